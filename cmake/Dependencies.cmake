@@ -1,0 +1,20 @@
+# Every third-party library comes from a Debian package (scripts/setup.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 REQUIRED)
+# Debian's Bullet CONFIG package is broken: use pkg-config.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+find_package(glm REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIBRARY stb REQUIRED)
+
+# Third-party headers are SYSTEM so their warnings never show up in our build.
+add_library(slurp_deps INTERFACE)
+target_include_directories(slurp_deps SYSTEM INTERFACE ${STB_INCLUDE_DIR} ${BULLET_INCLUDE_DIRS})
+target_compile_definitions(slurp_deps INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL)
+target_link_libraries(slurp_deps INTERFACE
+  SDL2::SDL2 PkgConfig::BULLET PkgConfig::EPOXY PkgConfig::OPENAL glm::glm
+  nlohmann_json::nlohmann_json ${STB_LIBRARY} Threads::Threads)

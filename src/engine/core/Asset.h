@@ -1,0 +1,18 @@
+#pragma once
+// Base of every loaded asset (templates, data assets, sprites, clips, meshes...). Assets are
+// shared and read-only once loaded; the resource store hands out std::shared_ptr to them.
+#include <string>
+
+namespace Engine {
+
+class Asset {
+public:
+    virtual ~Asset() = default;
+    // The resource path it was loaded from ("Items/Sushi/Maki"), empty for assets made in code.
+    const std::string& Path() const { return _path; }
+    void SetPath(std::string path) { _path = std::move(path); }
+private:
+    std::string _path;
+};
+
+}  // namespace Engine

@@ -1,0 +1,272 @@
+#pragma once
+// The running engine: scenes, objects' lifecycle, time, routines, delayed calls and the
+// systems (physics, tweens, rendering...). One Runtime exists at a time; it is reachable as
+// Runtime::Current() for the static accessors (Time, Random, scene searches...).
+//
+// One frame, Step(dt):
+//   1. time advances (dt cut to MaximumDeltaTime, then scaled); systems' OnFrameBegin (input)
+//   2. pending Start calls
+//   3. physics steps of the fixed delta through an accumulator of scaled time; each step:
+//      FixedUpdate callbacks, systems' OnFixedStep (simulation and trigger callbacks),
+//      routines waiting for the fixed update
+//   4. pending Start calls (objects made during the physics steps)
+//   5. Update callbacks
+//   6. routines and delayed calls that are due; scene loading and unloading progress
+//   7. systems' OnLateFrame (tweens)
+//   8. LateUpdate callbacks
+//   9. systems' OnRender
+//  10. end-of-frame routines; systems' OnFrameEnd
+//  11. deferred destruction
+// Activation: Awake then OnEnable per component, in execution order, when an object becomes
+// active in the hierarchy; all objects of one Instantiate or one scene load wake together.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/System.h"
+
+namespace Engine {
+
+struct RuntimeSettings {
+    float fixedDeltaTime = 0.02f;      // seconds per physics step
+    float maximumDeltaTime = 1.0f / 3;  // longest frame taken into game time, seconds
+    uint32_t seed = 12345;              // global Random
+    std::string dataPath;               // saves, preferences, analytics; empty: the user's data dir
+    std::string assetsPath;             // the assets/ folder; empty: found next to the binary
+    std::string version = "0.1.0";
+    bool headless = true;               // no window: null renderer and audio
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeSettings settings = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The live runtime. Null when none exists.
+    static Runtime* Current() { return s_current; }
+
+    // Runs one frame of `realDeltaSeconds`.
+    void Step(float realDeltaSeconds);
+    // Runs `frames` frames of `frameSeconds` each (tests, headless runs).
+    void StepFrames(int frames, float frameSeconds = 1.0f / 60.0f);
+    // Steps until `done()` or `maxFrames`; returns whether done() became true.
+    bool StepUntil(const std::function<bool()>& done, int maxFrames, float frameSeconds = 1.0f / 60.0f);
+
+    const RuntimeSettings& Settings() const { return _settings; }
+    SceneManager& Scenes() { return *_scenes; }
+
+    // Systems are created on first use and live as long as the runtime.
+    template <class T> T& GetSystem();
+    template <class T> T* FindSystem() const;
+
+    // --- time ---------------------------------------------------------------------------
+    struct TimeState {
+        float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+        float fixedDeltaTime = 0.02f, maximumDeltaTime = 1.0f / 3;
+        double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0;
+        uint64_t frameCount = 0;
+        bool inFixedStep = false;
+    };
+    TimeState& TimeData() { return _time; }
+    RandomStream& GlobalRandom() { return _random; }
+
+    // --- application --------------------------------------------------------------------
+    struct AppState {
+        int targetFrameRate = -1;
+        int vSyncCount = 1;
+        int qualityLevel = 3;
+        bool focused = true;
+        bool quitRequested = false;
+        std::string dataPath;
+        std::string layerNames[32];
+    };
+    AppState& App() { return _app; }
+    // The runner reports focus and pause changes; components with the callbacks hear them.
+    void SetFocused(bool focused);
+    void SetPaused(bool paused);
+
+    // --- objects (used by GameObject, Component and Instantiate) ----------------------------
+    void OnComponentAttached(Component* c);
+    // Recomputes activeInHierarchy of `g`'s tree from its parent and runs the callbacks.
+    void RefreshActive(GameObject* g);
+    void OnBehaviourEnabledChanged(Behaviour* b, bool enabled);
+    void NotifySceneUnloaded(Scene& scene);
+    void RequestDestroy(Object* obj, float delaySeconds);
+    void DestroyNow(Object* obj);
+    // Copies `original`'s tree under `parent` (or at the root of `scene`, the active scene when
+    // null), keeping the original's world placement when `worldStays`, or at `pos`/`rot`.
+    GameObject* InstantiateTree(const GameObject* original, Transform* parent, Scene* scene, bool worldStays,
+                                const Vector3* pos, const Quaternion* rot);
+    void BeginActivationBatch() { ++_batchDepth; }
+    void EndActivationBatch();
+
+    // --- routines and delayed calls -----------------------------------------------------
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopRoutinesOf(const Component* owner);
+    void Invoke(Behaviour* owner, const std::string& name, float delay, float repeat, std::function<void()> fn);
+    void CancelInvoke(const Behaviour* owner, const std::string* name);
+    bool IsInvoking(const Behaviour* owner, const std::string& name) const;
+    size_t RunningRoutineCount() const;
+
+    // Counts for tests and benchmarks.
+    size_t UpdateListSize() const;
+
+private:
+    struct HookList {
+        // Buckets by execution order; a removed entry leaves a hole until compaction.
+        std::map<int, std::vector<Component*>> buckets;
+        size_t holes = 0;
+        int slotIndex;  // which Component::_slots entry
+        void Add(Component* c);
+        void Remove(Component* c);
+        void Compact();
+        template <class F> void Dispatch(F&& f);
+    };
+    struct InvokeEntry {
+        Behaviour* owner;
+        detail::LifeToken life;
+        std::string name;
+        double due;
+        float repeat;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct DelayedDestroy { Ref<Object> obj; double due; };
+
+    void RunPendingStarts();
+    void Activate(std::vector<Component*>& comps);
+    void CollectActivation(GameObject* g, std::vector<Component*>& out);
+    void CollectDeactivation(GameObject* g, std::vector<Component*>& out);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void RegisterHooks(Component* c);
+    void UnregisterHooks(Component* c);
+    void ResumeRoutines(detail::WaitKind phase);
+    void RunInvokes();
+    void RunDeferredDestruction();
+    void DestroyGameObjectNow(GameObject* g);
+    void DestroyComponentNow(Component* c);
+    void DriveRoutine(const std::shared_ptr<detail::RoutineEntry>& e);
+    static void DestroyFrames(detail::RoutineEntry& e);
+    void StopRoutinesOf(const std::vector<Component*>& owners);
+    friend struct detail::WaitAwaiter;
+    GameObject* CloneTree(const GameObject* src, std::unordered_map<const Object*, Object*>& map,
+                          std::vector<Component*>& comps, bool isRoot);
+    std::vector<System*> SortedSystems();
+
+    static Runtime* s_current;
+
+    RuntimeSettings _settings;
+    TimeState _time;
+    AppState _app;
+    RandomStream _random;
+    std::unique_ptr<SceneManager> _scenes;
+
+    HookList _fixedUpdate{{}, 0, 0};
+    HookList _update{{}, 0, 1};
+    HookList _lateUpdate{{}, 0, 2};
+    std::vector<Ref<Component>> _pendingStart;
+
+    int _batchDepth = 0;
+    std::vector<Component*> _batch;
+
+    std::vector<std::shared_ptr<detail::RoutineEntry>> _routines;
+    bool _inEndOfFrame = false;
+    uint64_t _fixedStepsDone = 0;
+    std::vector<InvokeEntry> _invokes;
+    std::vector<InvokeEntry> _invokesAdded;
+    bool _runningInvokes = false;
+
+    std::vector<Ref<Object>> _destroyQueue;
+    std::vector<DelayedDestroy> _delayedDestroy;
+
+    std::unordered_map<std::type_index, std::unique_ptr<System>> _systems;
+    std::vector<System*> _systemOrder;
+    bool _systemsDirty = false;
+    uint64_t _nextOrder = 1;
+    double _fixedAccumulator = 0;
+};
+
+template <class T>
+T& Runtime::GetSystem() {
+    auto it = _systems.find(typeid(T));
+    if (it != _systems.end()) return static_cast<T&>(*it->second);
+    auto sys = std::make_unique<T>();
+    T& ref = *sys;
+    _systems.emplace(typeid(T), std::move(sys));
+    _systemsDirty = true;
+    return ref;
+}
+
+template <class T>
+T* Runtime::FindSystem() const {
+    auto it = _systems.find(typeid(T));
+    return it == _systems.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+// ---- object creation and searches (free functions, as engine code reads them) ----------
+
+// Copies a template tree (or any object's tree). `parent` null: the root goes to `scene`
+// (the active scene when null). Null original: an error and null.
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
+GameObject* InstantiateInScene(const GameObject* original, Scene* scene);
+
+// The copy of `original`'s object; returns the component of the copy that corresponds.
+template <class T>
+T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositionStays = false);
+template <class T>
+T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr);
+
+// Loaded scenes (and the persistent scene), in hierarchy order; templates never.
+template <class T> T* FindObjectOfType(bool includeInactive = false);
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+void ForEachSceneObject(const std::function<void(GameObject*)>& f, bool includeInactive);
+
+namespace detail {
+Component* CorrespondingComponent(const Component* original, GameObject* copyRoot);
+}
+
+template <class T>
+T* Instantiate(const T* original, Transform* parent, bool worldPositionStays) {
+    GameObject* copy = Instantiate(original ? original->gameObject() : nullptr, parent, worldPositionStays);
+    return copy ? dynamic_cast<T*>(detail::CorrespondingComponent(original, copy)) : nullptr;
+}
+
+template <class T>
+T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+    GameObject* copy = Instantiate(original ? original->gameObject() : nullptr, position, rotation, parent);
+    return copy ? dynamic_cast<T*>(detail::CorrespondingComponent(original, copy)) : nullptr;
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
+    T* found = nullptr;
+    ForEachSceneObject([&](GameObject* g) {
+        if (!found) found = g->GetComponent<T>();
+    }, includeInactive);
+    return found;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    ForEachSceneObject([&](GameObject* g) { g->GetComponents(out); }, includeInactive);
+    return out;
+}
+
+}  // namespace Engine

@@ -1,0 +1,3 @@
+#include "support/TestEngine.h"
+using namespace Slurp::Test;
+TEST_F(EngineTest, Smoke) { Make("a"); Step(3); }
