@@ -1,11 +1,16 @@
 #include <cstdio>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "app/AppOptions.h"
+#include "app/Runners.h"
 
-int main(int, char**) {
-    Engine::Runtime rt;
-    rt.StepFrames(10);
-    std::printf("ok\n");
-    return 0;
+int main(int argc, char** argv) {
+    using namespace Slurp::App;
+    AppOptions options = ParseOptions(argc, argv);
+    if (!options.errors.empty()) {
+        for (auto& e : options.errors)
+            if (!e.empty()) std::fprintf(stderr, "slurp: %s\n", e.c_str());
+        std::fprintf(stderr, "%s", Usage().c_str());
+        return options.errors.size() == 1 && options.errors[0].empty() ? 0 : 2;
+    }
+    return options.headless ? RunHeadless(options) : RunWindowed(options);
 }

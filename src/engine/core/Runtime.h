@@ -91,6 +91,10 @@ public:
         bool quitRequested = false;
         std::string dataPath;
         std::string layerNames[32];
+        int screenWidth = 1080;   // pixels; the window runner keeps these current
+        int screenHeight = 1920;
+        Vector4 safeArea{0, 0, 1080, 1920};  // x, y (from the bottom), width, height
+        float dpi = 160;
     };
     AppState& App() { return _app; }
     // The runner reports focus and pause changes; components with the callbacks hear them.

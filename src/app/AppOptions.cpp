@@ -1,0 +1,75 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace Slurp::App {
+
+namespace {
+bool ToInt(const char* s, int& out) {
+    if (!s) return false;
+    auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
+    return ec == std::errc() && *p == '\0';
+}
+}  // namespace
+
+AppOptions ParseOptions(int argc, char** argv) {
+    AppOptions o;
+    auto next = [&](int& i) -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--notch") o.notch = true;
+        else if (a == "--demo") {
+            o.demoRequested = true;
+            if (i + 1 < argc && argv[i + 1][0] != '-') o.demo = argv[++i];
+        } else if (a == "--screenshot") {
+            const char* v = next(i);
+            if (v) o.screenshot = v;
+            else o.errors.push_back("--screenshot needs a file name");
+        } else if (a == "--frames" || a == "--attempts" || a == "--level") {
+            int v = 0;
+            if (!ToInt(next(i), v) || v < 0) {
+                o.errors.push_back(a + " needs a whole number");
+                continue;
+            }
+            if (a == "--frames") o.frames = v;
+            else if (a == "--attempts") o.attempts = v;
+            else o.level = v;
+        } else if (a == "--seed") {
+            int v = 0;
+            if (!ToInt(next(i), v)) o.errors.push_back("--seed needs a whole number");
+            else {
+                o.seed = static_cast<uint32_t>(v);
+                o.seedGiven = true;
+            }
+        } else if (a == "--data-dir") {
+            const char* v = next(i);
+            if (v) o.dataDir = v;
+            else o.errors.push_back("--data-dir needs a folder");
+        } else if (a == "--size") {
+            const char* v = next(i);
+            int w = 0, h = 0;
+            if (v && std::sscanf(v, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+                o.width = w;
+                o.height = h;
+            } else {
+                o.errors.push_back("--size needs WIDTHxHEIGHT");
+            }
+        } else if (a == "--help" || a == "-h") {
+            o.errors.push_back("");
+        } else {
+            o.errors.push_back("unknown option " + a);
+        }
+    }
+    return o;
+}
+
+std::string Usage() {
+    return "usage: slurp [--headless] [--demo [NAME]] [--screenshot FILE.png] [--frames N]\n"
+           "             [--autoplay] [--attempts K] [--level N] [--data-dir DIR] [--seed S]\n"
+           "             [--size WxH] [--notch]\n";
+}
+
+}  // namespace Slurp::App

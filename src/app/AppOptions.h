@@ -1,0 +1,31 @@
+#pragma once
+// Command line of the slurp executable. The game logic itself takes no options; these steer
+// the runner (window or headless), the demos, the bot and benchmarks.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Slurp::App {
+
+struct AppOptions {
+    bool headless = false;        // --headless: no window, null renderer and audio, fixed steps
+    std::string demo;             // --demo NAME: a demo scene instead of the game ("" with --demo: default)
+    bool demoRequested = false;
+    std::string screenshot;       // --screenshot FILE.png: render, write the last frame, exit
+    int frames = -1;              // --frames N: run N frames then exit (-1: until quit)
+    bool autoplay = false;        // --autoplay: the bot plays
+    int attempts = 1;             // --attempts K (headless autoplay)
+    int level = -1;               // --level N: start from content level N
+    std::string dataDir;          // --data-dir D: saves, preferences, analytics
+    uint32_t seed = 0;            // --seed S (0: from the clock)
+    bool seedGiven = false;
+    int width = 540, height = 960;  // --size WxH of the window
+    bool notch = false;           // --notch: simulate a phone's safe area on the desktop
+    std::vector<std::string> errors;
+};
+
+// Unknown or malformed arguments are collected in `errors`.
+AppOptions ParseOptions(int argc, char** argv);
+std::string Usage();
+
+}  // namespace Slurp::App

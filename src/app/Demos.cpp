@@ -1,0 +1,30 @@
+#include "app/Demos.h"
+
+#include <map>
+
+namespace Slurp::App {
+
+static std::map<std::string, Demo>& Registry() {
+    static std::map<std::string, Demo> r;
+    return r;
+}
+
+bool DemoRegistry::Register(Demo demo) {
+    std::string name = demo.name;
+    Registry()[name] = std::move(demo);
+    return true;
+}
+
+const Demo* DemoRegistry::Find(const std::string& name) {
+    auto& r = Registry();
+    auto it = r.find(name);
+    return it == r.end() ? nullptr : &it->second;
+}
+
+std::vector<const Demo*> DemoRegistry::All() {
+    std::vector<const Demo*> out;
+    for (auto& [n, d] : Registry()) out.push_back(&d);
+    return out;
+}
+
+}  // namespace Slurp::App

@@ -1,0 +1,30 @@
+#pragma once
+// Demo scenes, one per engine feature, reachable as `slurp --demo NAME`. Each demo file
+// registers itself: SLURP_DEMO("render", "lit shapes, outline, particles...", BuildFn);
+// A builder fills the active scene (camera, lights, objects) and may return a per-frame hook.
+#include <functional>
+
+#include "engine/core/ComponentType.h"
+#include <string>
+#include <vector>
+
+namespace Slurp::App {
+
+struct Demo {
+    std::string name;
+    std::string description;
+    std::function<void()> build;  // called once with the engine running
+};
+
+class DemoRegistry {
+public:
+    static bool Register(Demo demo);
+    static const Demo* Find(const std::string& name);
+    static std::vector<const Demo*> All();
+};
+
+}  // namespace Slurp::App
+
+#define SLURP_DEMO(NAME, DESCRIPTION, BUILD)                                                  \
+    static const bool SLURP_CAT(_slurpDemo_, __COUNTER__) = ::Slurp::App::DemoRegistry::Register( \
+        {NAME, DESCRIPTION, BUILD})

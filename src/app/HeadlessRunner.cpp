@@ -1,0 +1,74 @@
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Demos.h"
+#include "app/Runners.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+namespace Slurp::App {
+
+namespace {
+std::function<void(Engine::Runtime&)>& Boot() {
+    static std::function<void(Engine::Runtime&)> boot;
+    return boot;
+}
+
+std::string FindAssets() {
+    if (const char* env = std::getenv("SLURP_ASSETS")) return env;
+#ifdef SLURP_ASSETS_DIR
+    if (std::filesystem::is_directory(SLURP_ASSETS_DIR)) return SLURP_ASSETS_DIR;
+#endif
+    return "assets";
+}
+}  // namespace
+
+void SetGameBoot(std::function<void(Engine::Runtime&)> boot) { Boot() = std::move(boot); }
+bool HasGameBoot() { return static_cast<bool>(Boot()); }
+
+Engine::RuntimeSettings SettingsFrom(const AppOptions& o, bool headless) {
+    Engine::RuntimeSettings s;
+    s.headless = headless;
+    s.dataPath = o.dataDir;
+    s.assetsPath = FindAssets();
+    s.seed = o.seedGiven ? o.seed
+                         : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return s;
+}
+
+bool StartContent(const AppOptions& o) {
+    if (o.demoRequested) {
+        std::string name = o.demo.empty() ? "core" : o.demo;
+        const Demo* demo = DemoRegistry::Find(name);
+        if (!demo) {
+            std::fprintf(stderr, "slurp: no demo named \"%s\". Demos:\n", name.c_str());
+            for (const Demo* d : DemoRegistry::All()) std::fprintf(stderr, "  %-10s %s\n", d->name.c_str(), d->description.c_str());
+            return false;
+        }
+        demo->build();
+        return true;
+    }
+    if (HasGameBoot()) {
+        Boot()(*Engine::Runtime::Current());
+        return true;
+    }
+    // No game registered in this build: show the default demo.
+    if (const Demo* demo = DemoRegistry::Find("core")) demo->build();
+    return true;
+}
+
+int RunHeadless(const AppOptions& o) {
+    Engine::Runtime rt(SettingsFrom(o, true));
+    if (!StartContent(o)) return 2;
+    // Fixed frame time: as fast as the machine allows, the same result on every run.
+    const float frame = 1.0f / 60.0f;
+    int frames = o.frames >= 0 ? o.frames : 600;
+    for (int i = 0; i < frames && !Engine::Application::QuitRequested(); ++i) rt.Step(frame);
+    std::printf("headless: ran %d frames (%.1f s of game time)\n", frames, Engine::Time::TimeSinceStart());
+    return 0;
+}
+
+}  // namespace Slurp::App

@@ -1,0 +1,45 @@
+#pragma once
+// What the UI toolkit hands the renderer each frame: textured, coloured triangles in screen
+// pixels (origin bottom-left, y up, as the canvas lays them out), batched by texture and clip
+// rectangle, in draw order. The renderer draws it over the 3D scene with alpha blending
+// (premultiplied = false) and no depth test. A null texture means plain white.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class Texture;
+
+struct UiVertex {
+    Vector2 position;  // screen pixels
+    Vector2 uv;        // 0..1, v = 0 at the texture's top row
+    uint32_t color;    // RGBA8, r in the lowest byte
+};
+
+struct UiDrawCommand {
+    const Texture* texture = nullptr;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    // Scissor in screen pixels (x, y, width, height; y from the bottom); width < 0: no clip.
+    Vector4 clip{0, 0, -1, -1};
+    // Text drawn from a single-channel signed-distance or coverage atlas uses the alpha of
+    // the texture only; other images use all four channels.
+    bool alphaOnlyTexture = false;
+};
+
+struct UiDrawList {
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<UiDrawCommand> commands;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        commands.clear();
+    }
+};
+
+}  // namespace Engine
