@@ -47,6 +47,8 @@ EngineTest::EngineTest() {
     _runtime = std::make_unique<Engine::Runtime>(DefaultSettings());
 }
 
+void EngineTest::TearDown() { _runtime.reset(); }
+
 EngineTest::~EngineTest() {
     _runtime.reset();
     Engine::Log::SetConsoleEnabled(true);

@@ -38,9 +38,12 @@ private:
 
 // Base fixture: an engine for the test, quiet console, captured log.
 class EngineTest : public ::testing::Test {
-protected:
+public:
     EngineTest();
     ~EngineTest() override;
+    // The engine shuts down here, while the derived fixture's members still exist (components'
+    // OnDisable/OnDestroy may still use them).
+    void TearDown() override;
 
     Engine::Runtime& Rt() { return *_runtime; }
     void Step(int frames = 1, float frameSeconds = 1.0f / 60.0f) { _runtime->StepFrames(frames, frameSeconds); }
