@@ -60,20 +60,20 @@ public:
     void ReleaseAll();
 
 private:
+    // A finger (or the mouse's primary button, acting as touch 0) known to this frame.
     struct Finger {
         int64_t deviceId = 0;
-        int fingerId = 0;        // the small id handed to the game: lowest free number
+        int fingerId = 0;  // the small id handed to the game: the lowest free number
         Vector2 position;
         Vector2 lastFramePosition;
         TouchPhase phase = TouchPhase::Began;
-        bool movedThisFrame = false;
-        bool endPending = false;  // lifted, Ended reported next frame (after its Began)
-        bool canceled = false;
     };
+    // Device id of the mouse's touch; real fingers never use it.
+    static constexpr int64_t MouseDevice = INT64_MIN;
 
     void BeginFrame();
-    // Applies one event; returns false when it must wait for the next frame (a second phase
-    // change of one finger, or a key going up in the frame it went down).
+    // Applies one event; false when it has to wait for the next frame so that no phase or
+    // key state of this frame is overwritten (a finger lifted in the frame it touched down).
     bool Apply(const InputEvent& e);
     bool ApplyFinger(const InputEvent& e);
     bool ApplyKey(const InputEvent& e);
@@ -83,18 +83,14 @@ private:
     void BuildTouches();
 
     std::vector<InputEvent> _queue;
-    std::vector<Finger> _fingers;
-    std::vector<Touch> _touches;
+    std::vector<Finger> _fingers;  // in order of touch-down
+    std::vector<Touch> _touches;   // what Input hands out this frame
 
     std::vector<std::string> _held, _down, _up;
     bool _mouseHeld[3] = {false, false, false};
     bool _mouseDown[3] = {false, false, false};
     bool _mouseUp[3] = {false, false, false};
     Vector2 _mousePosition;
-    Vector2 _mouseLastFramePosition;
-    bool _mouseTouchActive = false;   // the mouse's touch 0 is live (began or held)
-    bool _mouseTouchEnding = false;   // report Ended this frame
-    bool _mouseTouchBegan = false;
 };
 
 }  // namespace Engine

@@ -17,6 +17,15 @@ class Texture : public Asset {
 public:
     Texture() = default;
     Texture(int width, int height) { Resize(width, height); }
+    // Frees the GPU copy through the renderer's hook (no GL here; null when no renderer runs).
+    ~Texture() override {
+        if (gpuHandle && ReleaseGpuHook) ReleaseGpuHook(gpuHandle);
+    }
+    // A copy holds the same pixels and gets its own GPU copy on first use.
+    Texture(const Texture& other)
+        : Asset(other), filter(other.filter), wrap(other.wrap), mipmaps(other.mipmaps),
+          _width(other._width), _height(other._height), _pixels(other._pixels) {}
+    Texture& operator=(const Texture&) = delete;
 
     int Width() const { return _width; }
     int Height() const { return _height; }
@@ -40,6 +49,8 @@ public:
     // Renderer-owned GPU object name (0 until uploaded) and the version it holds.
     mutable uint32_t gpuHandle = 0;
     mutable uint32_t gpuVersion = 0;
+    // Set by the GL renderer while it runs: queues a texture name for deletion.
+    static inline void (*ReleaseGpuHook)(uint32_t handle) = nullptr;
 
 private:
     int _width = 0;

@@ -1,0 +1,57 @@
+#pragma once
+// Triangle mesh asset: positions, normals, UVs and 32-bit indices, three per triangle (a, b, c)
+// ordered so that cross(b - a, c - a) points out of the front face. The renderer uploads it on
+// first use and again when Version() changes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Math.h"
+#include "engine/render/Bounds.h"
+
+namespace Engine {
+
+class Mesh : public Asset {
+public:
+    Mesh() = default;
+    explicit Mesh(std::string name) : _name(std::move(name)) {}
+    ~Mesh() override;
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
+    // Sizes must match: one normal and one UV per vertex (missing ones are filled with zeros
+    // by RecalculateBounds's caller, Validate()).
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uvs;
+    std::vector<uint32_t> indices;
+
+    const Bounds& GetBounds() const { return _bounds; }
+    void RecalculateBounds();
+    // Recomputes smooth normals from the triangles (area weighted).
+    void RecalculateNormals();
+    // Checks the arrays fit together; on a fault logs one error naming the mesh, repairs what it
+    // can (pads normals/UVs, drops out-of-range triangles) and returns false.
+    bool Validate();
+    // Call after editing the arrays: recomputes bounds and tells the renderer to re-upload.
+    void MarkChanged();
+
+    size_t TriangleCount() const { return indices.size() / 3; }
+    uint32_t Version() const { return _version; }
+
+    // Renderer-owned GL names (vertex array, vertex buffer, index buffer) and uploaded version.
+    mutable uint32_t gpuVao = 0, gpuVbo = 0, gpuIbo = 0, gpuVersion = 0;
+    // Set by the GL renderer while it runs: queues the three names for deletion.
+    static inline void (*ReleaseGpuHook)(uint32_t vao, uint32_t vbo, uint32_t ibo) = nullptr;
+
+private:
+    std::string _name;
+    Bounds _bounds;
+    uint32_t _version = 1;
+};
+
+}  // namespace Engine
