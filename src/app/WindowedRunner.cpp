@@ -1,13 +1,125 @@
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/Runners.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Window.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RenderSystem.h"
 
 namespace Slurp::App {
 
-// Until the window backend lands, the game runs headless.
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Keeps Screen in step with the drawable, with a simulated phone safe area when asked.
+void UpdateScreen(Engine::Window& window, bool notch) {
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    if (w <= 0 || h <= 0) return;
+    Engine::Screen::SetSize(w, h);
+    if (auto* rs = Engine::RenderSystem::Current()) rs->SetScreenSize(w, h);
+    if (notch) {
+        // A notch cuts 3.5% off the top, the home indicator 2% off the bottom.
+        float top = 0.035f * static_cast<float>(h), bottom = 0.02f * static_cast<float>(h);
+        Engine::Screen::SetSafeArea({0.0f, bottom, static_cast<float>(w), static_cast<float>(h) - top - bottom});
+    }
+}
+
+void ApplyFocus(Engine::Runtime& rt, bool focused) {
+    rt.SetFocused(focused);
+    rt.SetPaused(!focused);
+    if (!focused)
+        if (auto* input = Engine::InputSystem::Current()) input->ReleaseAll();
+}
+
+bool WriteScreenshot(const std::string& path) {
+    Engine::Texture image;
+    auto* rs = Engine::RenderSystem::Current();
+    if (!rs || !rs->CaptureScreen(image)) {
+        std::fprintf(stderr, "slurp: could not read the frame for \"%s\"\n", path.c_str());
+        return false;
+    }
+    if (!Engine::PngFile::Save(image, path)) return false;
+    std::printf("screenshot: wrote %s (%dx%d)\n", path.c_str(), image.Width(), image.Height());
+    return true;
+}
+
+// Sleeps out the rest of the frame when the game asks for a frame rate and vsync is off.
+void Pace(Clock::time_point& next) {
+    int fps = Engine::Application::TargetFrameRate();
+    if (fps <= 0 || Engine::QualitySettings::VSyncCount() > 0) {
+        next = Clock::now();
+        return;
+    }
+    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    next += period;
+    auto now = Clock::now();
+    // After a long stall, start afresh instead of racing to catch up.
+    if (next < now - period) next = now;
+    std::this_thread::sleep_until(next);
+}
+
+}  // namespace
+
 int RunWindowed(const AppOptions& options) {
-    std::fprintf(stderr, "slurp: no window backend in this build: running headless\n");
-    return RunHeadless(options);
+    Engine::WindowSettings ws;
+    ws.width = options.width;
+    ws.height = options.height;
+    // A screenshot run needs no visible window.
+    ws.hidden = !options.screenshot.empty();
+    std::string error;
+    std::unique_ptr<Engine::Window> window = Engine::Window::Open(ws, error);
+    if (!window) {
+        std::fprintf(stderr, "slurp: no display (%s): running headless\n", error.c_str());
+        if (!options.screenshot.empty()) std::fprintf(stderr, "slurp: no screenshot without a display\n");
+        return RunHeadless(options);
+    }
+
+    Engine::Runtime rt(SettingsFrom(options, false));
+    auto& renderer = rt.GetSystem<Engine::RenderSystem>();
+    if (!renderer.AttachGl()) std::fprintf(stderr, "slurp: the renderer could not start; the window stays empty\n");
+    UpdateScreen(*window, options.notch);
+    if (!StartContent(options)) return 2;
+
+    int frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
+    bool minimized = false;
+    auto last = Clock::now();
+    auto next = last;
+    int exitCode = 0;
+    for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+        Engine::WindowEvents ev = window->PumpEvents(&Engine::InputSystem::ProcessSdlEvent);
+        if (ev.quit) Engine::Application::Quit();
+        if (Engine::Application::QuitRequested()) break;
+        if (ev.focusChanged) ApplyFocus(rt, ev.focused);
+        if (ev.minimizedChanged) minimized = ev.minimized;
+        if (ev.resized) UpdateScreen(*window, options.notch);
+        if (minimized) {
+            // Nothing to show: no frames, little CPU. Game time does not jump on restore.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = Clock::now();
+            --frame;
+            continue;
+        }
+        window->SetSwapInterval(Engine::QualitySettings::VSyncCount());
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        // Screenshot runs use fixed steps so the picture is the same on every machine.
+        rt.Step(options.screenshot.empty() ? dt : 1.0f / 60.0f);
+        bool lastFrame = frames >= 0 && frame + 1 == frames;
+        if (lastFrame && !options.screenshot.empty() && !WriteScreenshot(options.screenshot)) exitCode = 1;
+        window->Swap();
+        if (options.screenshot.empty()) Pace(next);
+    }
+    renderer.DetachGl();
+    return exitCode;
 }
 
 }  // namespace Slurp::App

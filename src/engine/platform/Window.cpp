@@ -1,0 +1,109 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+namespace Engine {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    uint32_t id = 0;
+    int swapInterval = -2;
+};
+
+namespace {
+
+SDL_GLContext CreateContext(SDL_Window* w, bool es) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    return SDL_GL_CreateContext(w);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    uint32_t flags = SDL_WINDOW_OPENGL | (s.resizable ? SDL_WINDOW_RESIZABLE : 0) | (s.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0) |
+                     (s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    SDL_Window* w = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    if (!w) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GLContext ctx = CreateContext(w, false);
+    if (!ctx) ctx = CreateContext(w, true);
+    if (!ctx) {
+        error = std::string("cannot create an OpenGL 3.3 or GLES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w, ctx);
+    std::unique_ptr<Window> win(new Window());
+    win->_impl = std::make_unique<Impl>();
+    win->_impl->window = w;
+    win->_impl->context = ctx;
+    win->_impl->id = SDL_GetWindowID(w);
+    return win;
+}
+
+Window::~Window() {
+    if (!_impl) return;
+    SDL_GL_DeleteContext(_impl->context);
+    SDL_DestroyWindow(_impl->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_impl->window, &width, &height); }
+
+float Window::PixelScale() const {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(_impl->window, &pw, &ph);
+    SDL_GetWindowSize(_impl->window, &ww, &wh);
+    return ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+}
+
+bool Window::Minimized() const { return (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_MINIMIZED) != 0; }
+
+void Window::Swap() { SDL_GL_SwapWindow(_impl->window); }
+
+bool Window::SetSwapInterval(int interval) {
+    int want = interval > 0 ? 1 : 0;
+    if (want == _impl->swapInterval) return true;
+    _impl->swapInterval = want;
+    return SDL_GL_SetSwapInterval(want) == 0;
+}
+
+WindowEvents Window::PumpEvents(void (*forward)(const void* sdlEvent)) {
+    WindowEvents out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) out.quit = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.windowID == _impl->id) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: out.focusChanged = true; out.focused = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: out.focusChanged = true; out.focused = false; break;
+                case SDL_WINDOWEVENT_MINIMIZED: out.minimizedChanged = true; out.minimized = true; break;
+                case SDL_WINDOWEVENT_RESTORED: out.minimizedChanged = true; out.minimized = false; out.resized = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: out.resized = true; break;
+                default: break;
+            }
+        }
+        if (forward) forward(&e);
+    }
+    return out;
+}
+
+}  // namespace Engine

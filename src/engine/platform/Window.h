@@ -1,0 +1,56 @@
+#pragma once
+// The desktop window and its GL context (SDL2). One window per process; main thread only.
+// With SDL_VIDEODRIVER=offscreen it works without any display server (tests, CI screenshots).
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+struct WindowSettings {
+    std::string title = "Slurp";
+    int width = 540;   // window size in screen points (pixels on a normal-DPI display)
+    int height = 960;
+    bool resizable = true;
+    bool hidden = false;  // no visible window: tests drawing offscreen
+    bool highDpi = true;  // drawable in full device pixels on high-DPI displays
+};
+
+// What one PumpEvents call saw.
+struct WindowEvents {
+    bool quit = false;           // the window was closed (or the process asked to quit)
+    bool focusChanged = false;
+    bool focused = true;         // valid when focusChanged
+    bool minimizedChanged = false;
+    bool minimized = false;      // valid when minimizedChanged
+    bool resized = false;        // drawable size may have changed
+};
+
+class Window {
+public:
+    // Opens the window with a GL 3.3 core context (falling back to GLES 3.0) and makes it current.
+    // Null with `error` set when there is no display or no suitable GL.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Size of the GL drawable in pixels.
+    void DrawableSize(int& width, int& height) const;
+    // Ratio of drawable pixels to window points (1 on normal displays).
+    float PixelScale() const;
+    bool Minimized() const;
+    // Shows the back buffer.
+    void Swap();
+    // 0: no vertical sync, n > 0: sync to the display. False when the driver refuses.
+    bool SetSwapInterval(int interval);
+
+    // Handles window events and hands every event (as an SDL_Event*) to `forward`, if set.
+    WindowEvents PumpEvents(void (*forward)(const void* sdlEvent));
+
+private:
+    Window() = default;
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Engine

@@ -1,0 +1,54 @@
+#include "engine/render/PngFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+std::shared_ptr<Texture> PngFile::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("Image \"" + path + "\" cannot be read: " + std::strerror(errno));
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto tex = Decode(bytes.data(), bytes.size(), path);
+    if (tex) tex->SetPath(path);
+    return tex;
+}
+
+std::shared_ptr<Texture> PngFile::Decode(const unsigned char* bytes, size_t size, const std::string& label) {
+    int w = 0, h = 0, channels = 0;
+    if (size > static_cast<size_t>(INT32_MAX)) size = 0;
+    unsigned char* data = size ? stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4) : nullptr;
+    if (!data) {
+        Log::Error("Image \"" + label + "\" is not a readable image: " + (stbi_failure_reason() ? stbi_failure_reason() : "empty"));
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture>(w, h);
+    std::memcpy(tex->EditPixels().data(), data, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return tex;
+}
+
+bool PngFile::Save(const Texture& texture, const std::string& path) {
+    if (texture.Width() <= 0 || texture.Height() <= 0 ||
+        texture.Pixels().size() < static_cast<size_t>(texture.Width()) * static_cast<size_t>(texture.Height()) * 4) {
+        Log::Error("Image \"" + path + "\" not written: the texture is empty");
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), texture.Width(), texture.Height(), 4, texture.Pixels().data(), texture.Width() * 4)) {
+        Log::Error("Image \"" + path + "\" cannot be written: " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Engine

@@ -1,0 +1,375 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace Engine {
+
+namespace {
+
+template <class T>
+void AddTo(std::vector<T*>& list, T* item) {
+    if (item->registryIndex >= 0) return;
+    item->registryIndex = static_cast<int>(list.size());
+    list.push_back(item);
+}
+
+template <class T>
+void RemoveFrom(std::vector<T*>& list, T* item) {
+    int i = item->registryIndex;
+    if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != item) return;
+    // Order-keeping removal: cameras and lights are found "first registered first".
+    list.erase(list.begin() + i);
+    for (size_t k = static_cast<size_t>(i); k < list.size(); ++k) list[k]->registryIndex = static_cast<int>(k);
+    item->registryIndex = -1;
+}
+
+template <class T>
+void SwapRemove(std::vector<T*>& list, T* item) {
+    int i = item->registryIndex;
+    if (i < 0 || i >= static_cast<int>(list.size()) || list[static_cast<size_t>(i)] != item) return;
+    list[static_cast<size_t>(i)] = list.back();
+    list[static_cast<size_t>(i)]->registryIndex = i;
+    list.pop_back();
+    item->registryIndex = -1;
+}
+
+// Frustum planes (normal xyz, distance w; inside when dot >= 0) of a view-projection matrix.
+void ExtractPlanes(const Matrix4& m, Vector4 planes[6]) {
+    Vector4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    Vector4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    Vector4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    Vector4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+}
+
+bool InFrustum(const Vector4 planes[6], const Bounds& b) {
+    for (int i = 0; i < 6; ++i) {
+        Vector3 n(planes[i]);
+        float d = glm::dot(n, b.center) + planes[i].w + glm::dot(glm::abs(n), b.extents);
+        if (d < 0) return false;
+    }
+    return true;
+}
+
+const Material& DefaultMaterial() {
+    static Material m(ShaderKind::Lit, "Default");
+    return m;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+    // Components outlive nothing here, but their indices must not point into a dead list.
+    for (Renderer* r : _renderers) r->registryIndex = -1;
+    for (Camera* c : _cameras) c->registryIndex = -1;
+    for (Light* l : _lights) l->registryIndex = -1;
+    for (ParticleSystem* p : _particleSystems) p->registryIndex = -1;
+}
+
+RenderSystem* RenderSystem::Current() {
+    Runtime* rt = Runtime::Current();
+    return rt ? &rt->GetSystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::Register(Renderer* r) { AddTo(_renderers, r); }
+void RenderSystem::Unregister(Renderer* r) { SwapRemove(_renderers, r); }
+void RenderSystem::Register(Camera* c) { AddTo(_cameras, c); }
+void RenderSystem::Unregister(Camera* c) { RemoveFrom(_cameras, c); }
+void RenderSystem::Register(Light* l) { AddTo(_lights, l); }
+void RenderSystem::Unregister(Light* l) { RemoveFrom(_lights, l); }
+void RenderSystem::Register(ParticleSystem* p) { AddTo(_particleSystems, p); }
+void RenderSystem::Unregister(ParticleSystem* p) { SwapRemove(_particleSystems, p); }
+
+Light* RenderSystem::MainLight() const { return _lights.empty() ? nullptr : _lights.front(); }
+
+QualityProfile RenderSystem::Quality(int level) {
+    switch (std::clamp(level, 0, 3)) {
+        case 0: return {0, 512, 0.75f, 1};
+        case 1: return {2, 1024, 1.0f, 3};
+        case 2: return {4, 2048, 1.0f, 3};
+        default: return {4, 2048, 1.0f, 5};
+    }
+}
+
+bool RenderSystem::AttachGl() {
+    std::string error;
+    _gl = GlRenderer::Create(error);
+    if (!_gl) {
+        Log::Error("Renderer: " + error + "; drawing nothing");
+        return false;
+    }
+    return true;
+}
+
+void RenderSystem::DetachGl() { _gl.reset(); }
+
+void RenderSystem::SetScreenSize(int width, int height) {
+    _screenWidth = width;
+    _screenHeight = height;
+}
+
+bool RenderSystem::CaptureScreen(Texture& out) {
+    if (!_gl) return false;
+    int w = _screenWidth > 0 ? _screenWidth : Screen::Width();
+    int h = _screenHeight > 0 ? _screenHeight : Screen::Height();
+    return _gl->CaptureScreen(out, w, h);
+}
+
+void RenderSystem::ClearRenderTexture(RenderTexture& rt, const Color& color, bool depth) {
+    if (_gl) _gl->ClearTarget(rt, color, depth);
+}
+
+bool RenderSystem::ReadRenderTexture(RenderTexture& rt, Texture& out) {
+    if (!_gl) return false;
+    return _gl->ReadTarget(rt, out);
+}
+
+void RenderSystem::OnRender() {
+    auto start = std::chrono::steady_clock::now();
+    SimulateParticles();
+    BuildFrame();
+    if (_gl) {
+        int w = _screenWidth > 0 ? _screenWidth : Screen::Width();
+        int h = _screenHeight > 0 ? _screenHeight : Screen::Height();
+        _gl->Draw(_frame, _environment, w, h);
+    }
+    _ui = nullptr;
+    _stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RenderSystem::SimulateParticles() {
+    float dt = Time::DeltaTime();
+    // Index loop: a system is never added or removed while simulating.
+    for (size_t i = 0; i < _particleSystems.size(); ++i) _particleSystems[i]->Simulate(dt);
+}
+
+void RenderSystem::BuildFrame() {
+    _frame.views.clear();
+    _frame.batches.clear();
+    _frame.instances.clear();
+    _frame.particles.clear();
+    _frame.quality = Quality(QualitySettings::GetQualityLevel());
+    _frame.ui = _ui;
+    _frame.time = Time::TimeSinceStart();
+    _stats = RenderStats();
+
+    Light* light = MainLight();
+    if (light) {
+        _frame.lightDirection = light->Direction();
+        _frame.lightColor = light->color * light->intensity;
+        _frame.shadowStrength = light->shadows == LightShadows::None ? 0.0f : light->shadowStrength;
+    } else {
+        _frame.lightDirection = Vector3(0, -1, 0);
+        _frame.lightColor = Color(0, 0, 0, 1);
+        _frame.shadowStrength = 0;
+    }
+
+    // Cameras drawing into textures first, so that the screen cameras show this frame's pictures.
+    _sortedCameras.assign(_cameras.begin(), _cameras.end());
+    std::stable_sort(_sortedCameras.begin(), _sortedCameras.end(), [](const Camera* a, const Camera* b) {
+        bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    });
+    for (Camera* cam : _sortedCameras) BuildView(*cam, light);
+    CountStats();
+}
+
+void RenderSystem::BuildView(Camera& cam, Light* light) {
+    View view{};
+    view.camera = &cam;
+    view.target = cam.targetTexture.get();
+    view.view = cam.WorldToCameraMatrix();
+    view.projection = cam.ProjectionMatrix();
+    // Texture targets are drawn upside down so their rows end up top row first, like every Texture.
+    if (view.target) view.projection = glm::scale(Matrix4(1.0f), Vector3(1, -1, 1)) * view.projection;
+    view.viewProjection = view.projection * view.view;
+    view.position = cam.transform()->Position();
+    view.forward = cam.transform()->Forward();
+    view.width = cam.PixelWidth();
+    view.height = cam.PixelHeight();
+    int tw = view.target ? view.target->Width() : Screen::Width();
+    int th = view.target ? view.target->Height() : Screen::Height();
+    view.viewport = {cam.rect.x * tw, view.target ? (1.0f - cam.rect.y - cam.rect.w) * th : cam.rect.y * th,
+                     static_cast<float>(view.width), static_cast<float>(view.height)};
+
+    Vector4 planes[6];
+    ExtractPlanes(view.viewProjection, planes);
+
+    Bounds shadowBox;
+    const Bounds* shadowRegion = nullptr;
+    view.shadows = light && light->shadows != LightShadows::None && _frame.quality.shadowMapSize > 0 && !cam.orthographic;
+    if (view.shadows) {
+        // A sphere around the first `shadowDistance` of the view, seen along the light.
+        float d = std::min(light->shadowDistance, cam.farClipPlane);
+        float t = std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f) * std::max(1.0f, cam.Aspect());
+        float radius = std::sqrt(0.25f * d * d + d * d * t * t);
+        Vector3 center = view.position + view.forward * (d * 0.5f);
+        Vector3 dir = light->Direction();
+        Vector3 up = std::fabs(dir.y) > 0.99f ? Vec3::Forward : Vec3::Up;
+        Matrix4 lightView = glm::lookAtRH(center - dir * radius * 2.0f, center, up);
+        // Snap to whole texels so the shadows do not shimmer as the camera moves.
+        float texel = 2.0f * radius / static_cast<float>(_frame.quality.shadowMapSize);
+        Vector4 origin = lightView * Vector4(0, 0, 0, 1);
+        Vector3 snap(std::fmod(origin.x, texel), std::fmod(origin.y, texel), 0.0f);
+        lightView = glm::translate(Matrix4(1.0f), -snap) * lightView;
+        Matrix4 lightProj = glm::orthoRH_NO(-radius, radius, -radius, radius, 0.0f, radius * 4.0f);
+        view.shadowMatrix = lightProj * lightView;
+        shadowBox = Bounds(center, Vector3(radius * 2.0f));
+        shadowRegion = &shadowBox;
+    }
+    CollectItems(view, planes, shadowRegion);
+    EmitBatches(view);
+    CollectParticles(view);
+    _frame.views.push_back(view);
+}
+
+void RenderSystem::CollectItems(const View& view, const Vector4 planes[6], const Bounds* shadowBox) {
+    _items.clear();
+    uint32_t mask = view.camera->cullingMask;
+    for (Renderer* r : _renderers) {
+        if (!r->gameObject()->InLayerMask(mask)) continue;
+        const Mesh* mesh = r->DrawMesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        Bounds b = r->Bounds();
+        bool visible = InFrustum(planes, b);
+        if (!visible && !(shadowBox && r->castShadows && shadowBox->Intersects(b))) continue;
+        const Material* m = r->SharedMaterial();
+        if (!m) m = &DefaultMaterial();
+        auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+        bool transparent = m->Kind() == ShaderKind::Transparent;
+        uint64_t key = (uint64_t(transparent) << 63) | (uint64_t(skinned != nullptr) << 62) |
+                       (uint64_t(r->castShadows && !transparent) << 61) | (uint64_t(m->Kind()) << 58) |
+                       (m->BatchId() & ((uint64_t(1) << 58) - 1));
+        // Mesh, texture and (for deformable renderers) the renderer itself complete the key.
+        uint64_t key2 = reinterpret_cast<uintptr_t>(mesh) ^ (reinterpret_cast<uintptr_t>(m->Values().baseMap) << 1) ^
+                        (skinned ? reinterpret_cast<uintptr_t>(skinned) << 2 : 0);
+        uint8_t category = !visible ? 2 : (m->Values().outlineWidth > 0 && !transparent ? 0 : 1);
+        _items.push_back({key, key2, r, category});
+    }
+    std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
+        if (a.key != b.key) return a.key < b.key;
+        if (a.key2 != b.key2) return a.key2 < b.key2;
+        return a.category < b.category;
+    });
+}
+
+void RenderSystem::EmitBatches(View& view) {
+    view.firstBatch = static_cast<uint32_t>(_frame.batches.size());
+    for (size_t i = 0; i < _items.size();) {
+        const Item& head = _items[i];
+        Renderer* r = head.renderer;
+        const Material* m = r->SharedMaterial();
+        Batch batch{};
+        batch.mesh = r->DrawMesh();
+        batch.material = m ? m : &DefaultMaterial();
+        batch.skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
+        batch.first = static_cast<uint32_t>(_frame.instances.size());
+        batch.transparent = batch.material->Kind() == ShaderKind::Transparent;
+        batch.castsShadows = view.shadows && ((head.key >> 61) & 1u);
+        size_t j = i;
+        for (; j < _items.size() && _items[j].key == head.key && _items[j].key2 == head.key2; ++j) {
+            const Item& it = _items[j];
+            const Material* im = it.renderer->SharedMaterial();
+            const Material::Resolved& v = (im ? im : &DefaultMaterial())->Values();
+            Instance inst;
+            inst.model = it.renderer->transform()->LocalToWorldMatrix();
+            inst.baseColor = v.baseColor.ToVec4();
+            inst.emission = v.emission.ToVec4();
+            inst.outline = Vector4(v.outlineColor.r, v.outlineColor.g, v.outlineColor.b, v.outlineWidth);
+            _frame.instances.push_back(inst);
+            if (it.category == 0) ++batch.outlined;
+            if (it.category <= 1) ++batch.visible;
+        }
+        batch.total = static_cast<uint32_t>(j - i);
+        _frame.batches.push_back(batch);
+        i = j;
+    }
+    view.batchCount = static_cast<uint32_t>(_frame.batches.size()) - view.firstBatch;
+}
+
+void RenderSystem::CollectParticles(View& view) {
+    view.firstParticle = static_cast<uint32_t>(_frame.particles.size());
+    uint32_t mask = view.camera->cullingMask;
+    for (ParticleSystem* ps : _particleSystems) {
+        if (!ps->gameObject()->InLayerMask(mask)) continue;
+        for (const Particle& p : ps->Particles()) {
+            Color c = ps->CurrentColor(p);
+            if (c.a <= 0.0f) continue;
+            _frame.particles.push_back({Vector4(p.position, ps->CurrentSize(p)), c.ToVec4()});
+        }
+    }
+    view.particleCount = static_cast<uint32_t>(_frame.particles.size()) - view.firstParticle;
+}
+
+void RenderSystem::CountStats() {
+    // Exactly the draw calls GlRenderer::Draw makes for this frame.
+    for (const View& view : _frame.views) {
+        ++_stats.cameras;
+        for (uint32_t b = view.firstBatch; b < view.firstBatch + view.batchCount; ++b) {
+            const Batch& batch = _frame.batches[b];
+            int tris = static_cast<int>(batch.mesh->TriangleCount());
+            if (batch.visible > 0) {
+                ++_stats.drawCalls;
+                ++_stats.batches;
+                _stats.instances += static_cast<int>(batch.visible);
+                _stats.triangles += tris * static_cast<int>(batch.visible);
+                _stats.visibleRenderers += static_cast<int>(batch.visible);
+            }
+            if (batch.outlined > 0) {
+                ++_stats.drawCalls;
+                ++_stats.outlineDrawCalls;
+                _stats.triangles += tris * static_cast<int>(batch.outlined);
+            }
+        }
+        if (view.particleCount > 0) {
+            ++_stats.drawCalls;
+            _stats.particles += static_cast<int>(view.particleCount);
+            _stats.triangles += 2 * static_cast<int>(view.particleCount);
+        }
+    }
+    for (const View& view : _frame.views) {
+        if (!view.shadows) continue;
+        for (uint32_t b = view.firstBatch; b < view.firstBatch + view.batchCount; ++b) {
+            const Batch& batch = _frame.batches[b];
+            if (!batch.castsShadows) continue;
+            ++_stats.drawCalls;
+            ++_stats.shadowDrawCalls;
+            _stats.triangles += static_cast<int>(batch.mesh->TriangleCount() * batch.total);
+        }
+    }
+    if (_frame.ui) {
+        for (const UiDrawCommand& cmd : _frame.ui->commands) {
+            if (cmd.indexCount == 0) continue;
+            ++_stats.drawCalls;
+            ++_stats.uiDrawCalls;
+            _stats.triangles += static_cast<int>(cmd.indexCount / 3);
+        }
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,190 @@
+#pragma once
+// Draws the frame in OnRender: every enabled camera in `depth` order into the screen or its target
+// texture (a shadow pass from the first directional light, opaque batches, outlines, the deformable
+// renderers, transparent batches, particles), then the UI list handed in by the UI toolkit.
+//
+// All the CPU work (culling, batching, instance data, particles) runs with or without a GPU; GL
+// calls are made only after AttachGl() succeeded (the window runner does it; headless runs and
+// most tests never do), so the counters in Stats() mean the same either way.
+//
+// UI: the UI system calls SubmitUi(list) during its own OnRender (its Priority() must be below
+// RenderSystem::PriorityValue); the list must stay alive and unchanged until this frame's OnRender
+// ends. It is drawn last, over everything, with alpha blending and no depth.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
+#include "engine/render/Bounds.h"
+
+namespace Engine {
+
+class Camera;
+class Light;
+class Material;
+class Mesh;
+class ParticleSystem;
+class Renderer;
+class RenderTexture;
+class SkinnedMeshRenderer;
+class Texture;
+struct UiDrawList;
+class GlRenderer;
+
+struct RenderStats {
+    int drawCalls = 0;        // GL draw calls this frame (or what they would be)
+    int triangles = 0;
+    int instances = 0;        // mesh instances drawn in the colour passes (not shadows)
+    int batches = 0;          // instanced batches in the colour passes
+    int shadowDrawCalls = 0;  // of drawCalls
+    int outlineDrawCalls = 0; // of drawCalls
+    int uiDrawCalls = 0;      // of drawCalls
+    int particles = 0;        // particles drawn
+    int cameras = 0;
+    int visibleRenderers = 0;
+    double cpuMilliseconds = 0;  // OnRender wall time (CPU side: the GPU may still be working)
+};
+
+// Look of the scene's light that is not a Light: ambient from the sky and the ground.
+struct RenderEnvironment {
+    Color ambientSky{0.62f, 0.68f, 0.80f, 1};
+    Color ambientGround{0.42f, 0.38f, 0.36f, 1};
+    Color fogColor{0.80f, 0.88f, 1.0f, 1};
+    float fogStart = 60, fogEnd = 160;  // world units from the camera; fogEnd <= fogStart: no fog
+};
+
+// What a quality level (0..3) changes.
+struct QualityProfile {
+    int msaaSamples;   // 0, 2 or 4
+    int shadowMapSize; // pixels per side; 0 = no shadows
+    float renderScale; // 3D scene resolution relative to the screen
+    int shadowFilter;  // PCF taps per axis (1, 3 or 5)
+};
+
+class RenderSystem : public System {
+public:
+    static constexpr int PriorityValue = 1000;
+    int Priority() const override { return PriorityValue; }
+
+    RenderSystem();
+    ~RenderSystem() override;
+
+    // The live runtime's render system (created on first use); null without a runtime.
+    static RenderSystem* Current();
+
+    void OnRender() override;
+
+    // --- GPU ---------------------------------------------------------------------------------
+    // Starts drawing with GL in the context current on this thread. False with an error when the
+    // context lacks what the renderer needs (the null path stays in use then).
+    bool AttachGl();
+    void DetachGl();
+    bool HasGpu() const { return _gl != nullptr; }
+    // Size in pixels of the default framebuffer (the runner keeps it current; default Screen size).
+    void SetScreenSize(int width, int height);
+    // Reads the last frame drawn to the screen (UI included) into `out`; false without a GPU.
+    bool CaptureScreen(Texture& out);
+
+    // --- content -------------------------------------------------------------------------------
+    void SubmitUi(const UiDrawList& list) { _ui = &list; }
+    RenderEnvironment& Environment() { return _environment; }
+    static QualityProfile Quality(int level);
+    const RenderStats& Stats() const { return _stats; }
+
+    // Registration by components (OnEnable/OnDisable).
+    void Register(Renderer* r);
+    void Unregister(Renderer* r);
+    void Register(Camera* c);
+    void Unregister(Camera* c);
+    void Register(Light* l);
+    void Unregister(Light* l);
+    void Register(ParticleSystem* p);
+    void Unregister(ParticleSystem* p);
+    const std::vector<Camera*>& Cameras() const { return _cameras; }
+    Light* MainLight() const;
+
+    // Used by RenderTexture.
+    void ClearRenderTexture(RenderTexture& rt, const Color& color, bool depth);
+    bool ReadRenderTexture(RenderTexture& rt, Texture& out);
+
+    // --- frame data (filled by the CPU pass; the GL renderer reads it) ------------------------
+    struct Instance {
+        Matrix4 model;
+        Vector4 baseColor;
+        Vector4 emission;
+        Vector4 outline;  // rgb colour, a = width
+    };
+    struct Batch {
+        const Mesh* mesh;
+        const Material* material;          // the first one's: kind, texture, rim, gloss
+        const SkinnedMeshRenderer* skinned; // deformable renderers draw alone
+        uint32_t first;                    // into instances
+        uint32_t outlined;                 // the first `outlined` instances have outlines
+        uint32_t visible;                  // then the rest drawn in colour passes
+        uint32_t total;                    // then shadow casters outside the view
+        bool transparent;
+        bool castsShadows;                 // drawn into this view's shadow map
+    };
+    struct ParticleVertex {
+        Vector4 positionSize;  // world xyz, size in world units
+        Vector4 color;
+    };
+    struct View {
+        const Camera* camera;
+        RenderTexture* target;  // null: the screen
+        Matrix4 view, projection, viewProjection;
+        Vector3 position, forward;
+        int width, height;      // pixels of the viewport
+        Vector4 viewport;       // x, y, w, h in target pixels
+        uint32_t firstBatch, batchCount;
+        uint32_t firstParticle, particleCount;
+        bool shadows;
+        Matrix4 shadowMatrix;   // world to light clip space
+    };
+    struct Frame {
+        std::vector<View> views;
+        std::vector<Batch> batches;
+        std::vector<Instance> instances;
+        std::vector<ParticleVertex> particles;
+        Vector3 lightDirection{0, -1, 0};
+        Color lightColor{1, 1, 1, 1};
+        float shadowStrength = 0;
+        QualityProfile quality{};
+        const UiDrawList* ui = nullptr;
+        double time = 0;
+    };
+    const Frame& LastFrame() const { return _frame; }
+
+private:
+    struct Item {
+        uint64_t key;
+        uint64_t key2;
+        Renderer* renderer;
+        uint8_t category;  // 0 outlined & visible, 1 visible, 2 shadow only
+    };
+
+    void SimulateParticles();
+    void BuildFrame();
+    void BuildView(Camera& cam, Light* light);
+    void CollectItems(const View& view, const Vector4 planes[6], const Bounds* shadowBox);
+    void EmitBatches(View& view);
+    void CollectParticles(View& view);
+    void CountStats();
+
+    std::vector<Renderer*> _renderers;
+    std::vector<Camera*> _cameras;
+    std::vector<Light*> _lights;
+    std::vector<ParticleSystem*> _particleSystems;
+    std::vector<Camera*> _sortedCameras;
+    std::vector<Item> _items;
+    Frame _frame;
+    RenderStats _stats;
+    RenderEnvironment _environment;
+    const UiDrawList* _ui = nullptr;
+    std::unique_ptr<GlRenderer> _gl;
+    int _screenWidth = 0, _screenHeight = 0;
+};
+
+}  // namespace Engine
