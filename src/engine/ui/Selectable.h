@@ -1,0 +1,48 @@
+#pragma once
+// Base of the widgets a finger presses (buttons, toggles, sliders, input fields): an
+// `interactable` switch (also off when a canvas group above says so), a colour tint of the
+// target graphic for the normal, pressed and disabled states, and a small press scale.
+#include "engine/core/Component.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Transient.h"
+
+namespace Engine {
+
+class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    bool interactable = true;
+    Ref<Graphic> targetGraphic;                 // null: the graphic on this object
+    Color normalColor = Color::White();
+    Color pressedColor{0.82f, 0.82f, 0.82f, 1.0f};
+    Color disabledColor{0.7f, 0.7f, 0.7f, 0.6f};
+    float pressedScale = 0.94f;                 // local scale factor while held; 1: none
+    void VisitFields(FieldVisitor& v) override;
+
+    bool Interactable() const { return interactable; }
+    void SetInteractable(bool v);
+    // Interactable, enabled, active and allowed by the canvas groups above.
+    bool IsInteractable() const;
+    bool IsPressed() const { return _pressed.value; }
+
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+protected:
+    Selectable() = default;
+    Selectable(const Selectable& o);
+    Graphic* Target() const;
+    void ApplyState();
+
+private:
+    void SetPressed(bool pressed);
+    Transient<bool> _pressed{false};
+    Transient<int> _pressPointer{-1};
+    Transient<Vector3> _restScale{Vector3(1.0f)};
+    Transient<bool> _lastInteractable{true};
+};
+
+}  // namespace Engine

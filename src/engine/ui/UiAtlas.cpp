@@ -1,0 +1,133 @@
+#include "engine/ui/UiAtlas.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Engine {
+
+static constexpr int Gutter = 1;  // empty pixels around each block so linear filtering never bleeds
+
+UiAtlas::UiAtlas() : _texture(std::make_shared<Texture>(InitialSize, InitialSize)) {
+    _texture->SetPath("UI atlas");
+    _rounded = std::make_shared<Sprite>();
+    _shadow = std::make_shared<Sprite>();
+    AddShapes();
+}
+
+void UiAtlas::Clear() {
+    std::fill(_texture->EditPixels().begin(), _texture->EditPixels().end(), uint8_t{0});
+    _shelfX = _shelfY = _shelfH = 0;
+    ++_resets;
+    ++_generation;
+    AddShapes();
+}
+
+// Coverage of a disc of radius r centred in a size x size block; `blur` > 0 gives a soft
+// falloff (a shadow) instead of a one-pixel anti-aliased edge.
+static std::vector<uint8_t> DiscCoverage(int size, float radius, float blur) {
+    std::vector<uint8_t> out(static_cast<size_t>(size) * size);
+    float c = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            float a;
+            if (blur > 0) {
+                float t = Mathf::Clamp01((radius - d) / blur);
+                a = t * t * (3 - 2 * t);
+            } else {
+                a = Mathf::Clamp01(radius - d + 0.5f);
+            }
+            out[static_cast<size_t>(y) * size + x] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+        }
+    return out;
+}
+
+void UiAtlas::AddShapes() {
+    // A white block; sampling its centre gives plain colour.
+    int x, y;
+    TryAllocate(4, 4, x, y);
+    std::vector<uint8_t> white(16, 255);
+    WriteAlpha(x, y, 4, 4, white.data());
+    _whiteX = x;
+    _whiteY = y;
+
+    const float half = ShapeSize * 0.5f;
+    TryAllocate(ShapeSize, ShapeSize, x, y);
+    auto disc = DiscCoverage(ShapeSize, half - 1.0f, 0.0f);
+    WriteAlpha(x, y, ShapeSize, ShapeSize, disc.data());
+    _rounded->texture = _texture;
+    _rounded->rect = {static_cast<float>(x), static_cast<float>(y), ShapeSize, ShapeSize};
+    _rounded->border = Vector4(half);
+    _rounded->SetPath("UI/Rounded");
+
+    TryAllocate(ShapeSize, ShapeSize, x, y);
+    auto soft = DiscCoverage(ShapeSize, half, static_cast<float>(ShadowBlur));
+    WriteAlpha(x, y, ShapeSize, ShapeSize, soft.data());
+    _shadow->texture = _texture;
+    _shadow->rect = {static_cast<float>(x), static_cast<float>(y), ShapeSize, ShapeSize};
+    _shadow->border = Vector4(half);
+    _shadow->SetPath("UI/Shadow");
+}
+
+bool UiAtlas::TryAllocate(int w, int h, int& x, int& y) {
+    int W = _texture->Width(), H = _texture->Height();
+    int gw = w + 2 * Gutter, gh = h + 2 * Gutter;
+    if (gw > W) return false;
+    if (_shelfX + gw > W) {  // next shelf
+        _shelfY += _shelfH;
+        _shelfX = 0;
+        _shelfH = 0;
+    }
+    if (_shelfY + gh > H) return false;
+    x = _shelfX + Gutter;
+    y = _shelfY + Gutter;
+    _shelfX += gw;
+    _shelfH = std::max(_shelfH, gh);
+    return true;
+}
+
+void UiAtlas::Grow() {
+    int W = _texture->Width(), H = _texture->Height();
+    std::vector<uint8_t> old = _texture->Pixels();
+    // Taller first: existing shelves keep their place and the new rows become free space.
+    int nw = W, nh = H * 2;
+    if (nh > MaxSize) return;
+    _texture->Resize(nw, nh);
+    auto& px = _texture->EditPixels();
+    for (int row = 0; row < H; ++row)
+        std::memcpy(&px[static_cast<size_t>(row) * nw * 4], &old[static_cast<size_t>(row) * W * 4], static_cast<size_t>(W) * 4);
+    ++_generation;
+}
+
+bool UiAtlas::Allocate(int w, int h, int& x, int& y) {
+    if (TryAllocate(w, h, x, y)) return true;
+    while (_texture->Height() < MaxSize) {
+        Grow();
+        if (TryAllocate(w, h, x, y)) return true;
+    }
+    Clear();
+    return TryAllocate(w, h, x, y);
+}
+
+void UiAtlas::WriteAlpha(int x, int y, int w, int h, const uint8_t* alpha) {
+    auto& px = _texture->EditPixels();
+    int W = _texture->Width();
+    for (int row = 0; row < h; ++row) {
+        uint8_t* dst = &px[(static_cast<size_t>(y + row) * W + x) * 4];
+        for (int col = 0; col < w; ++col) {
+            dst[col * 4 + 0] = dst[col * 4 + 1] = dst[col * 4 + 2] = 255;
+            dst[col * 4 + 3] = alpha[static_cast<size_t>(row) * w + col];
+        }
+    }
+}
+
+Vector4 UiAtlas::Uv(int x, int y, int w, int h) const {
+    float tw = static_cast<float>(_texture->Width()), th = static_cast<float>(_texture->Height());
+    return {x / tw, (y + h) / th, (x + w) / tw, y / th};
+}
+
+Vector2 UiAtlas::WhiteUv() const {
+    return {(_whiteX + 2.0f) / _texture->Width(), (_whiteY + 2.0f) / _texture->Height()};
+}
+
+}  // namespace Engine

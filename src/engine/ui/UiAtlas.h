@@ -1,0 +1,64 @@
+#pragma once
+// One RGBA texture holding the UI's procedural shapes (a white block, an anti-aliased disc
+// for rounded rectangles and circles, a soft shadow) and every font glyph, so a screen of
+// panels, buttons and labels draws from a single texture in very few draw calls. Glyphs are
+// stored white with coverage in alpha: the renderer's usual texture x vertex colour gives the
+// label colour.
+//
+// The atlas grows by doubling (up to MaxSize); a growth changes every region's texture
+// coordinates, and running out at MaxSize clears it. Both bump Generation(): meshes built with
+// an older generation must be rebuilt; glyph caches are emptied on a new ResetCount().
+#include <cstdint>
+#include <memory>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiRect.h"
+
+namespace Engine {
+
+class UiAtlas {
+public:
+    static constexpr int InitialSize = 1024;
+    static constexpr int MaxSize = 4096;
+    static constexpr int ShapeSize = 128;   // the disc and shadow textures, pixels
+    static constexpr int ShadowBlur = 40;   // pixels of falloff in the shadow shape
+
+    UiAtlas();
+
+    const std::shared_ptr<Texture>& TexturePtr() const { return _texture; }
+    const Texture* GetTexture() const { return _texture.get(); }
+    uint32_t Generation() const { return _generation; }
+    uint32_t ResetCount() const { return _resets; }
+
+    // Reserves a w x h block (a gutter is kept around it). False when it cannot fit even in
+    // an emptied atlas of MaxSize.
+    bool Allocate(int w, int h, int& x, int& y);
+    // Writes coverage (one byte per pixel) as white with that alpha.
+    void WriteAlpha(int x, int y, int w, int h, const uint8_t* alpha);
+
+    // Normalised coordinates of a pixel block (see Sprite::Uv for the convention).
+    Vector4 Uv(int x, int y, int w, int h) const;
+    Vector2 WhiteUv() const;
+
+    // Shapes as sprites (their texture is this atlas). The rounded sprite is a disc with a
+    // 9-slice border of half its size: sliced with corners of r units it is a rounded
+    // rectangle of radius r; drawn whole it is a circle.
+    const std::shared_ptr<Sprite>& Rounded() const { return _rounded; }
+    const std::shared_ptr<Sprite>& Shadow() const { return _shadow; }
+
+private:
+    void Clear();
+    void AddShapes();
+    bool TryAllocate(int w, int h, int& x, int& y);
+    void Grow();
+
+    std::shared_ptr<Texture> _texture;
+    std::shared_ptr<Sprite> _rounded, _shadow;
+    int _whiteX = 0, _whiteY = 0;
+    int _shelfX = 0, _shelfY = 0, _shelfH = 0;
+    uint32_t _generation = 1;
+    uint32_t _resets = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,146 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine {
+
+UiSystem::UiSystem() : _atlas(std::make_unique<UiAtlas>()) {}
+UiSystem::~UiSystem() = default;
+
+UiSystem* UiSystem::Current() {
+    Runtime* rt = Runtime::Current();
+    return rt ? &rt->GetSystem<UiSystem>() : nullptr;
+}
+
+void UiSystem::OnRender() {
+    BuildDrawList();
+    if (auto* renderer = Runtime::Current()->FindSystem<RenderSystem>()) renderer->SubmitUi(_list);
+}
+
+uint64_t UiSystem::AddCanvas(Canvas* c) {
+    RemoveCanvas(c);
+    _canvases.emplace_back(c);
+    return _nextSerial++;
+}
+
+void UiSystem::RemoveCanvas(Canvas* c) {
+    std::erase_if(_canvases, [c](const Ref<Canvas>& r) { return !r || r.Get() == c; });
+}
+
+std::shared_ptr<Font> UiSystem::GetFont(const std::string& path) {
+    auto it = _fonts.find(path);
+    if (it == _fonts.end()) it = _fonts.emplace(path, Font::Load(path)).first;  // null is cached: one error
+    if (it->second || path == Label::DefaultFont) return it->second;
+    return GetFont(Label::DefaultFont);
+}
+
+void UiSystem::UpdateCanvases() {
+    _entries.clear();
+    std::erase_if(_canvases, [](const Ref<Canvas>& r) { return !r; });
+    std::vector<Canvas*> roots;
+    for (auto& c : _canvases)
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c.Get());
+    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+        if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+        return a->EnableSerial() < b->EnableSerial();
+    });
+    for (Canvas* c : roots) {
+        c->FitToScreen();
+        Walk(RequireRect(*c), 1.0f, false, {}, true);
+    }
+}
+
+void UiSystem::Walk(RectTransform* node, float alpha, bool clipped, UiRect clip, bool blocks) {
+    node->EnsureLayout();
+    if (CanvasGroup* g = node->AttachedGroup(); g && g->enabled()) {
+        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    }
+    if (Graphic* gr = node->AttachedGraphic(); gr && gr->enabled()) _entries.push_back({gr, alpha, clip, clipped, blocks});
+    if (Mask* m = node->AttachedMask(); m && m->enabled()) {
+        UiRect r = node->WorldRect();
+        clip = clipped ? clip.Intersect(r) : r;
+        clipped = true;
+    }
+    const auto& children = node->transform()->Children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        GameObject* child = children[i]->gameObject();
+        if (!child->activeInHierarchy() || child->IsDestroyRequested()) continue;
+        auto* rt = child->GetComponent<RectTransform>();
+        if (!rt) rt = child->AddComponent<RectTransform>();
+        Walk(rt, alpha, clipped, clip, blocks);
+    }
+}
+
+void UiSystem::BuildDrawList() {
+    UpdateCanvases();
+    _list.Clear();
+    _list.screenWidth = Screen::Width();
+    _list.screenHeight = Screen::Height();
+    for (const Entry& e : _entries) AppendGraphic(e);
+}
+
+void UiSystem::AppendGraphic(const Entry& e) {
+    if (e.alpha <= 0.0f) return;
+    const UiMesh& mesh = e.graphic->WorldMesh();
+    if (mesh.indices.empty()) return;
+    if (e.clipped && !e.clip.Overlaps(e.graphic->WorldBounds())) return;  // scrolled out of view
+    const Texture* tex = e.graphic->MainTexture();
+    bool alphaOnly = e.graphic->AlphaOnlyTexture();
+    Vector4 clipV = e.clipped ? Vector4(e.clip.x, e.clip.y, e.clip.width, e.clip.height) : Vector4(0, 0, -1, -1);
+    if (_list.commands.empty() || _list.commands.back().texture != tex || _list.commands.back().clip != clipV ||
+        _list.commands.back().alphaOnlyTexture != alphaOnly) {
+        UiDrawCommand cmd;
+        cmd.texture = tex;
+        cmd.firstIndex = static_cast<uint32_t>(_list.indices.size());
+        cmd.clip = clipV;
+        cmd.alphaOnlyTexture = alphaOnly;
+        _list.commands.push_back(cmd);
+    }
+    uint32_t base = static_cast<uint32_t>(_list.vertices.size());
+    Color tint = e.graphic->Tint();
+    tint.a *= e.alpha;
+    if (tint == Color::White()) {
+        _list.vertices.insert(_list.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    } else {
+        for (const UiVertex& v : mesh.vertices) _list.vertices.push_back({v.position, v.uv, TintPacked(v.color, tint)});
+    }
+    size_t first = _list.indices.size();
+    _list.indices.resize(first + mesh.indices.size());
+    for (size_t i = 0; i < mesh.indices.size(); ++i) _list.indices[first + i] = mesh.indices[i] + base;
+    _list.commands.back().indexCount += static_cast<uint32_t>(mesh.indices.size());
+}
+
+Graphic* UiSystem::Raycast(const Vector2& p) const {
+    for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
+        if (!it->blocksRaycasts || !it->graphic->raycastTarget) continue;
+        if (it->clipped && !it->clip.Contains(p)) continue;
+        if (it->graphic->Raycast(p)) return it->graphic;
+    }
+    return nullptr;
+}
+
+std::vector<Graphic*> UiSystem::RaycastAll(const Vector2& p) const {
+    std::vector<Graphic*> out;
+    for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
+        if (!it->blocksRaycasts || !it->graphic->raycastTarget) continue;
+        if (it->clipped && !it->clip.Contains(p)) continue;
+        if (it->graphic->Raycast(p)) out.push_back(it->graphic);
+    }
+    return out;
+}
+
+}  // namespace Engine
