@@ -56,7 +56,7 @@ public:
     Vector2 MousePosition() const { return _mousePosition; }
 
     // Forgets every held finger, key and button (focus loss: the release may never arrive).
-    // Held fingers end in the next frame; held keys and buttons report "up" then.
+    // Held fingers are Canceled in the next frame; held keys and buttons report "up" then.
     void ReleaseAll();
 
 private:

@@ -1,0 +1,47 @@
+#pragma once
+// A sound loaded into memory: interleaved 16-bit PCM, mono or stereo. Read from WAV (PCM 8,
+// 16, 24 or 32 bit, or 32-bit float) or Ogg Vorbis files, or made in code. Shared and
+// read-only once made; sources hold it by std::shared_ptr.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+
+namespace Engine {
+
+class AudioClip : public Asset {
+public:
+    // `samples` interleaved, `channels` 1 or 2, `frequency` in Hz. Null with an error naming
+    // `name` when the layout is impossible.
+    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<int16_t> samples, int channels, int frequency);
+    // Float samples in -1..1 (values beyond are clipped).
+    static std::shared_ptr<AudioClip> CreateFromFloats(std::string name, const std::vector<float>& samples,
+                                                       int channels, int frequency);
+    // A WAV or Ogg Vorbis file, told apart by its contents. Null with an error naming the file
+    // when it cannot be read or is not a sound we can play.
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& filePath);
+    // The bytes of a WAV or Ogg file; `name` is used in error messages and as the clip's name.
+    static std::shared_ptr<AudioClip> Decode(const std::vector<uint8_t>& bytes, const std::string& name);
+    // A sound under the assets folder by resource path ("Sounds/Blop1"): tries the path as
+    // given, then with ".wav" and ".ogg". Paths that would leave the assets folder are refused.
+    static std::shared_ptr<AudioClip> LoadResource(const std::string& resourcePath);
+
+    const std::string& Name() const { return _name; }
+    int Channels() const { return _channels; }
+    int Frequency() const { return _frequency; }   // Hz
+    int Samples() const { return _frames; }        // per channel
+    float Length() const;                          // seconds
+    const std::vector<int16_t>& Data() const { return _data; }  // interleaved
+
+private:
+    AudioClip() = default;
+    std::string _name;
+    std::vector<int16_t> _data;
+    int _channels = 1;
+    int _frequency = 22050;
+    int _frames = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,83 @@
+#pragma once
+// Sound through OpenAL Soft: one AL source per voice (sources are pooled and reused), one AL
+// buffer per clip (made on first play, freed once the clip is gone). Everything plays 2D:
+// sources sit on the listener.
+//
+// Two ways to open it: the system's default output device (players), or a loopback device
+// that renders into memory on request and needs no sound card at all (tests).
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace Engine {
+
+class OpenALAudioBackend : public AudioBackend {
+public:
+    // Null, with the reason in `whyNot`, when no device or context can be opened.
+    static std::unique_ptr<OpenALAudioBackend> OpenDefault(std::string* whyNot);
+    // Renders stereo float samples at `frequency` Hz only when RenderSamples is called.
+    static std::unique_ptr<OpenALAudioBackend> OpenLoopback(int frequency, std::string* whyNot);
+    ~OpenALAudioBackend() override;
+
+    const char* Name() const override { return _loopback ? "openal-loopback" : "openal"; }
+    VoiceId CreateVoice() override;
+    void DestroyVoice(VoiceId voice) override;
+    bool IsVoice(VoiceId voice) const override;
+    void SetClip(VoiceId voice, std::shared_ptr<const AudioClip> clip) override;
+    void SetGain(VoiceId voice, float gain) override;
+    void SetPitch(VoiceId voice, float pitch) override;
+    void SetLoop(VoiceId voice, bool loop) override;
+    void Play(VoiceId voice) override;
+    void Stop(VoiceId voice) override;
+    void Pause(VoiceId voice) override;
+    void Resume(VoiceId voice) override;
+    VoiceState State(VoiceId voice) const override;
+    float Offset(VoiceId voice) const override;
+    void SetOffset(VoiceId voice, float seconds) override;
+    void SetListenerGain(float gain) override;
+    void SetAllPaused(bool paused) override;
+    void Update(float seconds) override;
+
+    // Loopback only: mixes `frames` stereo frames into `out` (2 × frames floats). False on a
+    // device that plays by itself.
+    bool RenderSamples(float* out, int frames);
+    int Frequency() const { return _frequency; }
+    // AL sources made so far (pooled ones included), for tests and benchmarks.
+    size_t SourceCount() const { return _sourceCount; }
+
+private:
+    struct Voice {
+        unsigned source = 0;
+        std::shared_ptr<const AudioClip> clip;
+        bool heldByAll = false;  // paused by SetAllPaused, resumes with it
+    };
+    struct Buffer {
+        std::weak_ptr<const AudioClip> clip;
+        unsigned buffer = 0;
+    };
+    OpenALAudioBackend() = default;
+    bool MakeContext(const int* attributes, std::string* whyNot);
+    const Voice* Find(VoiceId voice) const;
+    Voice* Find(VoiceId voice);
+    unsigned BufferFor(const std::shared_ptr<const AudioClip>& clip);
+    void FreeUnusedBuffers();
+    int SourceState(unsigned source) const;
+
+    void* _device = nullptr;   // ALCdevice*
+    void* _context = nullptr;  // ALCcontext*
+    void* _render = nullptr;   // alcRenderSamplesSOFT, loopback only
+    bool _loopback = false;
+    int _frequency = 0;
+    bool _allPaused = false;
+    bool _warnedNoSource = false;
+    size_t _sourceCount = 0;
+    std::unordered_map<VoiceId, Voice> _voices;
+    std::vector<unsigned> _freeSources;
+    std::unordered_map<const AudioClip*, Buffer> _buffers;
+    VoiceId _next = 1;
+};
+
+}  // namespace Engine
