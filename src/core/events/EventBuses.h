@@ -1,0 +1,17 @@
+#pragma once
+// The five buses of the game. Each fixes the type arguments of a bus kind and has its own
+// registry:  LevelEventBus::Subscribe(LevelEventType::LevelStarted, {this, &X::OnLevelStarted});
+#include <string>
+
+#include "core/events/EventBus.h"
+#include "core/events/EventTypes.h"
+
+namespace CoreTemplate::Scripts::Events {
+
+class LevelEventBus : public EventBus<LevelEventType> {};
+class TargetEventBus : public EventBusParam<TargetEventType, std::string> {};
+class CurrencyEventBus : public EventBus<CurrencyEventType> {};
+class PrefsEventBus : public EventBusParam<PrefsEventType, float> {};
+class SaveEventBus : public EventBus<SaveEventType> {};
+
+}  // namespace CoreTemplate::Scripts::Events

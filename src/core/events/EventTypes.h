@@ -1,0 +1,51 @@
+#pragma once
+// The event enumerations of the game. Values are fixed (32-bit); content and saves never store
+// them, but the values are part of the buses' contract.
+#include <cstdint>
+
+namespace CoreTemplate::Scripts::Events {
+
+enum class LevelEventType : int32_t {
+    LevelStarted = 0,
+    TargetsCompleted = 1,
+    EnlargeStart = 2,
+    MagnetStarted = 3,
+    CompassStarted = 4,
+    FreezeStarted = 5,
+    EnlargeFinished = 6,
+    MagnetFinished = 7,
+    CompassFinished = 8,
+    FreezeFinished = 9,
+    BoostersChanged = 10,
+    LevelCompleted = 11,
+    PauseStarted = 12,
+    PauseFinished = 13,
+    LevelLost = 14,
+};
+
+// Payload: the collected target's name (its entry's scene object name in the target panel).
+enum class TargetEventType : int32_t {
+    EdibleCollect = 0,
+};
+
+enum class CurrencyEventType : int32_t {
+    MoneyOnChange = 0,
+    GemsOnChange = 1,
+    TicketsOnChange = 2,
+};
+
+// Payload: volumes already clamped to 0..1; switches 1.0 (on) or 0.0 (off).
+enum class PrefsEventType : int32_t {
+    OnSoundVolumeChanged = 0,
+    OnMusicVolumeChanged = 1,
+    OnVibrationChanged = 2,
+    OnDynamicJoystickChanged = 3,
+};
+
+// No publisher in the game: any part may request a save through these.
+enum class SaveEventType : int32_t {
+    Immediately = 0,
+    Delayed = 1,
+};
+
+}  // namespace CoreTemplate::Scripts::Events

@@ -1,0 +1,50 @@
+#include "core/saves/CurrencySaveManager.h"
+
+#include "core/events/EventBuses.h"
+#include "engine/core/Log.h"
+#include "engine/storage/SaveStore.h"
+
+namespace CoreTemplate::Scripts::Core::Saves {
+
+using Events::CurrencyEventBus;
+using Events::CurrencyEventType;
+
+CurrencySaveManager::CurrencySaveManager() {
+    LoadPlayerData();
+    CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange, {this, &CurrencySaveManager::SavePlayerData});
+    CurrencyEventBus::Subscribe(CurrencyEventType::GemsOnChange, {this, &CurrencySaveManager::SavePlayerData});
+    CurrencyEventBus::Subscribe(CurrencyEventType::TicketsOnChange, {this, &CurrencySaveManager::SavePlayerData});
+}
+
+CurrencySaveManager::~CurrencySaveManager() {
+    if (!_disposed) Dispose();
+}
+
+void CurrencySaveManager::LoadPlayerData() {
+    Engine::SaveResult r = Engine::SaveStore::LoadInto(SaveKey, _currencySaveData);
+    switch (r.status) {
+        case Engine::SaveStatus::Ok: return;
+        case Engine::SaveStatus::KeyNotFound:
+            Engine::Log::Error("Key not found: " + r.message);
+            SavePlayerData();
+            return;
+        case Engine::SaveStatus::FileNotFound:
+            Engine::Log::Warning("File not found: " + r.message);
+            SavePlayerData();
+            return;
+        case Engine::SaveStatus::Failed:
+            Engine::Log::Error("An error occurred: " + r.message);
+            return;
+    }
+}
+
+void CurrencySaveManager::SavePlayerData() { Engine::SaveStore::Save(SaveKey, _currencySaveData); }
+
+void CurrencySaveManager::Dispose() {
+    _disposed = true;
+    CurrencyEventBus::Unsubscribe(CurrencyEventType::MoneyOnChange, {this, &CurrencySaveManager::SavePlayerData});
+    CurrencyEventBus::Unsubscribe(CurrencyEventType::GemsOnChange, {this, &CurrencySaveManager::SavePlayerData});
+    CurrencyEventBus::Unsubscribe(CurrencyEventType::TicketsOnChange, {this, &CurrencySaveManager::SavePlayerData});
+}
+
+}  // namespace CoreTemplate::Scripts::Core::Saves

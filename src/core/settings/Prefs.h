@@ -1,0 +1,43 @@
+#pragma once
+// The player's four settings over the preference store. Every set is written, flushed to disk
+// at once and announced on PrefsEventBus. The two switches are read through caches (the
+// vibration switch is read at every haptic pulse); the volumes are read from the store each time.
+namespace CoreTemplate::Scripts::Core {
+
+class Prefs {
+public:
+    Prefs() = delete;
+
+    // Preference-store keys.
+    static constexpr const char* MusicVolume = "MusicVolume";
+    static constexpr const char* SoundVolume = "SoundVolume";
+    static constexpr const char* Vibration = "Vibration";
+    static constexpr const char* DynamicJoystick = "DynamicJoystick";
+
+    // 0..1, 1.0 when never set.
+    static float GetSoundVolume();
+    static float GetMusicVolume();
+    // Clamped to 0..1, stored, flushed, published with the clamped value.
+    static void SetSoundVolume(float value);
+    static void SetMusicVolume(float value);
+
+    // On exactly when the stored integer is 1 (default 1). Cached after the first read.
+    static bool IsVibrationOn();
+    static bool IsDynamicJoystickOn();
+    // Stores 1 or 0, flushes, publishes 1.0 or 0.0. Sets the cached value, not the
+    // initialised flag (a first read after a set goes to the store, which holds the same value).
+    static void SetVibration(bool on);
+    static void SetDynamicJoystick(bool on);
+
+    // The caches live for the whole process; tools and tests that swap the preference file
+    // underneath call this to read the switches from the store again.
+    static void ForgetCachedSwitches();
+
+private:
+    static inline bool _cachedVibrationOn = false;
+    static inline bool _isVibrationCacheInitialized = false;
+    static inline bool _cachedDynamicJoystickOn = false;
+    static inline bool _isJoystickCacheInitialized = false;
+};
+
+}  // namespace CoreTemplate::Scripts::Core

@@ -1,0 +1,273 @@
+// The save manager's passes and the wallet.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CoreTest.h"
+#include "core/saves/CurrencySaveManager.h"
+#include "core/saves/Item.h"
+#include "core/saves/NewSaveManager.h"
+#include "core/services/CoroutineRunner.h"
+#include "engine/core/Time.h"
+#include "engine/storage/SaveStore.h"
+
+using namespace CoreTemplate::Scripts::Core;
+using namespace CoreTemplate::Scripts::Core::Saves;
+using namespace CoreTemplate::Scripts::Events;
+using Slurp::Test::CoreTest;
+
+namespace {
+
+// Counts its passes; writes "probe.passes".
+class CountingSaveable : public ISaveable {
+public:
+    void SaveData(Engine::SaveWriter& w) override {
+        ++saves;
+        w.Write("probe.passes", saves);
+    }
+    void LoadData() override { ++loads; }
+    int saves = 0, loads = 0;
+};
+
+class ThrowingSaveable : public ISaveable {
+public:
+    void SaveData(Engine::SaveWriter&) override { throw std::runtime_error("disk on fire"); }
+    void LoadData() override { throw std::runtime_error("cannot load"); }
+};
+
+using SaveManagerTest = CoreTest;
+
+}  // namespace
+
+TEST_F(SaveManagerTest, BurstOfDelayedRequestsGivesOnePassAfterTheLast) {
+    NewSaveManager m(5.0f);
+    CountingSaveable s;
+    m.RegisterSaveable(&s);
+    for (int i = 0; i < 3; ++i) {
+        SaveEventBus::Publish(SaveEventType::Delayed);
+        Step(50, 0.02f);  // 1 s
+    }
+    EXPECT_EQ(s.saves, 0);
+    Step(195, 0.02f);  // 4.9 s after the third request
+    EXPECT_EQ(s.saves, 0);
+    Step(10, 0.02f);
+    EXPECT_EQ(s.saves, 1);
+    Step(300, 0.02f);
+    EXPECT_EQ(s.saves, 1);
+}
+
+TEST_F(SaveManagerTest, DelayedSaveWaitsOnGameTime) {
+    NewSaveManager m(1.0f);
+    CountingSaveable s;
+    m.RegisterSaveable(&s);
+    m.SaveGameDataDelayed();
+    Engine::Time::SetTimeScale(0);
+    Step(200, 0.02f);
+    EXPECT_EQ(s.saves, 0);
+    Engine::Time::SetTimeScale(1);
+    Step(60, 0.02f);
+    EXPECT_EQ(s.saves, 1);
+}
+
+TEST_F(SaveManagerTest, ImmediateSaveDoesNotCancelThePendingOne) {
+    NewSaveManager m(5.0f);
+    CountingSaveable s;
+    m.RegisterSaveable(&s);
+    SaveEventBus::Publish(SaveEventType::Delayed);
+    SaveEventBus::Publish(SaveEventType::Immediately);
+    EXPECT_EQ(s.saves, 1);
+    Step(260, 0.02f);
+    EXPECT_EQ(s.saves, 2);
+    EXPECT_EQ(Engine::SaveStore::Load("probe.passes", 0), 2);
+}
+
+TEST_F(SaveManagerTest, PendingSaveOfADisposedAndFreedManagerDoesNothing) {
+    CountingSaveable s;
+    {
+        auto m = std::make_shared<NewSaveManager>(1.0f);
+        m->RegisterSaveable(&s);
+        m->SaveGameDataDelayed();
+        ServiceLocator::RegisterService<NewSaveManager>(m);
+        ServiceLocator::UnregisterService<NewSaveManager>();
+    }
+    Step(100, 0.02f);
+    EXPECT_EQ(s.saves, 0);
+    EXPECT_EQ(SaveEventBus::ListenerCount(), 0u);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u) << log.Dump();
+}
+
+TEST_F(SaveManagerTest, RegisteringTwiceKeepsOneEntry) {
+    NewSaveManager m(5.0f);
+    CountingSaveable s;
+    m.RegisterSaveable(&s);
+    m.RegisterSaveable(&s);
+    m.UnregisterSaveable(&s);
+    m.Save();
+    EXPECT_EQ(s.saves, 0);
+    m.UnregisterSaveable(&s);  // not there: nothing
+}
+
+TEST_F(SaveManagerTest, FailingSaveableCommitsNothingAndThrows) {
+    Engine::SaveStore::Save("other", 7);
+    NewSaveManager m(5.0f);
+    CountingSaveable good;
+    ThrowingSaveable bad;
+    m.RegisterSaveable(&good);
+    m.RegisterSaveable(&bad);
+    EXPECT_THROW(m.Save(), std::runtime_error);
+    EXPECT_FALSE(Engine::SaveStore::Exists("probe.passes"));
+    EXPECT_EQ(Engine::SaveStore::Load("other", 0), 7);
+}
+
+TEST_F(SaveManagerTest, LoadCreatesTheFileOnlyWhenAbsent) {
+    NewSaveManager m(5.0f);
+    CountingSaveable s;
+    m.RegisterSaveable(&s);
+    m.Load();
+    EXPECT_EQ(s.saves, 1);
+    EXPECT_EQ(s.loads, 1);
+    m.Load();
+    EXPECT_EQ(s.saves, 1);
+    EXPECT_EQ(s.loads, 2);
+}
+
+TEST_F(SaveManagerTest, SaveKeepsKeysItDidNotWrite) {
+    Engine::SaveStore::Save("level", 4);
+    NewSaveManager m(5.0f);
+    CountingSaveable s;
+    m.RegisterSaveable(&s);
+    m.Save();
+    EXPECT_EQ(Engine::SaveStore::Load("level", 0), 4);
+    EXPECT_EQ(Engine::SaveStore::Load("probe.passes", 0), 1);
+}
+
+TEST_F(SaveManagerTest, SampleItemWritesItsKey) {
+    ServiceLocator::RegisterService<NewSaveManager>(std::make_shared<NewSaveManager>(5.0f));
+    auto* item = Make("Item")->AddComponent<CoreTemplate::Scripts::Item>();
+    item->SetHp(42);
+    ServiceLocator::GetService<NewSaveManager>().Save();
+    EXPECT_EQ(Engine::SaveStore::Load("item.hp", 0), 42);
+    Engine::Object::DestroyImmediate(item->gameObject());
+    EXPECT_EQ(ServiceLocator::GetService<NewSaveManager>().SaveableCount(), 0u);
+}
+
+// ---- wallet --------------------------------------------------------------------------------
+
+namespace {
+class WalletTest : public CoreTest {
+protected:
+    struct Counter {
+        int money = 0, gems = 0, tickets = 0;
+        void Money() { ++money; }
+        void Gems() { ++gems; }
+        void Tickets() { ++tickets; }
+    };
+    void Listen() {
+        CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange, {&counter, &Counter::Money});
+        CurrencyEventBus::Subscribe(CurrencyEventType::GemsOnChange, {&counter, &Counter::Gems});
+        CurrencyEventBus::Subscribe(CurrencyEventType::TicketsOnChange, {&counter, &Counter::Tickets});
+    }
+    static CurrencySaveData Stored() {
+        CurrencySaveData d;
+        Engine::SaveStore::LoadInto(CurrencySaveManager::SaveKey, d);
+        return d;
+    }
+    Counter counter;
+};
+}  // namespace
+
+TEST_F(WalletTest, FirstRunWritesZerosAndWarnsFileNotFound) {
+    CurrencySaveManager m;
+    EXPECT_EQ(m.CurrencySaveData().ToString(), "Money: 0; Gems: 0; Tickets: 0;");
+    ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+    EXPECT_EQ(log.Lines()[0].level, Engine::LogLevel::Warning);
+    EXPECT_EQ(log.Lines()[0].text.rfind("File not found: ", 0), 0u);
+    EXPECT_TRUE(Engine::SaveStore::Exists(CurrencySaveManager::SaveKey));
+    NewSaveManager saves(5.0f);
+    CountingSaveable s;
+    saves.RegisterSaveable(&s);
+    saves.Load();
+    EXPECT_EQ(s.saves, 0);  // the file exists now
+}
+
+TEST_F(WalletTest, MissingKeyIsAnErrorAndWritesTheRecord) {
+    Engine::SaveStore::Save("level", 2);
+    CurrencySaveManager m;
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Key not found: "));
+    EXPECT_TRUE(Engine::SaveStore::Exists(CurrencySaveManager::SaveKey));
+}
+
+TEST_F(WalletTest, OtherLoadFailureKeepsStoreUntilNextChange) {
+    Engine::SaveStore::Save(CurrencySaveManager::SaveKey, 5);  // not a record
+    CurrencySaveManager m;
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "An error occurred: "));
+    EXPECT_EQ(Engine::SaveStore::Load(CurrencySaveManager::SaveKey, 0), 5);
+    m.CurrencySaveData().AdjustMoney(3, false);
+    EXPECT_EQ(Stored().Money(), 3);
+}
+
+TEST_F(WalletTest, AdjustmentsClampPublishAndSave) {
+    struct Case {
+        const char* what;
+        int start, amount;
+        bool silent;
+        int expected;
+        const char* error;  // expected error line, or null
+        bool published;
+    };
+    const Case cases[] = {
+        {"money", 30, -50, false, 0, "Attempt to adjust money by -50 failed. Not enough funds.", true},
+        {"money", 30, -30, false, 0, nullptr, true},
+        {"gems", 4, 0, false, 4, nullptr, true},
+        {"tickets", 1, 5, true, 6, nullptr, false},
+        {"gems", 2, -3, false, 0, "Attempt to adjust gems by -3 failed. Not enough funds.", true},
+        {"tickets", 0, -1, false, 0, "Attempt to adjust tickets by -1 failed. Not enough funds.", true},
+        {"money", 2147483000, 1000, false, 2147483647, nullptr, true},  // never wraps negative
+    };
+    CurrencySaveManager m;
+    Listen();
+    for (const Case& c : cases) {
+        CurrencySaveData& d = m.CurrencySaveData();
+        std::string w = c.what;
+        auto adjust = [&](int amount, bool silent) {
+            if (w == "money") d.AdjustMoney(amount, silent);
+            else if (w == "gems") d.AdjustGems(amount, silent);
+            else d.AdjustTickets(amount, silent);
+        };
+        auto value = [&](const CurrencySaveData& x) { return w == "money" ? x.Money() : w == "gems" ? x.Gems() : x.Tickets(); };
+        adjust(c.start - value(d), false);
+        int before = counter.money + counter.gems + counter.tickets;
+        int storedBefore = value(Stored());
+        log.Clear();
+        adjust(c.amount, c.silent);
+        EXPECT_EQ(value(d), c.expected) << w << " " << c.amount;
+        EXPECT_EQ(counter.money + counter.gems + counter.tickets - before, c.published ? 1 : 0) << w << " " << c.amount;
+        EXPECT_EQ(value(Stored()), c.published ? c.expected : storedBefore) << w << " " << c.amount;
+        if (c.error) EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, c.error)) << log.Dump();
+        else EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u) << log.Dump();
+    }
+}
+
+TEST_F(WalletTest, BalanceChecks) {
+    CurrencySaveManager m;
+    CurrencySaveData& d = m.CurrencySaveData();
+    EXPECT_FALSE(d.HasMoney());
+    EXPECT_TRUE(d.HasEnoughMoney(0));
+    d.AdjustMoney(100, false);
+    EXPECT_TRUE(d.HasEnoughMoney(100));
+    EXPECT_FALSE(d.HasEnoughMoney(101));
+    EXPECT_TRUE(d.HasMoney());
+}
+
+TEST_F(WalletTest, DisposeStopsSavingAndKeepsRecord) {
+    auto m = std::make_shared<CurrencySaveManager>();
+    m->CurrencySaveData().AdjustMoney(10, false);
+    m->Dispose();
+    EXPECT_EQ(CurrencyEventBus::ListenerCount(), 0u);
+    m->CurrencySaveData().AdjustMoney(5, false);
+    EXPECT_EQ(m->CurrencySaveData().Money(), 15);
+    EXPECT_EQ(Stored().Money(), 10);
+    CurrencySaveManager reloaded;
+    EXPECT_EQ(reloaded.CurrencySaveData().Money(), 10);
+}
