@@ -1,0 +1,20 @@
+#pragma once
+// Build scenes made from template files: the scene template's root is a container whose
+// children become the scene's root objects (copied with Instantiate, so references between
+// them point at the copies). The template stays loaded while the scene is.
+#include <string>
+
+namespace Engine {
+
+class Scene;
+
+class TemplateScenes {
+public:
+    // Registers build scene `index` named `name`, built from the template at `templatePath`
+    // ("Scenes/Game"). A missing template is logged when the scene loads; the scene is empty.
+    static void RegisterBuildScene(int index, const std::string& name, const std::string& templatePath);
+    // Fills `scene` from a template now (what the registered builder does).
+    static bool Build(Scene& scene, const std::string& templatePath);
+};
+
+}  // namespace Engine

@@ -1,0 +1,159 @@
+#include "engine/storage/AtomicFile.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Errno(const std::string& what, const std::string& path) {
+    return what + " \"" + path + "\": " + std::strerror(errno);
+}
+
+// "<name>.tmp-<pid>-<n>": the pid tells later runs whether the writer is still alive.
+std::string TempName(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolder(const std::string& path) {
+    std::string dir = fs::path(path).parent_path().string();
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+}  // namespace
+
+bool AtomicFile::Write(const std::string& path, const std::string& contents, std::string* error) {
+    std::string tmp = TempName(path);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = Errno("cannot create", tmp);
+        return false;
+    }
+    bool ok = WriteAll(fd, contents);
+    if (!ok && error) *error = Errno("cannot write", tmp);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        if (error) *error = Errno("cannot flush", tmp);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        if (error) *error = Errno("cannot close", tmp);
+    }
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        if (error) *error = Errno("cannot replace", path);
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    SyncFolder(path);
+    return true;
+}
+
+bool AtomicFile::Read(const std::string& path, std::string& contents, bool* missing, std::string* error) {
+    if (missing) *missing = false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::error_code ec;
+        bool absent = !fs::exists(path, ec);
+        if (missing) *missing = absent;
+        if (error) *error = absent ? "\"" + path + "\" does not exist" : Errno("cannot read", path);
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        if (error) *error = Errno("cannot read", path);
+        return false;
+    }
+    contents = buffer.str();
+    return true;
+}
+
+bool AtomicFile::Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool AtomicFile::Remove(const std::string& path, std::string* error) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) {
+        SyncFolder(path);
+        return true;
+    }
+    if (error) *error = Errno("cannot delete", path);
+    return false;
+}
+
+std::string AtomicFile::MoveAside(const std::string& path, const std::string& tag) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path + "." + tag + "-" + stamp;
+    for (int n = 1; n < 1000; ++n) {
+        std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(target, ec)) continue;
+        // link + unlink never replaces an existing file, even if one appears meanwhile.
+        if (::link(path.c_str(), target.c_str()) == 0) {
+            ::unlink(path.c_str());
+            SyncFolder(path);
+            return target;
+        }
+        if (errno == EEXIST) continue;
+        if (::rename(path.c_str(), target.c_str()) == 0) {  // file systems without hard links
+            SyncFolder(path);
+            return target;
+        }
+        return {};
+    }
+    return {};
+}
+
+void AtomicFile::RemoveStaleTemporaries(const std::string& path) {
+    fs::path p(path);
+    std::string prefix = p.filename().string() + ".tmp-";
+    std::error_code ec;
+    fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+        bool alive = pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+        if (!alive) ::unlink(it->path().c_str());
+    }
+}
+
+}  // namespace Engine

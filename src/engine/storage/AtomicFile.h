@@ -1,0 +1,27 @@
+#pragma once
+// Whole-file reads and crash-safe writes. A write goes to a temporary file in the same folder,
+// is flushed to the disk (fsync), renamed over the target and the folder is synced: a reader,
+// or the next run after a crash or power loss, sees the complete old file or the complete new
+// one, never a part of either.
+#include <string>
+
+namespace Engine {
+
+class AtomicFile {
+public:
+    // False, with `error` filled, when the folder is missing or not writable or the disk is
+    // full; the target is then untouched and the temporary file removed.
+    static bool Write(const std::string& path, const std::string& contents, std::string* error = nullptr);
+    // False when the file is missing (`missing` set) or cannot be read (`error`).
+    static bool Read(const std::string& path, std::string& contents, bool* missing = nullptr, std::string* error = nullptr);
+    static bool Exists(const std::string& path);
+    // Removes the file; true when it is gone afterwards (also when it never existed).
+    static bool Remove(const std::string& path, std::string* error = nullptr);
+    // Renames a bad file to "<path>.<tag>-YYYYMMDD-HHMMSS" (local time; "-2", "-3"... when that
+    // name is taken) and returns the new path; empty when it could not be moved.
+    static std::string MoveAside(const std::string& path, const std::string& tag = "corrupt");
+    // Deletes temporary files of `path` left by processes that died while writing.
+    static void RemoveStaleTemporaries(const std::string& path);
+};
+
+}  // namespace Engine
