@@ -1,0 +1,47 @@
+#pragma once
+// A mesh collider: triangles in local units (SetMesh), or, with no triangles, the box of the
+// local bounds set with SetLocalBounds (the bounds of a render mesh). On a static object the
+// triangles collide as they are; on a body (or with `convex`) their convex hull is used, as a
+// moving triangle soup has no inside.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
+namespace Engine {
+
+class MeshCollider : public Collider {
+public:
+    MeshCollider() = default;
+    MeshCollider(const MeshCollider& o)
+        : Collider(o), convex(o.convex), _vertices(o._vertices), _indices(o._indices), _localBounds(o._localBounds) {}
+
+    bool Convex() const { return convex; }
+    void SetConvex(bool value);
+    // Three indices per triangle. Indices past the vertex list are refused with an error
+    // naming the object, and the mesh is left empty.
+    void SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices);
+    // Bounds in local units used when there are no triangles.
+    void SetLocalBounds(const Engine::Bounds& local);
+    const std::vector<Vector3>& Vertices() const { return _vertices; }
+    const std::vector<uint32_t>& Indices() const { return _indices; }
+    bool HasTriangles() const { return !_indices.empty(); }
+    const Engine::Bounds& LocalBounds() const { return _localBounds; }
+
+    bool OverlapsSphere(const Vector3& worldCenter, float worldRadius) const override;
+    ColliderShape Shape() const override;
+    void VisitFields(FieldVisitor& v) override;
+
+protected:
+    Engine::Bounds ComputeBounds() const override;
+    Vector3 ShapeOffset() const override;
+
+private:
+    bool convex = false;
+    std::vector<Vector3> _vertices;
+    std::vector<uint32_t> _indices;
+    Engine::Bounds _localBounds{Vector3(0.0f), Vector3(1.0f)};
+};
+
+}  // namespace Engine
