@@ -58,6 +58,7 @@ struct ColRec {
     bool trigger = false;
     bool dirty = true;
     bool inBody = false;              // part of its body's shape
+    bool stale = false;               // size or centre changed: new shape at the next rebuild
     int childIndex = -1;              // index in the body's compound
     int watchIndex = -1;
     int triggerIndex = -1;
@@ -450,7 +451,18 @@ struct PhysicsWorld::Impl {
         b.scale = b.tf->LossyScale();
     }
 
+    // Colliders take the scale of their transform when their body is rebuilt.
+    void RefreshShape(ColRec& c) {
+        Vector3 scale = c.tf->LossyScale();
+        if (c.shape && scale == c.scale && !c.stale) return;
+        c.stale = false;
+        ReleaseShape(c);
+        c.scale = scale;
+        c.shape = AcquireShape(c);
+    }
+
     void BuildShape(BodyRec& b) {
+        for (ColRec* c = b.solids; c; c = c->nextInBody) RefreshShape(*c);
         delete b.compound;
         b.compound = nullptr;
         ColRec* only = b.solids;
@@ -653,10 +665,6 @@ void PhysicsWorld::Impl::SyncBodyFromTransform(BodyRec& b) {
     if (!b.body || b.state == BodyState::Pending) return;
     if (b.tf->LossyScale() != b.scale) {
         b.scale = b.tf->LossyScale();
-        for (ColRec* c = b.solids; c; c = c->nextInBody) {
-            ReleaseShape(*c);
-            c->shape = AcquireShape(*c);
-        }
         MarkDirty(b);
     }
     btTransform pose = Pose(b.tf->Position(), b.tf->Rotation());
@@ -680,12 +688,8 @@ void PhysicsWorld::Impl::SyncBodyFromTransform(BodyRec& b) {
 void PhysicsWorld::Impl::SyncColliderFromTransform(ColRec& c) {
     c.version = c.tf->WorldVersion();
     if (c.tf->LossyScale() != c.scale) {
-        c.scale = c.tf->LossyScale();
-        if (c.inBody) {
-            ReleaseShape(c);
-            c.shape = AcquireShape(c);
-        }
         MarkDirty(c);
+        if (!c.inBody) c.scale = c.tf->LossyScale();
         return;
     }
     if (c.inBody) {
@@ -1107,10 +1111,7 @@ void PhysicsWorld::ColliderShapeChanged(Collider& col) {
         RegisterCollider(col);
         return;
     }
-    if (c->inBody) {
-        _impl->ReleaseShape(*c);
-        c->shape = _impl->AcquireShape(*c);
-    }
+    c->stale = c->inBody;  // the body still uses the old shape until it is rebuilt
     _impl->MarkDirty(*c);
 }
 
