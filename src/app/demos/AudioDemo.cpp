@@ -21,7 +21,7 @@ using namespace Engine;
 class AudioDemoPlayer : public Behaviour {
 public:
     struct Step {
-        std::shared_ptr<AudioClip> clip;
+        std::shared_ptr<const AudioClip> clip;
         float pitch = 1;
         bool oneShot = false;
     };

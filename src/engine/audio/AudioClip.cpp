@@ -6,13 +6,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include "engine/assets/Resources.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 
 namespace Engine {
 
@@ -71,21 +72,6 @@ bool ReadBytes(const std::string& path, std::vector<uint8_t>& out) {
     return !in.bad();
 }
 
-std::string AssetsFolder() {
-    Runtime* rt = Runtime::Current();
-    if (rt && !rt->Settings().assetsPath.empty()) return rt->Settings().assetsPath;
-    if (const char* env = std::getenv("SLURP_ASSETS")) return env;
-    return "assets";
-}
-
-// Resource paths are relative and stay inside the assets folder.
-bool SafeResourcePath(const std::string& path) {
-    std::filesystem::path p(path);
-    if (path.empty() || p.is_absolute() || p.has_root_name()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
-}
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16_t> samples, int channels, int frequency) {
@@ -120,38 +106,41 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::vector<uint8_t>& bytes, 
     return nullptr;
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath) {
+std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath, const std::string& label) {
+    const std::string& name = label.empty() ? filePath : label;
     std::vector<uint8_t> bytes;
     if (!ReadBytes(filePath, bytes)) {
-        Fail(filePath, "the file cannot be opened");
+        Fail(name, "the file cannot be opened");
         return nullptr;
     }
-    auto clip = Decode(bytes, filePath);
+    auto clip = Decode(bytes, name);
     if (clip) clip->_name = std::filesystem::path(filePath).stem().string();
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::LoadResource(const std::string& resourcePath) {
-    if (!SafeResourcePath(resourcePath)) {
-        Fail(resourcePath, "resource paths are relative and stay inside the assets folder");
-        return nullptr;
-    }
-    const std::filesystem::path base = std::filesystem::path(AssetsFolder()) / resourcePath;
-    for (const char* ext : {"", ".wav", ".ogg"}) {
-        std::filesystem::path p = base;
-        p += ext;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(p, ec)) continue;
-        auto clip = LoadFile(p.string());
-        if (clip) clip->SetPath(resourcePath);
-        return clip;
-    }
-    Fail(resourcePath, "no such sound under " + AssetsFolder());
-    return nullptr;
+std::shared_ptr<const AudioClip> AudioClip::LoadResource(const std::string& resourcePath) {
+    std::string why;
+    auto asset = Resources::LoadAsset(resourcePath, typeid(AudioClip),
+                                      [](const Asset* a) { return dynamic_cast<const AudioClip*>(a) != nullptr; }, &why);
+    // Refusals and broken files were logged by the store; a missing sound is ours to report.
+    if (!asset && why.ends_with("not found")) Fail(resourcePath, "no such sound (.wav or .ogg) under assets/");
+    return std::static_pointer_cast<const AudioClip>(asset);
 }
 
 float AudioClip::Length() const {
     return _frequency > 0 ? static_cast<float>(_frames) / static_cast<float>(_frequency) : 0.0f;
 }
+
+namespace {
+// WAV and Ogg files under assets/ are sound clips for the resource store.
+const bool s_registered = Resources::RegisterLoader(AssetLoader{
+    "audio clip", {".wav", ".ogg"},
+    [](const std::type_info& t) { return t == typeid(AudioClip); },
+    [](const AssetLoadContext& c) -> std::shared_ptr<Asset> {
+        auto clip = AudioClip::LoadFile(c.file, c.label);
+        if (clip) clip->SetPath(c.path);
+        return clip;
+    }});
+}  // namespace
 
 }  // namespace Engine

@@ -20,13 +20,14 @@ public:
     static std::shared_ptr<AudioClip> CreateFromFloats(std::string name, const std::vector<float>& samples,
                                                        int channels, int frequency);
     // A WAV or Ogg Vorbis file, told apart by its contents. Null with an error naming the file
-    // when it cannot be read or is not a sound we can play.
-    static std::shared_ptr<AudioClip> LoadFile(const std::string& filePath);
+    // (as `label`, the file's path when empty) when it cannot be read or is not a sound we can play.
+    static std::shared_ptr<AudioClip> LoadFile(const std::string& filePath, const std::string& label = {});
     // The bytes of a WAV or Ogg file; `name` is used in error messages and as the clip's name.
     static std::shared_ptr<AudioClip> Decode(const std::vector<uint8_t>& bytes, const std::string& name);
-    // A sound under the assets folder by resource path ("Sounds/Blop1"): tries the path as
-    // given, then with ".wav" and ".ogg". Paths that would leave the assets folder are refused.
-    static std::shared_ptr<AudioClip> LoadResource(const std::string& resourcePath);
+    // A sound from the resource store by resource path ("Sounds/Blop1": "Sounds/Blop1.wav" or
+    // ".ogg" under assets/), cached there. Null with an error naming the path when missing.
+    // (Resources::Load<AudioClip> is the same without the error for a missing file.)
+    static std::shared_ptr<const AudioClip> LoadResource(const std::string& resourcePath);
 
     const std::string& Name() const { return _name; }
     int Channels() const { return _channels; }

@@ -58,7 +58,7 @@ void AudioSource::ApplySettings(AudioBackend& b, VoiceId v) const {
     b.SetLoop(v, loop);
 }
 
-void AudioSource::SetClip(std::shared_ptr<AudioClip> value) {
+void AudioSource::SetClip(std::shared_ptr<const AudioClip> value) {
     clip = std::move(value);
     if (AudioBackend* b = Backend(); b && _voice) b->SetClip(_voice, clip);
 }
@@ -120,7 +120,7 @@ void AudioSource::Play() {
     b.Play(v);
 }
 
-void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale) {
     if (!CanPlay("play a one-shot")) return;
     if (!oneShot) {
         Log::Warning("AudioSource on \"" + Name() + "\": PlayOneShot was given no clip");

@@ -26,9 +26,9 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    const std::shared_ptr<AudioClip>& Clip() const { return clip; }
+    const std::shared_ptr<const AudioClip>& Clip() const { return clip; }
     // Stops what the source plays; the new clip plays on the next Play.
-    void SetClip(std::shared_ptr<AudioClip> value);
+    void SetClip(std::shared_ptr<const AudioClip> value);
     float Volume() const { return volume; }
     void SetVolume(float value);  // clamped to 0..1
     float Pitch() const { return pitch; }
@@ -52,7 +52,7 @@ public:
     void Pause();
     void UnPause();
     // Plays `oneShot` once at volume × volumeScale, beside whatever else this source plays.
-    void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
+    void PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale = 1.0f);
 
     // The clip (not the one-shots) is playing; false while paused.
     bool IsPlaying() const;
@@ -71,7 +71,7 @@ private:
     bool CanPlay(const char* what);
 
     // authored
-    std::shared_ptr<AudioClip> clip;
+    std::shared_ptr<const AudioClip> clip;
     float volume = 1;
     float pitch = 1;
     bool loop = false;

@@ -137,7 +137,13 @@ TEST_F(AudioClipTest, FilesAndResourcePaths) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Sounds/Missing\""));
     EXPECT_FALSE(AudioClip::LoadResource("../Sounds/Pop"));
     EXPECT_FALSE(AudioClip::LoadResource((dir / "Sounds" / "Pop.wav").string()));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "stay inside the assets folder"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "refused to load \"../Sounds/Pop\""));
+    auto again = AudioClip::LoadResource("Sounds/Pop");
+    EXPECT_EQ(again, clip);  // cached by the resource store
+    auto broken = dir / "Sounds" / "Broken.wav";
+    std::ofstream(broken) << "not a sound";
+    EXPECT_FALSE(AudioClip::LoadResource("Sounds/Broken"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Sounds/Broken.wav\": it is neither a WAV nor an Ogg")) << log.Dump();
     EXPECT_FALSE(AudioClip::LoadFile((dir / "nothing.wav").string()));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "nothing.wav\": the file cannot be opened"));
     if (old) setenv("SLURP_ASSETS", previous.c_str(), 1);

@@ -1,12 +1,14 @@
 // Sources on the null backend: playing state follows clip length and pitch in frame time,
 // and the source's life (enable, disable, copies, destruction) drives its sound.
-#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "TestClips.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "support/TestEngine.h"
@@ -231,21 +233,22 @@ TEST_F(AudioSourceTest, MisuseIsReportedOnceAndNothingPlays) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 3u) << log.Dump();
 }
 
-TEST_F(AudioSourceTest, RegisteredForTemplatesWithItsAuthoredFields) {
-    const ComponentType* type = ComponentRegistry::Find("AudioSource");
-    ASSERT_TRUE(type);
-    struct Names : NullFieldVisitor {
-        std::vector<std::string> seen;
-        void Visit(const char* n, bool&) override { seen.push_back(n); }
-        void Visit(const char* n, float&) override { seen.push_back(n); }
-        void VisitAsset(const char* n, std::shared_ptr<Asset>&, const std::type_info&, bool (*)(const Asset*)) override {
-            seen.push_back(n);
-        }
-    } names;
-    AudioSource s;
-    s.VisitFields(names);
-    for (const char* f : {"clip", "volume", "pitch", "loop", "playOnAwake"})
-        EXPECT_NE(std::find(names.seen.begin(), names.seen.end(), f), names.seen.end()) << f;
+// Content authors a source in a template; its clip comes from the resource store.
+TEST_F(AudioSourceTest, AuthoredInATemplateWithAClipFromAssets) {
+    setenv("SLURP_ASSETS", SLURP_SOURCE_DIR "/assets", 0);  // the repository's assets unless told otherwise
+    auto t = Template::FromJson(R"({"name": "Slime", "components": [
+        {"type": "AudioSource", "clip": "Sounds/Blop1", "volume": 0.5, "pitch": 2, "loop": false, "playOnAwake": true}]})",
+                                "Test/Slime", "Test/Slime.json");
+    ASSERT_TRUE(t && t->Root()) << log.Dump();
+    GameObject* g = Instantiate(t->Root());
+    auto* s = g->GetComponent<AudioSource>();
+    ASSERT_TRUE(s && s->Clip()) << log.Dump();
+    EXPECT_EQ(s->Clip()->Path(), "Sounds/Blop1");
+    EXPECT_TRUE(s->IsPlaying());  // played on activation
+    EXPECT_FLOAT_EQ(s->Volume(), 0.5f);
+    const int expected = static_cast<int>(std::ceil(s->Clip()->Length() / 2 * 60 - 1e-3));
+    EXPECT_EQ(FramesUntilStopped(s), expected);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << log.Dump();
 }
 
 }  // namespace
