@@ -76,9 +76,9 @@ void BuildRenderDemo() {
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({50, -35, 0});
-    sun->AddComponent<Light>()->intensity = 1.0f;
+    sun->AddComponent<Light>();
 
-    Shape("Floor", PrimitiveType::Plane, Lit(Color(0.98f, 0.86f, 0.72f)), {0, 0, 0}, {6, 1, 6})
+    Shape("Floor", PrimitiveType::Plane, Lit(Color(1.0f, 0.80f, 0.62f)), {0, 0, 0}, {6, 1, 6})
         ->GetComponent<MeshRenderer>()->castShadows = false;
 
     // A few hundred small items: eight meshes, eight pastel materials, drawn instanced.
@@ -120,7 +120,7 @@ void BuildRenderDemo() {
     // Showcase: an outlined box (what the slime can eat), a glowing cone, a turning capsule.
     auto outlined = Lit(Color(1.0f, 0.78f, 0.3f));
     outlined->SetFloat("_OutlineWidth", 8.0f);
-    outlined->SetColor("_OutlineColor", Color(1, 1, 1, 1));
+    outlined->SetColor("_OutlineColor", Color(0.35f, 0.1f, 0.45f, 1));
     GameObject* box = Shape("Outlined", PrimitiveType::RoundedBox, outlined, {-3.2f, 0.8f, 3.5f}, Vector3(1.4f));
     motion->spinners.push_back(box->transform());
     auto glow = Lit(Color(0.95f, 0.4f, 0.3f));
@@ -172,12 +172,12 @@ void BuildRenderDemo() {
     c2->fieldOfView = 40;
     auto screenMat = std::make_shared<Material>(ShaderKind::Unlit, "Screen");
     screenMat->SetTexture("_BaseMap", rt);
-    GameObject* screen = Shape("Screen", PrimitiveType::Quad, screenMat, {5.5f, 3.2f, 8}, {3, 3, 1});
+    GameObject* screen = Shape("Screen", PrimitiveType::Quad, screenMat, {4.2f, 3.0f, 9}, {3, 3, 1});
     screen->transform()->SetEulerAngles({-15, 20, 0});
     screen->GetComponent<MeshRenderer>()->castShadows = false;
-    Shape("Frame", PrimitiveType::RoundedBox, Lit(Color(1, 1, 1)), {5.55f, 3.2f, 8.12f}, {3.3f, 3.3f, 0.15f})
+    Shape("Frame", PrimitiveType::RoundedBox, Lit(Color(1, 1, 1)), {4.25f, 3.0f, 9.12f}, {3.3f, 3.3f, 0.15f})
         ->transform()->SetEulerAngles({-15, 20, 0});
-    Shape("Post", PrimitiveType::Cylinder, Lit(Color(1, 1, 1)), {5.9f, 0.8f, 9}, {0.25f, 0.8f, 0.25f});
+    Shape("Post", PrimitiveType::Cylinder, Lit(Color(1, 1, 1)), {4.6f, 0.8f, 10}, {0.25f, 0.8f, 0.25f});
 }
 
 }  // namespace

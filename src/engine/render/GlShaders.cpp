@@ -149,6 +149,9 @@ void main() {
         float f = clamp((length(u_CameraPos - v_WorldPos) - u_Fog.x) / (u_Fog.y - u_Fog.x), 0.0, 1.0);
         color = mix(color, u_FogColor, f);
     }
+    // Soft shoulder instead of a hard clip: bright pastel scenes keep their shape in the highlights.
+    vec3 over = max(color - 0.8, 0.0);
+    color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
     o_Color = vec4(color, base.a);
 }
 )";

@@ -11,7 +11,7 @@ enum class LightShadows { None, Hard, Soft };
 class Light : public Behaviour {
 public:
     Color color{1.0f, 0.96f, 0.9f, 1};
-    float intensity = 1.0f;
+    float intensity = 0.9f;
     LightShadows shadows = LightShadows::Soft;
     float shadowStrength = 0.55f;  // 0 = no darkening, 1 = black
     float shadowDistance = 40;     // world units from the camera that receive shadows

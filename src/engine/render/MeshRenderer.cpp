@@ -15,7 +15,7 @@ Bounds MeshRenderer::Bounds() const {
     if (!mesh) return Renderer::Bounds();
     uint32_t version = transform()->WorldVersion();
     if (version != _boundsVersion || mesh != _boundsMesh || mesh->Version() != _boundsMeshVersion) {
-        _bounds = mesh->GetBounds().Transformed(transform()->LocalToWorldMatrix());
+        _bounds = TransformBounds(mesh->GetBounds(), transform()->LocalToWorldMatrix());
         _boundsVersion = version;
         _boundsMesh = mesh;
         _boundsMeshVersion = mesh->Version();

@@ -45,6 +45,7 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) {
         // Activation replays the effect from the start (pooled effects rely on it).
         _particles.clear();
+        _playing = false;
         Play(false);
     }
 }

@@ -49,8 +49,8 @@ struct RenderStats {
 
 // Look of the scene's light that is not a Light: ambient from the sky and the ground.
 struct RenderEnvironment {
-    Color ambientSky{0.62f, 0.68f, 0.80f, 1};
-    Color ambientGround{0.42f, 0.38f, 0.36f, 1};
+    Color ambientSky{0.46f, 0.50f, 0.60f, 1};
+    Color ambientGround{0.30f, 0.28f, 0.28f, 1};
     Color fogColor{0.80f, 0.88f, 1.0f, 1};
     float fogStart = 60, fogEnd = 160;  // world units from the camera; fogEnd <= fogStart: no fog
 };

@@ -58,7 +58,7 @@ Bounds SkinnedMeshRenderer::Bounds() const {
     float grow = std::max(1.0f / std::sqrt(1.0f - squash), 1.0f - squash);
     grow *= 1.0f + std::max(0.0f, deform.stretch);
     local.extents = local.extents * grow + Vector3(std::fabs(deform.wobbleAmplitude));
-    return local.Transformed(transform()->LocalToWorldMatrix());
+    return TransformBounds(local, transform()->LocalToWorldMatrix());
 }
 
 }  // namespace Engine

@@ -1,0 +1,165 @@
+// Rendering for real on the GPU (Mesa's llvmpipe with SDL_VIDEODRIVER=offscreen): pixels of a lit,
+// outlined, glowing cube drawn into a render texture and read back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "RenderTestScene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Window.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RenderSystem.h"
+#include "support/TestEngine.h"
+
+namespace Slurp::Test {
+namespace {
+
+using namespace Engine;
+
+struct Rgb {
+    int r, g, b;
+    int Sum() const { return r + g + b; }
+};
+
+class GlRenderTest : public EngineTest {
+protected:
+    static void SetUpTestSuite() {
+        WindowSettings ws;
+        ws.hidden = true;
+        ws.width = 64;
+        ws.height = 64;
+        std::string error;
+        s_window = Window::Open(ws, error).release();
+        if (!s_window) s_error = error;
+    }
+    static void TearDownTestSuite() {
+        delete s_window;
+        s_window = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(s_window, nullptr) << "no GL context (" << s_error << "); run with SDL_VIDEODRIVER=offscreen and Mesa";
+        ASSERT_TRUE(Rt().GetSystem<RenderSystem>().AttachGl()) << log.Dump();
+        Screen::SetSize(64, 64);
+        Rt().GetSystem<RenderSystem>().SetScreenSize(64, 64);
+        QualitySettings::SetQualityLevel(2);
+        target = std::make_shared<RenderTexture>(128, 128);
+        cam = MakeCamera({0, 0, -4});
+        cam->fieldOfView = 40;
+        cam->clearColor = Color(0, 0, 0, 1);
+        cam->targetTexture = target;
+        // Light from the camera's right, a little from the front: the cube's right face is lit.
+        sun = GameObject::Create("Sun")->AddComponent<Light>();
+        sun->transform()->SetRotation(Quat::LookRotation(Vector3(-1, -0.2f, 0.35f)));
+        sun->shadows = LightShadows::None;
+        mat = LitMaterial(Color(0.6f, 0.6f, 0.6f));
+        cube = MakeShape(PrimitiveType::Cube, mat, {0, 0, 0});
+        cube->transform()->SetEulerAngles({0, 45, 0});
+    }
+    void TearDown() override {
+        if (s_window) Rt().GetSystem<RenderSystem>().DetachGl();
+    }
+    Rgb Pixel(int x, int y) {  // y from the top row
+        const auto& p = image.Pixels();
+        size_t i = (static_cast<size_t>(y) * image.Width() + x) * 4;
+        return {p[i], p[i + 1], p[i + 2]};
+    }
+    void Render() {
+        Step();
+        ASSERT_TRUE(target->ReadPixels(image));
+    }
+
+    static Window* s_window;
+    static std::string s_error;
+    std::shared_ptr<RenderTexture> target;
+    Camera* cam = nullptr;
+    Light* sun = nullptr;
+    std::shared_ptr<Material> mat;
+    MeshRenderer* cube = nullptr;
+    Texture image;
+};
+Window* GlRenderTest::s_window = nullptr;
+std::string GlRenderTest::s_error;
+
+TEST_F(GlRenderTest, LitSideIsBrighterThanShadedSide) {
+    Render();
+    // The cube turned 45° shows two faces: left of the centre line and right of it.
+    Rgb left = Pixel(50, 64), right = Pixel(78, 64), corner = Pixel(2, 2);
+    EXPECT_GT(left.Sum(), 60) << "the shaded side still gets ambient light";
+    EXPECT_GT(right.Sum(), left.Sum() + 90) << "right " << right.Sum() << " left " << left.Sum();
+    EXPECT_EQ(corner.Sum(), 0) << "clear colour around the cube";
+}
+
+TEST_F(GlRenderTest, OutlineSurroundsTheSilhouette) {
+    mat->SetFloat("_OutlineWidth", 40);  // ~2.7 pixels of a 128-pixel-tall target
+    mat->SetColor("_OutlineColor", Color(0, 0, 1));
+    Render();
+    auto isOutline = [](Rgb p) { return p.b > 150 && p.r < 60 && p.g < 60; };
+    // From the left edge along the middle row, and from the top down the middle column: black,
+    // then a thin blue band, then the cube.
+    auto band = [&](bool row) {
+        int i = 0;
+        auto at = [&](int k) { return row ? Pixel(k, 64) : Pixel(64, k); };
+        while (i < 128 && at(i).Sum() == 0) ++i;
+        int start = i;
+        while (i < 128 && isOutline(at(i))) ++i;
+        EXPECT_LT(start, 64) << "the cube is drawn";
+        EXPECT_GE(i - start, 1) << (row ? "row" : "column") << ": no outline where the silhouette starts";
+        EXPECT_LE(i - start, 8) << (row ? "row" : "column") << ": outline far too wide";
+        EXPECT_FALSE(isOutline(at(i + 2))) << "inside the silhouette the cube shows";
+    };
+    band(true);
+    band(false);
+}
+
+TEST_F(GlRenderTest, EmissionShowsOnlyWithItsKeyword) {
+    mat->SetColor("_BaseColor", Color(0.1f, 0.1f, 0.1f));
+    mat->SetColor("_EmissionColor", Color(0.9f, 0, 0));
+    Render();
+    Rgb off = Pixel(50, 64);
+    mat->EnableKeyword("_EMISSION");
+    Render();
+    Rgb on = Pixel(50, 64);
+    EXPECT_GT(on.r, off.r + 120) << "on " << on.r << " off " << off.r;
+    EXPECT_LT(std::abs(on.g - off.g), 10);
+}
+
+TEST_F(GlRenderTest, RenderTextureReadsBackTopRowFirstAndSavesPng) {
+    // A bright plane filling the lower half of the picture only.
+    cube->gameObject()->SetActive(false);
+    auto* floor = MakeShape(PrimitiveType::Plane, LitMaterial(Color(1, 1, 1)), {0, -1, 0});
+    (void)floor;
+    cam->clearColor = Color(0, 1, 0, 1);
+    Render();
+    EXPECT_EQ(Pixel(64, 2).g, 255) << "top row: the clear colour";
+    EXPECT_EQ(Pixel(64, 2).r, 0);
+    EXPECT_GT(Pixel(64, 125).r, 100) << "bottom row: the floor";
+    std::string path = (std::filesystem::temp_directory_path() / "slurp_render_test.png").string();
+    ASSERT_TRUE(target->SaveToPng(path));
+    auto loaded = PngFile::Load(path);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Width(), 128);
+    EXPECT_EQ(loaded->Pixels(), image.Pixels());
+    std::remove(path.c_str());
+    target->Clear(Color(1, 1, 1, 0));
+    ASSERT_TRUE(target->ReadPixels(image));
+    EXPECT_EQ(image.Pixels()[3], 0) << "cleared to transparent white";
+    EXPECT_EQ(image.Pixels()[0], 255);
+}
+
+TEST_F(GlRenderTest, ScreenCaptureHoldsTheScreenCameraPicture) {
+    cam->targetTexture = nullptr;
+    cam->clearColor = Color(1, 0, 0, 1);
+    cube->gameObject()->SetActive(false);
+    Step();
+    Texture shot;
+    ASSERT_TRUE(Rt().GetSystem<RenderSystem>().CaptureScreen(shot));
+    ASSERT_EQ(shot.Width(), 64);
+    EXPECT_EQ(shot.Pixels()[0], 255);
+    EXPECT_EQ(shot.Pixels()[1], 0);
+    EXPECT_EQ(shot.Pixels()[3], 255);
+}
+
+}  // namespace
+}  // namespace Slurp::Test
