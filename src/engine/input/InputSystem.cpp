@@ -179,13 +179,38 @@ void InputSystem::BuildTouches() {
     }
 }
 
+// Releases what will be held once the queue is applied, so that a press still waiting in
+// the queue is released too, after itself.
 void InputSystem::ReleaseAll() {
     using K = InputEvent::Kind;
+    std::vector<std::pair<int64_t, Vector2>> fingers;
     for (const Finger& f : _fingers)
-        if (f.deviceId != MouseDevice) Enqueue({K::FingerCancel, f.deviceId, f.position, {}});
+        if (f.deviceId != MouseDevice && f.phase != TouchPhase::Ended && f.phase != TouchPhase::Canceled)
+            fingers.push_back({f.deviceId, f.position});
+    std::vector<std::string> keys = _held;
+    bool buttons[3] = {_mouseHeld[0], _mouseHeld[1], _mouseHeld[2]};
+    Vector2 mouse = _mousePosition;
+    for (const InputEvent& e : _queue) {
+        auto finger = std::find_if(fingers.begin(), fingers.end(), [&](const auto& f) { return f.first == e.fingerId; });
+        switch (e.kind) {
+        case K::FingerDown: if (finger == fingers.end()) fingers.push_back({e.fingerId, e.position}); break;
+        case K::FingerMove: if (finger != fingers.end()) finger->second = e.position; break;
+        case K::FingerUp:
+        case K::FingerCancel: if (finger != fingers.end()) fingers.erase(finger); break;
+        case K::KeyDown: if (!Contains(keys, e.key)) keys.push_back(e.key); break;
+        case K::KeyUp: Erase(keys, e.key); break;
+        case K::MouseDown:
+        case K::MouseUp:
+            if (ValidButton(static_cast<int>(e.fingerId))) buttons[e.fingerId] = e.kind == K::MouseDown;
+            mouse = e.position;
+            break;
+        case K::MouseMove: mouse = e.position; break;
+        }
+    }
+    for (const auto& [id, position] : fingers) Enqueue({K::FingerCancel, id, position, {}});
     for (int b = 0; b < 3; ++b)
-        if (_mouseHeld[b]) Enqueue({K::MouseUp, b, _mousePosition, {}});
-    for (const std::string& key : _held) Enqueue({K::KeyUp, 0, {}, key});
+        if (buttons[b]) Enqueue({K::MouseUp, b, mouse, {}});
+    for (const std::string& key : keys) Enqueue({K::KeyUp, 0, {}, key});
 }
 
 bool InputSystem::KeyDown(const std::string& key) const { return Contains(_down, key); }

@@ -33,8 +33,9 @@ public:
     int Priority() const override { return PriorityValue; }
 
     // Queues one SDL event (an `SDL_Event*`, passed untyped so callers need no SDL header).
-    // Events other than finger, mouse and key events are ignored. Safe with no runtime:
-    // the event is dropped then.
+    // Finger, mouse button and motion, and key events count (key repeats and SDL's mouse
+    // copies of fingers do not); losing the window's focus releases everything (ReleaseAll).
+    // Other events are ignored. Safe with no runtime: the event is dropped then.
     static void ProcessSdlEvent(const void* sdlEvent);
 
     // Queues an event for the next frame.
@@ -57,6 +58,7 @@ public:
 
     // Forgets every held finger, key and button (focus loss: the release may never arrive).
     // Held fingers are Canceled in the next frame; held keys and buttons report "up" then.
+    // Presses still queued before the call are released too.
     void ReleaseAll();
 
 private:

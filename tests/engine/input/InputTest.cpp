@@ -285,6 +285,16 @@ TEST_F(SdlInputTest, FocusLossReleasesEverythingHeld) {
     EXPECT_TRUE(Input::GetKeyUp("w"));
     EXPECT_TRUE(Frame().empty());
     EXPECT_FALSE(Input::GetKey("w"));
+
+    // Presses that arrived just before the focus went are released as well, after their press.
+    Send(Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f));
+    Send(Key(SDL_KEYDOWN, SDLK_a));
+    Send(focus);
+    EXPECT_EQ(Describe(Frame()), "0:Began ");
+    EXPECT_TRUE(Input::GetKeyDown("a"));
+    EXPECT_EQ(Describe(Frame()), "0:Canceled ");
+    EXPECT_TRUE(Input::GetKeyUp("a"));
+    EXPECT_TRUE(Frame().empty());
 }
 
 }  // namespace
