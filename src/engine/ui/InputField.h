@@ -16,7 +16,7 @@ template <> struct EnumTraits<ContentType> { static const EnumInfo* Info(); };
 
 class InputField : public Selectable, public IPointerClickHandler, public IDeselectHandler {
 public:
-    InputField() = default;
+    InputField() { pressedScale = 1.0f; }
     InputField(const InputField& o);
 
     std::string text;

@@ -84,6 +84,9 @@ public:
     void SetAttachedGroup(CanvasGroup* g) { _group = g; }
     void SetAttachedMask(Mask* m) { _mask = m; }
 
+    // Lays out at once, so that later moves of the Transform are told apart from the layout.
+    void Awake() override { EnsureLayout(); }
+
     // Recomputes now if anything above or here changed. Returns true when it did.
     bool EnsureLayout() const;
 

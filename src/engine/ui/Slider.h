@@ -13,7 +13,8 @@ template <> struct EnumTraits<SliderDirection> { static const EnumInfo* Info(); 
 
 class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
 public:
-    Slider() = default;
+    // Sliders do not shrink under the finger: that would move the value being dragged.
+    Slider() { pressedScale = 1.0f; }
     Slider(const Slider& o);
 
     Ref<RectTransform> fillRect;
