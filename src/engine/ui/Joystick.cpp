@@ -109,6 +109,11 @@ void Joystick::OnEnable() {
     if (_pointer.value < 0) ShowBackground(false);
 }
 
+// References set after the component was added (code-built joysticks) are seen here.
+void Joystick::Start() {
+    if (_pointer.value < 0) ShowBackground(false);
+}
+
 void Joystick::OnDisable() { Release(); }
 
 }  // namespace Engine

@@ -43,6 +43,7 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnInitializePotentialDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 
