@@ -10,6 +10,11 @@ using namespace Slurp::Test;
 
 namespace {
 float Speed(Rigidbody* rb) { return glm::length(rb->Velocity()); }
+std::vector<std::string> Names(const std::vector<Collider*>& cs) {
+    std::vector<std::string> out;
+    for (Collider* c : cs) out.push_back(c->gameObject()->Name());
+    return out;
+}
 }  // namespace
 
 TEST_F(PhysicsTest, DragSlowsBodiesInOrderAndTwentyStopsWithinAFractionOfASecond) {
@@ -248,4 +253,36 @@ TEST_F(PhysicsTest, UnloadingASceneRemovesItsBodies) {
     s = World().GetStats();
     EXPECT_EQ(s.awakeBodies + s.sleepingBodies + s.kinematicBodies + s.staticColliders + s.triggers, 0);
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 100).empty());
+}
+
+TEST_F(PhysicsTest, BodyAddedOrRemovedLaterTakesOrLeavesTheColliders) {
+    Floor();
+    auto* crate = Box("Crate", {0, 3, 0}, Vector3(1.0f), false);  // static: hangs in the air
+    Steps(20);
+    EXPECT_FLOAT_EQ(crate->transform()->Position().y, 3.0f);
+    EXPECT_EQ(World().GetStats().staticColliders, 2);
+    auto* rb = crate->AddComponent<Rigidbody>();
+    EXPECT_EQ(crate->GetComponent<BoxCollider>()->AttachedRigidbody(), rb);
+    Steps(100);
+    EXPECT_NEAR(crate->transform()->Position().y, 0.5f, 0.02f);  // fell and rests on its box
+    EXPECT_EQ(World().GetStats().staticColliders, 1);
+    Object::DestroyImmediate(rb);
+    EXPECT_EQ(World().GetStats().staticColliders, 2);  // the collider stays, static again
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0.5f, 0}, 0.1f)), (std::vector<std::string>{"Crate"}));
+}
+
+TEST_F(PhysicsTest, InstantiatedBodyTreeWakesAsOne) {
+    Floor();
+    auto* proto = GameObject::Create("Cart", Rt().Scenes().TemplateScene());
+    proto->AddComponent<Rigidbody>()->SetMass(2);
+    proto->AddComponent<BoxCollider>()->SetSize({2, 0.5f, 1});
+    auto* wheel = GameObject::Create("Wheel", Rt().Scenes().TemplateScene());
+    wheel->transform()->SetParent(proto->transform(), false);
+    wheel->transform()->SetLocalPosition({0, -0.5f, 0});
+    wheel->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    auto* cart = Instantiate(proto, Vector3(0, 4, 0), Quat::Identity());
+    EXPECT_EQ(World().GetStats().staticColliders, 1);  // both colliders joined the body
+    Steps(150);
+    EXPECT_NEAR(cart->transform()->Position().y, 0.75f, 0.05f);  // resting on the wheel sphere
+    EXPECT_FLOAT_EQ(proto->transform()->Position().y, 0.0f);      // the template never runs
 }

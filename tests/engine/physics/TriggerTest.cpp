@@ -184,3 +184,23 @@ TEST_F(PhysicsTest, IgnoredLayersMakeNoPairsAndPassThrough) {
     EXPECT_TRUE(journal.lines.empty());
     EXPECT_LT(a->transform()->Position().y, -1.0f);  // fell through the floor
 }
+
+TEST_F(PhysicsTest, GrowingTriggerKeepsItsContactsAndFindsNewOnes) {
+    auto* slime = Sphere("Slime", {0, 0, 0}, 0.5f, true, false);
+    Body(slime)->SetIsKinematic(true);
+    auto* reach = Make("Reach", slime->transform());
+    auto* s = reach->AddComponent<SphereCollider>();
+    s->SetRadius(1.0f);
+    s->SetTrigger(true);
+    Record(reach, "reach")->logStay = false;
+    for (auto* food : {Box("Near", {1.2f, 0, 0}, Vector3(0.4f)), Box("Far", {2.2f, 0, 0}, Vector3(0.4f))})
+        Body(food)->SetUseGravity(false);
+    Steps(1);
+    EXPECT_EQ(journal.lines, (Lines{"reach.Enter(Near)"}));
+    journal.Clear();
+    for (float k = 1.1f; k <= 2.05f; k += 0.1f) {  // the slime grows: its trigger scales with it
+        slime->transform()->SetLocalScale(Vector3(k));
+        Steps(1);
+    }
+    EXPECT_EQ(journal.lines, (Lines{"reach.Enter(Far)"}));
+}
