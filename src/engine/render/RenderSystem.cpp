@@ -189,12 +189,16 @@ void RenderSystem::BuildFrame() {
     }
 
     // Cameras drawing into textures first, so that the screen cameras show this frame's pictures.
+    // Insertion sort: stable, and unlike std::stable_sort it needs no scratch allocation.
     _sortedCameras.assign(_cameras.begin(), _cameras.end());
-    std::stable_sort(_sortedCameras.begin(), _sortedCameras.end(), [](const Camera* a, const Camera* b) {
+    auto before = [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
         return a->depth < b->depth;
-    });
+    };
+    for (size_t i = 1; i < _sortedCameras.size(); ++i)
+        for (size_t j = i; j > 0 && before(_sortedCameras[j], _sortedCameras[j - 1]); --j)
+            std::swap(_sortedCameras[j], _sortedCameras[j - 1]);
     for (Camera* cam : _sortedCameras) BuildView(*cam, light);
     CountStats();
 }
