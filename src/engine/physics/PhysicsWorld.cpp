@@ -40,6 +40,35 @@ enum UserKind : int { KindCollider = 1, KindBody = 2 };
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
+// Shapes of equal size are shared: the cache key.
+namespace {
+struct ShapeKey {
+    int kind;
+    float a, b, c;
+    int axis;
+    bool operator==(const ShapeKey& o) const {
+        return kind == o.kind && SameBits(a, o.a) && SameBits(b, o.b) && SameBits(c, o.c) && axis == o.axis;
+    }
+};
+struct ShapeKeyHash {
+    size_t operator()(const ShapeKey& k) const {
+        uint32_t h[4];
+        std::memcpy(&h[0], &k.a, 4);
+        std::memcpy(&h[1], &k.b, 4);
+        std::memcpy(&h[2], &k.c, 4);
+        h[3] = static_cast<uint32_t>(k.kind * 8 + k.axis);
+        size_t s = 1469598103934665603ull;
+        for (uint32_t v : h) s = (s ^ v) * 1099511628211ull;
+        return s;
+    }
+};
+struct ShapeEntry {
+    btCollisionShape* shape;
+    int refs;
+};
+
+}  // namespace
+
 namespace PhysicsDetail {
 
 enum class BodyState : uint8_t { Pending, Awake, Sleeping, Kinematic };
@@ -55,6 +84,7 @@ struct ColRec {
     btCollisionShape* shape = nullptr;
     btTriangleMesh* triangles = nullptr;  // owned mesh data (mesh colliders)
     bool cachedShape = false;
+    ShapeKey key{};                   // of a cached shape
     bool trigger = false;
     bool dirty = true;
     bool inBody = false;              // part of its body's shape
@@ -92,34 +122,7 @@ using PhysicsDetail::BodyRec;
 using PhysicsDetail::BodyState;
 using PhysicsDetail::ColRec;
 
-// ---- shape cache: equal sizes share one shape ---------------------------------------------
-
 namespace {
-struct ShapeKey {
-    int kind;
-    float a, b, c;
-    int axis;
-    bool operator==(const ShapeKey& o) const {
-        return kind == o.kind && SameBits(a, o.a) && SameBits(b, o.b) && SameBits(c, o.c) && axis == o.axis;
-    }
-};
-struct ShapeKeyHash {
-    size_t operator()(const ShapeKey& k) const {
-        uint32_t h[4];
-        std::memcpy(&h[0], &k.a, 4);
-        std::memcpy(&h[1], &k.b, 4);
-        std::memcpy(&h[2], &k.c, 4);
-        h[3] = static_cast<uint32_t>(k.kind * 8 + k.axis);
-        size_t s = 1469598103934665603ull;
-        for (uint32_t v : h) s = (s ^ v) * 1099511628211ull;
-        return s;
-    }
-};
-struct ShapeEntry {
-    btCollisionShape* shape;
-    int refs;
-};
-
 ShapeKey KeyOf(const ColliderShape& s) {
     switch (s.kind) {
         case ColliderShape::Kind::Box: return {0, s.halfExtents.x, s.halfExtents.y, s.halfExtents.z, 0};
@@ -169,6 +172,11 @@ struct PhysicsWorld::Impl {
     btEmptyShape emptyShape;
 
     std::unordered_map<ShapeKey, ShapeEntry, ShapeKeyHash> shapes;
+    struct Grave {
+        btCollisionShape* shape;
+        btTriangleMesh* triangles;
+    };
+    std::vector<Grave> graveyard;
     std::vector<BodyRec*> awake, kinematic, watchBodies;
     std::vector<ColRec*> watchColliders, triggers;
     std::vector<BodyRec*> dirtyBodies;
@@ -196,6 +204,7 @@ struct PhysicsWorld::Impl {
         for (ColRec* c : watchColliders) FreeCollider(*c);
         for (BodyRec* b : watchBodies) FreeBody(*b);
         for (auto& [k, e] : shapes) delete e.shape;
+        FreeGraveyard();
     }
 
     // --- pair rules -------------------------------------------------------------------------
@@ -244,6 +253,7 @@ struct PhysicsWorld::Impl {
         if (it == shapes.end()) it = shapes.emplace(key, ShapeEntry{MakePrimitive(s), 0}).first;
         ++it->second.refs;
         c.cachedShape = true;
+        c.key = key;
         return it->second.shape;
     }
 
@@ -264,21 +274,27 @@ struct PhysicsWorld::Impl {
         return new btBvhTriangleMeshShape(c.triangles, true);
     }
 
+    // Unused shapes are freed at the end of the next flush: until then a body that is about
+    // to be rebuilt may still point at them.
     void ReleaseShape(ColRec& c) {
         if (!c.shape) return;
-        if (c.cachedShape) {
-            for (auto it = shapes.begin(); it != shapes.end(); ++it)
-                if (it->second.shape == c.shape) {
-                    // Kept for reuse while the scene lives: spawns reuse sizes constantly.
-                    --it->second.refs;
-                    break;
-                }
-        } else {
-            delete c.shape;
-            delete c.triangles;
-            c.triangles = nullptr;
+        if (!c.cachedShape) {
+            graveyard.push_back({c.shape, c.triangles});
+        } else if (auto it = shapes.find(c.key); it != shapes.end() && --it->second.refs == 0) {
+            graveyard.push_back({it->second.shape, nullptr});
+            shapes.erase(it);
         }
         c.shape = nullptr;
+        c.triangles = nullptr;
+        c.cachedShape = false;
+    }
+
+    void FreeGraveyard() {
+        for (auto& g : graveyard) {
+            delete g.shape;
+            delete g.triangles;
+        }
+        graveyard.clear();
     }
 
     // The collider's pose in world units: position of its centre, object rotation.
@@ -615,6 +631,7 @@ struct PhysicsWorld::Impl {
             if (b && b->dirty) RebuildBody(*b);
         }
         dirtyBodies.clear();
+        FreeGraveyard();
     }
 
     void Forget(BodyRec* b) { std::replace(dirtyBodies.begin(), dirtyBodies.end(), b, static_cast<BodyRec*>(nullptr)); }
@@ -1092,9 +1109,6 @@ void PhysicsWorld::UnregisterCollider(Collider& col) {
         if (c->object && !c->trigger) w.wakeRegions.push_back(w.ObjectAabb(*c->object));
         if (!c->body && !c->trigger) --w.staticCount;
     }
-    // The body's shape may still point at this collider's shape until it is rebuilt: keep
-    // cached shapes alive (they are), and rebuild the body now if the shape is owned.
-    if (c->inBody && !c->cachedShape && c->body->state != BodyState::Pending) w.RebuildBody(*c->body);
     w.Forget(c);
     w.FreeCollider(*c);
     w.ListRemove(w.triggers, c->triggerIndex, &ColRec::triggerIndex);
