@@ -35,6 +35,9 @@ int DataAsset::ReadJson(const std::string& text, const std::string& label) {
         if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
         Log::Error(label + ": malformed JSON at " + JsonLineColumn(text, e.byte) + ": " + what);
         return 1;
+    } catch (const json::exception& e) {  // e.g. a number too large for a double
+        Log::Error(label + ": unreadable JSON: " + e.what());
+        return 1;
     }
     if (!doc.is_object()) {
         Log::Error(label + ": a data asset must be an object, found " + JsonKind(doc) + ".");

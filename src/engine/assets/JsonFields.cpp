@@ -89,7 +89,7 @@ void JsonFieldReader::Visit(const char* name, int& v) {
             v = j->is_number_float() ? static_cast<int>(d) : static_cast<int>(j->get<int64_t>());
             return;
         }
-        Fail(path, "expected a 32-bit integer, found " + j->dump());
+        Fail(path, "expected a 32-bit integer, found " + JsonShort(*j));
         return;
     }
     Fail(path, "expected an integer, found " + JsonKind(*j));

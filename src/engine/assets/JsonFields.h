@@ -115,6 +115,13 @@ private:
 
 // "line 3, column 7" of a byte offset in `text` (1-based), for parse error messages.
 std::string JsonLineColumn(const std::string& text, size_t byteOffset);
+// The value as JSON text, cut to about 80 characters, for messages.
+template <class J>
+std::string JsonShort(const J& j) {
+    std::string text = j.dump(-1, ' ', false, J::error_handler_t::replace);
+    return text.size() > 80 ? text.substr(0, 77) + "..." : text;
+}
+
 // A short description of a JSON value's kind ("a string", "an array"...), for messages.
 template <class J>
 std::string JsonKind(const J& j) {

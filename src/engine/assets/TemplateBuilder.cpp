@@ -65,6 +65,9 @@ std::shared_ptr<Template> TemplateBuilder::Build(const std::string& text) {
         if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
         Error("malformed JSON at " + JsonLineColumn(text, e.byte) + ": " + what);
         return nullptr;
+    } catch (const json::exception& e) {  // e.g. a number too large for a double
+        Error(std::string("unreadable JSON: ") + e.what());
+        return nullptr;
     }
     if (!_doc.is_object()) {
         Error("the file must hold one object (the template's root), found " + JsonKind(_doc) + ".");
@@ -156,7 +159,7 @@ void TemplateBuilder::ApplyObject(const json& node, GameObject* g, const std::st
         if (it->is_number_integer()) layer = it->get<int64_t>() >= 0 && it->get<int64_t>() <= 31 ? it->get<int>() : -1;
         else if (it->is_string()) layer = LayerMask::NameToLayer(it->get<std::string>());
         if (layer >= 0) g->SetLayer(layer);
-        else Error(where + ": \"layer\" must be 0..31 or a layer name, found " + it->dump() + ".");
+        else Error(where + ": \"layer\" must be 0..31 or a layer name, found " + JsonShort(*it) + ".");
     }
     if (auto it = node.find("transform"); it != node.end()) ApplyTransform(*it, g->transform(), where);
 }
@@ -204,7 +207,7 @@ void TemplateBuilder::ApplyComponents(const json& list, GameObject* g, const std
     }
     for (const json& entry : list) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-            Error(Where(path) + ": a component entry needs a \"type\" name, found " + entry.dump() + ".");
+            Error(Where(path) + ": a component entry needs a \"type\" name, found " + JsonShort(entry) + ".");
             continue;
         }
         std::string typeName = entry["type"].get<std::string>();
@@ -255,7 +258,7 @@ void TemplateBuilder::ApplyOverrides(const json& list, GameObject* nestedRoot, c
     }
     for (const json& o : list) {
         if (!o.is_object() || !o.contains("path") || !o["path"].is_string()) {
-            Error(Where(path) + ": an override needs a \"path\", found " + o.dump() + ".");
+            Error(Where(path) + ": an override needs a \"path\", found " + JsonShort(o) + ".");
             continue;
         }
         std::string sub = o["path"].get<std::string>();
@@ -317,7 +320,7 @@ Object* TemplateBuilder::ResolveRef(const json& spec, const std::type_info& targ
         _dependencies.push_back(tpl);
         g = tpl->Root();
     } else {
-        why = "expected {\"path\": ...} or {\"template\": ...}, found " + spec.dump();
+        why = "expected {\"path\": ...} or {\"template\": ...}, found " + JsonShort(spec);
         return nullptr;
     }
     if (accepts(g)) return g;

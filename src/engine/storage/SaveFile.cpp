@@ -27,13 +27,16 @@ bool SaveFile::Parse(const std::string& text, const std::string& format, Json& e
     } catch (const Json::parse_error& e) {
         why = "not JSON (" + JsonLineColumn(text, e.byte) + ")";
         return false;
+    } catch (const Json::exception& e) {  // e.g. a number too large for a double
+        why = std::string("not readable JSON (") + e.what() + ")";
+        return false;
     }
     if (!doc.is_object() || !doc.contains("format") || doc["format"] != format) {
         why = "not a \"" + format + "\" file";
         return false;
     }
     if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int64_t>() != Version) {
-        why = "unsupported version " + (doc.contains("version") ? doc["version"].dump() : std::string("(none)"));
+        why = "unsupported version " + (doc.contains("version") ? JsonShort(doc["version"]) : std::string("(none)"));
         return false;
     }
     if (!doc.contains("entries") || !doc["entries"].is_object()) {
@@ -54,7 +57,8 @@ std::string SaveFile::Serialize(const Json& entries, const std::string& format) 
     doc["format"] = format;
     doc["version"] = Version;
     doc["entries"] = entries;
-    return doc.dump(2) + "\n";
+    // Text from game code may hold invalid UTF-8: it is replaced rather than failing the save.
+    return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 SaveFile::Json SaveFile::Entry(const char* type, Json value) {

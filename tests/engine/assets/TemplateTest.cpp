@@ -146,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadTemplate{"MalformedJson", "{\n  \"name\": \"A\",\n  \"children\": [ }\n}", "malformed JSON at line 3, column 17"},
         BadTemplate{"NotAnObject", "[1, 2]", "must hold one object"},
+        BadTemplate{"HugeNumber", R"({"name": "A", "layer": 1e999})", "unreadable JSON"},
         BadTemplate{"UnknownComponent", R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}],
                     "components": [{"type": "TestEdible", "label": "kept"}]})",
                     "object \"A/B\": component \"Nope\": unknown component type"},

@@ -195,7 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"NewerVersion", R"({"format":"slurp-save","version":2,"entries":{}})", "unsupported version 2"},
                       BadFile{"BadEntry", R"({"format":"slurp-save","version":1,"entries":{"level":{"type":"int","value":"x"}}})",
                               "key \"level\""},
-                      BadFile{"Empty", "", "not JSON"}),
+                      BadFile{"Empty", "", "not JSON"},
+                      BadFile{"HugeNumber", R"({"format":"slurp-save","version":1,"entries":{"v":{"type":"float","value":1e3003}}})",
+                              "number overflow"}),
     [](const ::testing::TestParamInfo<BadFile>& p) { return std::string(p.param.name); });
 
 TEST_F(SaveStoreTest, ACorruptFileIsNotOverwrittenByASave) {

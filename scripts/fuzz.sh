@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# fuzz.sh [seconds-per-target]: builds the libFuzzer targets with clang (ASan) in build/fuzz
+# and runs each for a bounded time (default 60 s), reporting executions and any crash or leak.
+# Not part of ./test.sh. Findings are kept as build/fuzz/findings/<target>/crash-* files.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+dir=$root/build/fuzz
+flags="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer -Wno-unknown-warning-option"
+if [[ ! -f "$dir/CMakeCache.txt" ]]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSLURP_FUZZ=ON -DSLURP_TESTS=OFF -DSLURP_BENCH=OFF \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+fi
+cmake --build "$dir" --parallel "$(nproc)" --target TemplateLoaderFuzz SaveReaderFuzz
+
+status=0
+for target in TemplateLoaderFuzz SaveReaderFuzz; do
+  case $target in
+    TemplateLoaderFuzz) seeds=$root/fuzz/seeds/template_loader; dict=$root/fuzz/template.dict ;;
+    SaveReaderFuzz) seeds=$root/fuzz/seeds/save_reader; dict=$root/fuzz/save.dict ;;
+  esac
+  corpus=$dir/corpus/$target
+  findings=$dir/findings/$target
+  mkdir -p "$corpus" "$findings"
+  log=$dir/$target.log
+  set +e
+  SLURP_ASSETS="$root/assets" ASAN_OPTIONS=detect_leaks=1 \
+    "$dir/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -dict="$dict" \
+    -artifact_prefix="$findings/" "$corpus" "$seeds" >"$log" 2>&1
+  rc=$?
+  set -e
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+  if [[ $rc -eq 0 ]]; then
+    echo "$target: $runs executions in ${seconds}s, no crash, no leak (corpus: $(ls "$corpus" | wc -l) inputs)"
+  else
+    echo "$target: FAILED after $runs executions (exit $rc); see $log and $findings"
+    grep -m5 -E 'ERROR|SUMMARY|LeakSanitizer' "$log" || true
+    status=1
+  fi
+done
+exit $status
