@@ -67,8 +67,7 @@ TEST(GenericPoolTest, LifoReuseCreationOnDemandAndIdleLimit) {
     EXPECT_EQ(created, 3);
 }
 
-TEST(GenericPoolTest, CollectionCheckRefusesDoubleReturn) {
-    Slurp::Test::LogCapture log;
+TEST_F(PoolsTest, GenericPoolCollectionCheckRefusesDoubleReturn) {
     int value = 0;
     ObjectPool<int*>::Settings s;
     s.create = [&] { return &value; };

@@ -1,0 +1,5 @@
+#include "core/panels/BlockClick.h"
+
+namespace CoreTemplate::Scripts::UI::Panels {
+SLURP_COMPONENT(BlockClick, "BlockClick");
+}

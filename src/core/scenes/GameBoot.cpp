@@ -1,0 +1,28 @@
+#include "core/scenes/GameBoot.h"
+
+#include "app/Runners.h"
+#include "engine/assets/TemplateScenes.h"
+#include "engine/core/Runtime.h"
+
+namespace CoreTemplate::Scripts::Core {
+
+void GameBoot::RegisterBuildScenes(Engine::Runtime& runtime) {
+    (void)runtime;  // TemplateScenes registers with the running engine's scene manager
+    Engine::TemplateScenes::RegisterBuildScene(0, "Boot", BootScenePath);
+    Engine::TemplateScenes::RegisterBuildScene(1, "Game", GameScenePath);
+}
+
+void GameBoot::Boot(Engine::Runtime& runtime) {
+    RegisterBuildScenes(runtime);
+    runtime.Scenes().LoadScene(0, Engine::LoadSceneMode::Single);
+}
+
+namespace {
+// The game's entry: the runner asks for it once the engine exists.
+const bool g_bootRegistered = [] {
+    Slurp::App::SetGameBoot(&GameBoot::Boot);
+    return true;
+}();
+}  // namespace
+
+}  // namespace CoreTemplate::Scripts::Core

@@ -1,0 +1,21 @@
+#pragma once
+// How the game starts: build scene 0 ("Scenes/Boot": the scene controller and its loading
+// screen) and build scene 1 ("Scenes/Game": the game scene) are registered, then scene 0 is
+// loaded; its SceneController loads scene 1 on top. The runner calls Boot through
+// Slurp::App::SetGameBoot (registered in GameBoot.cpp).
+namespace Engine { class Runtime; }
+
+namespace CoreTemplate::Scripts::Core {
+
+class GameBoot {
+public:
+    static constexpr const char* BootScenePath = "Scenes/Boot";
+    static constexpr const char* GameScenePath = "Scenes/Game";
+
+    // Registers both build scenes with the runtime's scene manager (no load).
+    static void RegisterBuildScenes(Engine::Runtime& runtime);
+    // RegisterBuildScenes, then loads scene 0.
+    static void Boot(Engine::Runtime& runtime);
+};
+
+}  // namespace CoreTemplate::Scripts::Core

@@ -1,0 +1,50 @@
+#pragma once
+// Scene 0's controller: survives every scene change, caps the frame rate at 60 with vertical
+// sync off, loads the game scene 1 on top of scene 0 at start, and reloads it on request
+// behind a loading screen whose bar fills in three phases:
+//   0 -> 0.3 over a fixed 0.6 s, 0.3 -> 0.6 with the unload of the old scene (reloads only),
+//   0.6 -> 1.0 with the load of the new one.
+#include <memory>
+
+#include "core/services/Singleton.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Slider.h"
+
+namespace CoreTemplate::Scripts::Core {
+
+class SceneController : public Singleton<SceneController> {
+public:
+    static constexpr float FakeSliderFillDurationTime = 0.6f;  // seconds
+
+    // Authored.
+    Engine::Ref<Engine::Slider> slider;            // the loading bar, range 0..1
+    Engine::Ref<Engine::GameObject> loadingPanel;  // the loading screen
+    Engine::Ref<Engine::GameObject> loadingPanelCamera;  // renders it while no game camera exists
+
+    void VisitFields(Engine::FieldVisitor& v) override;
+    void Awake() override;
+
+    // Unloads build scene `sceneIndex` and loads it again (callers pass 1). Two load routines
+    // never overlap: a request while one runs is ignored (logged), since every caller asks
+    // once per end of play and a second unload/load pair would tear down the fresh scene.
+    void ReloadScene(int sceneIndex);
+    bool IsLoading() const { return _loading; }
+    float SliderTargetValue() const { return _sliderTargetValue; }
+
+    // `unloadScene` -1: nothing to unload (the first load).
+    Engine::Routine GetLoadingProgressAsync(int loadScene, int unloadScene);
+    Engine::Routine SmoothFillSliderAsync(float targetValue, float duration);
+    Engine::Routine SmoothFillSliderAsync(float targetValue, std::shared_ptr<Engine::AsyncOperation> operation);
+    void ToggleLoadingPanel(bool show);
+
+private:
+    void StartLoading(int loadScene, int unloadScene);
+    void SetSlider(float value);
+    float SliderValue() const;
+
+    float _sliderTargetValue = 0;
+    bool _loading = false;
+};
+
+}  // namespace CoreTemplate::Scripts::Core
