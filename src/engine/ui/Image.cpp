@@ -83,7 +83,8 @@ const EnumInfo* EnumTraits<ImageShape>::Info() {
 void Image::VisitFields(FieldVisitor& v) {
     Graphic::VisitFields(v);
     Field(v, "sprite", sprite);
-    Field(v, "type", type);
+    // "type" names the component in templates, so the image kind is authored as "imageType".
+    Field(v, "imageType", type);
     Field(v, "shape", shape);
     Field(v, "cornerRadius", cornerRadius);
     Field(v, "fillMethod", fillMethod);
