@@ -97,3 +97,18 @@ TEST_F(UiTest, AnimatorFollowsTriggersBoolsAndExitTimes) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
     EXPECT_EQ(anim->CurrentState(), "Idle");
 }
+
+#include "engine/ui/UiTweens.h"
+
+TEST_F(UiTest, TweenShortcutsMoveAnchorsAndFadeLabels) {
+    MakeCanvas();
+    auto* img = Box("Card", nullptr, {100, 100});
+    DOAnchorPosX(img->rectTransform(), 300, 0.5f);
+    DOFade(img, 0.0f, 0.5f);
+    Step(40, 1.0f / 60);
+    EXPECT_NEAR(img->rectTransform()->AnchoredPosition().x, 300, 1e-3f);
+    EXPECT_NEAR(img->Alpha(), 0.0f, 1e-3f);
+    Object::DestroyImmediate(img->gameObject());
+    Step(2);  // the tweens of the destroyed card end quietly
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
