@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/tween/RotatePlugin.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/ValuePlugin.h"
@@ -44,30 +43,15 @@ Tween Axis(Transform* t, const char* what, int axis, bool local, float end, floa
 
 Tween Rotate(Transform* t, const char* what, bool local, const Vector3& euler, float duration, RotateMode mode) {
     if (!Present(t, what)) return {};
-    std::function<Quaternion()> get = [t, local] { return local ? t->LocalRotation() : t->Rotation(); };
-    std::function<void(const Quaternion&)> set = [t, local](const Quaternion& q) {
-        if (local) t->SetLocalRotation(q);
-        else t->SetRotation(q);
-    };
-    if (mode == RotateMode::Fast) return Value<Quaternion>(t, what, get, set, Quat::Euler(euler), duration, false);
-    TweenManager* m = TweenManager::Instance(what);
-    if (!m) return {};
-    detail::EulerPath path = mode == RotateMode::FastBeyond360 ? detail::EulerPath::FullTurn
-                             : mode == RotateMode::LocalAxisAdd ? detail::EulerPath::AddLocalAxes
-                                                                : detail::EulerPath::AddWorldAxes;
-    Tween tw(m->NewTween(duration));
-    m->Record(tw.Id()).EmplacePlugin<detail::RotatePlugin>(std::move(get), std::move(set), euler, path);
-    return tw.SetTarget(t);
+    return Tweens::Rotate([t, local] { return local ? t->LocalRotation() : t->Rotation(); },
+                          [t, local](const Quaternion& q) {
+                              if (local) t->SetLocalRotation(q);
+                              else t->SetRotation(q);
+                          },
+                          euler, duration, mode)
+        .SetTarget(t);
 }
-
-const char* const kRotateNames[] = {"Fast", "FastBeyond360", "WorldAxisAdd", "LocalAxisAdd"};
-const int kRotateValues[] = {0, 1, 2, 3};
 }  // namespace
-
-const EnumInfo* EnumTraits<RotateMode>::Info() {
-    static const EnumInfo info{kRotateNames, kRotateValues, 4};
-    return &info;
-}
 
 Tween DOMove(Transform* t, const Vector3& endValue, float duration, bool snapping) {
     return Value<Vector3>(t, "DOMove", [t] { return t->Position(); }, [t](const Vector3& v) { t->SetPosition(v); },

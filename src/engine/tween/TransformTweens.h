@@ -5,22 +5,11 @@
 #include "engine/core/Math.h"
 #include "engine/tween/ShakeSettings.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
 
 namespace Engine {
 
 class Transform;
-
-enum class RotateMode {
-    Fast,           // the shortest way to the end orientation (never more than 180 degrees)
-    FastBeyond360,  // from the current Euler angles to the given ones, every degree of the difference
-    WorldAxisAdd,   // the given angles added about the world axes
-    LocalAxisAdd,   // the given angles added about the transform's own axes
-};
-
-template <>
-struct EnumTraits<RotateMode> {
-    static const EnumInfo* Info();
-};
 
 // World and local position; `snapping` rounds every value to whole units.
 Tween DOMove(Transform* t, const Vector3& endValue, float duration, bool snapping = false);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -394,13 +395,15 @@ void TweenManager::Kill(const TweenId& id, bool complete) {
     else End(id.index, true);
 }
 
-int TweenManager::KillAll(bool complete) {
+// Kills the running top-level tweens that `match`; callbacks may start new tweens: those stay.
+template <class Match>
+int TweenManager::KillMatching(Match&& match, bool complete) {
     ++_updating;
-    const std::vector<uint32_t> running = _active;  // callbacks may start new tweens: those stay
+    const std::vector<uint32_t> running = _active;
     int killed = 0;
     for (uint32_t index : running) {
         TweenRecord& r = At(index);
-        if (!r.alive || r.parent != NoTween) continue;
+        if (!r.alive || r.parent != NoTween || !match(r)) continue;
         ++killed;
         if (complete) Complete(index);
         else End(index, true);
@@ -410,21 +413,25 @@ int TweenManager::KillAll(bool complete) {
     return killed;
 }
 
+int TweenManager::KillAll(bool complete) {
+    return KillMatching([](const TweenRecord&) { return true; }, complete);
+}
+
 int TweenManager::KillTarget(const Object* target, bool complete) {
     if (!target) return 0;
-    ++_updating;
-    const std::vector<uint32_t> running = _active;
-    int killed = 0;
-    for (uint32_t index : running) {
-        TweenRecord& r = At(index);
-        if (!r.alive || r.parent != NoTween || !r.hasTarget || r.targetIdentity != target) continue;
-        ++killed;
-        if (complete) Complete(index);
-        else End(index, true);
-    }
-    --_updating;
-    EndPass();
-    return killed;
+    return KillMatching([target](const TweenRecord& r) { return r.hasTarget && r.targetIdentity == target; }, complete);
+}
+
+int TweenManager::KillOnObject(const GameObject* object, bool complete) {
+    if (!object) return 0;
+    return KillMatching(
+        [object](const TweenRecord& r) {
+            if (!r.hasTarget || !r.target.Alive()) return false;
+            if (r.targetIdentity == object) return true;
+            auto* c = dynamic_cast<const Component*>(r.targetIdentity);
+            return c && c->gameObject() == object;
+        },
+        complete);
 }
 
 int TweenManager::CountTarget(const Object* target) const {

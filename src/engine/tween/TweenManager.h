@@ -20,6 +20,8 @@
 
 namespace Engine {
 
+class GameObject;
+
 class TweenManager : public System {
 public:
     TweenManager();
@@ -57,6 +59,8 @@ public:
     int KillAll(bool complete);
     // Kills the running tweens whose target is `target`; returns how many.
     int KillTarget(const Object* target, bool complete);
+    // Kills the running tweens whose target is `object` or a component on it; returns how many.
+    int KillOnObject(const GameObject* object, bool complete);
     int CountTarget(const Object* target) const;
     // Running tweens and sequences (not counting the tweens inside sequences).
     int ActiveCount() const;
@@ -103,6 +107,7 @@ private:
     void MarkEnded(uint32_t index);
     void FireKill(uint32_t index);
     void EndPass();
+    template <class Match> int KillMatching(Match&& match, bool complete);
 
     uint32_t _serial;
     std::vector<std::unique_ptr<detail::TweenRecord[]>> _blocks;

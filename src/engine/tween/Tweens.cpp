@@ -4,9 +4,24 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/JumpPlugin.h"
+#include "engine/tween/RotatePlugin.h"
 #include "engine/tween/ShakePlugin.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/ValuePlugin.h"
+
+namespace Engine {
+
+namespace {
+const char* const kRotateNames[] = {"Fast", "FastBeyond360", "WorldAxisAdd", "LocalAxisAdd"};
+const int kRotateValues[] = {0, 1, 2, 3};
+}  // namespace
+
+const EnumInfo* EnumTraits<RotateMode>::Info() {
+    static const EnumInfo info{kRotateNames, kRotateValues, 4};
+    return &info;
+}
+
+}  // namespace Engine
 
 namespace Engine::Tweens {
 
@@ -67,6 +82,19 @@ void SetDefaultEase(Ease ease) {
     if (TweenManager* m = TweenManager::Instance("Tweens::SetDefaultEase()")) m->SetDefaultEase(ease);
 }
 
+Tween Rotate(std::function<Quaternion()> getter, std::function<void(const Quaternion&)> setter,
+             const Vector3& eulerDegrees, float duration, RotateMode mode) {
+    if (!Usable(getter && setter, "Rotate()")) return {};
+    if (mode == RotateMode::Fast)
+        return detail::MakeValueTween<Quaternion>(nullptr, std::move(getter), std::move(setter), Quat::Euler(eulerDegrees), duration);
+    using Engine::detail::EulerPath;
+    EulerPath path = mode == RotateMode::FastBeyond360 ? EulerPath::FullTurn
+                     : mode == RotateMode::LocalAxisAdd ? EulerPath::AddLocalAxes
+                                                        : EulerPath::AddWorldAxes;
+    return Make<Engine::detail::RotatePlugin>("Rotate()", nullptr, duration, std::move(getter), std::move(setter),
+                                              eulerDegrees, path);
+}
+
 Tween Jump(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, const Vector3& endValue,
            float power, int jumps, float duration, bool snapping) {
     if (!Usable(getter && setter, "Jump()")) return {};
@@ -122,6 +150,11 @@ int KillAll(bool complete) {
 int Kill(const Object* target, bool complete) {
     TweenManager* m = TweenManager::Instance("Kill()");
     return m ? m->KillTarget(target, complete) : 0;
+}
+
+int KillOn(const GameObject* object, bool complete) {
+    TweenManager* m = TweenManager::Instance("KillOn()");
+    return m ? m->KillOnObject(object, complete) : 0;
 }
 
 int CountOf(const Object* target) {

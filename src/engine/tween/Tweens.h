@@ -31,7 +31,21 @@
 
 namespace Engine {
 
+class GameObject;
 class Object;
+
+// How a rotation tween to Euler angles travels.
+enum class RotateMode {
+    Fast,           // the shortest way to the end orientation (never more than 180 degrees)
+    FastBeyond360,  // from the current Euler angles to the given ones, every degree of the difference
+    WorldAxisAdd,   // the given angles added about the world axes
+    LocalAxisAdd,   // the given angles added about the rotation's own axes
+};
+
+template <>
+struct EnumTraits<RotateMode> {
+    static const EnumInfo* Info();
+};
 
 namespace Tweens {
 
@@ -70,6 +84,11 @@ Tween To(Object* target, Getter getter, Setter setter, const std::type_identity_
                                      std::function<void(const T&)>(std::move(setter)), endValue, duration);
 }
 
+// Turns a rotation to (or by) Euler angles in degrees (applied Z, X, Y as Quat::Euler), the way
+// `mode` says. The full-turn mode reads the start angles in -180..180.
+Tween Rotate(std::function<Quaternion()> getter, std::function<void(const Quaternion&)> setter,
+             const Vector3& eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
+
 // Hops a position to `endValue`: `jumps` hops (at least 1) whose peaks are `power` units
 // above the straight path (along +Y), landing exactly on `endValue` after `duration` seconds.
 // The ease shapes the whole jump. With SetRelative, `endValue` is an offset from the start.
@@ -96,6 +115,9 @@ int KillAll(bool complete = false);
 // Kills the running tweens whose target is `target`; returns how many. Tweens inside a sequence
 // go with their sequence only.
 int Kill(const Object* target, bool complete = false);
+// Kills the running tweens whose target is `object` or one of its components (a UI card's
+// scale, anchored position and colour tweens at once); returns how many.
+int KillOn(const GameObject* object, bool complete = false);
 // Running tweens with this target.
 int CountOf(const Object* target);
 bool IsTweening(const Object* target);

@@ -71,6 +71,17 @@ TEST_F(TransformTweenTest, FastRotationTakesTheShortWayAndFullTurnModeTurnsEvery
     EXPECT_NEAR(Quat::Angle(fast->Rotation(), Quat::Euler(0, 180, 0)), 0.0f, 0.05f);
 }
 
+TEST_F(TransformTweenTest, GenericRotationTurnsAnyQuaternionValueTheFullWay) {
+    Engine::Quaternion q = Quat::Identity();
+    Tweens::Rotate([&] { return q; }, [&](const Engine::Quaternion& v) { q = v; }, {0, 0, -360}, 1.0f,
+                   RotateMode::FastBeyond360)
+        .SetEase(Ease::Linear);
+    Frames(12);
+    EXPECT_NEAR(Quat::Angle(q, Quat::Euler(0, 0, 90)), 0.0f, 0.05f) << "three quarters of the way round";
+    Frames(4);
+    EXPECT_NEAR(Quat::Angle(q, Quat::Identity()), 0.0f, 0.05f);
+}
+
 TEST_F(TransformTweenTest, FullTurnStartsFromAnglesJustBelowZeroWithoutAnExtraTurn) {
     t->SetLocalRotation(Quat::Euler(0, 0, -0.01f));
     Engine::DOLocalRotate(t, {0, 0, 90}, 1.0f, RotateMode::FastBeyond360).SetEase(Ease::Linear);

@@ -185,16 +185,31 @@ TEST_F(TweenTest, KillByTargetLeavesOtherTargetsRunning) {
     EXPECT_EQ(Tweens::Kill(nullptr), 0);
 }
 
+TEST_F(TweenTest, KillOnAnObjectReachesTheTweensOfItsComponents) {
+    TweenProbe* a = MakeProbe("Card");
+    Engine::GameObject* card = a->gameObject();
+    auto* b = card->AddComponent<TweenProbe>();
+    TweenProbe* other = MakeProbe("Other");
+    a->TweenTo(1.0f, 1.0f);
+    b->TweenTo(1.0f, 1.0f);
+    Tweens::To(card, a->Getter(), a->Setter(), 1.0f, 1.0f);
+    other->TweenTo(1.0f, 1.0f);
+    EXPECT_EQ(Tweens::KillOn(card), 3);
+    EXPECT_EQ(Tweens::ActiveCount(), 1);
+    EXPECT_EQ(Tweens::KillOn(nullptr), 0);
+}
+
 TEST_F(TweenTest, DestroyedTargetStopsTheTweenWithoutAnyCallback) {
     TweenProbe* p = MakeProbe();
-    bool touched = false;
-    Tween t = p->TweenTo(1.0f, 1.0f).OnUpdate([p, &touched] { touched = p->value > 0.6f; });
+    bool touched = false, killed = false;
+    Tween t = p->TweenTo(1.0f, 1.0f).OnUpdate([p, &touched] { touched = p->value > 0.6f; }).OnKill([&] { killed = true; });
     Frames(8);
     Engine::Object::Destroy(p->gameObject());
     Frames(1);  // destroyed at the end of this frame
     EXPECT_FALSE(touched);
     Frames(16);  // the setter and the callbacks above would touch freed memory (ASan)
     EXPECT_FALSE(t.IsActive());
+    EXPECT_FALSE(killed) << "OnKill belongs to the dead target too";
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
