@@ -5,6 +5,8 @@
 //
 //   bench_physics            N = 500, 2000 and 10000 in turn
 //   bench_physics 10000      one size (peak memory is then that size's alone)
+//   bench_physics 10000 0.4  boxes this far apart (default: spread over the floor); 0.4 packs
+//                            them touching, one dense carpet
 //
 // Prints per N: mean, median and p99 ms per frame (the whole engine frame, physics step
 // included), scene creation time (objects, then the world built in the first step), peak
@@ -80,18 +82,19 @@ GameObject* StaticBox(const char* name, Vector3 pos, Vector3 size) {
     return g;
 }
 
-void BuildScene(int n) {
+void BuildScene(int n, float spacingWanted) {
     StaticBox("Floor", {0, -0.5f, 0}, {50, 1, 50});
     StaticBox("WallN", {0, 1, 25.5f}, {52, 2, 1});
     StaticBox("WallS", {0, 1, -25.5f}, {52, 2, 1});
     StaticBox("WallE", {25.5f, 1, 0}, {1, 2, 52});
     StaticBox("WallW", {-25.5f, 1, 0}, {1, 2, 52});
     int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-    float spacing = 46.0f / static_cast<float>(side);
+    float spacing = spacingWanted > 0 ? spacingWanted : 46.0f / static_cast<float>(side);
+    float half = spacing * static_cast<float>(side) * 0.5f;
     for (int i = 0; i < n; ++i) {
         auto* g = GameObject::Create("Box");
-        float x = (static_cast<float>(i % side) + 0.5f) * spacing - 23.0f;
-        float z = (static_cast<float>(i / side) + 0.5f) * spacing - 23.0f;
+        float x = (static_cast<float>(i % side) + 0.5f) * spacing - half;
+        float z = (static_cast<float>(i / side) + 0.5f) * spacing - half;
         g->transform()->SetPosition({x, 0.2f, z});
         g->AddComponent<Rigidbody>();
         g->AddComponent<BoxCollider>()->SetSize(Vector3(0.4f));
@@ -113,13 +116,13 @@ void BuildScene(int n) {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void Run(int n) {
+void Run(int n, float spacing) {
     RuntimeSettings settings;
     settings.headless = true;
     Runtime rt(settings);
     long rss0 = RssBytes();
     auto t0 = Clock::now();
-    BuildScene(n);
+    BuildScene(n, spacing);
     auto t1 = Clock::now();
     rt.Step(0.02f);  // builds the world: shapes, bodies, who starts asleep
     auto t2 = Clock::now();
@@ -140,10 +143,11 @@ void Run(int n) {
     auto s = rt.GetSystem<PhysicsWorld>().GetStats();
     int removed = FindObjectOfType<Remover>()->removed;
     std::printf("N=%5d  mean %.3f ms  median %.3f ms  p99 %.3f ms  max %.2f ms | create %.1f ms (objects %.1f + world %.1f)"
-                " | peak %.1f MB  %.0f B/box | removed %d, awake %d, asleep %d\n",
+                " | peak %.1f MB  %.0f B/box | removed %d, awake %d, asleep %d, wake-ups %llu\n",
                 n, mean, sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back(), Ms(t2 - t0),
                 Ms(t1 - t0), Ms(t2 - t1), static_cast<double>(PeakKb()) / 1024.0,
-                static_cast<double>(rss1 - rss0) / n, removed, s.awakeBodies, s.sleepingBodies);
+                static_cast<double>(rss1 - rss0) / n, removed, s.awakeBodies, s.sleepingBodies,
+                static_cast<unsigned long long>(s.wakeUps));
 }
 
 }  // namespace
@@ -152,6 +156,7 @@ int main(int argc, char** argv) {
     Log::SetConsoleEnabled(false);
     std::vector<int> sizes = {500, 2000, 10000};
     if (argc > 1) sizes = {std::atoi(argv[1])};
-    for (int n : sizes) Run(n);
+    float spacing = argc > 2 ? static_cast<float>(std::atof(argv[2])) : 0.0f;
+    for (int n : sizes) Run(n, spacing);
     return 0;
 }

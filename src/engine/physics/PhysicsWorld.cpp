@@ -27,6 +27,7 @@ constexpr float RestSeconds = 0.5f;    // resting this long (its whole island) p
 constexpr float WakeSpeed = 0.05f;     // a body moving faster wakes sleepers it comes near
 constexpr float WakeSpin = 0.1f;
 constexpr float WakeMargin = 0.05f;    // how near counts, beyond the travel of one step
+constexpr float GoneMargin = 0.01f;    // a solid that went away wakes what touched it
 constexpr float SupportGap = 0.03f;    // a new body this close above a solid starts asleep
 
 btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
@@ -181,12 +182,14 @@ struct PhysicsWorld::Impl {
     std::vector<ColRec*> watchColliders, triggers;
     std::vector<BodyRec*> dirtyBodies;
     std::vector<ColRec*> dirtyColliders;
-    std::vector<btDbvtAabbMm> wakeRegions;  // where a solid went away or moved by code
+    std::vector<btDbvtAabbMm> wakeRegions;    // where a solid went away (wakes what lay on it)
+    std::vector<btDbvtAabbMm> arriveRegions;  // where code put a solid (wakes all it meets)
     std::vector<Pair> pairs, current;
     std::vector<BodyRec*> scratchBodies;
     uint32_t ignore[32] = {};  // bit b of ignore[a]: layers a and b do not interact
     float lastDt = 0.02f;
     int staticCount = 0;
+    uint64_t wakeCount = 0;
 
     Impl() {
         filter.w = this;
@@ -364,6 +367,7 @@ struct PhysicsWorld::Impl {
     }
 
     void EnterAwake(BodyRec& b) {
+        if (b.state == BodyState::Sleeping) ++wakeCount;
         LeaveCurrentState(b);
         world.addRigidBody(b.body);
         b.body->activate(true);
@@ -394,7 +398,9 @@ struct PhysicsWorld::Impl {
     }
 
     // Wakes the sleepers whose bounds meet `box` (and whose layers meet `layer`, -1: any).
-    void WakeSleepersIn(const btDbvtAabbMm& box, int layer, const BodyRec* except) {
+    // `onlyAbove`: only those reaching above the box's bottom plus GoneMargin, which may have
+    // rested on what was there (neighbours on the same floor stay asleep).
+    void WakeSleepersIn(const btDbvtAabbMm& box, int layer, const BodyRec* except, bool onlyAbove = false) {
         if (!sleepers.m_root) return;
         struct Collect : btDbvt::ICollide {
             std::vector<BodyRec*>* out;
@@ -406,6 +412,7 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < scratchBodies.size(); ++i) {
             BodyRec* s = scratchBodies[i];
             if (s == except || s->state != BodyState::Sleeping) continue;
+            if (onlyAbove && s->leaf->volume.Mins().y() <= box.Mins().y() + 2 * GoneMargin) continue;
             if (layer >= 0 && !LayersMeet(layer, s->rb->gameObject()->Layer())) continue;
             EnterAwake(*s);
         }
@@ -556,8 +563,8 @@ struct PhysicsWorld::Impl {
             }
             return EnterAwake(b);
         }
-        if (was == BodyState::Sleeping && !b.wantSleep) return EnterAwake(b);
-        if (was == BodyState::Sleeping) return EnterSleeping(b);
+        if (b.solidCount > 0) arriveRegions.push_back(BodyAabb(b));  // it may have grown
+        if (was == BodyState::Sleeping && b.wantSleep) return EnterSleeping(b);
         EnterAwake(b);
     }
 
@@ -596,6 +603,7 @@ struct PhysicsWorld::Impl {
         // Triggers on bodies look for everything every step; the rest never move by themselves.
         c.object->forceActivationState(c.body && c.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         world.updateSingleAabb(c.object);
+        if (!c.trigger) arriveRegions.push_back(ObjectAabb(*c.object));
     }
 
     static btDbvtAabbMm ObjectAabb(const btCollisionObject& o) {
@@ -621,6 +629,9 @@ struct PhysicsWorld::Impl {
             if (c && c->dirty && !c->inBody) RebuildCollider(*c);
         }
         dirtyColliders.clear();
+        // Statics put somewhere by code wake what they meet, before new bodies take their places.
+        for (const btDbvtAabbMm& box : arriveRegions) WakeSleepersIn(Grown(box, GoneMargin), -1, nullptr);
+        arriveRegions.clear();
         // Lower bodies first, so a stack made in one frame finds its supports.
         std::sort(dirtyBodies.begin(), dirtyBodies.end(), [](BodyRec* a, BodyRec* b) {
             float ya = a ? a->tf->Position().y : 0, yb = b ? b->tf->Position().y : 0;
@@ -660,6 +671,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     SyncFromTransforms();
     Flush();  // scale changes found by the sync
     WakeNearMovers(dt);
+    sleepers.optimizeIncremental(1);
     world.stepSimulation(dt, 0, dt);
     WriteBack(dt);
     CollectTriggerPairs();
@@ -700,6 +712,7 @@ void PhysicsWorld::Impl::SyncBodyFromTransform(BodyRec& b) {
         world.updateSingleAabb(b.body);
         b.body->activate(true);
     }
+    if (b.solidCount > 0) arriveRegions.push_back(BodyAabb(b));
 }
 
 void PhysicsWorld::Impl::SyncColliderFromTransform(ColRec& c) {
@@ -723,12 +736,14 @@ void PhysicsWorld::Impl::SyncColliderFromTransform(ColRec& c) {
     if (!c.trigger) wakeRegions.push_back(ObjectAabb(*c.object));
     c.object->setWorldTransform(ColliderPose(c));
     world.updateSingleAabb(c.object);
-    if (!c.trigger) wakeRegions.push_back(ObjectAabb(*c.object));
+    if (!c.trigger) arriveRegions.push_back(ObjectAabb(*c.object));
 }
 
 void PhysicsWorld::Impl::WakeNearMovers(float dt) {
-    for (const btDbvtAabbMm& box : wakeRegions) WakeSleepersIn(Grown(box, WakeMargin), -1, nullptr);
+    for (const btDbvtAabbMm& box : wakeRegions) WakeSleepersIn(Grown(box, GoneMargin), -1, nullptr, true);
     wakeRegions.clear();
+    for (const btDbvtAabbMm& box : arriveRegions) WakeSleepersIn(Grown(box, GoneMargin), -1, nullptr);
+    arriveRegions.clear();
     // Index loop: waking appends to `awake`; the newly woken are at rest and wake nobody.
     size_t n = awake.size();
     for (size_t i = 0; i < n && i < awake.size(); ++i) {
@@ -1003,6 +1018,7 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
     s.triggers = static_cast<int>(_impl->triggers.size());
     s.staticColliders = _impl->staticCount;
     s.triggerPairs = static_cast<int>(_impl->pairs.size());
+    s.wakeUps = _impl->wakeCount;
     return s;
 }
 

@@ -65,6 +65,7 @@ public:
         int staticColliders = 0;  // solid colliders without a body
         int triggers = 0;
         int triggerPairs = 0;     // touching trigger pairs after the last step
+        uint64_t wakeUps = 0;     // sleeping bodies woken since the world began
     };
     Stats GetStats() const;
 

@@ -286,3 +286,29 @@ TEST_F(PhysicsTest, InstantiatedBodyTreeWakesAsOne) {
     EXPECT_NEAR(cart->transform()->Position().y, 0.75f, 0.05f);  // resting on the wheel sphere
     EXPECT_FLOAT_EQ(proto->transform()->Position().y, 0.0f);      // the template never runs
 }
+
+TEST_F(PhysicsTest, StaticMovedByCodeIntoASleeperWakesItAndRemovedSupportDropsOnlyWhatLayOnIt) {
+    Floor();
+    auto* box = Box("Box", {0, 0.5f, 0});
+    auto* beside = Box("Beside", {-1.0f, 0.5f, 0});   // touching Box's side
+    auto* onTop = Box("OnTop", {0, 1.5f, 0});
+    auto* wall = Box("Wall", {5, 0.5f, 0}, {1, 1, 3}, false);
+    Steps(2);
+    for (auto* g : {box, beside, onTop}) ASSERT_TRUE(Body(g)->IsSleeping()) << g->Name();
+    wall->transform()->SetPosition({0.9f, 0.5f, 0});  // into Box (and OnTop's column)
+    Steps(1);
+    EXPECT_FALSE(Body(box)->IsSleeping());
+    Steps(30);
+    EXPECT_LT(box->transform()->Position().x, -0.05f);  // pushed out of the wall
+    Object::DestroyImmediate(wall);
+    Steps(100);
+    for (auto* g : {box, beside, onTop}) EXPECT_TRUE(Body(g)->IsSleeping()) << g->Name();
+    uint64_t wakes = World().GetStats().wakeUps;
+    float yTop = onTop->transform()->Position().y;
+    Object::DestroyImmediate(box);
+    Steps(1);
+    EXPECT_EQ(World().GetStats().wakeUps, wakes + 1);  // OnTop, not Beside
+    EXPECT_TRUE(Body(beside)->IsSleeping());
+    Steps(60);
+    EXPECT_LT(onTop->transform()->Position().y, yTop - 0.5f);
+}
