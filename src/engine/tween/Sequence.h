@@ -8,7 +8,8 @@
 // Build it in the frame it was created, before it first plays; later additions are refused
 // with a warning. A tween given to a sequence must be fresh (not yet played, not in another
 // sequence); from then on the sequence owns it: its own delay and loops shape its span on the
-// timeline, its callbacks still run, and it is killed with the sequence. A tween that loops
+// timeline, its callbacks still run, it follows the sequence's clock (its own SetUpdate and
+// Pause do not apply), and it is killed with the sequence. A tween that loops
 // forever cannot be placed on a timeline and plays once there. Loops of a sequence restart or
 // yoyo (a backward pass sets values without calling the inner tweens' callbacks).
 #include <functional>

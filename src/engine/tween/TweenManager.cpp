@@ -186,9 +186,14 @@ bool TweenManager::Fire(uint32_t index, std::function<void()>& fn) {
         return false;
     }
     if (!fn) return true;
-    uint32_t generation = r.generation;
-    fn();
-    return r.alive && r.generation == generation;
+    const uint32_t generation = r.generation;
+    // Called from a local, so that the callback may replace itself (or its tween's others)
+    // without destroying the function that is running.
+    std::function<void()> call = std::move(fn);
+    call();
+    if (!r.alive || r.generation != generation) return false;
+    if (!fn) fn = std::move(call);
+    return true;
 }
 
 TweenManager::Step TweenManager::Advance(uint32_t index, float dt) {

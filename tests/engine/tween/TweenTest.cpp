@@ -244,6 +244,19 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnTweenOrEveryTween) {
     EXPECT_EQ(p->Count("all.kill"), 1);
 }
 
+TEST_F(TweenTest, CallbackMayReplaceItselfWhileRunning) {
+    TweenProbe* p = MakeProbe();
+    int first = 0, second = 0;
+    Tween t;
+    t = p->TweenTo(1.0f, 1.0f).OnUpdate([&] {
+        ++first;
+        t.OnUpdate([&] { ++second; });  // destroys the running lambda's captures if done in place
+    });
+    Frames(3);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+}
+
 TEST_F(TweenTest, StaleHandleNeverReachesTheTweenThatReusedItsRecord) {
     TweenProbe* p = MakeProbe();
     Tween old = p->TweenTo(1.0f, 1.0f, "old");
