@@ -4,8 +4,10 @@
 //
 // Every tween animates a value through a getter and a setter and is advanced once per frame by
 // the running engine's TweenManager (after Update and the routines, before LateUpdate), by
-// scaled time unless SetUpdate(true). It reads its start value when it begins playing (after
-// its delay), so it starts from wherever the value is by then.
+// scaled time unless SetUpdate(true). A tween made before that pass (in Update, a routine, a
+// click) moves in the same frame; one made by a tween callback during the pass, from the next.
+// It reads its start value when it begins playing (after its delay), so it starts from wherever
+// the value is by then. Tweens on the same value all write it, the newest last.
 //
 // Shortcuts for other modules' types are built on To() + SetTarget(), in those modules:
 //
@@ -76,7 +78,7 @@ Tween To(Getter getter, Setter setter, const std::type_identity_t<T>& endValue, 
     return detail::MakeValueTween<T>(nullptr, std::function<T()>(std::move(getter)),
                                      std::function<void(const T&)>(std::move(setter)), endValue, duration);
 }
-// The same with its target set (see SetTarget): made null-safe against the target's destruction.
+// The same with its target set (SetTarget): dropped, uncalled, once `target` is destroyed.
 template <class Getter, class Setter, class T = std::decay_t<std::invoke_result_t<Getter&>>>
     requires Tweenable<T>
 Tween To(Object* target, Getter getter, Setter setter, const std::type_identity_t<T>& endValue, float duration) {
@@ -106,7 +108,8 @@ Tween Shake(std::function<Vector2()> getter, std::function<void(const Vector2&)>
 Sequence NewSequence();
 
 // Runs `fn` after `seconds`: of real time when `ignoreTimeScale` (so it runs on while the game
-// is paused at time scale 0), else of scaled time. Kill the handle to cancel.
+// is paused at time scale 0), else of scaled time. Kill the handle to cancel; SetTarget(owner)
+// drops the call when its owner is destroyed first.
 Tween DelayedCall(float seconds, std::function<void()> fn, bool ignoreTimeScale = true);
 
 // Kills every running tween and sequence (completing each first when `complete`); returns how
