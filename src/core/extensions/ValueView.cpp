@@ -1,0 +1,5 @@
+#include "core/extensions/ValueView.h"
+
+namespace Common {
+SLURP_COMPONENT(IntValueView, "IntValueView");
+}
