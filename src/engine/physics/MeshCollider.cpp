@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 
 namespace Engine {
 
@@ -10,6 +12,24 @@ SLURP_COMPONENT(MeshCollider, "MeshCollider");
 void MeshCollider::VisitFields(FieldVisitor& v) {
     Collider::VisitFields(v);
     Field(v, "convex", convex);
+    Field(v, "sharedMesh", sharedMesh);
+}
+
+// Like engines do: a mesh collider with nothing set takes its object's render mesh.
+void MeshCollider::OnEnable() {
+    if (_indices.empty() && !_boundsSet) {
+        const Mesh* mesh = sharedMesh.get();
+        if (!mesh)
+            if (auto* filter = GetComponent<MeshFilter>()) mesh = filter->GetMesh();
+        if (mesh) SetMesh(mesh->vertices, mesh->indices);
+    }
+    Collider::OnEnable();
+}
+
+void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
+    sharedMesh = std::move(mesh);
+    if (sharedMesh) SetMesh(sharedMesh->vertices, sharedMesh->indices);
+    else SetMesh({}, {});
 }
 
 void MeshCollider::SetConvex(bool value) {
@@ -40,6 +60,7 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> 
 
 void MeshCollider::SetLocalBounds(const Engine::Bounds& local) {
     _localBounds = local;
+    _boundsSet = true;
     ShapeChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A mesh collider: triangles in local units (SetMesh), or, with no triangles, the box of the
-// local bounds set with SetLocalBounds (the bounds of a render mesh). On a static object the
+// A mesh collider: triangles in local units (SetMesh, or the render mesh `sharedMesh`, or else
+// the mesh of the MeshFilter on the same object, taken when the collider is enabled), or, with
+// no triangles, the box of the local bounds set with SetLocalBounds. On a static object the
 // triangles collide as they are; on a body (or with `convex`) their convex hull is used, as a
 // moving triangle soup has no inside.
 #include <cstdint>
@@ -11,17 +12,23 @@
 
 namespace Engine {
 
+class Mesh;
+
 class MeshCollider : public Collider {
 public:
     MeshCollider() = default;
     MeshCollider(const MeshCollider& o)
-        : Collider(o), convex(o.convex), _vertices(o._vertices), _indices(o._indices), _localBounds(o._localBounds) {}
+        : Collider(o), convex(o.convex), sharedMesh(o.sharedMesh), _vertices(o._vertices), _indices(o._indices),
+          _localBounds(o._localBounds), _boundsSet(o._boundsSet) {}
 
     bool Convex() const { return convex; }
     void SetConvex(bool value);
     // Three indices per triangle. Indices past the vertex list are refused with an error
     // naming the object, and the mesh is left empty.
     void SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices);
+    // Copies the mesh's triangles (a null mesh clears them).
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh);
+    const std::shared_ptr<Mesh>& SharedMesh() const { return sharedMesh; }
     // Bounds in local units used when there are no triangles.
     void SetLocalBounds(const Engine::Bounds& local);
     const std::vector<Vector3>& Vertices() const { return _vertices; }
@@ -32,6 +39,7 @@ public:
     bool OverlapsSphere(const Vector3& worldCenter, float worldRadius) const override;
     ColliderShape Shape() const override;
     void VisitFields(FieldVisitor& v) override;
+    void OnEnable() override;
 
 protected:
     Engine::Bounds ComputeBounds() const override;
@@ -39,9 +47,11 @@ protected:
 
 private:
     bool convex = false;
+    std::shared_ptr<Mesh> sharedMesh;
     std::vector<Vector3> _vertices;
     std::vector<uint32_t> _indices;
     Engine::Bounds _localBounds{Vector3(0.0f), Vector3(1.0f)};
+    bool _boundsSet = false;
 };
 
 }  // namespace Engine

@@ -4,6 +4,8 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 
 using namespace Engine;
 using namespace Slurp::Test;
@@ -115,4 +117,19 @@ TEST_F(PhysicsTest, MeshColliderUsesTrianglesOrBoundsAndRefusesBadIndices) {
     auto* ball = Sphere("Ball", {20, 2, 0}, 0.5f, true, false);
     Steps(100);
     EXPECT_NEAR(ball->transform()->Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, MeshColliderTakesTheRenderMeshOfItsObject) {
+    auto mesh = std::make_shared<Mesh>("Tri");
+    mesh->vertices = {{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}};
+    mesh->indices = {0, 2, 1};
+    mesh->MarkChanged();
+    auto* g = Make("Plate");
+    g->SetActive(false);
+    g->AddComponent<MeshFilter>()->SetMesh(mesh);
+    auto* col = g->AddComponent<MeshCollider>();
+    g->SetActive(true);
+    EXPECT_TRUE(col->HasTriangles());
+    EXPECT_NEAR(col->Bounds().extents.x, 1.0f, 1e-5f);
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0.1f, 0}, 0.2f)), (std::vector<std::string>{"Plate"}));
 }
