@@ -195,7 +195,8 @@ std::shared_ptr<Asset> Resources::LoadAsset(const std::string& path, const std::
             if (Cache()) Cache()->entries[{path, i}] = asset;
         }
         if (accepts && !accepts(asset.get())) {
-            std::string msg = "\"" + path + "\" is a " + TypeDisplayName(typeid(*asset)) + ", not a " + TypeDisplayName(type);
+            const Asset& found = *asset;
+            std::string msg = "\"" + path + "\" is a " + TypeDisplayName(typeid(found)) + ", not a " + TypeDisplayName(type);
             Log::Error("Resources: " + msg + ".");
             if (whyOut) *whyOut = msg;
             return nullptr;
