@@ -369,17 +369,17 @@ struct PhysicsWorld::Impl {
     void EnterAwake(BodyRec& b) {
         if (b.state == BodyState::Sleeping) ++wakeCount;
         LeaveCurrentState(b);
+        b.state = BodyState::Awake;  // before adding: the pair filter reads it
         world.addRigidBody(b.body);
         b.body->activate(true);
-        b.state = BodyState::Awake;
         ListAdd(awake, &b, b.listIndex);
     }
 
     void EnterKinematic(BodyRec& b) {
         LeaveCurrentState(b);
+        b.state = BodyState::Kinematic;
         world.addRigidBody(b.body);
         b.body->setActivationState(DISABLE_DEACTIVATION);
-        b.state = BodyState::Kinematic;
         ListAdd(kinematic, &b, b.listIndex);
     }
 

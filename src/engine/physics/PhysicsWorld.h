@@ -49,7 +49,8 @@ public:
     // --- settings ---------------------------------------------------------------------------
     Vector3 Gravity() const;
     void SetGravity(const Vector3& g);  // units/s², default (0, -9.81, 0)
-    // Layers 0..31; pairs formed afterwards follow the matrix (existing ones are re-checked).
+    // Layers 0..31; existing pairs are re-checked. An object's layer is read when its pairs
+    // form: change layers before enabling colliders (or re-enable them).
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool IsLayerCollisionIgnored(int layerA, int layerB) const;
 
