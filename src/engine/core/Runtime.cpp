@@ -53,7 +53,7 @@ Runtime::~Runtime() {
     _invokes.clear();
     _invokesAdded.clear();
     // Systems go last: components' OnDestroy may still talk to them. Reverse creation order.
-    auto order = SortedSystems();
+    std::vector<System*> order = SortedSystems();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         for (auto& [key, sys] : _systems)
             if (sys.get() == *it) { sys.reset(); break; }
@@ -63,7 +63,7 @@ Runtime::~Runtime() {
     s_current = nullptr;
 }
 
-std::vector<System*> Runtime::SortedSystems() {
+const std::vector<System*>& Runtime::SortedSystems() {
     if (_systemsDirty || _systemOrder.size() != _systems.size()) {
         _systemOrder.clear();
         for (auto& [key, sys] : _systems) _systemOrder.push_back(sys.get());
@@ -76,6 +76,15 @@ std::vector<System*> Runtime::SortedSystems() {
 
 // ---- the frame ---------------------------------------------------------------------------
 
+template <class F>
+void Runtime::ForEachSystem(F&& f) {
+    // A system created inside a phase joins the order from the next call on; the index loop
+    // keeps this one valid meanwhile.
+    const std::vector<System*>& order = SortedSystems();
+    const size_t n = order.size();
+    for (size_t i = 0; i < n && i < _systemOrder.size(); ++i) f(_systemOrder[i]);
+}
+
 void Runtime::Step(float realDelta) {
     TimeState& t = _time;
     if (!(realDelta >= 0.0f)) realDelta = 0.0f;
@@ -87,7 +96,7 @@ void Runtime::Step(float realDelta) {
     t.unscaledTime += unscaled;
     t.realtime += realDelta;
 
-    for (System* s : SortedSystems()) s->OnFrameBegin();
+    ForEachSystem([](System* s) { s->OnFrameBegin(); });
     RunPendingStarts();
 
     _fixedAccumulator += t.deltaTime;
@@ -99,7 +108,7 @@ void Runtime::Step(float realDelta) {
         t.deltaTime = static_cast<float>(fixed);
         t.fixedTime += fixed;
         _fixedUpdate.Dispatch([](Component* c) { Guarded(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
-        for (System* s : SortedSystems()) s->OnFixedStep(static_cast<float>(fixed));
+        ForEachSystem([fixed](System* s) { s->OnFixedStep(static_cast<float>(fixed)); });
         ++_fixedStepsDone;
         ResumeRoutines(detail::WaitKind::FixedUpdate);
         t.deltaTime = frameDelta;
@@ -111,14 +120,14 @@ void Runtime::Step(float realDelta) {
     ResumeRoutines(detail::WaitKind::NextFrame);
     RunInvokes();
     _scenes->Tick();
-    for (System* s : SortedSystems()) s->OnLateFrame();
+    ForEachSystem([](System* s) { s->OnLateFrame(); });
     _lateUpdate.Dispatch([](Component* c) { Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); });
-    for (System* s : SortedSystems()) s->OnRender();
+    ForEachSystem([](System* s) { s->OnRender(); });
 
     _inEndOfFrame = true;
     ResumeRoutines(detail::WaitKind::EndOfFrame);
     _inEndOfFrame = false;
-    for (System* s : SortedSystems()) s->OnFrameEnd();
+    ForEachSystem([](System* s) { s->OnFrameEnd(); });
     RunDeferredDestruction();
 
     _fixedUpdate.Compact();
@@ -164,7 +173,7 @@ void Runtime::SetPaused(bool paused) {
 }
 
 void Runtime::NotifySceneUnloaded(Scene& scene) {
-    for (System* s : SortedSystems()) s->OnSceneUnloaded(scene);
+    ForEachSystem([&scene](System* s) { s->OnSceneUnloaded(scene); });
 }
 
 // ---- hook lists --------------------------------------------------------------------------

@@ -169,7 +169,8 @@ private:
     friend struct detail::WaitAwaiter;
     GameObject* CloneTree(const GameObject* src, std::unordered_map<const Object*, Object*>& map,
                           std::vector<Component*>& comps, bool isRoot);
-    std::vector<System*> SortedSystems();
+    const std::vector<System*>& SortedSystems();
+    template <class F> void ForEachSystem(F&& f);
 
     static Runtime* s_current;
 
