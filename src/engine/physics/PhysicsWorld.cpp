@@ -697,13 +697,14 @@ void PhysicsWorld::Impl::SyncBodyFromTransform(BodyRec& b) {
         MarkDirty(b);
     }
     btTransform pose = Pose(b.tf->Position(), b.tf->Rotation());
+    bool solid = b.solidCount > 0;  // a body without colliders supports nothing
     if (b.state == BodyState::Kinematic) {
-        wakeRegions.push_back(BodyAabb(b));
+        if (solid) wakeRegions.push_back(BodyAabb(b));
         b.body->setWorldTransform(pose);
         b.moved = true;
         return;
     }
-    wakeRegions.push_back(BodyAabb(b));
+    if (solid) wakeRegions.push_back(BodyAabb(b));
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
     b.frozenPos = Gl(pose.getOrigin());
@@ -712,7 +713,7 @@ void PhysicsWorld::Impl::SyncBodyFromTransform(BodyRec& b) {
         world.updateSingleAabb(b.body);
         b.body->activate(true);
     }
-    if (b.solidCount > 0) arriveRegions.push_back(BodyAabb(b));
+    if (solid) arriveRegions.push_back(BodyAabb(b));
 }
 
 void PhysicsWorld::Impl::SyncColliderFromTransform(ColRec& c) {
@@ -856,10 +857,12 @@ void PhysicsWorld::Impl::CollectSleeperPairs(ColRec& t) {
         }
         struct Hits : btCollisionWorld::ContactResultCallback {
             const Impl* w; const BodyRec* body; std::vector<ColRec*> found;
-            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int index0,
-                                     const btCollisionObjectWrapper*, int, int index1) override {
-                (void)index0;
-                if (cp.getDistance() <= 0) found.push_back(w->SolidAt(*body, index1));
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                                     const btCollisionObjectWrapper* w1, int, int index1) override {
+                (void)w1;
+                // Bullet may hand the pair back in either order: the body's side has the child index.
+                int index = w0->getCollisionObject() == body->body ? index0 : index1;
+                if (cp.getDistance() <= 0) found.push_back(w->SolidAt(*body, index));
                 return 0;
             }
         } hits;

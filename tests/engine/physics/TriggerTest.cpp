@@ -204,3 +204,28 @@ TEST_F(PhysicsTest, GrowingTriggerKeepsItsContactsAndFindsNewOnes) {
     }
     EXPECT_EQ(journal.lines, (Lines{"reach.Enter(Far)"}));
 }
+
+TEST_F(PhysicsTest, TriggerNamesTheChildColliderOfACompoundBodyThatTouchedIt) {
+    auto* cart = Make("Cart");
+    cart->transform()->SetPosition({0, 2, 0});
+    cart->AddComponent<Rigidbody>()->SetUseGravity(false);
+    for (float x : {-1.0f, 1.0f}) {
+        auto* wheel = Make(x < 0 ? "Left" : "Right", cart->transform());
+        wheel->transform()->SetLocalPosition({x, 0, 0});
+        wheel->AddComponent<SphereCollider>()->SetRadius(0.4f);
+    }
+    for (bool asleep : {false, true}) {
+        SCOPED_TRACE(asleep ? "body asleep" : "body awake");
+        journal.Clear();
+        if (asleep) Body(cart)->Sleep();
+        auto* gate = Box("Gate", {1.6f, 2, 0}, Vector3(0.5f), false);
+        gate->GetComponent<BoxCollider>()->SetTrigger(true);
+        Record(gate, "gate")->logStay = false;
+        Record(cart, "cart")->logStay = false;
+        Steps(1);
+        EXPECT_EQ(journal.lines, (Lines{"cart.Enter(Gate)", "gate.Enter(Right)"}));
+        EXPECT_EQ(Body(cart)->IsSleeping(), asleep);
+        Object::DestroyImmediate(gate);
+        Object::DestroyImmediate(cart->GetComponent<TriggerRecorder>());
+    }
+}
