@@ -1,0 +1,86 @@
+#pragma once
+// The one level controller of the game scene. At creation it reads which level to play from the
+// save store ("level", "displayLevel"), builds that level from "Levels/Level{n}" with the pattern
+// generators filled from the authored item pack, loads "LevelData/Level{n}", and sets up the
+// timer (not running) and the target panel. It then answers two level events: LevelStarted
+// (opens the in-level screen, marks the game started) and LevelCompleted (stars, coin reward
+// paid into the wallet, analytics, next level numbers saved; after 20 comes 10).
+//
+// Readers: the slime moves only while GameStarted() && !LevelFinished(); an eaten edible adds
+// its level to Coins(); booster buttons, offers and the shop read LevelNumber(); screens read
+// DisplayLevelNumber(), Coins() and BonusLevel().
+#include <memory>
+#include <string>
+
+#include "core/services/Singleton.h"
+#include "levels/data/LevelData.h"
+#include "levels/generation/PackType.h"
+
+namespace Engine {
+class Material;
+}
+
+namespace Gameplay {
+
+class LevelSpawner : public CoreTemplate::Scripts::Core::Singleton<LevelSpawner> {
+public:
+    // Level numbers run 1..LastLevel, then repeat from WrapLevel.
+    static constexpr int LastLevel = 20;
+    static constexpr int WrapLevel = 10;
+    static constexpr int RequiredRewards = 3;  // one base reward per star count
+
+    // Authored.
+    Generation::PackType itemFolder = Generation::PackType::Test;
+    std::shared_ptr<Engine::Material> floorMaterial;  // optional: replaces the level's floor material
+    int levelNumber = 1;      // played as authored only with customLevel
+    bool customLevel = false;
+    int defaultReward = 50;   // coins when the data holds fewer than three star rewards
+
+    LevelSpawner() = default;
+    LevelSpawner(const LevelSpawner& other);
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+    int LevelNumber() const { return levelNumber; }
+    int DisplayLevelNumber() const { return _displayLevelNumber; }
+    bool BonusLevel() const { return _bonusLevel; }
+    bool GameStarted() const { return _gameStarted; }
+    void SetGameStarted(bool value) { _gameStarted = value; }
+    bool LevelFinished() const { return _levelFinished; }
+    void SetLevelFinished(bool value) { _levelFinished = value; }
+    int Coins() const { return _coins; }
+    void SetCoins(int value) { _coins = value; }
+    // The loaded level data; null when "LevelData/Level{n}" could not be loaded.
+    const Data::LevelData* LoadedData() const { return _data.get(); }
+    // The level template's instance under the spawner; null when the template was missing.
+    Engine::GameObject* LevelInstance() const { return _levelInstance.Get(); }
+
+    // The two building steps, run at creation (SetupLevel also when SpawnLevel failed).
+    void SpawnLevel();
+    void SetupLevel();
+
+    // Level event handlers.
+    void LevelStarted();
+    void LevelCompleted();
+
+    // The level number that follows `level` (the wrap after LastLevel); pure, for callers and tests.
+    static int NextLevelNumber(int level);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    std::string PackFolder() const;
+    int NormalLevelReward();
+    void AdvanceLevel();
+
+    int _displayLevelNumber = 0;
+    bool _gameStarted = false;
+    bool _levelFinished = false;
+    int _coins = 0;
+    bool _bonusLevel = false;
+    std::shared_ptr<const Data::LevelData> _data;
+    Engine::Ref<Engine::GameObject> _levelInstance;
+    bool _subscribed = false;
+};
+
+}  // namespace Gameplay

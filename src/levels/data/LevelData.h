@@ -1,0 +1,28 @@
+#pragma once
+// The authored data of one level, "LevelData/Level{n}": countdown length, bonus flag, base coin
+// rewards per star count and the targets. Shared and read-only once loaded.
+#include <vector>
+
+#include "engine/assets/DataAsset.h"
+#include "levels/data/CollectibleTarget.h"
+
+namespace Data {
+
+class LevelData : public Engine::DataAsset {
+public:
+    int LevelTimeInSeconds() const { return levelTimeInSeconds; }
+    bool BonusLevel() const { return bonusLevel; }
+    // Base rewards for 1, 2 and 3 stars; entries beyond the third are ignored.
+    const std::vector<int>& CoinRewardsByStars() const { return coinRewardsByStars; }
+    const std::vector<CollectibleTarget>& Targets() const { return targets; }
+
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+    // Authored (public so that tests and tools can build data in code).
+    int levelTimeInSeconds = 300;
+    bool bonusLevel = false;
+    std::vector<int> coinRewardsByStars{33, 66, 100};
+    std::vector<CollectibleTarget> targets;
+};
+
+}  // namespace Data
