@@ -1,11 +1,14 @@
 #pragma once
 // A physics body on a scene object. Its colliders (on the object and on descendants without a
-// body of their own) give it its shape; its centre of mass is the object's origin.
+// body of their own) give it its shape; its centre of mass is the object's origin. Frozen
+// rotation axes are world axes.
 //
 // The body is simulated while its object is active. Bodies at rest cost nothing per step: a
-// dynamic body that has settled (or is created touching a support, with no velocity) leaves
-// the simulation and waits until something moving comes near it, a collider near it goes
-// away, or code moves it, pushes it or calls WakeUp(). IsSleeping() tells that state.
+// dynamic body that has settled (its whole group of touching bodies still for 0.5 s), or is
+// created resting on a solid with no velocity, leaves the simulation. It wakes when a moving
+// body or a solid put there by code comes within reach, when a solid it lay on goes away, or
+// when code moves it, sets a velocity or a force, changes its constraints or calls WakeUp().
+// IsSleeping() tells that state; triggers and queries still find sleeping bodies.
 //
 // Drag: every physics step the velocity is multiplied by 1 / (1 + drag * dt) (angular drag
 // likewise for the angular velocity). With the 0.02 s step a drag of 20 keeps 71% of the
