@@ -884,7 +884,8 @@ void DeliverTo(GameObject* g, uint32_t hook, const char* what, F&& call) {
         try {
             call(*c);
         } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in ") + what + " of '" + g->Name() + "': " + e.what());
+            std::string who = keep ? "'" + g->Name() + "'" : std::string("a destroyed object");
+            Log::Error(std::string("Exception in ") + what + " of " + who + ": " + e.what());
         }
     }
 }
