@@ -90,7 +90,6 @@ private:
     bool stack = false;
     bool pyramidItem = false;
     Engine::Ref<Engine::Rigidbody> _rb;
-    Engine::Ref<Engine::Component> _targetPanel;  // the HUD target panel, when the scene has one
     int _frameCounter = 0;
     bool _horizontalEating = false;
     float _struggleTimer = 0.5f;  // seconds between two struggles while touching

@@ -1,0 +1,36 @@
+#pragma once
+// What the slime and the edibles need from the level: whether play runs, the level's coin
+// count, and the target panel's flying icons. The level spawner and the target panel are
+// built beside this module; this class is the one place that reaches them, so the gameplay
+// code reads the same whichever scene it runs in.
+//
+// Without a level spawner in the loaded scenes (gameplay tests, the slime demo) the flags and
+// the coin count are kept here and can be set directly.
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace Gameplay {
+
+class LevelLink {
+public:
+    LevelLink() = delete;
+    static bool GameStarted();
+    static bool LevelFinished();
+    static int Coins();
+    static void AddCoins(int amount);
+    // Flies the target's icon to its card when `name` is one of the level's targets.
+    static void ProcessTarget(const Engine::Vector3& worldPosition, const std::string& name);
+
+    // Used when the scene has no level spawner.
+    static void SetGameStarted(bool value);
+    static void SetLevelFinished(bool value);
+    static void ResetLocal();
+
+private:
+    static inline bool _gameStarted = false;
+    static inline bool _levelFinished = false;
+    static inline int _coins = 0;
+};
+
+}  // namespace Gameplay

@@ -1,0 +1,54 @@
+#include "gameplay/debug/Debug.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "core/events/EventBuses.h"
+#include "core/panels/PanelManager.h"
+#include "core/scenes/SceneController.h"
+#include "core/services/ServiceLocator.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/SaveStore.h"
+#include "hud/boosters/MagnetButton.h"
+
+namespace Core {
+
+SLURP_COMPONENT(Debug, "Debug");
+
+namespace {
+// The screens closed before the restart, by their component names (they live in the screen
+// and HUD layers above this one).
+constexpr std::array<const char*, 4> PanelsToClose = {"CurrencyPanel", "LevelCompletePanel", "TargetPanel",
+                                                      "DebugPanel"};
+}  // namespace
+
+void Debug::Update() {
+    if (Engine::Input::GetKeyDown("r")) WipeAndRestart();
+    if (Engine::Input::GetKeyDown("m")) ForceMagnet();
+}
+
+void Debug::WipeAndRestart() {
+    Engine::SaveStore::DeleteFile();
+    Engine::PreferenceStore::DeleteAll();
+    ClosePanels();
+    if (auto* controller = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true))
+        controller->ReloadScene(1);
+}
+
+void Debug::ClosePanels() {
+    using CoreTemplate::Scripts::UI::Core::Panels::Panel;
+    for (Panel* panel : Engine::FindObjectsOfType<Panel>(true)) {
+        const std::string& name = panel->Type().name;
+        if (std::find(PanelsToClose.begin(), PanelsToClose.end(), name) != PanelsToClose.end()) panel->Close();
+    }
+}
+
+void Debug::ForceMagnet() {
+    UI::MagnetButton::Active = true;
+    CoreTemplate::Scripts::Events::LevelEventBus::Publish(CoreTemplate::Scripts::Events::LevelEventType::MagnetStarted);
+}
+
+}  // namespace Core

@@ -1,0 +1,81 @@
+#include "gameplay/joysticks/MyDynamicJoystick.h"
+
+#include "core/events/EventBuses.h"
+#include "core/settings/Prefs.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+
+namespace Gameplay {
+
+using namespace CoreTemplate::Scripts::Events;
+
+SLURP_COMPONENT(MyDynamicJoystick, "MyDynamicJoystick");
+
+void MyDynamicJoystick::VisitFields(Engine::FieldVisitor& v) {
+    Singleton::VisitFields(v);
+    Engine::Field(v, "floatingJoystick", floatingJoystick);
+    Engine::Field(v, "dynamicJoystick", dynamicJoystick);
+    Engine::Field(v, "keyboardSteering", keyboardSteering);
+}
+
+void MyDynamicJoystick::Awake() {
+    Singleton::Awake();
+    MakeLive(CoreTemplate::Scripts::Core::Prefs::IsDynamicJoystickOn());
+    PrefsEventBus::Subscribe(PrefsEventType::OnDynamicJoystickChanged, {this, &MyDynamicJoystick::OnJoystickChanged});
+    LevelEventBus::Subscribe(LevelEventType::LevelStarted, {this, &MyDynamicJoystick::LevelStarted});
+    LevelEventBus::Subscribe(LevelEventType::TargetsCompleted, {this, &MyDynamicJoystick::DisableJoystick});
+    LevelEventBus::Subscribe(LevelEventType::LevelLost, {this, &MyDynamicJoystick::DisableJoystick});
+    _subscribed = true;
+}
+
+void MyDynamicJoystick::OnDestroy() {
+    if (!_subscribed) return;
+    PrefsEventBus::Unsubscribe(PrefsEventType::OnDynamicJoystickChanged, {this, &MyDynamicJoystick::OnJoystickChanged});
+    LevelEventBus::Unsubscribe(LevelEventType::LevelStarted, {this, &MyDynamicJoystick::LevelStarted});
+    LevelEventBus::Unsubscribe(LevelEventType::TargetsCompleted, {this, &MyDynamicJoystick::DisableJoystick});
+    LevelEventBus::Unsubscribe(LevelEventType::LevelLost, {this, &MyDynamicJoystick::DisableJoystick});
+}
+
+void MyDynamicJoystick::MakeLive(bool dynamic) {
+    Engine::Joystick* previous = _joystick.Get();
+    if (dynamic) _joystick = dynamicJoystick.Get();
+    else _joystick = floatingJoystick.Get();
+    if (previous && previous != _joystick.Get()) previous->SetExternalInput(Engine::Vector2(0.0f));
+    if (dynamicJoystick) dynamicJoystick->gameObject()->SetActive(dynamic);
+    if (floatingJoystick) floatingJoystick->gameObject()->SetActive(!dynamic);
+}
+
+void MyDynamicJoystick::OnJoystickChanged(float on) { MakeLive(on != 0.0f); }
+
+void MyDynamicJoystick::LevelStarted() {
+    if (!_joystick) return;
+    _joystick->SetEnabled(true);
+    _joystick->gameObject()->SetActive(true);
+}
+
+void MyDynamicJoystick::DisableJoystick() {
+    if (!_joystick) return;
+    _joystick->Release();
+    _joystick->SetExternalInput(Engine::Vector2(0.0f));
+    _joystick->SetEnabled(false);
+    _joystick->gameObject()->SetActive(false);
+}
+
+Engine::Vector2 MyDynamicJoystick::KeyboardDirection() {
+    using Engine::Input;
+    Engine::Vector2 d(0.0f);
+    if (Input::GetKey("left") || Input::GetKey("a")) d.x -= 1.0f;
+    if (Input::GetKey("right") || Input::GetKey("d")) d.x += 1.0f;
+    if (Input::GetKey("down") || Input::GetKey("s")) d.y -= 1.0f;
+    if (Input::GetKey("up") || Input::GetKey("w")) d.y += 1.0f;
+    return d;
+}
+
+void MyDynamicJoystick::Update() {
+    if (!keyboardSteering || !_joystick) return;
+    // Only a shown, enabled control steers: a hidden one must read zero.
+    const bool live = _joystick->IsActiveAndEnabled();
+    _joystick->SetExternalInput(live ? KeyboardDirection() : Engine::Vector2(0.0f));
+}
+
+}  // namespace Gameplay

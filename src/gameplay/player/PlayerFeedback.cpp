@@ -1,0 +1,94 @@
+// Player: the struggle against too-big objects (red flush, sweat, camera shake), the eating
+// animations and the drool splash.
+#include "core/pools/AutoReturnToPool.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/MaterialTweens.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
+#include "gameplay/camera/CameraFollow.h"
+#include "gameplay/player/Player.h"
+
+namespace Gameplay {
+
+namespace {
+constexpr const char* EmissionKeyword = "_EMISSION";
+}  // namespace
+
+std::shared_ptr<Engine::Material> Player::SkinMaterial() {
+    if (!skinnedMeshRenderer || !skinnedMeshRenderer->GetMaterial()) return nullptr;
+    return skinnedMeshRenderer->SharedMaterialPtr();  // the renderer's own instance by now
+}
+
+Engine::Tween Player::EmissionTween(const std::shared_ptr<Engine::Material>& material, const Engine::Color& to) {
+    std::weak_ptr<Engine::Material> weak = material;
+    return Engine::DOColor(this, material, EmissionColor, to, 0.25f).OnUpdate([weak] {
+        if (auto m = weak.lock()) m->EnableKeyword(EmissionKeyword);
+    });
+}
+
+void Player::Struggle() {
+    if (animator) animator->Play("SlimeStruggle");
+    if (struggleSweating) struggleSweating->SetActive(true);
+    std::shared_ptr<Engine::Material> material = SkinMaterial();
+    if (!material) return;
+    if (_isRed) {
+        ResetReturnToInitialColorTween(material.get());
+        return;
+    }
+    CameraFollow::I()->Shake();
+    material->EnableKeyword(EmissionKeyword);
+    Engine::Ref<Player> self(this);
+    Engine::Material* raw = material.get();
+    _emissionTween = EmissionTween(material, Engine::Color(1.0f, 0.0f, 0.0f, 1.0f)).OnComplete([self, raw] {
+        if (!self) return;
+        self->_isRed = true;
+        self->StartReturnToInitialColorTween(raw);
+    });
+}
+
+void Player::StartReturnToInitialColorTween(Engine::Material* material) {
+    std::shared_ptr<Engine::Material> shared = SkinMaterial();
+    if (!shared || shared.get() != material) return;  // the skin changed meanwhile
+    Engine::Ref<Player> self(this);
+    Engine::Tween fade = EmissionTween(shared, _initialEmissionColor).OnComplete([self] {
+        if (!self) return;
+        self->_isRed = false;
+        self->StopStruggle();
+    });
+    Engine::Sequence sequence = Engine::Tweens::NewSequence();
+    sequence.AppendInterval(0.5f).Append(fade);
+    sequence.SetTarget(this);
+    _emissionTween = sequence;
+}
+
+void Player::ResetReturnToInitialColorTween(Engine::Material* material) {
+    if (_emissionTween.IsActive()) _emissionTween.Kill();
+    StartReturnToInitialColorTween(material);
+}
+
+void Player::StopStruggle() {
+    CameraFollow::I()->StopShake();
+    if (struggleSweating) struggleSweating->SetActive(false);
+}
+
+void Player::EatingAnimation(bool horizontalEating) {
+    if (animator) animator->Play(horizontalEating ? "Slime1_EatLooped" : "Slime1_EatVertLooped");
+    if (--_slobberCounter <= 0) {
+        Slobber();
+        _slobberCounter = 3;
+    }
+}
+
+void Player::Slobber() {
+    auto pool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<Engine::ParticleSystem>("WaterSplashTinySharp");
+    Engine::ParticleSystem* splash = pool.Get();
+    if (!splash) return;
+    Engine::Transform* t = splash->transform();
+    const Engine::Vector3 at = slobber ? slobber->Position() : transform()->Position();
+    t->SetPositionAndRotation(at, transform()->Rotation());
+    t->SetLocalScale(Engine::Vector3(static_cast<float>(_level)));
+    if (auto* autoReturn = splash->GetComponent<CoreTemplate::Scripts::Core::AutoReturnToPool>()) autoReturn->Run();
+}
+
+}  // namespace Gameplay

@@ -1,0 +1,28 @@
+#pragma once
+// Owns the skin record: made (and loaded from the save store) by the game scene's start-up,
+// disposed when the scene goes. The shop opens and selects skins on the record and calls
+// SaveData after each change; the slime dresses itself from SelectedCharacterSkin.
+#include "core/services/IService.h"
+#include "shop/SkinsSave.h"
+
+namespace Data {
+
+class SkinSaveManager : public CoreTemplate::Scripts::Core::IService {
+public:
+    static constexpr const char* SaveKey = "skinSaveData";
+
+    SkinSaveManager();
+    SkinsSave& SkinsSaveData() { return _skinsSaveData; }
+    const SkinsSave& SkinsSaveData() const { return _skinsSaveData; }
+
+    // Fills the record from the store. No file or no key: logged, then the defaults are
+    // written. Any other failure: an error, nothing written, play goes on with the record.
+    void LoadData();
+    void SaveData();
+    void Dispose() override {}
+
+private:
+    SkinsSave _skinsSaveData;
+};
+
+}  // namespace Data
