@@ -1,0 +1,45 @@
+#include "hud/targets/Target.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+
+namespace UI {
+
+void Target::VisitFields(Engine::FieldVisitor& v) {
+    Behaviour::VisitFields(v);
+    Engine::Field(v, "counter", counter);
+    Engine::Field(v, "image", image);
+    Engine::Field(v, "done", done);
+}
+
+void Target::Setup(std::shared_ptr<Engine::Sprite> sprite, int count) {
+    _count = count;
+    if (image) image->SetSprite(std::move(sprite));
+    _rectTransform = GetComponent<Engine::RectTransform>();
+    Refresh();
+}
+
+void Target::Refresh() {
+    if (counter) counter->SetText(std::to_string(_count));
+}
+
+bool Target::Decrease() {
+    --_count;
+    Refresh();
+    return _count <= 0;
+}
+
+void Target::Done() {
+    if (done) done->SetActive(true);
+    if (counter) counter->SetText("");
+}
+
+void Target::ToggleFront(bool toggle) {
+    if (done) done->SetActive(toggle);
+    if (image) image->gameObject()->SetActive(toggle);
+}
+
+}  // namespace UI
+
+SLURP_COMPONENT(UI::Target, "Target");

@@ -1,0 +1,200 @@
+#include "hud/targets/TargetPanel.h"
+
+#include <algorithm>
+
+#include "core/events/EventBuses.h"
+#include "core/panels/PanelManager.h"
+#include "core/services/ServiceLocator.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiTweens.h"
+#include "hud/player/PlayerPanel.h"
+#include "hud/targets/FlyingItemImage.h"
+#include "hud/targets/Target.h"
+#include "hud/timer/BoostPanel.h"
+#include "hud/timer/TimerPanel.h"
+#include "screens/LevelCompletePanel.h"
+
+namespace UI {
+
+using CoreTemplate::Scripts::Events::LevelEventBus;
+using CoreTemplate::Scripts::Events::LevelEventType;
+using CoreTemplate::Scripts::Events::TargetEventBus;
+using CoreTemplate::Scripts::Events::TargetEventType;
+using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
+using ItemListener = CoreTemplate::Scripts::Events::Listener<const std::string&>;
+
+namespace {
+PanelManager& PanelsManager() {
+    return CoreTemplate::Scripts::Core::ServiceLocator::GetService<PanelManager>();
+}
+
+std::shared_ptr<Engine::Sprite> LoadIcon(const std::string& path) {
+    auto texture = Engine::Resources::Load<Engine::Texture>(path);
+    if (!texture) return nullptr;
+    return Engine::Sprite::FromTexture(std::const_pointer_cast<Engine::Texture>(texture));
+}
+}  // namespace
+
+TargetPanel::TargetPanel(const TargetPanel& o)
+    : Panel(o), content(o.content), targetTemplate(o.targetTemplate), duration(o.duration) {}
+
+void TargetPanel::VisitFields(Engine::FieldVisitor& v) {
+    Panel::VisitFields(v);
+    Engine::Field(v, "content", content);
+    Engine::Field(v, "targetTemplate", targetTemplate);
+    Engine::Field(v, "duration", duration);
+}
+
+void TargetPanel::Start() {
+    TargetEventBus::Subscribe(TargetEventType::EdibleCollect, ItemListener(this, &TargetPanel::EdibleCollected));
+    _subscribed = true;
+    _flyingItemPool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<FlyingItemImage>(FlyingItemPool);
+}
+
+void TargetPanel::OnDestroy() {
+    if (_subscribed)
+        TargetEventBus::Unsubscribe(TargetEventType::EdibleCollect, ItemListener(this, &TargetPanel::EdibleCollected));
+}
+
+void TargetPanel::Setup(const std::vector<Data::CollectibleTarget>& targets, const std::string& folder) {
+    if (!targetTemplate || !targetTemplate->Root()) {
+        Engine::Log::Error("Target prefab is not set.");
+        return;
+    }
+    auto* cardRect = targetTemplate->Root()->GetComponent<Engine::RectTransform>();
+    _cardWidth = cardRect ? cardRect->SizeDelta().x : 0.0f;
+    _padding = _cardWidth / 6.0f;
+    float x = _cardWidth * 0.5f + _cardWidth / 6.0f;
+    Engine::Transform* parent = content ? content.Get() : transform();
+    for (const Data::CollectibleTarget& target : targets) {
+        Engine::GameObject* card = Engine::Instantiate(targetTemplate->Root(), parent, false);
+        card->SetName(target.collectibleName);
+        auto* t = card->GetComponent<Target>();
+        _targets.emplace_back(t);
+        if (auto* rt = card->GetComponent<Engine::RectTransform>())
+            rt->SetAnchoredPosition(Engine::Vector2(x, rt->AnchoredPosition().y));
+        std::string path = "Icons/" + folder + "/" + target.collectibleName;
+        std::shared_ptr<Engine::Sprite> sprite = LoadIcon(path);
+        if (sprite && t) t->Setup(sprite, target.requiredAmount);
+        else Engine::Log::Error("Failed to load sprite at path: " + path);
+        if (!_currentCounts.count(target.collectibleName)) _insertionOrder.push_back(target.collectibleName);
+        _currentCounts[target.collectibleName] = t;
+        x += _cardWidth + _padding;
+    }
+}
+
+std::vector<std::string> TargetPanel::OpenTargetNames() const {
+    std::vector<std::string> names;
+    for (const std::string& name : _insertionOrder)
+        if (_currentCounts.count(name)) names.push_back(name);
+    return names;
+}
+
+void TargetPanel::BonusLevel() {
+    _bonusLevel = true;
+    Close();
+}
+
+void TargetPanel::ProcessTarget(const Engine::Vector3& objectPosition, const std::string& title) {
+    Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera) return;
+    auto it = std::find_if(_targets.begin(), _targets.end(),
+                           [&](const Engine::Ref<Target>& t) { return t && t->gameObject()->Name() == title; });
+    if (it == _targets.end()) return;
+    FlyingItemImage* image = _flyingItemPool.Get();
+    if (!image) {
+        Engine::Log::Error("TargetPanel: no \"FlyingItemImage\" pool element; \"" + title + "\" is counted at once.");
+        EdibleCollected(title);
+        return;
+    }
+    image->Activate(camera->WorldToScreenPoint(objectPosition), it->Get(), _flyingItemPool);
+}
+
+void TargetPanel::EdibleCollected(const std::string& item) {
+    if (_bonusLevel) return;
+    auto it = _currentCounts.find(item);
+    if (it == _currentCounts.end()) return;
+    Target* card = it->second.Get();
+    if (!card) {
+        _currentCounts.erase(it);
+    } else if (card->Decrease()) {
+        FinishCard(item, card);
+    } else {
+        Pulse(card);
+    }
+    CheckCompletion();
+}
+
+// A card whose icon never loaded has no cached rectangle: it is hidden at once instead of spun.
+void TargetPanel::FinishCard(const std::string& item, Target* card) {
+    Engine::Ref<Target> ref(card);
+    if (card->RectTransform()) {
+        Engine::DORotate(card->transform(), Engine::Vector3(0.0f, 720.0f, 0.0f), duration, Engine::RotateMode::FastBeyond360)
+            .SetTarget(card)
+            .OnUpdate([ref] {
+                if (!ref) return;
+                float y = ref->transform()->LocalEulerAngles().y;
+                ref->ToggleFront(!(y > 90.0f && y < 270.0f));
+            })
+            .OnComplete([this, ref] {
+                if (!ref) return;
+                ref->gameObject()->SetActive(false);
+                ShiftTargetsLeft(ref.Get());
+            })
+            ;
+    } else {
+        card->gameObject()->SetActive(false);
+        ShiftTargetsLeft(card);
+    }
+    _currentCounts.erase(item);
+    card->Done();
+}
+
+void TargetPanel::Pulse(Target* card) {
+    Engine::Transform* t = card->transform();
+    Engine::Vector3 s = t->LocalScale();
+    Engine::DOKill(t, false);
+    t->SetLocalScale(Engine::Vector3(1.0f));
+    Engine::DOScale(t, s * 1.1f, 0.3f).SetLoops(2, Engine::LoopType::Yoyo).SetTarget(card);
+}
+
+void TargetPanel::CheckCompletion() {
+    if (_levelFinished || !_currentCounts.empty()) return;
+    _levelFinished = true;
+    LevelEventBus::Publish(LevelEventType::TargetsCompleted);
+    PanelsManager().Close<PlayerPanel>();
+    PanelsManager().Close<TimerPanel>();
+    PanelsManager().Close<BoostPanel>();
+    Invoke("ShowCompleteScreen", duration, [this] { ShowCompleteScreen(); });
+}
+
+void TargetPanel::ShowCompleteScreen() {
+    PanelsManager().Open<Panels::LevelCompletePanel>();
+    LevelEventBus::Publish(LevelEventType::LevelCompleted);
+    Close();
+}
+
+void TargetPanel::ShiftTargetsLeft(Target* completedTarget) {
+    auto it = std::find_if(_targets.begin(), _targets.end(),
+                           [&](const Engine::Ref<Target>& t) { return t.Get() == completedTarget; });
+    if (it == _targets.end()) return;
+    for (++it; it != _targets.end(); ++it) {
+        Target* card = it->Get();
+        auto* rt = card ? card->GetComponent<Engine::RectTransform>() : nullptr;
+        if (!rt) continue;
+        Engine::DOAnchorPosX(rt, rt->AnchoredPosition().x - (_cardWidth + _padding), 0.5f).SetTarget(card);
+    }
+}
+
+}  // namespace UI
+
+SLURP_COMPONENT(UI::TargetPanel, "TargetPanel");

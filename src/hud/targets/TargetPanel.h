@@ -1,0 +1,74 @@
+#pragma once
+// The HUD strip of the level's targets, and the one place where targets are counted. Each card
+// shows a target's icon and remaining count. An eaten target sends its icon flying to the card;
+// when it lands (EdibleCollect) the count drops; a card at zero spins twice, hides, and the
+// cards to its right slide left. When the last card is done: TargetsCompleted, the HUD closes,
+// and `duration` seconds later the level-complete screen opens and LevelCompleted is published.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/panels/Panel.h"
+#include "core/pools/ObjectPoolManager.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Math.h"
+#include "levels/data/CollectibleTarget.h"
+
+namespace UI {
+
+class Target;
+class FlyingItemImage;
+
+class TargetPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+public:
+    static constexpr const char* FlyingItemPool = "FlyingItemImage";
+
+    // Authored.
+    Engine::Ref<Engine::Transform> content;                // parent of the cards
+    std::shared_ptr<const Engine::Template> targetTemplate;  // one card (a Target)
+    float duration = 1.5f;                                 // card spin, and delay to the complete screen
+
+    TargetPanel() = default;
+    TargetPanel(const TargetPanel& o);
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+    // Once per ordinary level; `folder` is the pack name for "Icons/<folder>/<name>".
+    void Setup(const std::vector<Data::CollectibleTarget>& targets, const std::string& folder);
+    // A bonus level: nothing is counted and the panel closes.
+    void BonusLevel();
+    // An edible began to be eaten at `objectPosition` (world); `title` is its object name.
+    void ProcessTarget(const Engine::Vector3& objectPosition, const std::string& title);
+    // EdibleCollect handler: a flying icon of target `item` landed.
+    void EdibleCollected(const std::string& item);
+    void ShowCompleteScreen();
+    void ShiftTargetsLeft(Target* completedTarget);
+
+    // Cards in layout order (finished ones stay), names of the open ones in set-up order.
+    const std::vector<Engine::Ref<Target>>& Targets() const { return _targets; }
+    std::vector<std::string> OpenTargetNames() const;
+    bool IsLevelFinished() const { return _levelFinished; }
+    float CardWidth() const { return _cardWidth; }
+    float Padding() const { return _padding; }
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void FinishCard(const std::string& item, Target* card);
+    void Pulse(Target* card);
+    void CheckCompletion();
+
+    // Open cards by name; the order of first insertion is kept for the compass names.
+    std::map<std::string, Engine::Ref<Target>> _currentCounts;
+    std::vector<std::string> _insertionOrder;
+    std::vector<Engine::Ref<Target>> _targets;
+    float _cardWidth = 0.0f;
+    float _padding = 0.0f;
+    bool _levelFinished = false;
+    bool _bonusLevel = false;
+    bool _subscribed = false;
+    CoreTemplate::Scripts::Core::Pool<FlyingItemImage> _flyingItemPool;
+};
+
+}  // namespace UI

@@ -1,0 +1,55 @@
+#include "hud/timer/BoostPanel.h"
+
+#include "core/events/EventBuses.h"
+#include "core/panels/PanelManager.h"
+#include "core/services/ServiceLocator.h"
+#include "engine/core/GameObject.h"
+#include "hud/timer/FreezeOverlay.h"
+#include "hud/timer/TimerPanel.h"
+#include "levels/LevelSpawner.h"
+
+namespace UI {
+
+using CoreTemplate::Scripts::Events::LevelEventBus;
+using CoreTemplate::Scripts::Events::LevelEventType;
+using Listener = CoreTemplate::Scripts::Events::Listener<>;
+
+void BoostPanel::VisitFields(Engine::FieldVisitor& v) {
+    Panel::VisitFields(v);
+    Engine::Field(v, "buttons", buttons);
+}
+
+void BoostPanel::FreezeStarted() {
+    FreezeOverlay::I()->gameObject()->SetActive(true);
+}
+
+void BoostPanel::FreezeFinished() {
+    FreezeOverlay::I()->gameObject()->SetActive(false);
+}
+
+void BoostPanel::StartCountdown() {
+    using CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
+    auto& panels = CoreTemplate::Scripts::Core::ServiceLocator::GetService<PanelManager>();
+    if (TimerPanel* timer = panels.GetPanel<TimerPanel>()) timer->Run();
+}
+
+void BoostPanel::Awake() {
+    LevelEventBus::Subscribe(LevelEventType::FreezeStarted, Listener(&BoostPanel::FreezeStarted));
+    LevelEventBus::Subscribe(LevelEventType::FreezeFinished, Listener(&BoostPanel::FreezeFinished));
+    _subscribed = true;
+    bool freeOffer = false;
+    for (auto& button : buttons)
+        if (button && button->Setup()) freeOffer = true;  // every button is set up, no early stop
+    if (!freeOffer) StartCountdown();
+    if (Gameplay::LevelSpawner::I()->LevelNumber() <= LastLevelWithoutBoosters) Close();
+}
+
+void BoostPanel::OnDestroy() {
+    if (!_subscribed) return;
+    LevelEventBus::Unsubscribe(LevelEventType::FreezeStarted, Listener(&BoostPanel::FreezeStarted));
+    LevelEventBus::Unsubscribe(LevelEventType::FreezeFinished, Listener(&BoostPanel::FreezeFinished));
+}
+
+}  // namespace UI
+
+SLURP_COMPONENT(UI::BoostPanel, "BoostPanel");

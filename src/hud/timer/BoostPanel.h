@@ -1,0 +1,34 @@
+#pragma once
+// The HUD strip of the booster buttons. When it first becomes active (with the in-level screen)
+// it sets the buttons up and starts the countdown, unless a button offers a free booster: then
+// the countdown starts when that booster is used or a pause ends. Levels 1 and 2 hide it.
+// It also shows the frost overlay while Freeze runs.
+#include <vector>
+
+#include "core/panels/Panel.h"
+#include "hud/timer/BoostButton.h"
+
+namespace UI {
+
+class BoostPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+public:
+    static constexpr int LastLevelWithoutBoosters = 2;
+
+    std::vector<Engine::Ref<BoostButton>> buttons;  // authored
+
+    BoostPanel() = default;
+    BoostPanel(const BoostPanel& other) : Panel(other), buttons(other.buttons) {}
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+    static void FreezeStarted();
+    static void FreezeFinished();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static void StartCountdown();
+    bool _subscribed = false;
+};
+
+}  // namespace UI

@@ -1,0 +1,3 @@
+#include "hud/timer/FreezeOverlay.h"
+
+SLURP_COMPONENT(UI::FreezeOverlay, "FreezeOverlay");

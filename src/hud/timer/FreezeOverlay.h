@@ -1,0 +1,9 @@
+#pragma once
+// The full-screen frost shown while Freeze runs: its scene object's active state is the look.
+#include "core/services/Singleton.h"
+
+namespace UI {
+
+class FreezeOverlay : public CoreTemplate::Scripts::Core::Singleton<FreezeOverlay> {};
+
+}  // namespace UI

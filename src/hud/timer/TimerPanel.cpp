@@ -1,0 +1,151 @@
+#include "hud/timer/TimerPanel.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/events/EventBuses.h"
+#include "core/panels/PanelManager.h"
+#include "core/services/ServiceLocator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "screens/LevelCompletePanel.h"
+#include "screens/LosePanel.h"
+
+namespace UI {
+
+using CoreTemplate::Scripts::Events::LevelEventBus;
+using CoreTemplate::Scripts::Events::LevelEventType;
+using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
+using Listener = CoreTemplate::Scripts::Events::Listener<>;
+
+TimerPanel::TimerPanel(const TimerPanel& o)
+    : Panel(o), timerText(o.timerText), freeze(o.freeze), slider1(o.slider1), slider2(o.slider2), slider3(o.slider3) {}
+
+void TimerPanel::VisitFields(Engine::FieldVisitor& v) {
+    Panel::VisitFields(v);
+    Engine::Field(v, "timerText", timerText);
+    Engine::Field(v, "freeze", freeze);
+    Engine::Field(v, "slider1", slider1);
+    Engine::Field(v, "slider2", slider2);
+    Engine::Field(v, "slider3", slider3);
+}
+
+void TimerPanel::Awake() {
+    LevelEventBus::Subscribe(LevelEventType::FreezeStarted, Listener(this, &TimerPanel::Freeze));
+    LevelEventBus::Subscribe(LevelEventType::FreezeFinished, Listener(this, &TimerPanel::UnFreeze));
+    LevelEventBus::Subscribe(LevelEventType::PauseStarted, Listener(this, &TimerPanel::Pause));
+    LevelEventBus::Subscribe(LevelEventType::PauseFinished, Listener(this, &TimerPanel::UnPause));
+    _subscribed = true;
+}
+
+void TimerPanel::OnDestroy() {
+    if (!_subscribed) return;
+    LevelEventBus::Unsubscribe(LevelEventType::FreezeStarted, Listener(this, &TimerPanel::Freeze));
+    LevelEventBus::Unsubscribe(LevelEventType::FreezeFinished, Listener(this, &TimerPanel::UnFreeze));
+    LevelEventBus::Unsubscribe(LevelEventType::PauseStarted, Listener(this, &TimerPanel::Pause));
+    LevelEventBus::Unsubscribe(LevelEventType::PauseFinished, Listener(this, &TimerPanel::UnPause));
+}
+
+void TimerPanel::Setup(float duration, bool bonusLevel) {
+    _bonusLevel = bonusLevel;
+    _duration = _timeRemaining = duration;
+    ShowTime(duration);
+    if (!_bonusLevel) {
+        for (Engine::Slider* s : {slider1.Get(), slider2.Get(), slider3.Get()}) {
+            if (!s) continue;
+            s->SetMaxValue(duration / 3.0f);
+            s->SetValue(duration / 3.0f);
+        }
+    } else {
+        for (Engine::Slider* s : {slider1.Get(), slider2.Get(), slider3.Get()})
+            if (s) s->gameObject()->SetActive(false);
+    }
+}
+
+int TimerPanel::StarsFor(float ratio) {
+    if (ratio >= ThreeStarRatio) return 3;
+    if (ratio >= TwoStarRatio) return 2;
+    return 1;
+}
+
+int TimerPanel::Stars() const {
+    return StarsFor(_timeRemaining / _duration);
+}
+
+std::string TimerPanel::FormatTime(float t) {
+    if (!(t > 0.0f)) t = 0.0f;
+    int minutes = static_cast<int>(std::floor(t / 60.0f));
+    int seconds = static_cast<int>(std::floor(std::fmod(t, 60.0f)));
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
+    return text;
+}
+
+void TimerPanel::ShowTime(float t) {
+    if (timerText) timerText->SetText(FormatTime(t));
+}
+
+void TimerPanel::UpdateBar(float t) {
+    const float third = _duration / 3.0f;
+    const float elapsed = _duration - t;
+    auto set = [](const Engine::Ref<Engine::Slider>& s, float value) {
+        if (s) s->SetValue(value);
+    };
+    if (elapsed <= third) {
+        set(slider3, third - elapsed);
+        set(slider2, third);
+        set(slider1, third);
+    } else if (elapsed <= 2.0f * third) {
+        set(slider3, 0.0f);
+        set(slider2, 2.0f * third - elapsed);
+        set(slider1, third);
+    } else {
+        set(slider3, 0.0f);
+        set(slider2, 0.0f);
+        set(slider1, 3.0f * third - elapsed);
+    }
+}
+
+void TimerPanel::Update() {
+    if (!_timerRunning) return;
+    _timeRemaining -= Engine::Time::DeltaTime();
+    ShowTime(_timeRemaining);
+    if (!_bonusLevel) UpdateBar(_timeRemaining);
+    if (_timeRemaining > 0.0f) return;
+    _timerRunning = false;
+    TimeOut();
+}
+
+void TimerPanel::TimeOut() {
+    auto& panels = CoreTemplate::Scripts::Core::ServiceLocator::GetService<PanelManager>();
+    if (_bonusLevel) {
+        LevelEventBus::Publish(LevelEventType::LevelCompleted);
+        panels.Open<Panels::LevelCompletePanel>();
+        Close();
+    } else {
+        LevelEventBus::Publish(LevelEventType::LevelLost);
+        panels.Open<Panels::LosePanel>();
+    }
+}
+
+void TimerPanel::Freeze() {
+    _timerRunning = false;
+    if (freeze) freeze->SetActive(true);
+}
+
+void TimerPanel::UnFreeze() {
+    _timerRunning = true;
+    if (freeze) freeze->SetActive(false);
+}
+
+void TimerPanel::Pause() {
+    _timerRunning = false;
+}
+
+void TimerPanel::UnPause() {
+    _timerRunning = true;
+}
+
+}  // namespace UI
+
+SLURP_COMPONENT(UI::TimerPanel, "TimerPanel");

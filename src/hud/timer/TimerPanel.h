@@ -1,0 +1,70 @@
+#pragma once
+// The level's countdown: counts down every frame while running and while its panel is active,
+// shows "mm:ss" and, on ordinary levels, a bar of three thirds that drain one after another.
+// At zero an ordinary level is lost (LevelLost, lose screen); a bonus level is completed
+// (LevelCompleted, level-complete screen). Freeze and pauses stop it; their ends restart it.
+#include <string>
+
+#include "core/panels/Panel.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
+
+namespace UI {
+
+class TimerPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+public:
+    // Share of time left at or above which a level earns 3 (resp. 2) stars.
+    static constexpr float ThreeStarRatio = 0.667f;
+    static constexpr float TwoStarRatio = 0.334f;
+
+    // Authored.
+    Engine::Ref<Engine::Label> timerText;
+    Engine::Ref<Engine::GameObject> freeze;  // frozen look, shown while Freeze runs
+    Engine::Ref<Engine::Slider> slider1;     // first third (drains last)
+    Engine::Ref<Engine::Slider> slider2;
+    Engine::Ref<Engine::Slider> slider3;     // last third (drains first)
+
+    TimerPanel() = default;
+    TimerPanel(const TimerPanel& other);
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+    std::string TimerText() const { return timerText ? timerText->Text() : std::string(); }
+    float Duration() const { return _duration; }
+    float TimeRemaining() const { return _timeRemaining; }
+    bool Running() const { return _timerRunning; }
+
+    // Once per level, before it starts; the countdown is not running afterwards.
+    void Setup(float duration, bool bonusLevel);
+    // Stars for the current share of time left (1 when the duration is 0).
+    int Stars() const;
+    void Run() { _timerRunning = true; }
+    void StopTimer() { _timerRunning = false; }
+
+    // Level event handlers.
+    void Freeze();
+    void UnFreeze();
+    void Pause();
+    void UnPause();
+
+    // 3, 2 or 1 for a share of time left; not-a-number gives 1.
+    static int StarsFor(float ratio);
+    // "mm:ss" of t seconds; below zero shows 00:00.
+    static std::string FormatTime(float seconds);
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    void ShowTime(float t);
+    void UpdateBar(float t);
+    void TimeOut();
+
+    float _duration = 0.0f;
+    float _timeRemaining = 0.0f;
+    bool _timerRunning = false;
+    bool _bonusLevel = false;
+    bool _subscribed = false;
+};
+
+}  // namespace UI

@@ -1,0 +1,171 @@
+#include "levels/LevelSpawner.h"
+
+#include <cmath>
+
+#include "core/events/EventBuses.h"
+#include "core/panels/PanelManager.h"
+#include "core/saves/CurrencySaveManager.h"
+#include "core/services/ServiceLocator.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/render/Material.h"
+#include "engine/services/Analytics.h"
+#include "engine/storage/SaveStore.h"
+#include "hud/boosters/MagnetButton.h"
+#include "hud/targets/TargetPanel.h"
+#include "hud/timer/TimerPanel.h"
+#include "levels/generation/Packs.h"
+#include "levels/generation/PatternGenerator.h"
+#include "screens/GamePanel.h"
+#include "screens/MainPanel.h"
+
+namespace Gameplay {
+
+using CoreTemplate::Scripts::Core::ServiceLocator;
+using CoreTemplate::Scripts::Events::LevelEventBus;
+using CoreTemplate::Scripts::Events::LevelEventType;
+using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
+using Listener = CoreTemplate::Scripts::Events::Listener<>;
+
+namespace {
+const char* const LevelKey = "level";
+const char* const DisplayLevelKey = "displayLevel";
+
+PanelManager& PanelsManager() {
+    return ServiceLocator::GetService<PanelManager>();
+}
+
+std::string LevelName(int level) {
+    return "LEVEL " + std::to_string(level);
+}
+}  // namespace
+
+LevelSpawner::LevelSpawner(const LevelSpawner& o)
+    : Singleton(o), itemFolder(o.itemFolder), floorMaterial(o.floorMaterial), levelNumber(o.levelNumber),
+      customLevel(o.customLevel), defaultReward(o.defaultReward) {}
+
+void LevelSpawner::VisitFields(Engine::FieldVisitor& v) {
+    Singleton::VisitFields(v);
+    Engine::Field(v, "itemFolder", itemFolder);
+    Engine::Field(v, "floorMaterial", floorMaterial);
+    Engine::Field(v, "levelNumber", levelNumber);
+    Engine::Field(v, "customLevel", customLevel);
+    Engine::Field(v, "defaultReward", defaultReward);
+}
+
+std::string LevelSpawner::PackFolder() const {
+    return Generation::PackName(itemFolder);
+}
+
+int LevelSpawner::NextLevelNumber(int level) {
+    int next = level + 1;
+    return next == LastLevel + 1 ? WrapLevel : next;
+}
+
+void LevelSpawner::Awake() {
+    Singleton::Awake();
+    if (!customLevel) {
+        levelNumber = Engine::SaveStore::Load(LevelKey, 1);
+        _displayLevelNumber = Engine::SaveStore::Load(DisplayLevelKey, levelNumber);
+    }
+    _coins = 0;
+    UI::MagnetButton::Active = false;
+    SpawnLevel();
+    SetupLevel();
+    LevelEventBus::Subscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
+    LevelEventBus::Subscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));
+    _subscribed = true;
+}
+
+void LevelSpawner::OnDestroy() {
+    if (!_subscribed) return;
+    LevelEventBus::Unsubscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
+    LevelEventBus::Unsubscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));
+}
+
+void LevelSpawner::SpawnLevel() {
+    std::string path = "Levels/Level" + std::to_string(levelNumber);
+    auto level = Engine::Resources::Load<Engine::Template>(path);
+    if (!level || !level->Root()) {
+        Engine::Log::Error("Failed to load level prefab at path: " + path);
+        return;
+    }
+    Engine::GameObject* instance = Engine::Instantiate(level->Root(), transform(), false);
+    _levelInstance = instance;
+    if (floorMaterial && instance) {
+        if (auto* packs = instance->GetComponent<Generation::Packs>()) packs->UpdateFloor(floorMaterial);
+        else Engine::Log::Warning("Level template \"" + path + "\" has no Packs at its root: the floor keeps its material.");
+    }
+    std::string folder = PackFolder();
+    for (Generation::PatternGenerator* generator : Generation::Packs::GeneratorsInBuildOrder(gameObject()))
+        generator->Generate(folder);
+}
+
+void LevelSpawner::SetupLevel() {
+    std::string path = "LevelData/Level" + std::to_string(levelNumber);
+    _data = Engine::Resources::Load<Data::LevelData>(path);
+    if (!_data) {
+        Engine::Log::Error("Failed to load level data at path: " + path);
+        return;
+    }
+    if (auto* timer = PanelsManager().GetPanel<UI::TimerPanel>())
+        timer->Setup(static_cast<float>(_data->LevelTimeInSeconds()), _data->BonusLevel());
+    auto* targets = PanelsManager().GetPanel<UI::TargetPanel>();
+    _bonusLevel = _data->BonusLevel();
+    if (!targets) return;
+    if (_bonusLevel) targets->BonusLevel();
+    else targets->Setup(_data->Targets(), PackFolder());
+}
+
+void LevelSpawner::LevelStarted() {
+    PanelsManager().Open<Panels::GamePanel>();
+    // The wallet strip is closed by the screens with the main screen (no such panel type here).
+    PanelsManager().Close<Panels::MainPanel>();
+    _gameStarted = true;
+    Engine::Analytics::Progression(Engine::ProgressionStatus::Start, LevelName(levelNumber));
+}
+
+int LevelSpawner::NormalLevelReward() {
+    auto* timer = PanelsManager().GetPanel<UI::TimerPanel>();
+    float duration = timer ? timer->Duration() : 0.0f;
+    float remaining = timer ? timer->TimeRemaining() : 0.0f;
+    int stars = timer ? timer->Stars() : 1;
+    float reward = static_cast<float>(_data->CoinRewardsByStars()[static_cast<size_t>(stars - 1)]);
+    int coins = static_cast<int>(Engine::Random::Range(0.9f * reward, 1.1f * reward));
+    Engine::Analytics::Design("Stars", {{"StarCount", stars},
+                                        {"LevelTime", static_cast<double>(duration)},
+                                        {"TimeSpent", static_cast<double>(duration - remaining)},
+                                        {"Level", levelNumber}});
+    return coins;
+}
+
+void LevelSpawner::LevelCompleted() {
+    _levelFinished = true;
+    if (_bonusLevel) {
+        Engine::Analytics::Design("Stars", {{"BonusLevel", _coins}, {"Level", levelNumber}});
+    } else if (!_data || _data->CoinRewardsByStars().size() < RequiredRewards) {
+        _coins = defaultReward;
+    } else {
+        _coins = NormalLevelReward();
+    }
+    using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
+    if (ServiceLocator::IsRegistered<CurrencySaveManager>())
+        ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(_coins, false);
+    else
+        Engine::Log::Error("LevelSpawner: no CurrencySaveManager registered; " + std::to_string(_coins) + " coins not paid.");
+    Engine::Analytics::Progression(Engine::ProgressionStatus::Complete, LevelName(levelNumber));
+    AdvanceLevel();
+}
+
+void LevelSpawner::AdvanceLevel() {
+    levelNumber = NextLevelNumber(levelNumber);
+    ++_displayLevelNumber;
+    Engine::SaveStore::Save(LevelKey, levelNumber);
+    Engine::SaveStore::Save(DisplayLevelKey, _displayLevelNumber);
+}
+
+}  // namespace Gameplay
+
+SLURP_COMPONENT(Gameplay::LevelSpawner, "LevelSpawner");
