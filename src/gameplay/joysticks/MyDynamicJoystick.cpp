@@ -73,9 +73,11 @@ Engine::Vector2 MyDynamicJoystick::KeyboardDirection() {
 
 void MyDynamicJoystick::Update() {
     if (!keyboardSteering || !_joystick) return;
-    // Only a shown, enabled control steers: a hidden one must read zero.
-    const bool live = _joystick->IsActiveAndEnabled();
-    _joystick->SetExternalInput(live ? KeyboardDirection() : Engine::Vector2(0.0f));
+    // Only a shown, enabled control steers: a hidden one must read zero. Keys write the
+    // control's outside input only while they steer, and clear it once when let go.
+    const Engine::Vector2 keys = _joystick->IsActiveAndEnabled() ? KeyboardDirection() : Engine::Vector2(0.0f);
+    if (keys != Engine::Vector2(0.0f) || _keyboardSteering) _joystick->SetExternalInput(keys);
+    _keyboardSteering = keys != Engine::Vector2(0.0f);
 }
 
 }  // namespace Gameplay

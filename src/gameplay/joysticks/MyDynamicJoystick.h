@@ -39,6 +39,7 @@ private:
 
     Engine::Ref<Engine::Joystick> _joystick;
     bool _subscribed = false;
+    bool _keyboardSteering = false;  // the keys fed the control last frame
 };
 
 }  // namespace Gameplay
