@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "app/Demos.h"
+#include "app/bot/AutoplayBot.h"
+#include "app/bot/BotRunner.h"
 #include "app/Runners.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -62,7 +64,9 @@ bool StartContent(const AppOptions& o) {
 
 int RunHeadless(const AppOptions& o) {
     Engine::Runtime rt(SettingsFrom(o, true));
+    ApplyStartLevel(o.level);
     if (!StartContent(o)) return 2;
+    if (o.autoplay && !o.demoRequested) return PlayHeadless(rt, o);
     // Fixed frame time: as fast as the machine allows, the same result on every run.
     const float frame = 1.0f / 60.0f;
     int frames = o.frames >= 0 ? o.frames : 600;

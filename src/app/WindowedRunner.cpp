@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app/Runners.h"
+#include "app/bot/AutoplayBot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -86,7 +87,11 @@ int RunWindowed(const AppOptions& options) {
     auto& renderer = rt.GetSystem<Engine::RenderSystem>();
     if (!renderer.AttachGl()) std::fprintf(stderr, "slurp: the renderer could not start; the window stays empty\n");
     UpdateScreen(*window, options.notch);
+    ApplyStartLevel(options.level);
     if (!StartContent(options)) return 2;
+    // In the window the bot plays on until the window closes.
+    std::unique_ptr<AutoplayBot> bot;
+    if (options.autoplay && !options.demoRequested) bot = std::make_unique<AutoplayBot>(0);
 
     int frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
     bool minimized = false;
@@ -112,6 +117,7 @@ int RunWindowed(const AppOptions& options) {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         // Screenshot runs use fixed steps so the picture is the same on every machine.
+        if (bot) bot->Tick();
         rt.Step(options.screenshot.empty() ? dt : 1.0f / 60.0f);
         bool lastFrame = frames >= 0 && frame + 1 == frames;
         if (lastFrame && !options.screenshot.empty() && !WriteScreenshot(options.screenshot)) exitCode = 1;

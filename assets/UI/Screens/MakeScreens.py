@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+# Writes the screen templates of this folder (MainPanel.json, GamePanel.json, ...). The JSON
+# files are the authored content the game loads; this script only keeps their many rectangles
+# consistent (palette, shadows, fonts). Edit here and rerun from this folder.
+import json
+
+TITLE = "Fonts/CherryBomb-Regular.otf"
+BODY = "Fonts/Quicksand-Bold.ttf"
+SHADOW = [0.05, 0.1, 0.3, 0.35]
+C = dict(sky="#3FA9F5", skyDark="#1E6FB0", green="#5BD44E", greenDark="#2E8F2A", orange="#FF9A2E",
+         orangeDark="#C2600F", pink="#FF5C8A", pinkDark="#B8325A", gold="#FFD23F", goldDark="#C98F12",
+         white="#FFFFFF", ink="#3A2E5C", cream="#FFF7E8", brown="#9C5B2E", brownDark="#6B3A18",
+         grey="#C9C4D6", purple="#8E6BFF", purpleDark="#5536C4")
+
+
+def rect(size=(100, 100), pos=(0, 0), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(inset=0):
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-2 * inset, -2 * inset]}
+
+
+def node(name, rt, *components, children=(), active=True):
+    n = {"name": name, "components": [rt, *components]}
+    if not active:
+        n["active"] = False
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def shape(color, radius=40, circle=False, shadow=True, ray=False):
+    img = {"type": "Image", "color": color, "raycastTarget": ray}
+    img["shape"] = "Circle" if circle else "RoundedRect"
+    if not circle:
+        img["cornerRadius"] = radius
+    if shadow:
+        img.update(shadowColor=SHADOW, shadowOffset=[0, -12], shadowSize=24)
+    return img
+
+
+def label(text, size, color="#FFFFFF", font=TITLE, outline=None, width=6, align="MiddleCenter", shadow=True):
+    l = {"type": "Label", "text": text, "font": font, "fontSize": size, "color": color, "alignment": align,
+         "raycastTarget": False, "bestFit": True, "minFontSize": 20}
+    if outline:
+        l.update(outlineColor=outline, outlineWidth=width)
+    if shadow:
+        l.update(shadowColor=[0, 0, 0, 0.25], shadowOffset=[0, -5])
+    return l
+
+
+def pill_button(name, rt, color, dark, caption, size=90):
+    h = rt["sizeDelta"][1]
+    return node(name, rt, shape(color, h / 2, ray=True), {"type": "Button", "pressedScale": 0.94},
+                children=[node("Caption", stretch(), label(caption, size, outline=dark, width=7))])
+
+
+def round_button(name, rt, color, dark, icon_children):
+    return node(name, rt, shape(color, circle=True, ray=True), {"type": "Button", "pressedScale": 0.9},
+                children=[node("Rim", stretch(12), shape(dark, circle=True, shadow=False)),
+                          node("Face", stretch(20), shape(color, circle=True, shadow=False)), *icon_children])
+
+
+def gear_icon():
+    teeth = [node("Tooth%d" % i, {**rect((34, 96)), }, shape("#FFFFFF", 12, shadow=False)) for i in range(4)]
+    for i, t in enumerate(teeth):
+        t["transform"] = {"rotation": [0, 0, 45 * i]}
+    return [*teeth, node("Ring", rect((76, 76)), shape("#FFFFFF", circle=True, shadow=False)),
+            node("Hole", rect((32, 32)), shape(C["skyDark"], circle=True, shadow=False))]
+
+
+def pause_icon():
+    return [node("BarLeft", rect((26, 70), (-20, 0)), shape("#FFFFFF", 12, shadow=False)),
+            node("BarRight", rect((26, 70), (20, 0)), shape("#FFFFFF", 12, shadow=False))]
+
+
+def coin(size):
+    return node("Coin", rect((size, size)), shape(C["gold"], circle=True),
+                children=[node("Inner", stretch(size * 0.16), shape(C["goldDark"], circle=True, shadow=False)),
+                          node("Face", stretch(size * 0.22), shape(C["gold"], circle=True, shadow=False)),
+                          node("Mark", stretch(), label("$", int(size * 0.55), C["goldDark"], shadow=False))])
+
+
+def clock(name, size, pos):
+    r = rect((size, size), pos)
+    return node(name, r, shape(C["white"], circle=True),
+                children=[node("Rim", stretch(size * 0.08), shape(C["sky"], circle=True, shadow=False)),
+                          node("Face", stretch(size * 0.16), shape(C["white"], circle=True, shadow=False)),
+                          node("Minute", rect((size * 0.08, size * 0.32), (0, size * 0.12)), shape(C["ink"], 6, shadow=False)),
+                          node("Hour", {**rect((size * 0.08, size * 0.24), (size * 0.08, 0))}, shape(C["ink"], 6, shadow=False))])
+
+
+def popup_root(name, panel, children, clip=True):
+    """A full-screen pop-up: an invisible root with the panel, the faded group `Popup` holding
+    a dim backdrop and the safe-area content."""
+    comps = [stretch(), panel]
+    return {"name": name, "active": False, "components": comps, "children": children}
+
+
+def main_panel():
+    tutorial = node("Tutorial", rect((820, 250), (0, -180)), shape("#FFFFFFE6", 60),
+                    children=[node("Hand", rect((120, 120), (-300, 0)), shape(C["pink"], circle=True),
+                                   {"type": "Pulse", "scale": 1.15, "period": 0.6},
+                                   children=[node("Dot", rect((44, 44)), shape("#FFFFFF", circle=True, shadow=False))]),
+                              node("Text", rect((560, 200), (70, 0)),
+                                   label("Drag to move.\nEat what is smaller than you!", 50, C["ink"], BODY, shadow=False))])
+    bonus = node("BonusBadge", rect((640, 130), (0, -330), (0.5, 1)), shape(C["purple"], 65),
+                 {"type": "Pulse", "scale": 1.06, "period": 0.7},
+                 children=[node("Caption", stretch(), label("BONUS LEVEL!", 76, outline=C["purpleDark"], width=7))])
+    start = node("StartArea", stretch(), {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": True},
+                 {"type": "Button", "pressedScale": 1.0},
+                 {"type": "StartControl", "mainPanel": {"path": "."}},
+                 children=[node("PlayButton", rect((620, 200), (0, 330), (0.5, 0)), shape(C["green"], 100),
+                                {"type": "Pulse", "scale": 1.07, "period": 0.55},
+                                children=[node("Caption", stretch(), label("PLAY", 120, outline=C["greenDark"], width=9))]),
+                           node("TapCaption", rect((900, 110), (0, 150), (0.5, 0)),
+                                label("TAP TO PLAY", 72, outline=C["skyDark"], width=6))])
+    ribbon = node("LevelRibbon", rect((640, 170), (0, -150), (0.5, 1)), shape(C["orange"], 85),
+                  children=[node("LevelText", stretch(), label("Level 1", 100, outline=C["orangeDark"], width=8))])
+    settings = round_button("SettingButton", rect((150, 150), (-110, -150), (1, 1)), C["sky"], C["skyDark"], gear_icon())
+    shop = node("ShopButton", rect((150, 150), (110, -150), (0, 1)), shape(C["gold"], circle=True, ray=True),
+                {"type": "Button", "pressedScale": 0.9},
+                children=[node("Face", stretch(14), shape(C["goldDark"], circle=True, shadow=False)),
+                          node("Inner", stretch(22), shape(C["gold"], circle=True, shadow=False)),
+                          node("Caption", stretch(), label("SHOP", 42, outline=C["goldDark"], width=4))])
+    title = node("Title", rect((900, 260), (0, 200)), label("Slurp", 230, outline=C["skyDark"], width=12))
+    panel = {"type": "MainPanel", "popup": {"path": "."},
+             "shopButton": {"path": "ShopButton"}, "settingButton": {"path": "SettingButton"},
+             "levelText": {"path": "LevelRibbon/LevelText"}, "tutorial": {"path": "Tutorial"},
+             "bonusLevel": {"path": "BonusBadge"}}
+    return {"name": "MainPanel", "components": [stretch(), {"type": "CanvasGroup"}, panel],
+            "children": [start, title, tutorial, ribbon, bonus, settings, shop]}
+
+
+def game_panel():
+    tutorial = node("Tutorial", rect((760, 300), (0, 420), (0.5, 0)),
+                    children=[node("Track", rect((520, 120), (0, 60)), shape("#FFFFFF80", 60, shadow=False)),
+                              node("Hand", rect((130, 130), (0, 60)), shape(C["pink"], circle=True),
+                                   {"type": "Pulse", "scale": 1.15, "period": 0.5},
+                                   children=[node("Dot", rect((48, 48)), shape("#FFFFFF", circle=True, shadow=False))]),
+                              node("Text", rect((760, 100), (0, -70)),
+                                   label("HOLD AND DRAG TO MOVE", 58, outline=C["skyDark"], width=6))])
+    pause = round_button("SettingsButton", rect((140, 140), (-100, -330), (1, 1)), C["sky"], C["skyDark"], pause_icon())
+    panel = {"type": "GamePanel", "popup": {"path": "."}, "tutorial": {"path": "Tutorial"},
+             "settingsButton": {"path": "SettingsButton"}}
+    return {"name": "GamePanel", "active": False, "components": [stretch(), {"type": "CanvasGroup", "alpha": 0}, panel],
+            "children": [tutorial, pause]}
+
+
+def star_slot(i, x, y, size, tilt):
+    empty = node("Empty", stretch(), {"type": "SpriteImage", "sprite": "UI/Screens/Star.png"},
+                 {"type": "Image", "color": "#00000040", "raycastTarget": False})
+    gold = node("Star", stretch(), {"type": "SpriteImage", "sprite": "UI/Screens/Star.png"},
+                {"type": "Image", "color": C["gold"], "raycastTarget": False}, active=False,
+                children=[node("Shine", rect((size * 0.5, size * 0.5), (-size * 0.06, size * 0.08)),
+                               {"type": "SpriteImage", "sprite": "UI/Screens/Star.png"},
+                               {"type": "Image", "color": "#FFF2A8", "raycastTarget": False})])
+    n = node("Slot%d" % (i + 1), rect((size, size), (x, y)), children=[empty, gold])
+    n["transform"] = {"rotation": [0, 0, tilt]}
+    return n
+
+
+def chest():
+    return node("Chest", rect((420, 340), (0, 260)), active=False,
+                children=[node("Glow", rect((520, 520), (0, 20)), shape("#FFE9775A", circle=True, shadow=False),
+                               {"type": "Pulse", "scale": 1.12, "period": 0.8}),
+                          node("Box", rect((400, 220), (0, -50)), shape(C["brown"], 36),
+                               children=[node("Band", rect((400, 40), (0, 40)), shape(C["brownDark"], 10, shadow=False))]),
+                          node("Lid", rect((420, 150), (0, 110)), shape(C["brown"], 60),
+                               children=[node("Band", rect((420, 36), (0, -40)), shape(C["gold"], 10, shadow=False))]),
+                          node("Lock", rect((90, 110), (0, 40)), shape(C["gold"], 24),
+                               children=[node("Hole", rect((26, 40), (0, -6)), shape(C["brownDark"], 12, shadow=False))])])
+
+
+def reward_row(name, y, icon, text_name, text):
+    return node(name, rect((560, 130), (0, y)), shape("#F1E7D5", 65, shadow=False),
+                children=[{**icon, "components": [rect(icon["components"][0]["sizeDelta"], (-200, 0)), *icon["components"][1:]]},
+                          node(text_name, rect((380, 120), (50, 0)), label(text, 84, C["ink"], shadow=False))])
+
+
+def level_complete_panel():
+    stars = [star_slot(0, -230, 290, 200, 12), star_slot(1, 0, 340, 250, 0), star_slot(2, 230, 290, 200, -12)]
+    card_children = [
+        node("Ribbon", rect((960, 190), (0, 40), (0.5, 1)), shape(C["pink"], 95),
+             children=[node("RibbonText", stretch(24), label("LEVEL 1 COMPLETE", 80, outline=C["pinkDark"], width=7))]),
+        node("Stars", rect((800, 420), (0, 0)), children=stars),
+        chest(),
+        reward_row("TimeRow", 20, clock("Clock", 110, (0, 0)), "TimerText", "00:00"),
+        reward_row("CoinsRow", -140, coin(110), "CoinsText", "0"),
+        pill_button("NextLevel", rect((620, 180), (0, 100), (0.5, 0)), C["green"], C["greenDark"], "CONTINUE", 84),
+    ]
+    card = node("Card", rect((920, 1180), (0, -40)), shape(C["cream"], 70), {"type": "BlockClick"}, children=card_children)
+    content = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[card])
+    popup = node("Popup", stretch(), {"type": "CanvasGroup", "alpha": 0},
+                 {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"]},
+                 children=[node("Dim", stretch(), {"type": "Image", "color": "#1B1140A6", "raycastTarget": True}), content])
+    confetti = node("Confetti", stretch(), {"type": "UiConfetti"}, active=False)
+    base = "Popup/Content/Card/"
+    panel = {"type": "LevelCompletePanel", "popup": {"path": "Popup"},
+             "openAnimation": {"enabled": True, "value": {"path": "Popup"}},
+             "nextLevel": {"path": base + "NextLevel"}, "ribbonText": {"path": base + "Ribbon/RibbonText"},
+             "timerText": {"path": base + "TimeRow/TimerText"}, "coinsText": {"path": base + "CoinsRow/CoinsText"},
+             "starsContainer": {"path": base + "Stars"}, "chestImage": {"path": base + "Chest"},
+             "titleColorBonusLevel": "#FFE14D",
+             "stars": [{"path": base + "Stars/Slot%d/Star" % i} for i in (1, 2, 3)],
+             "animationDuration": 1, "delayBetweenStars": 0.5, "delayBeforeStarAnimation": 0.2,
+             "confetti": {"path": "Confetti"}, "enlargedScale": [2, 2], "initialPosition": [0, 400]}
+    return {"name": "LevelCompletePanel", "active": False, "components": [stretch(), panel], "children": [popup, confetti]}
+
+
+def lose_panel():
+    card = node("Card", rect((900, 1000), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
+                children=[node("Ribbon", rect((900, 190), (0, 40), (0.5, 1)), shape(C["purple"], 95),
+                               children=[node("Title", stretch(24), label("TIME'S UP!", 96, outline=C["purpleDark"], width=8))]),
+                          clock("Clock", 300, (0, 170)),
+                          node("Message", rect((760, 200), (0, -110)),
+                               label("Out of time!\nTry this level again.", 60, C["ink"], BODY, shadow=False)),
+                          pill_button("RetryButton", rect((600, 180), (0, 110), (0.5, 0)), C["orange"], C["orangeDark"], "RETRY", 96)])
+    content = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[card])
+    popup = node("Popup", stretch(), {"type": "CanvasGroup", "alpha": 0},
+                 {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"]},
+                 children=[node("Dim", stretch(), {"type": "Image", "color": "#1B1140A6", "raycastTarget": True}), content])
+    panel = {"type": "LosePanel", "popup": {"path": "Popup"},
+             "openAnimation": {"enabled": True, "value": {"path": "Popup"}},
+             "retryButton": {"path": "Popup/Content/Card/RetryButton"}}
+    return {"name": "LosePanel", "active": False, "components": [stretch(), panel], "children": [popup]}
+
+
+def simple_panel(kind, children=(), active=False, group_alpha=0):
+    comps = [stretch(), {"type": "CanvasGroup", "alpha": group_alpha, "blocksRaycasts": kind != "JoystickPanel"},
+             {"type": kind, "popup": {"path": "."}}]
+    n = {"name": kind, "components": comps, "children": list(children)}
+    if not active:
+        n["active"] = False
+    return n
+
+
+def arrow_panel():
+    arrow = node("Arrow", rect((120, 160)), {"type": "Pulse", "scale": 1.15, "period": 0.45},
+                 children=[node("Shaft", rect((50, 100), (0, 30)), shape(C["gold"], 20)),
+                           node("Head", rect((110, 110), (0, -30)), shape(C["gold"], 20))])
+    arrow["children"][1]["transform"] = {"rotation": [0, 0, 45]}
+    n = simple_panel("ArrowPanel", [arrow])
+    n["components"][0] = rect((120, 160))
+    n["components"][1]["blocksRaycasts"] = False
+    return n
+
+
+def overlay_panel():
+    return simple_panel("OverlayPanel", [node("Dim", stretch(), {"type": "Image", "color": "#1B114099", "raycastTarget": True})])
+
+
+def joystick_panel():
+    n = simple_panel("JoystickPanel", active=True, group_alpha=1)
+    n["components"][0] = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.62], "sizeDelta": [0, 0]}
+    return n
+
+
+for name, build in [("MainPanel", main_panel), ("GamePanel", game_panel), ("LevelCompletePanel", level_complete_panel),
+                    ("LosePanel", lose_panel), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
+                    ("JoystickPanel", joystick_panel)]:
+    with open(name + ".json", "w") as f:
+        json.dump(build(), f, indent=1)
+        f.write("\n")

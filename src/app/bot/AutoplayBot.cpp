@@ -1,0 +1,292 @@
+#include "app/bot/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "core/panels/PanelManager.h"
+#include "core/scenes/SceneController.h"
+#include "core/services/ServiceLocator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/storage/SaveStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "gameplay/edibles/Edible.h"
+#include "gameplay/joysticks/MyDynamicJoystick.h"
+#include "gameplay/player/Player.h"
+#include "hud/timer/TimerPanel.h"
+#include "levels/LevelSpawner.h"
+#include "screens/GamePanel.h"
+#include "screens/LevelCompletePanel.h"
+#include "screens/LosePanel.h"
+#include "screens/MainPanel.h"
+#include "screens/StartControl.h"
+
+namespace Slurp::App {
+
+namespace {
+
+constexpr int Finger = 3;             // the bot's steering finger
+constexpr int TapFinger = 4;          // the bot's finger for buttons
+constexpr int RetargetFrames = 15;    // choose a new object four times a second
+constexpr int StuckFrames = 45;       // no headway for 0.75 s: take a detour
+constexpr int DetourFrames = 40;
+constexpr int AvoidFrames = 300;      // an object the slime could not reach is skipped for 5 s
+constexpr float StartTimeoutFrames = 120;
+
+template <class T>
+T* Live() {
+    T* found = Engine::FindObjectOfType<T>(true);
+    return found && found->gameObject()->activeInHierarchy() ? found : nullptr;
+}
+
+Engine::Vector2 Centre(const Engine::Component* c) {
+    auto* rt = c->GetComponent<Engine::RectTransform>();
+    if (!rt) return c->transform()->Position();
+    Engine::UiRect r = rt->WorldRect();
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+Gameplay::Player* LivePlayer() { return Engine::FindObjectOfType<Gameplay::Player>(false); }
+
+}  // namespace
+
+std::string AttemptResult::ToJson() const {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "{\"level\":%d,\"displayLevel\":%d,\"result\":\"%s\",\"stars\":%d,\"coins\":%d,\"timeLeft\":%.2f,"
+                  "\"frames\":%d}",
+                  level, displayLevel, completed ? "completed" : "lost", stars, coins, timeLeft, frames);
+    return line;
+}
+
+void ApplyStartLevel(int level) {
+    if (level < 1) return;
+    Engine::SaveStore::Save("level", level);
+    Engine::SaveStore::Save("displayLevel", level);
+}
+
+AutoplayBot::AutoplayBot(int attempts) : _attemptsWanted(attempts) {}
+
+void AutoplayBot::Tick() {
+    ++_frame;
+    if (Done()) return;
+    switch (_phase) {
+        case Phase::WaitForMain: WaitForMain(); break;
+        case Phase::Starting: Starting(); break;
+        case Phase::Playing: Playing(); break;
+        case Phase::Finishing: Finishing(); break;
+        case Phase::Leaving: Leaving(); break;
+    }
+}
+
+void AutoplayBot::TapOn(const Engine::Component* c) { Engine::ScriptedInput::Tap(TapFinger, Centre(c)); }
+
+// The main screen of a freshly loaded game scene, after its first frame.
+void AutoplayBot::WaitForMain() {
+    auto* main = Live<Panels::MainPanel>();
+    auto* start = Live<Panels::StartControl>();
+    auto* spawner = Engine::FindObjectOfType<Gameplay::LevelSpawner>(true);
+    auto* controller = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true);
+    if (!main || !start || !spawner || (controller && controller->IsLoading())) return;
+    if (_frame - _phaseFrame < 5) return;  // let the screen settle (its first frame, the clips)
+    _level = spawner->LevelNumber();
+    _displayLevel = spawner->DisplayLevelNumber();
+    Engine::Transform* play = start->transform()->Find("PlayButton");
+    TapOn(play ? static_cast<Engine::Component*>(play) : start);
+    _startFrame = _frame;
+    _phase = Phase::Starting;
+    _phaseFrame = _frame;
+}
+
+void AutoplayBot::Starting() {
+    if (Live<Panels::GamePanel>()) {
+        _phase = Phase::Playing;
+        _phaseFrame = _frame;
+        _target = {};
+        _avoid.clear();
+        _progressFrame = _frame;
+        return;
+    }
+    if (_frame - _phaseFrame > StartTimeoutFrames) {  // the tap went nowhere: try again
+        _phase = Phase::WaitForMain;
+        _phaseFrame = _frame;
+    }
+}
+
+bool AutoplayBot::EndScreenShown(bool& completed) const {
+    if (Live<Panels::LevelCompletePanel>()) return completed = true;
+    if (Live<Panels::LosePanel>()) {
+        completed = false;
+        return true;
+    }
+    return false;
+}
+
+void AutoplayBot::Playing() {
+    bool completed = false;
+    if (EndScreenShown(completed)) {
+        ReleaseFinger();
+        _completed = completed;
+        // The spawner pays the coins when LevelCompleted is published, right after the
+        // complete screen opened: read them a frame later.
+        _recordAtFrame = _frame + 1;
+        _phase = Phase::Finishing;
+        _phaseFrame = _frame;
+        return;
+    }
+    auto* spawner = Engine::FindObjectOfType<Gameplay::LevelSpawner>(true);
+    if (spawner && spawner->LevelFinished()) {
+        ReleaseFinger();  // targets done: the celebration runs before the complete screen
+        return;
+    }
+    Steer();
+}
+
+void AutoplayBot::Record(bool completed) {
+    AttemptResult r;
+    r.level = _level;
+    r.displayLevel = _displayLevel;
+    r.completed = completed;
+    r.frames = _frame - _startFrame;
+    auto* spawner = Engine::FindObjectOfType<Gameplay::LevelSpawner>(true);
+    auto* timer = Engine::FindObjectOfType<UI::TimerPanel>(true);
+    if (timer) r.timeLeft = std::max(0.0f, timer->TimeRemaining());
+    if (completed && spawner) {
+        r.coins = spawner->Coins();
+        r.stars = spawner->BonusLevel() || !timer ? 0 : Panels::LevelCompletePanel::StarsFor(timer->TimeRemaining(), timer->Duration());
+    }
+    _results.push_back(r);
+    if (onAttempt) onAttempt(r);
+}
+
+// Waits for the end screen's button to become usable, then presses it like a player.
+void AutoplayBot::Finishing() {
+    if (_recordAtFrame >= 0 && _frame >= _recordAtFrame) {
+        Record(_completed);
+        _recordAtFrame = -1;
+    }
+    if (Done()) return;
+    Engine::Button* button = nullptr;
+    if (_completed) {
+        if (auto* done = Live<Panels::LevelCompletePanel>()) button = done->nextLevel.Get();
+    } else if (auto* lose = Live<Panels::LosePanel>()) {
+        button = lose->retryButton.Get();
+    }
+    // The lose screen's open clip takes 0.3 s; wait half a second before any press.
+    if (!button || !button->IsInteractable() || _frame - _phaseFrame < 30) return;
+    TapOn(button);
+    _phase = Phase::Leaving;
+    _phaseFrame = _frame;
+}
+
+void AutoplayBot::Leaving() {
+    auto* controller = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true);
+    bool loading = controller && controller->IsLoading();
+    if (loading) return;
+    if (_frame - _phaseFrame > 10 && !Live<Panels::LevelCompletePanel>() && !Live<Panels::LosePanel>()) {
+        _phase = Phase::WaitForMain;
+        _phaseFrame = _frame;
+    } else if (_frame - _phaseFrame > 120) {
+        _phase = Phase::Finishing;  // the press was lost: press again
+        _phaseFrame = _frame - 30;
+    }
+}
+
+void AutoplayBot::ReleaseFinger() {
+    if (!_fingerDown) return;
+    Engine::ScriptedInput::Release(Finger, _fingerOrigin);
+    _fingerDown = false;
+}
+
+Gameplay::Edible* AutoplayBot::ChooseTarget(const Engine::Vector3& from) {
+    auto* player = LivePlayer();
+    auto* spawner = Engine::FindObjectOfType<Gameplay::LevelSpawner>(true);
+    if (!player) return nullptr;
+    std::vector<std::string> targetNames;
+    if (spawner && spawner->LoadedData())
+        for (auto& t : spawner->LoadedData()->Targets()) targetNames.push_back(t.collectibleName);
+    std::erase_if(_avoid, [this](auto& a) { return !a.first || a.second < _frame; });
+    Gameplay::Edible* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (Gameplay::Edible* e : Engine::FindObjectsOfType<Gameplay::Edible>(false)) {
+        if (!player->CanEat(e->Level()) || e->IsMovingToPlayer() || !e->enabled()) continue;
+        bool avoided = false;
+        for (auto& a : _avoid) avoided |= a.first.Get() == e;
+        if (avoided) continue;
+        Engine::Vector3 d = e->transform()->Position() - from;
+        float distance = std::sqrt(d.x * d.x + d.z * d.z);
+        bool isTarget = false;
+        for (auto& n : targetNames) isTarget |= n == e->gameObject()->Name();
+        // Targets first: any target beats anything else within reach of the whole floor.
+        float score = distance + (isTarget ? 0.0f : 1000.0f);
+        if (score < bestScore) {
+            bestScore = score;
+            best = e;
+        }
+    }
+    return best;
+}
+
+void AutoplayBot::Steer() {
+    auto* player = LivePlayer();
+    auto* joysticks = Engine::FindObjectOfType<Gameplay::MyDynamicJoystick>(true);
+    Engine::Joystick* stick = joysticks ? joysticks->Joystick() : nullptr;
+    if (!player || !stick || !stick->gameObject()->activeInHierarchy()) {
+        ReleaseFinger();
+        return;
+    }
+    Engine::Vector3 at = player->transform()->Position();
+    if (!_target || _frame >= _retargetFrame || _target->IsMovingToPlayer()) {
+        _target = ChooseTarget(at);
+        _retargetFrame = _frame + RetargetFrames;
+    }
+    // Headway check: stuck against something too big or a wall, go round it for a while.
+    Engine::Vector3 moved = at - _lastPosition;
+    if (moved.x * moved.x + moved.z * moved.z > 0.04f) {
+        _lastPosition = at;
+        _progressFrame = _frame;
+    } else if (_frame - _progressFrame > StuckFrames && _frame >= _detourUntil) {
+        _random = _random * 1664525u + 1013904223u;
+        float angle = static_cast<float>(_random >> 8) / static_cast<float>(1u << 24) * 6.2831853f;
+        _detour = {std::cos(angle), std::sin(angle)};
+        _detourUntil = _frame + DetourFrames;
+        if (_target) _avoid.push_back({_target, _frame + AvoidFrames});
+        _target = {};
+        _progressFrame = _frame;
+    }
+    Engine::Vector2 direction{0.0f, 0.0f};
+    if (_frame < _detourUntil) direction = _detour;
+    else if (_target) {
+        Engine::Vector3 d = _target->transform()->Position() - at;
+        direction = {d.x, d.z};
+    }
+    float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (length < 1e-4f) {
+        ReleaseFinger();
+        return;
+    }
+    direction /= length;
+    // The finger lands in the lower middle of the joystick's area and drags within the
+    // stick's radius, as a thumb does.
+    auto* area = stick->GetComponent<Engine::RectTransform>();
+    Engine::UiRect r = area ? area->WorldRect() : Engine::UiRect{0, 0, 540, 480};
+    float radius = 60.0f;
+    if (stick->background) radius = std::max(20.0f, stick->background->WorldRect().width * 0.5f);
+    if (!_fingerDown || _joystick.Get() != stick) {
+        ReleaseFinger();
+        _fingerOrigin = {r.x + r.width * 0.5f, r.y + std::min(r.height * 0.35f, radius * 2.5f)};
+        Engine::ScriptedInput::Press(Finger, _fingerOrigin);
+        _fingerDown = true;
+        _joystick = stick;
+        return;
+    }
+    Engine::ScriptedInput::Move(Finger, _fingerOrigin + direction * radius * 0.9f);
+}
+
+}  // namespace Slurp::App

@@ -1,0 +1,93 @@
+#pragma once
+// The autoplay bot: plays the game through the same controls as a player. Between two frames
+// it reads the scene and queues scripted input for the next one: it taps the main screen's
+// start control, holds a finger on the live joystick and steers the slime toward the nearest
+// object it can eat (objects still needed by a target first), and taps continue or retry on
+// the screen that ends the attempt. Each finished attempt is reported once.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+class Component;
+class Joystick;
+class Transform;
+}
+namespace Gameplay {
+class Edible;
+}
+
+namespace Slurp::App {
+
+struct AttemptResult {
+    int level = 0;          // content level played
+    int displayLevel = 0;   // level number shown to the player
+    bool completed = false; // false: lost on time
+    int stars = 0;          // 0 on a bonus level
+    int coins = 0;          // coins the level paid (0 when lost)
+    float timeLeft = 0;     // seconds on the countdown at the end
+    int frames = 0;         // frames from the start press to the end screen
+    // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…}
+    std::string ToJson() const;
+};
+
+class AutoplayBot {
+public:
+    // `attempts` <= 0: play on for ever.
+    explicit AutoplayBot(int attempts);
+
+    // Call once before every frame step.
+    void Tick();
+    bool Done() const { return _attemptsWanted > 0 && static_cast<int>(_results.size()) >= _attemptsWanted; }
+    const std::vector<AttemptResult>& Results() const { return _results; }
+    // Runs once per finished attempt, as soon as its result is known.
+    std::function<void(const AttemptResult&)> onAttempt;
+
+private:
+    enum class Phase { WaitForMain, Starting, Playing, Finishing, Leaving };
+
+    void WaitForMain();
+    void Starting();
+    void Playing();
+    void Finishing();
+    void Leaving();
+
+    void Steer();
+    void ReleaseFinger();
+    Gameplay::Edible* ChooseTarget(const Engine::Vector3& from);
+    bool EndScreenShown(bool& completed) const;
+    void Record(bool completed);
+    void TapOn(const Engine::Component* c);
+
+    int _attemptsWanted;
+    std::vector<AttemptResult> _results;
+    Phase _phase = Phase::WaitForMain;
+    int _frame = 0;          // frames seen by the bot
+    int _phaseFrame = 0;     // frame the phase began
+    int _startFrame = 0;     // frame of the start press
+    int _level = 0, _displayLevel = 0;
+    bool _completed = false;
+    int _recordAtFrame = -1;  // coins are final one frame after the complete screen opens
+
+    // Steering.
+    bool _fingerDown = false;
+    Engine::Vector2 _fingerOrigin{0.0f};
+    Engine::Ref<Engine::Joystick> _joystick;
+    Engine::Ref<Gameplay::Edible> _target;
+    int _retargetFrame = 0;
+    Engine::Vector3 _lastPosition{0.0f};
+    int _progressFrame = 0;   // last frame the slime was seen making way
+    int _detourUntil = 0;     // frames of a sideways detour after getting stuck
+    Engine::Vector2 _detour{1.0f, 0.0f};
+    std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> _avoid;  // unreachable, until frame
+    uint32_t _random = 12345u;
+};
+
+// Writes the save keys "level" and "displayLevel" as the debug panel does, so that the game
+// boots at content level `level` (1 or more); other values change nothing.
+void ApplyStartLevel(int level);
+
+}  // namespace Slurp::App

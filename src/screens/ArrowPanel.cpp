@@ -1,0 +1,7 @@
+#include "screens/ArrowPanel.h"
+
+namespace Panels {
+
+SLURP_COMPONENT(ArrowPanel, "ArrowPanel");
+
+}  // namespace Panels

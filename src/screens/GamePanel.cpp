@@ -1,0 +1,48 @@
+#include "screens/GamePanel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "levels/LevelSpawner.h"
+#include "screens/ScreenLinks.h"
+#include "screens/SettingsLink.h"
+
+namespace Panels {
+
+SLURP_COMPONENT(GamePanel, "GamePanel");
+
+using CoreTemplate::Scripts::Events::LevelEventType;
+
+GamePanel::GamePanel(const GamePanel& o) : Panel(o), tutorial(o.tutorial), settingsButton(o.settingsButton) {}
+
+void GamePanel::VisitFields(Engine::FieldVisitor& v) {
+    Panel::VisitFields(v);
+    Engine::Field(v, "tutorial", tutorial);
+    Engine::Field(v, "settingsButton", settingsButton);
+}
+
+void GamePanel::Awake() {
+    if (tutorial && Gameplay::LevelSpawner::I()->LevelNumber() >= 3) tutorial->SetActive(false);
+    if (settingsButton) settingsButton->onClick.AddListener(this, &GamePanel::OpenSettings);
+}
+
+void GamePanel::Update() {
+    if (tutorial && tutorial->activeSelf() && PressBeganThisFrame()) tutorial->SetActive(false);
+}
+
+void GamePanel::OnDestroy() {
+    if (settingsButton) settingsButton->onClick.RemoveListener(this, &GamePanel::OpenSettings);
+}
+
+// A finger already resting or moving when the screen opened does not count.
+bool GamePanel::PressBeganThisFrame() {
+    if (Engine::Input::GetMouseButtonDown(0)) return true;
+    return Engine::Input::TouchCount() > 0 && Engine::Input::GetTouch(0).phase == Engine::TouchPhase::Began;
+}
+
+void GamePanel::OpenSettings() {
+    PublishLevelEvent(LevelEventType::PauseStarted);
+    if (!_onSettingsClosed) _onSettingsClosed = [] { PublishLevelEvent(LevelEventType::PauseFinished); };
+    SettingsLink::OpenSettingsWithCallback("Pause", _onSettingsClosed);
+}
+
+}  // namespace Panels

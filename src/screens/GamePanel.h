@@ -1,0 +1,33 @@
+#pragma once
+// The in-level screen: the pause (settings) button and the control hint, which goes away for
+// good at the first new press of the attempt (from the start on content level 3 and above).
+#include <functional>
+
+#include "core/panels/Panel.h"
+#include "engine/ui/Button.h"
+
+namespace Panels {
+
+class GamePanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+public:
+    // Authored.
+    Engine::Ref<Engine::GameObject> tutorial;
+    Engine::Ref<Engine::Button> settingsButton;
+
+    GamePanel() = default;
+    GamePanel(const GamePanel& o);  // the pause callback is not copied: each screen makes its own
+    void VisitFields(Engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Pauses the level (PauseStarted), opens the settings screen titled "Pause" and resumes
+    // (PauseFinished) once, when it next closes.
+    void OpenSettings();
+
+private:
+    static bool PressBeganThisFrame();
+    std::function<void()> _onSettingsClosed;  // made on first pause, reused afterwards
+};
+
+}  // namespace Panels

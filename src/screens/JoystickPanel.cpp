@@ -1,0 +1,7 @@
+#include "screens/JoystickPanel.h"
+
+namespace Panels {
+
+SLURP_COMPONENT(JoystickPanel, "JoystickPanel");
+
+}  // namespace Panels

@@ -1,0 +1,10 @@
+#pragma once
+// The on-screen joystick area; no code opens or closes it.
+// It opens, closes and animates exactly as the base panel does.
+#include "core/panels/Panel.h"
+
+namespace Panels {
+
+class JoystickPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {};
+
+}  // namespace Panels

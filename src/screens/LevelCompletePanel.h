@@ -1,0 +1,60 @@
+#pragma once
+// The screen that celebrates a finished level. Opening it shows the (still invisible) popup and
+// the confetti; 1.5 s of real time later the content is revealed: coins, the time left and one
+// to three stars flying in one after another (a chest instead on the bonus level). The
+// continue button becomes usable 2 s after the reveal and reloads the game scene, which then
+// starts the level the spawner has already saved.
+#include <vector>
+
+#include "core/panels/Panel.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Panels {
+
+class LevelCompletePanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+public:
+    static constexpr float RevealDelay = 1.5f;        // real seconds from Open to ShowContent
+    static constexpr float ContinueLockSeconds = 2.0f;  // real seconds from the reveal
+
+    // Authored.
+    Engine::Ref<Engine::Button> nextLevel;
+    Engine::Ref<Engine::Label> ribbonText;
+    Engine::Ref<Engine::Label> timerText;          // its parent is hidden on the bonus level
+    Engine::Ref<Engine::Label> coinsText;
+    Engine::Ref<Engine::GameObject> starsContainer;
+    Engine::Ref<Engine::GameObject> chestImage;
+    Engine::Color titleColorBonusLevel = Engine::Color::White();
+    std::vector<Engine::Ref<Engine::RectTransform>> stars;  // fly-in order; at least three
+    float animationDuration = 1.0f;         // seconds per star
+    float delayBetweenStars = 0.5f;         // seconds before each star shows
+    float delayBeforeStarAnimation = 0.2f;  // seconds a star holds its start pose
+    Engine::Ref<Engine::GameObject> confetti;
+    Engine::Vector2 enlargedScale{2.0f, 2.0f};
+    Engine::Vector2 initialPosition{0.0f, 400.0f};  // start offset from the resting place, UI units
+
+    void VisitFields(Engine::FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Open() override;
+
+    void ShowContent();
+    void RunShowStars(int count);
+    Engine::Routine ShowStars(int count);
+    Engine::Routine AnimateStar(int index);
+    static void Continue();
+
+    // 3 at a share of time left of at least 0.667, 2 from 0.334, else 1 (also when the
+    // share is not a number: a zero duration).
+    static int StarsFor(float timeRemaining, float duration);
+    // "<color=#RRGGBBAA>BONUS LEVEL COMPLETE</color>" in the bonus colour.
+    static std::string BonusRibbon(const Engine::Color& color);
+
+private:
+    Engine::Signal<>::ListenerId _continueListener = 0;  // Continue is static: a plain callable on the button
+    void SetPopupVisible(float alpha);
+};
+
+}  // namespace Panels

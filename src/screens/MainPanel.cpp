@@ -1,0 +1,49 @@
+#include "screens/MainPanel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "levels/LevelSpawner.h"
+#include "screens/ScreenLinks.h"
+#include "screens/SettingsLink.h"
+
+namespace Panels {
+
+SLURP_COMPONENT(MainPanel, "MainPanel");
+
+using CoreTemplate::Scripts::Events::LevelEventType;
+
+void MainPanel::VisitFields(Engine::FieldVisitor& v) {
+    Panel::VisitFields(v);
+    Engine::Field(v, "shopButton", shopButton);
+    Engine::Field(v, "settingButton", settingButton);
+    Engine::Field(v, "levelText", levelText);
+    Engine::Field(v, "tutorial", tutorial);
+    Engine::Field(v, "bonusLevel", bonusLevel);
+}
+
+void MainPanel::Start() {
+    auto* spawner = Gameplay::LevelSpawner::I();
+    int level = spawner->LevelNumber();
+    if (levelText) levelText->SetText("Level " + std::to_string(spawner->DisplayLevelNumber()));
+    if (shopButton) {
+        bool shopUnlocked = level > 10;
+        shopButton->gameObject()->SetActive(shopUnlocked);
+        if (shopUnlocked) shopButton->onClick.AddListener(this, &MainPanel::OpenShop);
+    }
+    if (tutorial) tutorial->SetActive(level == 1);
+    if (bonusLevel) bonusLevel->SetActive(level == 20);
+    if (settingButton) settingButton->onClick.AddListener(this, &MainPanel::OpenSettings);
+}
+
+void MainPanel::OnDestroy() {
+    if (shopButton) shopButton->onClick.RemoveAllListeners();
+    if (settingButton) settingButton->onClick.RemoveAllListeners();
+}
+
+void MainPanel::StartGame() { PublishLevelEvent(LevelEventType::LevelStarted); }
+
+void MainPanel::OpenShop() { SettingsLink::OpenShop(); }
+
+void MainPanel::OpenSettings() { SettingsLink::OpenSettings(); }
+
+}  // namespace Panels

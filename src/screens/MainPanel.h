@@ -1,0 +1,31 @@
+#pragma once
+// The screen that shows when the game scene has loaded: the level caption, the settings and
+// shop buttons, the first-level hint and the bonus badge. Its start control (StartControl on
+// the "tap to play" area) calls StartGame, which hands over to the level spawner.
+#include "core/panels/Panel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+
+namespace Panels {
+
+class MainPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+public:
+    // Authored.
+    Engine::Ref<Engine::Button> shopButton;       // shown from content level 11 on
+    Engine::Ref<Engine::Button> settingButton;
+    Engine::Ref<Engine::Label> levelText;         // "Level {0}" with the shown level
+    Engine::Ref<Engine::GameObject> tutorial;     // content level 1 only
+    Engine::Ref<Engine::GameObject> bonusLevel;   // content level 20 only
+
+    void VisitFields(Engine::FieldVisitor& v) override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Publishes LevelStarted; the level spawner swaps the screens before this returns.
+    void StartGame();
+    void OpenShop();
+    // Keeps the settings screen's authored title and publishes no pause.
+    void OpenSettings();
+};
+
+}  // namespace Panels

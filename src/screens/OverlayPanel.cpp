@@ -1,0 +1,7 @@
+#include "screens/OverlayPanel.h"
+
+namespace Panels {
+
+SLURP_COMPONENT(OverlayPanel, "OverlayPanel");
+
+}  // namespace Panels

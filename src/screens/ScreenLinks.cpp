@@ -1,0 +1,9 @@
+#include "screens/ScreenLinks.h"
+
+#include "core/scenes/SceneController.h"
+
+namespace Panels {
+
+void ReloadGameScene() { CoreTemplate::Scripts::Core::SceneController::I()->ReloadScene(1); }
+
+}  // namespace Panels

@@ -1,0 +1,21 @@
+#pragma once
+// The few outside pieces the screens talk to, in one place: the panel manager (a registered
+// service while the game scene is loaded), the level bus and the scene controller.
+#include "core/events/EventBuses.h"
+#include "core/panels/PanelManager.h"
+#include "core/services/ServiceLocator.h"
+
+namespace Panels {
+
+inline CoreTemplate::Scripts::UI::Core::Panels::PanelManager& Screens() {
+    return CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::UI::Core::Panels::PanelManager>();
+}
+
+inline void PublishLevelEvent(CoreTemplate::Scripts::Events::LevelEventType type) {
+    CoreTemplate::Scripts::Events::LevelEventBus::Publish(type);
+}
+
+// Asks the scene controller to unload and load the game scene (build index 1) again.
+void ReloadGameScene();
+
+}  // namespace Panels

@@ -1,0 +1,234 @@
+// The main, game, level-complete and lose screens in the authored game scene, driven by taps.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "GameSceneFixture.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "hud/timer/TimerPanel.h"
+#include "screens/GamePanel.h"
+#include "screens/LevelCompletePanel.h"
+#include "screens/LosePanel.h"
+#include "screens/StartControl.h"
+#include "screens/UiConfetti.h"
+
+using namespace Panels;
+using CoreTemplate::Scripts::Events::LevelEventBus;
+using CoreTemplate::Scripts::Events::LevelEventType;
+using Slurp::Test::GameSceneTest;
+
+namespace {
+
+// Level events in the order they were published.
+std::vector<LevelEventType>* g_events = nullptr;
+void RecordPauseStarted() { g_events->push_back(LevelEventType::PauseStarted); }
+void RecordPauseFinished() { g_events->push_back(LevelEventType::PauseFinished); }
+
+class ScreensTest : public GameSceneTest {
+protected:
+    ScreensTest() { g_events = &events; }
+    ~ScreensTest() override { g_events = nullptr; }
+    void RecordPauses() {
+        LevelEventBus::Subscribe(LevelEventType::PauseStarted, &RecordPauseStarted);
+        LevelEventBus::Subscribe(LevelEventType::PauseFinished, &RecordPauseFinished);
+    }
+    // Boots at content level `level` shown as `display` and presses the start control.
+    void BootAndStart(int level, int display) {
+        SaveLevel(level, display);
+        ASSERT_TRUE(Boot());
+        TapOn(PlayButton());
+        ASSERT_TRUE(IsOpen(Find<GamePanel>())) << log.Dump();
+    }
+    static Engine::Component* PlayButton() {
+        auto* start = Find<StartControl>();
+        return start->transform()->Find("PlayButton")->gameObject()->GetComponent<Engine::RectTransform>();
+    }
+    static float PopupAlpha(const LevelCompletePanel* p) { return p->popup->Alpha(); }
+    std::vector<LevelEventType> events;
+};
+
+}  // namespace
+
+TEST(StarRule, SharesOfTimeLeftAtTheThresholds) {
+    struct Case {
+        float remaining, duration;
+        int stars;
+    };
+    for (const Case& c : std::vector<Case>{{1000, 1000, 3}, {667, 1000, 3}, {666.9f, 1000, 2}, {334, 1000, 2},
+                                          {333.9f, 1000, 1}, {0, 1000, 1}, {-0.2f, 1000, 1}, {0, 0, 1}})
+        EXPECT_EQ(LevelCompletePanel::StarsFor(c.remaining, c.duration), c.stars) << c.remaining << " of " << c.duration;
+}
+
+TEST(BonusRibbon, ColourAsEightUppercaseHexDigitsCutToWholeBytes) {
+    EXPECT_EQ(LevelCompletePanel::BonusRibbon(Engine::Color(1, 0.5f, 0, 1)), "<color=#FF7F00FF>BONUS LEVEL COMPLETE</color>");
+    EXPECT_EQ(LevelCompletePanel::BonusRibbon(Engine::Color(0.1f, 0.2f, 0.3f, 0.5f)),
+              "<color=#19334C7F>BONUS LEVEL COMPLETE</color>");
+}
+
+// Main screen by content level and shown level.
+struct MainCase {
+    int level, display;
+    bool shop, tutorial, bonus;
+};
+class MainScreenByLevel : public GameSceneTest, public ::testing::WithParamInterface<MainCase> {};
+
+TEST_P(MainScreenByLevel, ShopTutorialBadgeAndCaption) {
+    const MainCase c = GetParam();
+    SaveLevel(c.level, c.display);
+    ASSERT_TRUE(Boot()) << log.Dump();
+    MainPanel* main = Main();
+    ASSERT_TRUE(IsOpen(main));
+    EXPECT_EQ(main->levelText->Text(), "Level " + std::to_string(c.display));
+    EXPECT_EQ(main->shopButton->gameObject()->activeSelf(), c.shop);
+    EXPECT_EQ(main->shopButton->onClick.ListenerCount(), c.shop ? 1u : 0u);
+    EXPECT_EQ(main->tutorial->activeSelf(), c.tutorial);
+    EXPECT_EQ(main->bonusLevel->activeSelf(), c.bonus);
+    EXPECT_EQ(main->settingButton->onClick.ListenerCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MainScreenByLevel,
+                         ::testing::Values(MainCase{1, 1, false, true, false}, MainCase{2, 2, false, false, false},
+                                           MainCase{10, 21, false, false, false}, MainCase{11, 11, true, false, false},
+                                           MainCase{14, 25, true, false, false}, MainCase{20, 20, true, false, true}));
+
+TEST_F(ScreensTest, StartControlSwapsTheScreensAndSettingsFromTheMainScreenDoNotPause) {
+    SaveLevel(4, 4);
+    ASSERT_TRUE(Boot());
+    RecordPauses();
+    TapOn(Main()->settingButton.Get());
+    EXPECT_TRUE(events.empty());
+    ASSERT_TRUE(IsOpen(Main()));
+    TapOn(PlayButton());
+    EXPECT_FALSE(IsOpen(Main()));
+    EXPECT_TRUE(IsOpen(Find<GamePanel>()));
+    EXPECT_TRUE(Spawner()->GameStarted());
+}
+
+TEST_F(ScreensTest, GameTutorialStaysUntilANewPress) {
+    SaveLevel(1, 1);
+    ASSERT_TRUE(Boot());
+    // A finger already down when the game screen opens does not count...
+    Engine::ScriptedInput::Press(1, CentreOf(PlayButton()));
+    Step(2);
+    Main()->StartGame();
+    auto* game = Find<GamePanel>();
+    ASSERT_TRUE(IsOpen(game));
+    Engine::ScriptedInput::Move(1, {300, 300});
+    Step(10);
+    EXPECT_TRUE(game->tutorial->activeSelf());
+    Engine::ScriptedInput::Release(1, {300, 300});
+    Step(2);
+    EXPECT_TRUE(game->tutorial->activeSelf());
+    // ...a new one does, for good.
+    Engine::ScriptedInput::Tap(2, {400, 400});
+    Step(3);
+    EXPECT_FALSE(game->tutorial->activeSelf());
+}
+
+TEST_F(ScreensTest, GameTutorialIsGoneFromLevelThree) {
+    BootAndStart(3, 3);
+    EXPECT_FALSE(Find<GamePanel>()->tutorial->activeSelf());
+}
+
+TEST_F(ScreensTest, PauseButtonPausesOnceAndResumesOnce) {
+    BootAndStart(5, 5);
+    RecordPauses();
+    auto* game = Find<GamePanel>();
+    ASSERT_FALSE(game->tutorial->activeSelf());
+    TapOn(game->settingsButton.Get());
+    ASSERT_GE(events.size(), 1u);
+    EXPECT_EQ(events.front(), LevelEventType::PauseStarted);
+    // Closing the settings screen (at once here when the build has none) resumes exactly once.
+    Manager().CloseAll();
+    Step(2);
+    EXPECT_EQ(events, (std::vector<LevelEventType>{LevelEventType::PauseStarted, LevelEventType::PauseFinished}));
+}
+
+TEST_F(ScreensTest, CompleteScreenRevealsThenUnlocksContinue) {
+    BootAndStart(2, 2);
+    auto* done = Find<LevelCompletePanel>();
+    Manager().Open<LevelCompletePanel>();
+    Step(1);
+    EXPECT_TRUE(IsOpen(done));
+    EXPECT_EQ(PopupAlpha(done), 0.0f);
+    EXPECT_TRUE(done->confetti->activeSelf());
+    EXPECT_TRUE(done->confetti->GetComponent<UiConfetti>()->Playing());
+    EXPECT_EQ(done->ribbonText->Text(), "LEVEL 2 COMPLETE");
+    StepSeconds(1.4f);
+    EXPECT_EQ(PopupAlpha(done), 0.0f);
+    StepSeconds(0.5f);  // 1.9 s: revealed by the open clip
+    EXPECT_GT(PopupAlpha(done), 0.99f);
+    EXPECT_FALSE(done->nextLevel->Interactable());
+    EXPECT_EQ(done->coinsText->Text(), std::to_string(Spawner()->Coins()));
+    StepSeconds(1.5f);  // 3.4 s
+    EXPECT_FALSE(done->nextLevel->Interactable());
+    StepSeconds(0.2f);  // 3.6 s
+    EXPECT_TRUE(done->nextLevel->Interactable());
+}
+
+TEST_F(ScreensTest, StarsFlyInOneAfterAnotherAndComeToRest) {
+    BootAndStart(2, 2);
+    auto* done = Find<LevelCompletePanel>();
+    ASSERT_GE(done->stars.size(), 3u);
+    std::vector<Engine::Vector2> rest;
+    for (auto& s : done->stars) rest.push_back(s->AnchoredPosition());
+    auto* timer = Find<UI::TimerPanel>();
+    if (!timer) GTEST_SKIP() << "the game scene has no timer panel yet";
+    timer->Setup(300, false);  // nearly all the time is left: three stars
+    Manager().Open<LevelCompletePanel>();
+    auto shown = [&] {
+        int n = 0;
+        for (auto& s : done->stars) n += s->gameObject()->activeSelf();
+        return n;
+    };
+    // Shown at 0.5 s, about 1.2 s and about 1.9 s after the reveal at 1.5 s.
+    StepSeconds(1.9f);
+    EXPECT_EQ(shown(), 0);
+    StepSeconds(0.2f);  // 2.1 s
+    EXPECT_EQ(shown(), 1);
+    EXPECT_NEAR(done->stars[0]->AnchoredPosition().y, rest[0].y + done->initialPosition.y, 1.0f);
+    EXPECT_NEAR(done->stars[0]->transform()->LocalScale().x, done->enlargedScale.x, 1e-4f);
+    StepSeconds(0.7f);  // 2.8 s
+    EXPECT_EQ(shown(), 2);
+    StepSeconds(0.7f);  // 3.5 s
+    EXPECT_EQ(shown(), 3);
+    StepSeconds(1.5f);  // 5 s: the last flight ended at about 4.6 s
+    for (size_t i = 0; i < 3; ++i) {
+        auto* t = done->stars[i]->transform();
+        EXPECT_NEAR(done->stars[i]->AnchoredPosition().x, rest[i].x, 0.5f);
+        EXPECT_NEAR(done->stars[i]->AnchoredPosition().y, rest[i].y, 0.5f);
+        EXPECT_NEAR(t->LocalScale().x, 1.0f, 1e-3f);
+        EXPECT_NEAR(std::fabs(t->LocalRotation().w), 1.0f, 1e-3f) << "a full turn ends upright";
+    }
+    EXPECT_EQ(done->timerText->Text().size(), 5u) << done->timerText->Text();
+}
+
+TEST_F(ScreensTest, ContinueAndRetryReloadTheGameScene) {
+    for (bool lose : {false, true}) {
+        SCOPED_TRACE(lose ? "retry" : "continue");
+        if (!lose) BootAndStart(6, 6);
+        else {
+            TapOn(PlayButton());
+            ASSERT_TRUE(IsOpen(Find<GamePanel>()));
+        }
+        MainPanel* before = Main();
+        Engine::Button* button = nullptr;
+        if (lose) {
+            Manager().Open<LosePanel>();
+            Step(1);
+            EXPECT_FALSE(IsOpen(Find<GamePanel>())) << "the lose screen closes the game screen";
+            StepSeconds(0.5f);
+            button = Find<LosePanel>()->retryButton.Get();
+        } else {
+            Manager().Open<LevelCompletePanel>();
+            StepSeconds(3.7f);
+            button = Find<LevelCompletePanel>()->nextLevel.Get();
+        }
+        TapOn(button);
+        ASSERT_TRUE(WaitForGameScene());
+        EXPECT_NE(Main(), before) << "a fresh scene";
+        EXPECT_TRUE(IsOpen(Main()));
+        EXPECT_EQ(Spawner()->LevelNumber(), 6) << "nothing was completed, so nothing advanced";
+    }
+}
