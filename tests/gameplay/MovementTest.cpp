@@ -1,0 +1,167 @@
+// Steering every physics step, coasting, movement sounds, the trail, skins, level events.
+#include "GameplayFixture.h"
+#include "core/events/EventBuses.h"
+#include "core/services/ServiceLocator.h"
+#include "engine/physics/Rigidbody.h"
+#include "gameplay/LevelLink.h"
+#include "gameplay/joysticks/MyDynamicJoystick.h"
+#include "gameplay/player/Player.h"
+#include "gameplay/player/SlimePart.h"
+#include "hud/boosters/MagnetButton.h"
+#include "shop/SkinSaveManager.h"
+
+using namespace Gameplay;
+using CoreTemplate::Scripts::Core::ServiceLocator;
+using CoreTemplate::Scripts::Events::LevelEventBus;
+using CoreTemplate::Scripts::Events::LevelEventType;
+using Slurp::Test::GameplayTest;
+
+class MovementTest : public GameplayTest {
+protected:
+    void SetUp() override { BuildScene(); }
+    Engine::Vector3 Velocity() const { return Slime()->Body()->Velocity(); }
+    // The speed the body keeps through one step of its own damping.
+    float DampedSpeed(float speed) const { return speed / (1.0f + Slime()->Body()->Drag() * 0.02f); }
+    int ActiveBlobs() const {
+        int n = 0;
+        for (SlimePart* p : Engine::FindObjectsOfType<SlimePart>()) n += p->gameObject()->activeInHierarchy();
+        return n;
+    }
+};
+
+TEST_F(MovementTest, SmallDeflectionGivesFullSpeedAlongTheStick) {
+    Steer(0.3f, 0.0f);
+    StepFixed(1);
+    EXPECT_NEAR(Velocity().x, DampedSpeed(5.0f), 1e-3f);
+    EXPECT_NEAR(Velocity().z, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(Velocity().y, 0.0f);
+    EXPECT_TRUE(Slime()->IsMoving());
+    EXPECT_EQ(Slime()->SkinAnimator()->CurrentState(), "SlimeMove");
+    EXPECT_TRUE(Slime()->SkinAnimator()->GetBool("Move"));
+}
+
+TEST_F(MovementTest, ReleasedStickLeavesTheVelocityToTheBodysDamping) {
+    Steer(0.0f, 1.0f);
+    StepFixed(10);
+    const float moving = glm::length(Velocity());
+    Steer(0.0f, 0.0f);
+    StepFixed(1);
+    EXPECT_NEAR(glm::length(Velocity()), DampedSpeed(moving), 1e-3f);
+    EXPECT_EQ(Slime()->SkinAnimator()->CurrentState(), "SlimeIdle");
+    StepFixed(25);  // half a second later it has all but stopped
+    EXPECT_LT(glm::length(Velocity()), 0.1f * moving);
+    EXPECT_GT(glm::length(Velocity()), 0.0f);
+}
+
+TEST_F(MovementTest, StickIsIgnoredBeforeTheStartAndAfterTheEnd) {
+    LevelLink::SetGameStarted(false);
+    Steer(1.0f, 0.0f);
+    StepFixed(5);
+    EXPECT_FLOAT_EQ(glm::length(Velocity()), 0.0f);
+    LevelLink::SetGameStarted(true);
+    LevelLink::SetLevelFinished(true);
+    StepFixed(5);
+    EXPECT_FLOAT_EQ(glm::length(Velocity()), 0.0f);
+    EXPECT_FALSE(Slime()->IsMoving());
+}
+
+TEST_F(MovementTest, TurnsTowardTheStickByStepTimesRotationSpeed) {
+    Steer(1.0f, 0.0f);
+    StepFixed(1);
+    // From facing +Z toward +X: a lerp by 0.02 x 10 = 0.2 of the way.
+    const float yaw = Engine::Quat::ToEuler(Slime()->transform()->Rotation()).y;
+    EXPECT_GT(yaw, 10.0f);
+    EXPECT_LT(yaw, 30.0f);
+    StepFixed(60);
+    EXPECT_NEAR(Engine::Quat::ToEuler(Slime()->transform()->Rotation()).y, 90.0f, 1.0f);
+}
+
+TEST_F(MovementTest, TrailDropsBlobsOnlyAboveSpeedOneAndOnlyWhenOn) {
+    Steer(0.0f, 1.0f);
+    StepFixed(1);  // first step: the body was still, so no blob yet
+    EXPECT_EQ(ActiveBlobs(), 0);
+    StepFixed(10);  // 0.2 s of fast movement: one blob per 0.1 s
+    EXPECT_GE(ActiveBlobs(), 1);
+
+    Slime()->trail = false;
+    Step(180);  // the dropped blobs shrink away and return
+    StepFixed(50);
+    EXPECT_EQ(ActiveBlobs(), 0);
+}
+
+TEST_F(MovementTest, MovementSoundsCycleOnePerQuarterSecondOfFastMovement) {
+    Steer(1.0f, 0.0f);
+    StepFixed(1);
+    EXPECT_EQ(Slime()->MoveSoundIndex(), 0);
+    StepFixed(13);  // 13 fast steps = 0.26 s: the countdown passed 0 once
+    EXPECT_EQ(Slime()->MoveSoundIndex(), 1);
+    Steer(0.0f, 0.0f);
+    StepFixed(30);  // stopping does not reset the countdown
+    EXPECT_EQ(Slime()->MoveSoundIndex(), 1);
+    Steer(1.0f, 0.0f);
+    StepFixed(1 + 2 * 13);
+    EXPECT_EQ(Slime()->MoveSoundIndex(), 0);  // three sounds: wrapped round
+}
+
+TEST_F(MovementTest, MagnetLeavesTheMovementAnimationAlone) {
+    LevelEventBus::Publish(LevelEventType::MagnetStarted);
+    UI::MagnetButton::Active = true;
+    EXPECT_EQ(Slime()->SkinAnimator()->CurrentState(), "Slime1_MagnetAnim");
+    EXPECT_TRUE(Slime()->magnet->activeSelf());
+    Steer(1.0f, 0.0f);
+    StepFixed(3);
+    EXPECT_EQ(Slime()->SkinAnimator()->CurrentState(), "Slime1_MagnetAnim");
+    EXPECT_FALSE(Slime()->IsMoving());
+    UI::MagnetButton::Active = false;
+    LevelEventBus::Publish(LevelEventType::MagnetFinished);
+    EXPECT_FALSE(Slime()->magnet->activeSelf());
+    EXPECT_EQ(Slime()->SkinAnimator()->CurrentState(), "SlimeMove");
+}
+
+TEST_F(MovementTest, TargetsCompletedCelebratesAndEndsTheMagnet) {
+    int magnetFinished = 0;
+    static int* counter = nullptr;
+    counter = &magnetFinished;
+    auto onFinished = +[] { ++*counter; };
+    LevelEventBus::Subscribe(LevelEventType::MagnetFinished, onFinished);
+    UI::MagnetButton::Active = true;
+    Steer(1.0f, 0.0f);
+    StepFixed(5);
+    LevelEventBus::Publish(LevelEventType::TargetsCompleted);
+    EXPECT_FALSE(UI::MagnetButton::Active);
+    EXPECT_EQ(magnetFinished, 1);
+    EXPECT_TRUE(Slime()->levelCompleteVfx->activeSelf());
+    Step(40);
+    EXPECT_NEAR(Engine::Quat::ToEuler(Slime()->transform()->Rotation()).y, 180.0f, 0.5f);
+    EXPECT_EQ(Slime()->SkinAnimator()->CurrentState(), "Win");
+    LevelEventBus::Unsubscribe(LevelEventType::MagnetFinished, onFinished);
+}
+
+TEST_F(MovementTest, LevelLostStopsAndDroops) {
+    Steer(1.0f, 0.0f);
+    StepFixed(5);
+    LevelEventBus::Publish(LevelEventType::LevelLost);
+    EXPECT_FLOAT_EQ(glm::length(Velocity()), 0.0f);
+    Step(2);
+    EXPECT_EQ(Slime()->SkinAnimator()->CurrentState(), "Lose");
+}
+
+TEST_F(MovementTest, ChangeStepsThroughTheOpenedSkins) {
+    auto& record = ServiceLocator::GetService<Data::SkinSaveManager>().SkinsSaveData();
+    for (int s = 0; s < 8; ++s)
+        if (!record.IsOpened(static_cast<Enums::CharacterSkin>(s))) record.OpenCharacterSkin(static_cast<Enums::CharacterSkin>(s));
+    const std::pair<int, int> steps[] = {{1, 3}, {5, 6}, {6, 7}, {7, 3}, {3, 4}};
+    for (auto [from, to] : steps) {
+        record.SetSelectedCharacterSkin(static_cast<Enums::CharacterSkin>(from));
+        Slime()->Change();
+        EXPECT_EQ(static_cast<int>(record.SelectedCharacterSkin()), to) << "from " << from;
+        EXPECT_EQ(Slime()->SkinModel()->gameObject()->Name(), "Slime_" + std::to_string(to + 1) + "(Clone)");
+        EXPECT_EQ(Slime()->slimeContainer->ChildCount(), 1);
+    }
+}
+
+TEST_F(MovementTest, ChangeToASkinNotOpenedIsRefusedAndKeepsTheModel) {
+    // Only Fourth is opened on a first launch: Fourth -> Fifth is refused.
+    EXPECT_THROW(Slime()->Change(), std::invalid_argument);
+    EXPECT_EQ(Slime()->SkinModel()->gameObject()->Name(), "Slime_4(Clone)");
+}
