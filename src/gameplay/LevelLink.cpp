@@ -2,23 +2,26 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "hud/targets/TargetPanel.h"
 #include "levels/LevelSpawner.h"
 
 namespace Gameplay {
 
 namespace {
-// The scene's level spawner, looked up at most once per frame while there is none (a scene
+// The scene's object of type T, looked up at most once per frame while there is none (a scene
 // search costs too much for every physics step of every object).
-LevelSpawner* Spawner() {
-    static Engine::Ref<LevelSpawner> cached;
+template <class T>
+T* Cached() {
+    static Engine::Ref<T> cached;
     static uint64_t lastSearch = UINT64_MAX;
     if (cached) return cached.Get();
     const uint64_t frame = Engine::Time::FrameCount();
     if (frame == lastSearch) return nullptr;
     lastSearch = frame;
-    cached = Engine::FindObjectOfType<LevelSpawner>(true);
+    cached = Engine::FindObjectOfType<T>(true);
     return cached.Get();
 }
+LevelSpawner* Spawner() { return Cached<LevelSpawner>(); }
 }  // namespace
 
 bool LevelLink::GameStarted() {
@@ -41,7 +44,9 @@ void LevelLink::AddCoins(int amount) {
     else _coins += amount;
 }
 
-void LevelLink::ProcessTarget(const Engine::Vector3&, const std::string&) {}
+void LevelLink::ProcessTarget(const Engine::Vector3& worldPosition, const std::string& name) {
+    if (auto* panel = Cached<UI::TargetPanel>()) panel->ProcessTarget(worldPosition, name);
+}
 
 void LevelLink::SetGameStarted(bool value) { _gameStarted = value; }
 void LevelLink::SetLevelFinished(bool value) { _levelFinished = value; }
