@@ -1,0 +1,123 @@
+// The player panel's captions, bar and "+N" pop-ups; the eating exclamation's placement.
+#include "core/CoreTest.h"
+#include "core/pools/ObjectPoolManager.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "gameplay/player/Player.h"
+#include "hud/player/OmNomText.h"
+#include "hud/player/PlayerPanel.h"
+#include "hud/player/XpPopup.h"
+
+using namespace UI;
+using CoreTemplate::Scripts::Core::ObjectPoolManager;
+using CoreTemplate::Scripts::Core::SerializableObjectPool;
+using Slurp::Test::CoreTest;
+
+class PlayerPanelTest : public CoreTest {
+protected:
+    void SetUp() override {
+        Engine::GameObject* root = Make("Root");
+        root->SetActive(false);
+        auto* pools = Make("Pools", root->transform())->AddComponent<ObjectPoolManager>();
+        SerializableObjectPool xp;
+        xp.title = "XpUi";
+        xp.typeFullName = "XpPopup";
+        xp.objectTemplate = Engine::Resources::Load<Engine::Template>("Gameplay/Pools/XpUi");
+        pools->poolConfigurations = {xp};
+        Engine::GameObject* canvas = Make("Canvas", root->transform());
+        canvas->AddComponent<Engine::RectTransform>();
+        canvas->AddComponent<Engine::Canvas>();
+        Engine::GameObject* p = Make("PlayerPanel", canvas->transform());
+        p->AddComponent<Engine::RectTransform>();
+        panel = p->AddComponent<PlayerPanel>();
+        panel->levelText = Widget("Level")->AddComponent<Engine::Label>();
+        panel->xpText = Widget("Xp")->AddComponent<Engine::Label>();
+        panel->slider = Widget("Bar")->AddComponent<Engine::Slider>();
+        panel->xpContainer = Widget("Pops")->transform();
+        root->SetActive(true);
+        panel->Setup();
+    }
+    Engine::GameObject* Widget(const std::string& name) {
+        Engine::GameObject* g = Make(name, panel->transform());
+        g->AddComponent<Engine::RectTransform>();
+        return g;
+    }
+    std::vector<XpPopup*> Playing() const {
+        std::vector<XpPopup*> out;
+        for (XpPopup* x : Engine::FindObjectsOfType<XpPopup>()) out.push_back(x);
+        return out;
+    }
+    PlayerPanel* panel = nullptr;
+};
+
+TEST_F(PlayerPanelTest, GainShowsTruncatedCaptionExactBarAndOnePopUp) {
+    panel->UpdateXp(37.9f, 50.0f, 2.0f);
+    EXPECT_EQ(panel->xpText->Text(), "37/50");
+    EXPECT_FLOAT_EQ(panel->slider->Value(), 37.9f / 50.0f);
+    auto playing = Playing();
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_EQ(playing[0]->text->Text(), "+2");
+    EXPECT_EQ(playing[0]->transform()->Parent(), panel->xpContainer.Get());
+}
+
+TEST_F(PlayerPanelTest, NoGainOrALossTakesNoPopUp) {
+    panel->UpdateXp(10.0f, 50.0f, 0.0f);
+    panel->UpdateXp(-30.0f, 50.0f, -40.0f);
+    EXPECT_TRUE(Playing().empty());
+    EXPECT_EQ(panel->xpText->Text(), "-30/50");  // toward zero, not down
+}
+
+TEST_F(PlayerPanelTest, PopUpsPlaySideBySideRiseFadeAndReturn) {
+    panel->UpdateXp(5.0f, 50.0f, 5.0f);
+    Step(12);  // 0.2 s
+    panel->UpdateXp(7.5f, 50.0f, 2.5f);
+    auto playing = Playing();
+    ASSERT_EQ(playing.size(), 2u);
+    EXPECT_NE(playing[0], playing[1]);
+    EXPECT_EQ(playing[1]->text->Text(), "+2.5");
+    Step(12);
+    EXPECT_GT(playing[0]->transform()->LocalPosition().y, 50.0f);
+    EXPECT_LT(playing[0]->text->Alpha(), 1.0f);
+    Step(30);
+    EXPECT_TRUE(Playing().empty()) << "both faded out and went back to the pool";
+    panel->UpdateXp(8.5f, 50.0f, 1.0f);
+    ASSERT_EQ(Playing().size(), 1u);
+    EXPECT_FLOAT_EQ(Playing()[0]->transform()->LocalPosition().y, 0.0f) << "restarts from the container";
+}
+
+TEST_F(PlayerPanelTest, LevelCaption) {
+    panel->UpdateLevel(7);
+    EXPECT_EQ(panel->levelText->Text(), "LV.7");
+}
+
+TEST(XpPopupFormat, GeneralNumberFormat) {
+    EXPECT_EQ(XpPopup::FormatGain(5.0f), "+5");
+    EXPECT_EQ(XpPopup::FormatGain(2.5f), "+2.5");
+    EXPECT_EQ(XpPopup::FormatGain(0.1f), "+0.1");
+    EXPECT_EQ(XpPopup::FormatGain(1234.0f), "+1234");
+}
+
+class OmNomTest : public CoreTest {};
+
+TEST_F(OmNomTest, PhraseStandsOverTheSlimeLeaningWithItsSideways) {
+    auto* slime = Make("Slime")->AddComponent<Gameplay::Player>();
+    slime->transform()->SetPosition({1, 0, 2});
+    slime->transform()->SetLocalScale({2, 3, 2});
+    Engine::GameObject* g = Make("OmNom");
+    auto* effect = Make("Effect", g->transform())->AddComponent<ParticleTextEffect>();
+    auto* om = g->AddComponent<OmNomText>();
+    om->omNomText = effect;
+    om->onNomTexts = {"Yum!"};
+    const std::tuple<float, float, float> cases[] = {{-0.3f, -0.6f, -35.0f}, {0.0f, 0.0f, 0.0f}, {0.3f, 0.6f, 35.0f}};
+    for (auto [r, dx, lean] : cases) {
+        om->SayAt(r);
+        EXPECT_NEAR(g->transform()->Position().x, 1.0f + dx, 1e-4f) << r;
+        EXPECT_NEAR(g->transform()->Position().y, 1.5f, 1e-4f) << r;
+        EXPECT_NEAR(effect->Rotation(), lean, 1e-3f) << r;
+        EXPECT_EQ(effect->Text(), "Yum!");
+    }
+}
