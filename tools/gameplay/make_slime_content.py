@@ -102,7 +102,7 @@ def eyes(style):
     out = []
     for side, x in (("Left", -0.17), ("Right", 0.17)):
         if style == "sleepy":
-            out.append(shape("Eye" + side, "Capsule", pupil, (x, 0.62, 0.43), [0.16, 0.03, 0.03], (0, 0, 90)))
+            out.append(shape("Eye" + side, "Capsule", pupil, (x, 0.63, 0.475), [0.035, 0.07, 0.035], (0, 0, 90)))
             continue
         size = 0.2 if style != "big" else 0.26
         out.append(shape("Eye" + side, "Sphere", white, (x, 0.64, 0.40), [size, size * 1.15, size * 0.6], gloss=0.9))
@@ -260,10 +260,13 @@ def player():
 
 
 def slime_part():
-    return {"name": "SlimePart", "active": False, "components": [
-        {"type": "MeshFilter"}, {"type": "MeshRenderer", "castShadows": False},
-        {"type": "Shape", "primitive": "Sphere", "color": [0.5, 0.9, 0.5, 1], "glossiness": 0.9, "rimStrength": 0.4},
-        {"type": "SlimePart", "meshRenderer": {"path": "."}}]}
+    # The blob's root is scaled to the slime's level; the drop itself is a small flattened bead.
+    return {"name": "SlimePart", "active": False,
+            "components": [{"type": "SlimePart", "meshRenderer": {"path": "Drop"}}],
+            "children": [{"name": "Drop", "transform": {"position": [0, 0.04, 0], "scale": [0.3, 0.14, 0.3]},
+                          "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer", "castShadows": False},
+                                         {"type": "Shape", "primitive": "Sphere", "color": [0.5, 0.9, 0.5, 1],
+                                          "glossiness": 0.9, "rimStrength": 0.4}]}]}
 
 
 def xp_popup():
