@@ -4,6 +4,13 @@ set(SLURP_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -W
 add_library(slurp_options INTERFACE)
 target_compile_options(slurp_options INTERFACE ${SLURP_WARNINGS})
 target_include_directories(slurp_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
+# Every executable links the whole game; lld links it several times faster than bfd.
+find_program(SLURP_LLD NAMES ld.lld ld.lld-14)
+if(SLURP_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_link_options(slurp_options INTERFACE -fuse-ld=lld)
+elseif(SLURP_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_link_options(slurp_options INTERFACE -fuse-ld=lld)
+endif()
 if(SLURP_SANITIZE)
   target_compile_options(slurp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(slurp_options INTERFACE -fsanitize=address,undefined)
