@@ -147,7 +147,7 @@ def spin(node, speed):
 
 def train(node, points):
     node["components"].insert(0, {"type": "Spline", "points": points, "closed": True})
-    node["components"][-1]["spline"] = {"path": "."}
+    node["components"][-1]["spline"] = {"path": node["name"]}  # paths start at the level's root
     return node
 
 

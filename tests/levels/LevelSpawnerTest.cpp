@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/storage/SaveStore.h"
+#include "hud/targets/Target.h"
+#include "levels/LevelFixture.h"
+#include "levels/generation/Packs.h"
+#include "levels/walls/WallSpawner.h"
+
+using namespace Slurp::Test;
+using CoreTemplate::Scripts::Events::LevelEventBus;
+using CoreTemplate::Scripts::Events::LevelEventType;
+using Engine::SaveStore;
+
+class LevelSpawnerTest : public LevelTest {
+protected:
+    void SetUp() override { MakeHud(); }
+    int Money() {
+        return ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
+            .CurrencySaveData().Money();
+    }
+};
+
+TEST_F(LevelSpawnerTest, FirstRunPlaysLevelOneAndSetsUpTimerAndTargets) {
+    auto* spawner = MakeSpawner(7, false);
+    EXPECT_EQ(spawner->LevelNumber(), 1);
+    EXPECT_EQ(spawner->DisplayLevelNumber(), 1);
+    ASSERT_NE(spawner->LevelInstance(), nullptr);
+    EXPECT_FLOAT_EQ(timer->Duration(), 90.0f);
+    EXPECT_FALSE(timer->Running());
+    EXPECT_EQ(targets->Targets().size(), 2u);
+    EXPECT_EQ(targets->Targets()[0]->gameObject()->Name(), "Maki");
+}
+
+TEST_F(LevelSpawnerTest, LevelNumbersAdvanceAndWrapAfterTwenty) {
+    struct Case { int level, display, nextLevel, nextDisplay; };
+    for (Case c : {Case{1, 1, 2, 2}, Case{20, 20, 10, 21}, Case{10, 21, 11, 22}, Case{23, 40, 24, 41}}) {
+        SCOPED_TRACE(c.level);
+        SaveStore::Save("level", c.level);
+        SaveStore::Save("displayLevel", c.display);
+        auto* spawner = MakeSpawner(1, false);
+        spawner->LevelCompleted();
+        EXPECT_EQ(SaveStore::Load("level", 0), c.nextLevel);
+        EXPECT_EQ(SaveStore::Load("displayLevel", 0), c.nextDisplay);
+        Engine::Object::DestroyImmediate(spawner->gameObject());
+    }
+    EXPECT_EQ(Gameplay::LevelSpawner::NextLevelNumber(20), 10);
+}
+
+TEST_F(LevelSpawnerTest, StarsAndRewardFollowTheTimeLeft) {
+    struct Case { float left; int stars; int lo, hi; };
+    // Level 1's data: 90 s, rewards 33 / 66 / 100, each paid within 10 percent.
+    for (Case c : {Case{0.667f * 90, 3, 90, 110}, Case{0.334f * 90, 2, 59, 72}, Case{0.3f * 90, 1, 29, 36}}) {
+        SCOPED_TRACE(c.stars);
+        Engine::Random::InitState(3);
+        auto* spawner = MakeSpawner(1, true);
+        timer->Setup(90, false);
+        timer->Run();
+        // Frames of a quarter second, then one that lands exactly on the share left.
+        while (timer->TimeRemaining() - c.left > 0.25f) Step(1, 0.25f);
+        Step(1, timer->TimeRemaining() - c.left);
+        timer->StopTimer();
+        (void)spawner;
+        EXPECT_EQ(timer->Stars(), UI::TimerPanel::StarsFor(timer->TimeRemaining() / 90.0f));
+        int before = Money();
+        analytics.events.clear();
+        spawner->LevelCompleted();
+        EXPECT_TRUE(spawner->LevelFinished());
+        EXPECT_GE(spawner->Coins(), c.lo);
+        EXPECT_LE(spawner->Coins(), c.hi);
+        EXPECT_EQ(Money() - before, spawner->Coins());
+        ASSERT_EQ(analytics.events.size(), 2u);
+        EXPECT_EQ(analytics.events[0].name, "Stars");
+        EXPECT_EQ(std::get<int>(analytics.events[0].fields[0].second), timer->Stars());
+        EXPECT_EQ(analytics.events[1].name, "LEVEL 1");
+        Engine::Object::DestroyImmediate(spawner->gameObject());
+    }
+}
+
+TEST_F(LevelSpawnerTest, StarRuleThresholds) {
+    EXPECT_EQ(UI::TimerPanel::StarsFor(0.667f), 3);
+    EXPECT_EQ(UI::TimerPanel::StarsFor(0.6669f), 2);
+    EXPECT_EQ(UI::TimerPanel::StarsFor(0.334f), 2);
+    EXPECT_EQ(UI::TimerPanel::StarsFor(0.3f), 1);
+    EXPECT_EQ(UI::TimerPanel::StarsFor(0.0f / 0.0f), 1);
+    EXPECT_EQ(timer->Stars(), 1);  // duration 0
+}
+
+TEST_F(LevelSpawnerTest, BonusLevelPaysWhatWasEaten) {
+    auto* spawner = MakeSpawner(20, true);
+    EXPECT_TRUE(spawner->BonusLevel());
+    EXPECT_FALSE(targets->IsOpen());
+    spawner->SetCoins(0);
+    spawner->LevelCompleted();
+    EXPECT_EQ(spawner->Coins(), 0);
+    ASSERT_FALSE(analytics.events.empty());
+    EXPECT_EQ(analytics.events[0].fields[0].first, "BonusLevel");
+}
+
+TEST_F(LevelSpawnerTest, MissingTemplateAndDataAreReported) {
+    auto* spawner = MakeSpawner(99, true);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Failed to load level prefab at path: Levels/Level99"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Failed to load level data at path: LevelData/Level99"));
+    EXPECT_EQ(spawner->LevelInstance(), nullptr);
+    // Completing without data pays the default reward instead of failing.
+    spawner->LevelCompleted();
+    EXPECT_EQ(spawner->Coins(), 50);
+}
+
+TEST_F(LevelSpawnerTest, StartMarksTheGameStartedAndALossSavesNothing) {
+    auto* spawner = MakeSpawner(1, false);
+    LevelEventBus::Publish(LevelEventType::LevelStarted);
+    EXPECT_TRUE(spawner->GameStarted());
+    ASSERT_FALSE(analytics.events.empty());
+    EXPECT_EQ(analytics.events.back().name, "LEVEL 1");
+    LevelEventBus::Publish(LevelEventType::LevelLost);
+    EXPECT_EQ(SaveStore::Load("level", -1), -1);
+}
+
+TEST_F(LevelSpawnerTest, WallsCentreTheFloorAndFenceIt) {
+    auto* floor = Make("Floor");
+    floor->SetActive(false);
+    floor->transform()->SetLocalScale(Engine::Vector3(10, 1, 10));
+    auto* walls = floor->AddComponent<Generation::WallSpawner>();
+    walls->wallTemplate = Engine::Resources::Load<Engine::Template>("Level/Wall");
+    floor->SetActive(true);
+    EXPECT_EQ(floor->transform()->Position(), Engine::Vector3(-25, 0, -25));
+    ASSERT_EQ(floor->transform()->ChildCount(), 4);
+    Engine::Transform* near = floor->transform()->GetChild(0);
+    EXPECT_EQ(near->LossyScale(), Engine::Vector3(50, 5, 10));
+    EXPECT_EQ(near->LocalPosition(), Engine::Vector3(2.5f, 2.5f, 0.5f));
+    EXPECT_FALSE(near->gameObject()->GetComponent<Engine::Renderer>()->enabled());
+}
+
+// Every level of both packs builds, every generator finds its item in the pack, every target
+// is placed often enough, and every target has an icon.
+TEST_F(LevelSpawnerTest, ContentOfBothPacksIsComplete) {
+    std::set<std::string> missingIcons;
+    for (auto pack : {Generation::PackType::Test, Generation::PackType::Sushi}) {
+        for (int n = 1; n <= 20; ++n) {
+            SCOPED_TRACE(testing::Message() << Generation::PackName(pack) << " level " << n);
+            log.Clear();
+            auto* spawner = MakeSpawner(n, true, pack);
+            for (const auto& line : log.Lines())
+                if (line.level == Engine::LogLevel::Error && line.text.find("Failed to load sprite") == std::string::npos)
+                    ADD_FAILURE() << line.text;
+            ASSERT_NE(spawner->LoadedData(), nullptr);
+            std::map<std::string, int> placed;
+            for (auto* edible : spawner->gameObject()->GetComponentsInChildren<Gameplay::Edible>())
+                ++placed[edible->gameObject()->Name()];
+            EXPECT_EQ(spawner->LoadedData()->BonusLevel(), n == 20);
+            for (const auto& t : spawner->LoadedData()->Targets()) {
+                EXPECT_GE(placed[t.collectibleName], t.requiredAmount) << t.collectibleName;
+                if (!Engine::Resources::Exists<Engine::Texture>("Icons/" + Generation::PackName(pack) + "/" + t.collectibleName))
+                    missingIcons.insert("Icons/" + Generation::PackName(pack) + "/" + t.collectibleName);
+            }
+            Engine::Object::DestroyImmediate(spawner->gameObject());
+        }
+    }
+    // The icons are rendered by the capture tool, which is not written yet: until then their
+    // absence is reported, not failed.
+    if (!missingIcons.empty()) GTEST_SKIP() << missingIcons.size() << " target icons are not rendered yet, e.g. " << *missingIcons.begin();
+}
