@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "core/CoreTest.h"
+#include "core/events/EventBuses.h"
+#include "core/panels/PanelManager.h"
+#include "hud/timer/BoostPanel.h"
+#include "hud/timer/FreezeOverlay.h"
+#include "hud/timer/TimerPanel.h"
+#include "engine/ui/Slider.h"
+
+using namespace Slurp::Test;
+using CoreTemplate::Scripts::Events::LevelEventBus;
+using CoreTemplate::Scripts::Events::LevelEventType;
+using CoreTemplate::Scripts::Events::Listener;
+
+namespace {
+int s_lost = 0, s_completed = 0;
+void CountLost() { ++s_lost; }
+void CountCompleted() { ++s_completed; }
+}  // namespace
+
+class TimerPanelTest : public CoreTest {
+protected:
+    void SetUp() override {
+        s_lost = s_completed = 0;
+        timer = Make("TimerPanel")->AddComponent<UI::TimerPanel>();
+        for (auto* slot : {&timer->slider1, &timer->slider2, &timer->slider3})
+            *slot = Make("Slider", timer->transform())->AddComponent<Engine::Slider>();
+        std::vector<CoreTemplate::Scripts::UI::Core::Panels::Panel*> panels{timer};
+        using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
+        CoreTemplate::Scripts::Core::ServiceLocator::RegisterService<PanelManager>(std::make_shared<PanelManager>(panels));
+        LevelEventBus::Subscribe(LevelEventType::LevelLost, Listener<>(&CountLost));
+        LevelEventBus::Subscribe(LevelEventType::LevelCompleted, Listener<>(&CountCompleted));
+    }
+    UI::TimerPanel* timer = nullptr;
+};
+
+TEST_F(TimerPanelTest, FormatsMinutesAndSeconds) {
+    struct Case { float t; const char* text; };
+    for (Case c : {Case{300, "05:00"}, Case{59.5f, "00:59"}, Case{0.5f, "00:00"}, Case{-0.2f, "00:00"}, Case{61, "01:01"}})
+        EXPECT_EQ(UI::TimerPanel::FormatTime(c.t), c.text) << c.t;
+}
+
+TEST_F(TimerPanelTest, BarDrainsThirdByThirdAndStarsDrop) {
+    timer->Setup(300, false);
+    EXPECT_FALSE(timer->Running());
+    timer->Run();
+    Step(400, 0.25f);  // 100 s (frames longer than a third of a second are cut)
+    EXPECT_NEAR(timer->slider3->Value(), 0.0f, 1e-3f);
+    EXPECT_NEAR(timer->slider2->Value(), 100.0f, 1e-3f);
+    EXPECT_EQ(timer->Stars(), 2);
+    Step(400, 0.25f);  // 200 s
+    EXPECT_NEAR(timer->slider2->Value(), 0.0f, 1e-3f);
+    EXPECT_NEAR(timer->slider1->Value(), 100.0f, 1e-3f);
+    EXPECT_EQ(timer->Stars(), 1);
+    EXPECT_EQ(s_lost, 0);
+}
+
+TEST_F(TimerPanelTest, TimeOutLosesAnOrdinaryLevelAndCompletesABonusLevel) {
+    timer->Setup(1, false);
+    timer->Run();
+    Step(10, 0.25f);
+    EXPECT_EQ(s_lost, 1);
+    EXPECT_EQ(s_completed, 0);
+    EXPECT_FALSE(timer->Running());
+    timer->Setup(1, true);
+    EXPECT_FALSE(timer->slider1->gameObject()->activeSelf());
+    timer->Run();
+    Step(10, 0.25f);
+    EXPECT_EQ(s_completed, 1);
+    EXPECT_EQ(s_lost, 1);
+}
+
+TEST_F(TimerPanelTest, PauseAndFreezeStopTheCountdownAndTheirEndsRestartIt) {
+    timer->Setup(60, false);
+    LevelEventBus::Publish(LevelEventType::FreezeFinished);  // starts a countdown never started
+    EXPECT_TRUE(timer->Running());
+    LevelEventBus::Publish(LevelEventType::PauseStarted);
+    Step(60, 0.1f);
+    EXPECT_FLOAT_EQ(timer->TimeRemaining(), 60.0f);
+    LevelEventBus::Publish(LevelEventType::PauseFinished);
+    EXPECT_TRUE(timer->Running());
+}
+
+TEST_F(TimerPanelTest, ABoostPanelWithoutButtonsStartsTheCountdown) {
+    timer->Setup(60, false);
+    auto* g = Make("BoostPanel");
+    g->SetActive(false);
+    g->AddComponent<UI::BoostPanel>();
+    g->SetActive(true);
+    EXPECT_TRUE(timer->Running());
+    // Level 1 (no spawner: a fresh one plays level 1) hides the strip.
+    EXPECT_FALSE(g->activeSelf());
+    LevelEventBus::Publish(LevelEventType::FreezeStarted);
+    EXPECT_TRUE(UI::FreezeOverlay::I()->gameObject()->activeSelf());
+    LevelEventBus::Publish(LevelEventType::FreezeFinished);
+    EXPECT_FALSE(UI::FreezeOverlay::I()->gameObject()->activeSelf());
+}
