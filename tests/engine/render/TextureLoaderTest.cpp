@@ -57,3 +57,26 @@ TEST_F(TextureAssets, MaterialColourTweenStopsWithItsOwner) {
     Step(30);
     EXPECT_NEAR(material->GetColor("_EmissionColor").r, halfway.r, 0.05f) << "no writes once the owner is gone";
 }
+
+#include "engine/ui/Sprite.h"
+
+TEST(TextureAssetsStandalone, SpritesShareTheTextureOfTheirPath) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / ("slurp-sprite-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Icons" / "Test");
+    Texture t(4, 2);
+    ASSERT_TRUE(PngFile::Save(t, (root / "Icons" / "Test" / "Maki.png").string()));
+    Log::SetConsoleEnabled(false);
+    {
+        RuntimeSettings s;
+        s.assetsPath = root.string();
+        Runtime rt(s);
+        auto sprite = Resources::Load<Sprite>("Icons/Test/Maki");
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->texture.get(), Resources::Load<Texture>("Icons/Test/Maki").get());
+        EXPECT_EQ(sprite->rect.width, 4.0f);
+        EXPECT_EQ(Resources::Load<Sprite>("Icons/Test/Nope"), nullptr);
+    }
+    Log::SetConsoleEnabled(true);
+    fs::remove_all(root);
+}
