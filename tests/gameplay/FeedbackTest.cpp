@@ -8,6 +8,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/SaveStore.h"
 #include "gameplay/debug/Debug.h"
 #include "gameplay/haptics/Haptics.h"
 #include "gameplay/haptics/ParticleAutoDisable.h"
@@ -117,10 +119,18 @@ TEST_F(EffectsTest, FinishedParticlesSwitchTheirObjectOff) {
 }
 
 TEST_F(EffectsTest, MKeyRunsTheMagnetWithoutABooster) {
-    auto* debug = Make("Debug")->AddComponent<Core::Debug>();
-    (void)debug;
+    ASSERT_NE(Engine::FindObjectOfType<Core::Debug>(), nullptr) << "the slime template carries the keys";
     Engine::ScriptedInput::KeyPress("m");
     Step(1);
     EXPECT_TRUE(UI::MagnetButton::Active);
     EXPECT_TRUE(Slime()->magnet->activeSelf());
+}
+
+TEST_F(EffectsTest, RKeyWipesTheSaveFileAndThePreferences) {
+    Engine::SaveStore::Save("level", 7);
+    Engine::PreferenceStore::SetInt("Vibration", 0);
+    Engine::ScriptedInput::KeyPress("r");
+    Step(1);
+    EXPECT_EQ(Engine::SaveStore::Load("level", 1), 1);
+    EXPECT_EQ(Engine::PreferenceStore::GetInt("Vibration", 1), 1);
 }

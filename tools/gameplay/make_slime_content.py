@@ -252,6 +252,8 @@ def player():
             child("Sounds", children=[
                 sound("Move1", "Sounds/Blop1", 0.5), sound("Move2", "Sounds/Blop2", 0.5),
                 sound("Move3", "Sounds/Blop3", 0.5), sound("LevelUp", "Sounds/LevelUp"), sound("Win", "Sounds/Win")]),
+            # Developer keys of the desktop build: R wipes progress and restarts, M runs the Magnet.
+            child("DebugKeys", components=[{"type": "Debug"}]),
             child("PitchController", components=[
                 {"type": "AudioSource", "clip": "Sounds/Swallow", "playOnAwake": False},
                 {"type": "PitchController", "pitchIncrement": 0.1, "maxIterations": 7, "cooldownDuration": 0.1}]),
