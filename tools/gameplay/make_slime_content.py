@@ -191,9 +191,9 @@ LEVEL_COMPLETE = particles(duration=1.0, startLifetime=1.6, lifetimeRandomness=0
 SWEAT = particles(duration=0.5, looping=True, rateOverTime=14, startLifetime=0.5, startSpeed=2.2, speedRandomness=0.3,
                   startSize=0.1, sizeRandomness=0.4, startColor=[0.7, 0.9, 1.0, 0.95], endColor=[1, 1, 1, 0], endSize=0.6,
                   gravityModifier=1.0, direction=[0, 1, 0], spreadAngle=50, shapeRadius=0.35)
-MAGNET_SWIRL = particles(duration=1.0, looping=True, rateOverTime=40, startLifetime=0.6, startSpeed=-3.5,
-                         startSize=0.12, sizeRandomness=0.4, startColor=[0.55, 0.75, 1.0, 0.9], endColor=[1, 1, 1, 0],
-                         endSize=0.3, direction=[0, 0, 1], spreadAngle=180, shapeRadius=2.2)
+MAGNET_SWIRL = particles(duration=1.0, looping=True, rateOverTime=90, startLifetime=0.6, startSpeed=-3.8,
+                         startSize=0.22, sizeRandomness=0.4, startColor=[0.35, 0.6, 1.0, 1.0], endColor=[1, 1, 1, 0.2],
+                         endSize=0.25, direction=[0, 0, 1], spreadAngle=180, shapeRadius=2.3)
 
 
 def child(name, pos=(0, 0, 0), components=(), children=(), active=True, tag=None, scale=None):
