@@ -47,9 +47,15 @@ void Player::Struggle() {
     });
 }
 
-void Player::StartReturnToInitialColorTween(Engine::Material* material) {
+void Player::StartReturnToInitialColorTween(Engine::Material*) {
+    // The skin's material as it is now: a skin changed during the flush fades back too, so the
+    // slime never stays red.
     std::shared_ptr<Engine::Material> shared = SkinMaterial();
-    if (!shared || shared.get() != material) return;  // the skin changed meanwhile
+    if (!shared) {
+        _isRed = false;
+        StopStruggle();
+        return;
+    }
     Engine::Ref<Player> self(this);
     Engine::Tween fade = EmissionTween(shared, _initialEmissionColor).OnComplete([self] {
         if (!self) return;
