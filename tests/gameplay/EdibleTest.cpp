@@ -9,6 +9,7 @@
 #include "gameplay/edibles/Edible.h"
 #include "gameplay/player/Player.h"
 #include "hud/boosters/MagnetButton.h"
+#include "levels/generation/InfiniteJump.h"
 
 using namespace Gameplay;
 using Slurp::Test::GameplayTest;
@@ -162,4 +163,16 @@ TEST_F(EdibleTest, ContactsWithoutThePlayerTagAreIgnored) {
     Edible* e = MakeEdible(1, 1.0f, 2.5f, 0.0f);
     StepFixed(10);
     EXPECT_FALSE(e->IsMovingToPlayer());
+}
+
+TEST_F(EdibleTest, MovingObjectStopsHoppingAndLeavesItsHolderWhenCaught) {
+    Engine::GameObject* holder = Make("Holder");
+    holder->transform()->SetPosition({0, 0, 0.9f});
+    Edible* e = MakeEdible(1, 1.0f, 0.0f, 0.9f);
+    e->transform()->SetParent(holder->transform(), true);
+    e->SetMoving(true);
+    auto* jump = e->gameObject()->AddComponent<Generation::InfiniteJump>();
+    ASSERT_TRUE(StepUntilCaught(e));
+    EXPECT_FALSE(jump->enabled());
+    EXPECT_EQ(e->transform()->Parent(), nullptr);
 }
