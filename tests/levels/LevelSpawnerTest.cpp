@@ -146,8 +146,7 @@ TEST_F(LevelSpawnerTest, ContentOfBothPacksIsComplete) {
             log.Clear();
             auto* spawner = MakeSpawner(n, true, pack);
             for (const auto& line : log.Lines())
-                if (line.level == Engine::LogLevel::Error && line.text.find("Failed to load sprite") == std::string::npos)
-                    ADD_FAILURE() << line.text;
+                if (line.level == Engine::LogLevel::Error) ADD_FAILURE() << line.text;
             ASSERT_NE(spawner->LoadedData(), nullptr);
             std::map<std::string, int> placed;
             for (auto* edible : spawner->gameObject()->GetComponentsInChildren<Gameplay::Edible>())
@@ -161,7 +160,6 @@ TEST_F(LevelSpawnerTest, ContentOfBothPacksIsComplete) {
             Engine::Object::DestroyImmediate(spawner->gameObject());
         }
     }
-    // The icons are rendered by the capture tool, which is not written yet: until then their
-    // absence is reported, not failed.
-    if (!missingIcons.empty()) GTEST_SKIP() << missingIcons.size() << " target icons are not rendered yet, e.g. " << *missingIcons.begin();
+    // Icons are rendered by tools/capture (capture_icons) and committed under assets/Icons.
+    for (const std::string& path : missingIcons) ADD_FAILURE() << "no icon " << path;
 }
