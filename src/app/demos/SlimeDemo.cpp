@@ -109,7 +109,7 @@ void AddServices(Transform* root) {
     my->floatingJoystick = flt->AddComponent<FloatingJoystick>();
 }
 
-void AddItem(Transform* root, PrimitiveType kind, const std::shared_ptr<Material>& mat, int level, float size,
+GameObject* AddItem(Transform* root, PrimitiveType kind, const std::shared_ptr<Material>& mat, int level, float size,
              const Vector3& at) {
     GameObject* g = Child("Item", root);
     g->transform()->SetPosition({at.x, size * 0.5f, at.z});
@@ -123,11 +123,13 @@ void AddItem(Transform* root, PrimitiveType kind, const std::shared_ptr<Material
     auto* e = g->AddComponent<Gameplay::Edible>();
     e->SetLevel(level);
     e->SetXp(static_cast<float>(4 * level));
+    return g;
 }
 
 // Steers the live joystick round a figure through the field, then runs the Magnet and wins.
 class SlimeDemoScript : public Behaviour {
 public:
+    Ref<Transform> crate;
     void Update() override {
         const float t = static_cast<float>(Time::TimeSinceStart());
         Joystick* stick = Gameplay::MyDynamicJoystick::I()->Joystick();
@@ -137,7 +139,11 @@ public:
             LevelEventBus::Publish(LevelEventType::LevelStarted);
         }
         if (t < 0.6f) return;
-        if (t < 9.0f) {
+        if (t >= 5.0f && t < 6.5f) {  // a push against the big crate: the slime struggles
+            const Vector3 at = crate ? crate->Position() : Vector3(2.6f, 0, 3.0f);
+            const Vector3 to = at - Gameplay::Player::I()->transform()->Position();
+            stick->SetExternalInput({to.x, to.z});
+        } else if (t < 9.0f) {
             const float a = (t - 0.6f) * 0.9f;
             stick->SetExternalInput({std::cos(a), std::sin(a * 1.3f)});
         } else if (!_magnet) {
@@ -179,8 +185,8 @@ void BuildSlimeDemo() {
         const int level = i % 7 == 0 ? 2 : 1;
         AddItem(root, i % 2 ? PrimitiveType::Cube : PrimitiveType::Sphere, mats[i % 4], level, level == 1 ? 0.4f : 0.8f, p);
     }
-    AddItem(root, PrimitiveType::Cube, Flat(Color(0.55f, 0.4f, 0.3f)), 9, 2.2f, {2.6f, 20.0f, 3.0f});
-    Child("Script", root)->AddComponent<SlimeDemoScript>();
+    GameObject* crate = AddItem(root, PrimitiveType::Cube, Flat(Color(0.55f, 0.4f, 0.3f)), 9, 2.2f, {2.6f, 20.0f, 3.0f});
+    Child("Script", root)->AddComponent<SlimeDemoScript>()->crate = crate->transform();
     scene->SetActive(true);
     Gameplay::LevelLink::SetGameStarted(true);
 }
