@@ -51,6 +51,8 @@ std::string LevelCompletePanel::BonusRibbon(const Engine::Color& c) {
 
 void LevelCompletePanel::OnEnable() {
     Panel::OnEnable();
+    CoreTemplate::Scripts::Events::LevelEventBus::Subscribe(CoreTemplate::Scripts::Events::LevelEventType::LevelCompleted,
+                                                           CoreTemplate::Scripts::Events::Listener<>(this, &LevelCompletePanel::CoinsPaid));
     SetPopupVisible(0);
     if (nextLevel) {
         if (_continueListener) nextLevel->onClick.RemoveListener(_continueListener);
@@ -64,11 +66,18 @@ void LevelCompletePanel::OnEnable() {
 
 void LevelCompletePanel::OnDisable() {
     Panel::OnDisable();
+    CoreTemplate::Scripts::Events::LevelEventBus::Unsubscribe(CoreTemplate::Scripts::Events::LevelEventType::LevelCompleted,
+                                                             CoreTemplate::Scripts::Events::Listener<>(this, &LevelCompletePanel::CoinsPaid));
     if (nextLevel && _continueListener) nextLevel->onClick.RemoveListener(_continueListener);
     _continueListener = 0;
 }
 
+void LevelCompletePanel::CoinsPaid() { _coinsShown = Gameplay::LevelSpawner::I()->Coins(); }
+
 void LevelCompletePanel::Open() {
+    // On a time-out the level was completed (and paid) just before the screen opened; after
+    // the targets it is completed right after, and CoinsPaid updates this.
+    _coinsShown = Gameplay::LevelSpawner::I()->Coins();
     gameObject()->SetActive(true);
     if (confetti) confetti->SetActive(true);
     Engine::Ref<LevelCompletePanel> self(this);
@@ -84,7 +93,7 @@ void LevelCompletePanel::ShowContent() {
     float duration = timer ? timer->Duration() : 0.0f;
     float remaining = timer ? timer->TimeRemaining() : 0.0f;
     auto* spawner = Gameplay::LevelSpawner::I();
-    if (coinsText) coinsText->SetText(std::to_string(spawner->Coins()));
+    if (coinsText) coinsText->SetText(std::to_string(_coinsShown));
     if (nextLevel) nextLevel->SetInteractable(false);
     if (spawner->BonusLevel()) {
         if (starsContainer) starsContainer->SetActive(false);

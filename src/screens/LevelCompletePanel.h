@@ -52,9 +52,18 @@ public:
     // "<color=#RRGGBBAA>BONUS LEVEL COMPLETE</color>" in the bonus colour.
     static std::string BonusRibbon(const Engine::Color& color);
 
+    // The coins the level paid, as the screen shows them (see CoinsPaid).
+    int CoinsShown() const { return _coinsShown; }
+
 private:
-    Engine::Signal<>::ListenerId _continueListener = 0;  // Continue is static: a plain callable on the button
     void SetPopupVisible(float alpha);
+    // LevelCompleted handler, after the spawner's: the slime may still swallow what it was
+    // eating when the level ended, which raises the spawner's count after the payment; the
+    // screen shows what was paid.
+    void CoinsPaid();
+
+    Engine::Signal<>::ListenerId _continueListener = 0;  // Continue is static: a plain callable on the button
+    int _coinsShown = 0;
 };
 
 }  // namespace Panels

@@ -69,7 +69,7 @@ void UiConfetti::Update() {
             continue;
         }
         p.velocity.y -= gravity * dt;
-        p.velocity *= 1.0f - std::min(1.0f, 1.6f * dt);  // air drag, so pieces drift down slowly
+        p.velocity *= 1.0f - std::min(1.0f, 2.0f * dt);  // air drag, so pieces drift down slowly
         p.flutter += dt * 7.0f;
         p.position += (p.velocity + Engine::Vector2(std::sin(p.flutter) * 90.0f, 0.0f)) * dt;
         p.angle += p.spin * dt;

@@ -17,9 +17,9 @@ public:
     std::vector<Engine::Color> colors{Engine::Color(1, 0.82f, 0.25f, 1), Engine::Color(1, 0.35f, 0.45f, 1),
                                       Engine::Color(0.3f, 0.8f, 1, 1), Engine::Color(0.45f, 0.9f, 0.4f, 1)};
     Engine::Vector2 pieceSize{22.0f, 34.0f};  // UI units
-    float launchSpeed = 2200.0f;              // UI units per second, upwards at most
-    float gravity = 2600.0f;                  // UI units per second squared
-    float lifetime = 3.0f;                    // seconds until the pieces are hidden
+    float launchSpeed = 2600.0f;              // UI units per second, upwards at most
+    float gravity = 1500.0f;                  // UI units per second squared
+    float lifetime = 4.5f;                    // seconds until the pieces are hidden
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;

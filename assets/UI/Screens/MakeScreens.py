@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-# Writes the screen templates of this folder (MainPanel.json, GamePanel.json, ...). The JSON
+# Writes the screen templates of this folder (MainPanel.json, GamePanel.json, ...) and the
+# in-level HUD strips of the game scene (../../Scenes/Hud/). The JSON
 # files are the authored content the game loads; this script only keeps their many rectangles
 # consistent (palette, shadows, fonts). Edit here and rerun from this folder.
 import json
@@ -51,9 +52,10 @@ def label(text, size, color="#FFFFFF", font=TITLE, outline=None, width=6, align=
     return l
 
 
-def pill_button(name, rt, color, dark, caption, size=90):
+def pill_button(name, rt, color, dark, caption, size=90, interactable=True):
     h = rt["sizeDelta"][1]
-    return node(name, rt, shape(color, h / 2, ray=True), {"type": "Button", "pressedScale": 0.94},
+    return node(name, rt, shape(color, h / 2, ray=True),
+                {"type": "Button", "pressedScale": 0.94, "interactable": interactable},
                 children=[node("Caption", stretch(), label(caption, size, outline=dark, width=7))])
 
 
@@ -64,10 +66,10 @@ def round_button(name, rt, color, dark, icon_children):
 
 
 def gear_icon():
-    teeth = [node("Tooth%d" % i, {**rect((34, 96)), }, shape("#FFFFFF", 12, shadow=False)) for i in range(4)]
+    teeth = [node("Tooth%d" % i, rect((30, 104)), shape("#FFFFFF", 10, shadow=False)) for i in range(4)]
     for i, t in enumerate(teeth):
         t["transform"] = {"rotation": [0, 0, 45 * i]}
-    return [*teeth, node("Ring", rect((76, 76)), shape("#FFFFFF", circle=True, shadow=False)),
+    return [*teeth, node("Ring", rect((70, 70)), shape("#FFFFFF", circle=True, shadow=False)),
             node("Hole", rect((32, 32)), shape(C["skyDark"], circle=True, shadow=False))]
 
 
@@ -100,13 +102,13 @@ def popup_root(name, panel, children, clip=True):
 
 
 def main_panel():
-    tutorial = node("Tutorial", rect((820, 250), (0, -180)), shape("#FFFFFFE6", 60),
+    tutorial = node("Tutorial", rect((820, 230), (0, 620), (0.5, 0)), shape("#FFFFFFE6", 60),
                     children=[node("Hand", rect((120, 120), (-300, 0)), shape(C["pink"], circle=True),
                                    {"type": "Pulse", "scale": 1.15, "period": 0.6},
                                    children=[node("Dot", rect((44, 44)), shape("#FFFFFF", circle=True, shadow=False))]),
                               node("Text", rect((560, 200), (70, 0)),
                                    label("Drag to move.\nEat what is smaller than you!", 50, C["ink"], BODY, shadow=False))])
-    bonus = node("BonusBadge", rect((640, 130), (0, -330), (0.5, 1)), shape(C["purple"], 65),
+    bonus = node("BonusBadge", rect((640, 130), (0, -560), (0.5, 1)), shape(C["purple"], 65),
                  {"type": "Pulse", "scale": 1.06, "period": 0.7},
                  children=[node("Caption", stretch(), label("BONUS LEVEL!", 76, outline=C["purpleDark"], width=7))])
     start = node("StartArea", stretch(), {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": True},
@@ -125,7 +127,7 @@ def main_panel():
                 children=[node("Face", stretch(14), shape(C["goldDark"], circle=True, shadow=False)),
                           node("Inner", stretch(22), shape(C["gold"], circle=True, shadow=False)),
                           node("Caption", stretch(), label("SHOP", 42, outline=C["goldDark"], width=4))])
-    title = node("Title", rect((900, 260), (0, 200)), label("Slurp", 230, outline=C["skyDark"], width=12))
+    title = node("Title", rect((800, 220), (0, -400), (0.5, 1)), label("Slurp", 190, outline=C["skyDark"], width=11))
     panel = {"type": "MainPanel", "popup": {"path": "."},
              "shopButton": {"path": "ShopButton"}, "settingButton": {"path": "SettingButton"},
              "levelText": {"path": "LevelRibbon/LevelText"}, "tutorial": {"path": "Tutorial"},
@@ -142,11 +144,12 @@ def game_panel():
                                    children=[node("Dot", rect((48, 48)), shape("#FFFFFF", circle=True, shadow=False))]),
                               node("Text", rect((760, 100), (0, -70)),
                                    label("HOLD AND DRAG TO MOVE", 58, outline=C["skyDark"], width=6))])
-    pause = round_button("SettingsButton", rect((140, 140), (-100, -330), (1, 1)), C["sky"], C["skyDark"], pause_icon())
+    pause = round_button("SettingsButton", rect((140, 140), (-100, -120), (1, 1)), C["sky"], C["skyDark"], pause_icon())
+    hud = [{"template": "Scenes/Hud/" + n} for n in ("BoostPanel", "TimerPanel", "TargetPanel", "PlayerPanel")]
     panel = {"type": "GamePanel", "popup": {"path": "."}, "tutorial": {"path": "Tutorial"},
              "settingsButton": {"path": "SettingsButton"}}
     return {"name": "GamePanel", "active": False, "components": [stretch(), {"type": "CanvasGroup", "alpha": 0}, panel],
-            "children": [tutorial, pause]}
+            "children": [*hud, tutorial, pause]}
 
 
 def star_slot(i, x, y, size, tilt):
@@ -189,7 +192,8 @@ def level_complete_panel():
         chest(),
         reward_row("TimeRow", 20, clock("Clock", 110, (0, 0)), "TimerText", "00:00"),
         reward_row("CoinsRow", -140, coin(110), "CoinsText", "0"),
-        pill_button("NextLevel", rect((620, 180), (0, 100), (0.5, 0)), C["green"], C["greenDark"], "CONTINUE", 84),
+        # Not usable until the content is revealed (the screen enables it 2 s after that).
+        {**pill_button("NextLevel", rect((620, 180), (0, 100), (0.5, 0)), C["green"], C["greenDark"], "CONTINUE", 84, interactable=False)},
     ]
     card = node("Card", rect((920, 1180), (0, -40)), shape(C["cream"], 70), {"type": "BlockClick"}, children=card_children)
     content = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[card])
@@ -229,7 +233,7 @@ def lose_panel():
 
 
 def simple_panel(kind, children=(), active=False, group_alpha=0):
-    comps = [stretch(), {"type": "CanvasGroup", "alpha": group_alpha, "blocksRaycasts": kind != "JoystickPanel"},
+    comps = [stretch(), {"type": "CanvasGroup", "alpha": group_alpha, "blocksRaycasts": True},
              {"type": kind, "popup": {"path": "."}}]
     n = {"name": kind, "components": comps, "children": list(children)}
     if not active:
@@ -252,12 +256,99 @@ def overlay_panel():
     return simple_panel("OverlayPanel", [node("Dim", stretch(), {"type": "Image", "color": "#1B114099", "raycastTarget": True})])
 
 
+def stick(kind):
+    bg = node("Background", rect((300, 300)), shape("#FFFFFF59", circle=True, shadow=False),
+              children=[node("Ring", stretch(16), shape("#FFFFFF26", circle=True, shadow=False)),
+                        node("Handle", rect((130, 130)), shape("#FFFFFF", circle=True),
+                             children=[node("Dot", rect((50, 50)), shape(C["sky"], circle=True, shadow=False))])])
+    return node(kind, stretch(), {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": True},
+                {"type": kind, "background": {"path": "Joysticks/%s/Background" % kind},
+                 "handle": {"path": "Joysticks/%s/Background/Handle" % kind}}, children=[bg])
+
+
 def joystick_panel():
-    n = simple_panel("JoystickPanel", active=True, group_alpha=1)
-    n["components"][0] = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.62], "sizeDelta": [0, 0]}
+    # The live stick is picked by the joystick setting; the other is switched off.
+    sticks = node("Joysticks", stretch(),
+                  {"type": "MyDynamicJoystick", "floatingJoystick": {"path": "Joysticks/FloatingJoystick"},
+                   "dynamicJoystick": {"path": "Joysticks/DynamicJoystick"}},
+                  children=[stick("FloatingJoystick"), stick("DynamicJoystick")])
+    n = simple_panel("JoystickPanel", [sticks], active=True, group_alpha=1)
+    n["components"][0] = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.7], "sizeDelta": [0, 0]}
     return n
 
 
+# --- the in-level HUD strips (children of the game screen, so they wake when play starts) ---
+
+def timer_panel():
+    seg = lambda i: node("Slider%d" % i, rect((150, 34), (-160 + 160 * (i - 1), -56)),
+                         {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 1,
+                          "fillRect": {"path": "Bar/Slider%d/Back/Fill" % i}},
+                         children=[node("Back", stretch(), shape("#1E6FB066", 17, shadow=False),
+                                        children=[node("Fill", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                                "sizeDelta": [0, 0]}, shape(C["gold"], 17, shadow=False))])])
+    pill = node("Pill", rect((330, 110), (0, 20)), shape(C["white"], 55),
+                children=[clock("Clock", 84, (-105, 0)),
+                          node("TimerText", rect((220, 100), (40, 0)), label("00:00", 72, C["ink"], shadow=False))])
+    frost = node("Freeze", rect((350, 130), (0, 20)), shape("#9FE6FFCC", 65, shadow=False), active=False,
+                 children=[node("Caption", stretch(), label("FROZEN", 56, "#FFFFFF", outline="#3FA9F5", width=5))])
+    bar = node("Bar", rect((480, 60)), children=[seg(1), seg(2), seg(3)])
+    panel = {"type": "TimerPanel", "popup": {"path": "."}, "timerText": {"path": "Pill/TimerText"},
+             "freeze": {"path": "Freeze"}, "slider1": {"path": "Bar/Slider1"}, "slider2": {"path": "Bar/Slider2"},
+             "slider3": {"path": "Bar/Slider3"}}
+    return {"name": "TimerPanel", "components": [rect((500, 200), (0, -120), (0.5, 1)), {"type": "CanvasGroup"}, panel],
+            "children": [pill, frost, bar]}
+
+
+def target_panel():
+    content = node("Content", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
+    panel = {"type": "TargetPanel", "popup": {"path": "."}, "content": {"path": "Content"},
+             "targetTemplate": "Level/Hud/TargetCard", "duration": 1.5}
+    return {"name": "TargetPanel", "components": [rect((600, 210), (450, -300), (0, 1), pivot=(0, 0.5)),
+                                                  {"type": "CanvasGroup"}, panel],
+            "children": [content]}
+
+
+def player_panel():
+    bar = node("Slider", rect((250, 40), (60, -22)),
+               {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 0,
+                "fillRect": {"path": "Slider/Back/Fill"}},
+               children=[node("Back", stretch(), shape("#00000040", 20, shadow=False),
+                              children=[node("Fill", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                      "sizeDelta": [0, 0]}, shape(C["green"], 20, shadow=False))])])
+    badge = node("Badge", rect((150, 150), (-110, 0)), shape(C["purple"], circle=True),
+                 children=[node("LevelText", stretch(8), label("LV.1", 50, outline=C["purpleDark"], width=5))])
+    panel = {"type": "PlayerPanel", "popup": {"path": "."}, "levelText": {"path": "Badge/LevelText"},
+             "xpText": {"path": "XpText"}, "slider": {"path": "Slider"}, "xpContainer": {"path": "XpContainer"}}
+    return {"name": "PlayerPanel", "components": [rect((420, 160), (230, -300), (0, 1)), {"type": "CanvasGroup"}, panel],
+            "children": [node("Back", rect((330, 110), (50, 0)), shape("#FFFFFFD9", 55)), badge, bar,
+                         node("XpText", rect((250, 56), (60, 22)), label("0/50", 44, C["ink"], shadow=False)),
+                         node("XpContainer", rect((200, 80), (60, 60)))]}
+
+
+def boost_panel():
+    # Its buttons arrive with the boosters; with none it starts the countdown when it wakes.
+    return {"name": "BoostPanel", "components": [rect((900, 180), (0, 60), (0.5, 0), pivot=(0.5, 0)),
+                                                 {"type": "CanvasGroup"}, {"type": "BoostPanel", "popup": {"path": "."},
+                                                                           "buttons": []}]}
+
+
+def freeze_overlay():
+    return {"name": "FreezeOverlay", "active": False,
+            "components": [stretch(), {"type": "Image", "color": "#BFF0FF40", "raycastTarget": False},
+                           {"type": "FreezeOverlay"}],
+            "children": [node("Top", {"type": "RectTransform", "anchorMin": [0, 0.9], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                              {"type": "Image", "color": "#E8FBFF80", "raycastTarget": False}),
+                         node("Bottom", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.08], "sizeDelta": [0, 0]},
+                              {"type": "Image", "color": "#E8FBFF80", "raycastTarget": False})]}
+
+
+import os
+os.makedirs("../../Scenes/Hud", exist_ok=True)
+for name, build in [("TimerPanel", timer_panel), ("TargetPanel", target_panel), ("PlayerPanel", player_panel),
+                    ("BoostPanel", boost_panel), ("FreezeOverlay", freeze_overlay)]:
+    with open("../../Scenes/Hud/" + name + ".json", "w") as f:
+        json.dump(build(), f, indent=1)
+        f.write("\n")
 for name, build in [("MainPanel", main_panel), ("GamePanel", game_panel), ("LevelCompletePanel", level_complete_panel),
                     ("LosePanel", lose_panel), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
                     ("JoystickPanel", joystick_panel)]:

@@ -19,6 +19,7 @@
 #include "gameplay/edibles/Edible.h"
 #include "gameplay/joysticks/MyDynamicJoystick.h"
 #include "gameplay/player/Player.h"
+#include "hud/targets/TargetPanel.h"
 #include "hud/timer/TimerPanel.h"
 #include "levels/LevelSpawner.h"
 #include "screens/GamePanel.h"
@@ -158,7 +159,8 @@ void AutoplayBot::Record(bool completed) {
     auto* timer = Engine::FindObjectOfType<UI::TimerPanel>(true);
     if (timer) r.timeLeft = std::max(0.0f, timer->TimeRemaining());
     if (completed && spawner) {
-        r.coins = spawner->Coins();
+        auto* done = Engine::FindObjectOfType<Panels::LevelCompletePanel>(true);
+        r.coins = done ? done->CoinsShown() : spawner->Coins();
         r.stars = spawner->BonusLevel() || !timer ? 0 : Panels::LevelCompletePanel::StarsFor(timer->TimeRemaining(), timer->Duration());
     }
     _results.push_back(r);
@@ -174,7 +176,9 @@ void AutoplayBot::Finishing() {
     if (Done()) return;
     Engine::Button* button = nullptr;
     if (_completed) {
-        if (auto* done = Live<Panels::LevelCompletePanel>()) button = done->nextLevel.Get();
+        // A player presses continue once the content has been revealed.
+        auto* done = Live<Panels::LevelCompletePanel>();
+        if (done && done->popup && done->popup->Alpha() > 0.99f) button = done->nextLevel.Get();
     } else if (auto* lose = Live<Panels::LosePanel>()) {
         button = lose->retryButton.Get();
     }
@@ -206,11 +210,10 @@ void AutoplayBot::ReleaseFinger() {
 
 Gameplay::Edible* AutoplayBot::ChooseTarget(const Engine::Vector3& from) {
     auto* player = LivePlayer();
-    auto* spawner = Engine::FindObjectOfType<Gameplay::LevelSpawner>(true);
     if (!player) return nullptr;
+    // The target names whose cards are still open; none on a bonus level.
     std::vector<std::string> targetNames;
-    if (spawner && spawner->LoadedData())
-        for (auto& t : spawner->LoadedData()->Targets()) targetNames.push_back(t.collectibleName);
+    if (auto* targets = Engine::FindObjectOfType<UI::TargetPanel>(true)) targetNames = targets->OpenTargetNames();
     std::erase_if(_avoid, [this](auto& a) { return !a.first || a.second < _frame; });
     Gameplay::Edible* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();

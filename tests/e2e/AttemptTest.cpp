@@ -1,0 +1,153 @@
+// Whole attempts at a level in the authored game, played through the UI as a player would:
+// the autoplay bot taps start, steers on the joystick and presses continue or retry; the
+// tests check what the player sees and what is saved.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../screens/GameSceneFixture.h"
+#include "app/bot/AutoplayBot.h"
+#include "core/saves/CurrencySaveManager.h"
+#include "gameplay/edibles/Edible.h"
+#include "hud/timer/TimerPanel.h"
+#include "screens/GamePanel.h"
+#include "screens/LevelCompletePanel.h"
+#include "screens/LosePanel.h"
+#include "screens/StartControl.h"
+
+using namespace Panels;
+using Slurp::App::AttemptResult;
+using Slurp::App::AutoplayBot;
+using Slurp::Test::GameSceneTest;
+
+namespace {
+
+// The edibles of a level with their levels, and the sum of the levels of those eaten by the
+// time LevelCompleted was published.
+std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>>* g_edibles = nullptr;
+int g_eatenAtCompletion = -1;
+void SumEatenLevels() {
+    if (!g_edibles) return;
+    g_eatenAtCompletion = 0;
+    for (auto& [e, level] : *g_edibles)
+        if (!e || !e->gameObject()->activeInHierarchy()) g_eatenAtCompletion += level;
+}
+
+class AttemptTest : public GameSceneTest {
+protected:
+    // Steps frames with the bot at the controls until `done` or `maxSeconds` of game time.
+    bool PlayUntil(AutoplayBot& bot, const std::function<bool()>& done, float maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {
+            if (done()) return true;
+            bot.Tick();
+            Step(1);
+        }
+        return done();
+    }
+    static int Money() {
+        return CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
+            .CurrencySaveData()
+            .Money();
+    }
+    static UI::TimerPanel* Timer() { return Find<UI::TimerPanel>(); }
+    // Shortens the countdown set up by the spawner (before the level starts) so that a time-out
+    // comes quickly; the same call the spawner makes.
+    static void ShortenCountdown(float seconds) { Timer()->Setup(seconds, Spawner()->BonusLevel()); }
+    void TapStart() {
+        Engine::Transform* play = Find<StartControl>()->transform()->Find("PlayButton");
+        TapOn(play);
+    }
+};
+
+}  // namespace
+
+TEST_F(AttemptTest, CompletingALevelPaysShowsStarsAndLoadsTheNextLevel) {
+    ASSERT_TRUE(Boot()) << log.Dump();
+    ASSERT_EQ(Spawner()->LevelNumber(), 1) << "a first run starts at level 1";
+    ASSERT_FALSE(Spawner()->BonusLevel());
+    int moneyBefore = Money();
+    AutoplayBot bot(1);
+    ASSERT_TRUE(PlayUntil(bot, [&] { return bot.Done(); }, 400)) << log.Dump();
+    const AttemptResult& r = bot.Results().front();
+    ASSERT_TRUE(r.completed) << r.ToJson();
+    EXPECT_EQ(r.level, 1);
+    EXPECT_EQ(r.displayLevel, 1);
+    EXPECT_GE(r.stars, 1);
+    EXPECT_LE(r.stars, 3);
+    // The complete screen shows what was paid; the level numbers advanced and were saved.
+    auto* done = Find<LevelCompletePanel>();
+    StepSeconds(2.0f);
+    EXPECT_EQ(done->coinsText->Text(), std::to_string(r.coins));
+    EXPECT_EQ(done->ribbonText->Text(), "LEVEL 1 COMPLETE");
+    StepSeconds(2.0f);  // the stars have flown in
+    int shownStars = 0;
+    for (auto& s : done->stars) shownStars += s->gameObject()->activeSelf();
+    EXPECT_EQ(shownStars, r.stars);
+    EXPECT_EQ(Money(), moneyBefore + r.coins);
+    EXPECT_EQ(SavedLevel(), 2);
+    EXPECT_EQ(SavedDisplayLevel(), 2);
+    // Continue: the next level is loaded behind the main screen.
+    ASSERT_TRUE(done->nextLevel->IsInteractable());
+    TapOn(done->nextLevel.Get());
+    ASSERT_TRUE(WaitForGameScene()) << log.Dump();
+    EXPECT_EQ(Spawner()->LevelNumber(), 2);
+    EXPECT_EQ(Main()->levelText->Text(), "Level 2");
+    EXPECT_EQ(Money(), moneyBefore + r.coins) << "the wallet survives the reload";
+}
+
+TEST_F(AttemptTest, LosingOnTimeOffersARetryOfTheSameLevel) {
+    SaveLevel(5, 5);
+    ASSERT_TRUE(Boot()) << log.Dump();
+    ShortenCountdown(2.0f);
+    int moneyBefore = Money();
+    TapStart();
+    ASSERT_TRUE(IsOpen(Find<GamePanel>()));
+    StepSeconds(2.2f);  // nobody steers
+    auto* lose = Find<LosePanel>();
+    ASSERT_TRUE(IsOpen(lose)) << log.Dump();
+    EXPECT_FALSE(IsOpen(Find<GamePanel>()));
+    EXPECT_FALSE(IsOpen(Find<LevelCompletePanel>()));
+    StepSeconds(0.5f);
+    TapOn(lose->retryButton.Get());
+    ASSERT_TRUE(WaitForGameScene()) << log.Dump();
+    EXPECT_EQ(Spawner()->LevelNumber(), 5);
+    EXPECT_EQ(Main()->levelText->Text(), "Level 5");
+    EXPECT_EQ(SavedLevel(), 5);
+    EXPECT_EQ(Money(), moneyBefore);
+}
+
+TEST_F(AttemptTest, ABonusLevelEndsOnTimeAndPaysTheLevelsEaten) {
+    SaveLevel(20, 20);
+    ASSERT_TRUE(Boot()) << log.Dump();
+    ASSERT_TRUE(Spawner()->BonusLevel()) << "content level 20 is the bonus level";
+    ASSERT_TRUE(Main()->bonusLevel->activeSelf());
+    ShortenCountdown(6.0f);
+    // Every edible of the level with its level, to add up what was eaten at the end.
+    std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> edibles;
+    for (auto* e : Engine::FindObjectsOfType<Gameplay::Edible>(false)) edibles.push_back({Engine::Ref<Gameplay::Edible>(e), e->Level()});
+    ASSERT_FALSE(edibles.empty());
+    int moneyBefore = Money();
+    // What was eaten when the level completed (this listener runs after the spawner's).
+    g_edibles = &edibles;
+    CoreTemplate::Scripts::Events::LevelEventBus::Subscribe(CoreTemplate::Scripts::Events::LevelEventType::LevelCompleted,
+                                                           &SumEatenLevels);
+    AutoplayBot bot(1);
+    ASSERT_TRUE(PlayUntil(bot, [&] { return bot.Done(); }, 20)) << log.Dump();
+    g_edibles = nullptr;
+    const AttemptResult& r = bot.Results().front();
+    EXPECT_TRUE(r.completed) << r.ToJson();
+    EXPECT_EQ(r.stars, 0);
+    const int eaten = g_eatenAtCompletion;
+    EXPECT_GT(eaten, 0) << "the bot ate something in 6 s";
+    EXPECT_EQ(r.coins, eaten);
+    EXPECT_EQ(Money(), moneyBefore + eaten);
+    auto* done = Find<LevelCompletePanel>();
+    StepSeconds(2.0f);
+    EXPECT_FALSE(done->starsContainer->activeSelf());
+    EXPECT_TRUE(done->chestImage->activeSelf());
+    EXPECT_FALSE(done->timerText->transform()->Parent()->gameObject()->activeSelf());
+    EXPECT_EQ(done->ribbonText->Text(), LevelCompletePanel::BonusRibbon(done->titleColorBonusLevel));
+    EXPECT_EQ(done->coinsText->Text(), std::to_string(eaten));
+    EXPECT_EQ(SavedLevel(), 10) << "after 20 comes 10";
+    EXPECT_EQ(SavedDisplayLevel(), 21);
+}
