@@ -148,6 +148,7 @@ TEST_F(ScreensTest, PauseButtonPausesOnceAndResumesOnce) {
 TEST_F(ScreensTest, CompleteScreenRevealsThenUnlocksContinue) {
     BootAndStart(2, 2);
     auto* done = Find<LevelCompletePanel>();
+    const int coinsAtOpen = Spawner()->Coins();
     Manager().Open<LevelCompletePanel>();
     Step(1);
     EXPECT_TRUE(IsOpen(done));
@@ -160,7 +161,8 @@ TEST_F(ScreensTest, CompleteScreenRevealsThenUnlocksContinue) {
     StepSeconds(0.5f);  // 1.9 s: revealed by the open clip
     EXPECT_GT(PopupAlpha(done), 0.99f);
     EXPECT_FALSE(done->nextLevel->Interactable());
-    EXPECT_EQ(done->coinsText->Text(), std::to_string(Spawner()->Coins()));
+    // Nothing published LevelCompleted here: the coins counted when the screen opened.
+    EXPECT_EQ(done->coinsText->Text(), std::to_string(coinsAtOpen));
     StepSeconds(1.5f);  // 3.4 s
     EXPECT_FALSE(done->nextLevel->Interactable());
     StepSeconds(0.2f);  // 3.6 s
