@@ -16,7 +16,10 @@ void SkinSaveManager::LoadData() {
     switch (r.status) {
         case Engine::SaveStatus::Ok: return;
         case Engine::SaveStatus::KeyNotFound:
-            Engine::Log::Error("Key not found: " + r.message);
+            // The wallet loads first and writes the save file on a first launch, so a missing
+            // skin record is the ordinary first-launch case (and the case of a save from before
+            // skins existed): a warning, not an error.
+            Engine::Log::Warning("Key not found: " + r.message);
             SaveData();
             return;
         case Engine::SaveStatus::FileNotFound:

@@ -19,10 +19,12 @@ TEST_F(SkinSaveTest, NewPlayerOwnsAndWearsTheFourthWrittenAfterAWarning) {
     EXPECT_TRUE(Engine::SaveStore::LoadInto(SkinSaveManager::SaveKey, stored).Ok());
 }
 
-TEST_F(SkinSaveTest, FileWithoutTheKeyLogsAnErrorAndWritesTheDefaults) {
+TEST_F(SkinSaveTest, FileWithoutTheKeyWarnsAndWritesTheDefaults) {
+    // What every first launch looks like: the wallet has just written the save file.
     Engine::SaveStore::Save("level", 3);
     SkinSaveManager manager;
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Key not found: ")) << log.Dump();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Key not found: ")) << log.Dump();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u) << log.Dump();
     Data::SkinsSave stored;
     EXPECT_TRUE(Engine::SaveStore::LoadInto(SkinSaveManager::SaveKey, stored).Ok());
 }
