@@ -24,6 +24,7 @@ AppOptions ParseOptions(int argc, char** argv) {
         else if (a == "--demo") {
             o.demoRequested = true;
             if (i + 1 < argc && argv[i + 1][0] != '-') o.demo = argv[++i];
+            if (!o.demo.empty() && i + 1 < argc && argv[i + 1][0] != '-') o.demoArgument = argv[++i];
         } else if (a == "--screenshot") {
             const char* v = next(i);
             if (v) o.screenshot = v;
@@ -67,7 +68,7 @@ AppOptions ParseOptions(int argc, char** argv) {
 }
 
 std::string Usage() {
-    return "usage: slurp [--headless] [--demo [NAME]] [--screenshot FILE.png] [--frames N]\n"
+    return "usage: slurp [--headless] [--demo [NAME [ARG]]] [--screenshot FILE.png] [--frames N]\n"
            "             [--autoplay] [--attempts K] [--level N] [--data-dir DIR] [--seed S]\n"
            "             [--size WxH] [--notch]\n";
 }

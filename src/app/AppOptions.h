@@ -11,6 +11,7 @@ struct AppOptions {
     bool headless = false;        // --headless: no window, null renderer and audio, fixed steps
     std::string demo;             // --demo NAME: a demo scene instead of the game ("" with --demo: default)
     bool demoRequested = false;
+    std::string demoArgument;     // --demo NAME ARG: the demo's own argument (`--demo level 5`)
     std::string screenshot;       // --screenshot FILE.png: render, write the last frame, exit
     int frames = -1;              // --frames N: run N frames then exit (-1: until quit)
     bool autoplay = false;        // --autoplay: the bot plays

@@ -21,6 +21,14 @@ const Demo* DemoRegistry::Find(const std::string& name) {
     return it == r.end() ? nullptr : &it->second;
 }
 
+static std::string& DemoArgument() {
+    static std::string argument;
+    return argument;
+}
+
+void DemoRegistry::SetArgument(std::string argument) { DemoArgument() = std::move(argument); }
+const std::string& DemoRegistry::Argument() { return DemoArgument(); }
+
 std::vector<const Demo*> DemoRegistry::All() {
     std::vector<const Demo*> out;
     for (auto& [n, d] : Registry()) out.push_back(&d);

@@ -50,6 +50,7 @@ bool StartContent(const AppOptions& o) {
             for (const Demo* d : DemoRegistry::All()) std::fprintf(stderr, "  %-10s %s\n", d->name.c_str(), d->description.c_str());
             return false;
         }
+        DemoRegistry::SetArgument(o.demoArgument);
         demo->build();
         return true;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -149,8 +150,16 @@ TEST_F(LevelSpawnerTest, ContentOfBothPacksIsComplete) {
                 if (line.level == Engine::LogLevel::Error) ADD_FAILURE() << line.text;
             ASSERT_NE(spawner->LoadedData(), nullptr);
             std::map<std::string, int> placed;
-            for (auto* edible : spawner->gameObject()->GetComponentsInChildren<Gameplay::Edible>())
+            // Walls take the floor's outer local unit on every side: items must start inside.
+            Engine::Transform* floor = spawner->transform()->GetChild(0)->Find("Floor");
+            ASSERT_NE(floor, nullptr);
+            const float inner = 1.5f * floor->LossyScale().x;
+            for (auto* edible : spawner->gameObject()->GetComponentsInChildren<Gameplay::Edible>()) {
                 ++placed[edible->gameObject()->Name()];
+                Engine::Vector3 p = edible->transform()->Position();
+                EXPECT_TRUE(std::fabs(p.x) < inner && std::fabs(p.z) < inner)
+                    << edible->gameObject()->Name() << " outside the walls at " << p.x << ", " << p.z;
+            }
             EXPECT_EQ(spawner->LoadedData()->BonusLevel(), n == 20);
             for (const auto& t : spawner->LoadedData()->Targets()) {
                 EXPECT_GE(placed[t.collectibleName], t.requiredAmount) << t.collectibleName;

@@ -27,19 +27,29 @@ SUSHI = {
     "Tamago": [("RoundedBox", [0, 0, 0], [0.55, 0.4, 1.0], [0, 0, 0], "#FFF8EE"),
                ("RoundedBox", [0, 0.27, 0], [0.6, 0.2, 1.05], [0, 0, 0], "#FFD54F"),
                ("Cube", [0, 0.28, 0], [0.64, 0.24, 0.16], [0, 0, 0], "#263238")],
-    "Onigiri": [("Cone", [0, 0, 0], [1.0, 0.95, 0.55], [-90, 0, 0], "#FFFFFF"),
-                ("Cube", [0, -0.25, -0.01], [0.5, 0.45, 0.58], [0, 0, 0], "#263238")],
-    "Shrimp": [("Capsule", [0, 0, 0], [0.4, 0.6, 0.4], [90, 0, 0], "#FF9E80"),
-               ("Cone", [0, 0, -0.62], [0.42, 0.3, 0.12], [-90, 0, 0], "#FF5722"),
+    # A rice triangle standing on its base, wrapped at the bottom in a strip of nori.
+    "Onigiri": [("Cone", [0, 0, 0], [1.0, 0.95, 0.6], [0, 0, 0], "#FFFFFF"),
+                ("Cube", [0, -0.3, 0], [0.44, 0.36, 0.64], [0, 0, 0], "#263238"),
+                ("Sphere", [0, 0.02, 0], [0.5, 0.5, 0.34], [0, 0, 0], "#FFFFFF")],
+    # Orange body with pale stripes, a red fan tail and a black eye.
+    "Shrimp": [("Capsule", [0, 0, 0], [0.4, 0.6, 0.4], [90, 0, 0], "#FF8A65"),
+               ("Cylinder", [0, 0, 0.18], [0.43, 0.03, 0.43], [90, 0, 0], "#FFE0D1"),
+               ("Cylinder", [0, 0, -0.12], [0.43, 0.03, 0.43], [90, 0, 0], "#FFE0D1"),
+               ("Cone", [0, 0, -0.62], [0.46, 0.3, 0.14], [-90, 0, 0], "#F4511E"),
                ("Sphere", [0.1, 0.12, 0.5], [0.09, 0.09, 0.09], [0, 0, 0], "#263238")],
-    "TeaCup": [("Cylinder", [0, 0, 0], [0.75, 0.4, 0.75], [0, 0, 0], "#8BC34A"),
-               ("Cylinder", [0, 0.38, 0], [0.6, 0.02, 0.6], [0, 0, 0], "#C5E1A5")],
+    # A cream yunomi with a red band, green tea just above the rim.
+    "TeaCup": [("Cylinder", [0, 0, 0], [0.75, 0.4, 0.75], [0, 0, 0], "#FFF3E0"),
+               ("Cylinder", [0, 0.1, 0], [0.77, 0.06, 0.77], [0, 0, 0], "#EF5350"),
+               ("Cylinder", [0, 0.405, 0], [0.62, 0.01, 0.62], [0, 0, 0], "#8BC34A")],
     "SoyBottle": [("Cylinder", [0, 0, 0], [0.5, 0.55, 0.5], [0, 0, 0], "#5D4037"),
                   ("Cone", [0, 0.75, 0], [0.5, 0.5, 0.5], [0, 0, 0], "#5D4037"),
                   ("Cylinder", [0, 1.05, 0], [0.28, 0.1, 0.28], [0, 0, 0], "#F44336")],
-    "Chopsticks": [("Cube", [-0.08, 0, 0], [0.07, 0.07, 1.3], [0, 0, 0], "#C68B59"),
-                   ("Cube", [0.08, 0, 0], [0.07, 0.07, 1.3], [0, 0, 0], "#C68B59"),
-                   ("Cube", [0, 0, -0.45], [0.3, 0.09, 0.12], [0, 0, 0], "#F44336")],
+    # The pair side by side (one body, so the size rule sees the whole pair), a dark seam between
+    # the sticks, red lacquered tops and a paper band.
+    "Chopsticks": [("Cube", [0, 0, 0], [0.22, 0.08, 1.3], [0, 0, 0], "#D9A066"),
+                   ("Cube", [0, 0.001, 0], [0.025, 0.082, 1.3], [0, 0, 0], "#6D4C41"),
+                   ("Cube", [0, 0, 0.52], [0.23, 0.085, 0.26], [0, 0, 0], "#E53935"),
+                   ("Cube", [0, 0, -0.2], [0.24, 0.09, 0.14], [0, 0, 0], "#FFFFFF")],
     "Bowl": [("Sphere", [0, 0, 0], [1.0, 0.6, 1.0], [0, 0, 0], "#4FC3F7"),
              ("Cylinder", [0, 0.2, 0], [0.84, 0.05, 0.84], [0, 0, 0], "#FFF8EE")],
     "Lantern": [("Sphere", [0, 0, 0], [0.8, 1.0, 0.8], [0, 0, 0], "#F44336"),
@@ -159,9 +169,31 @@ def level_json(n, floor_scale, generators):
                           "children": [{"name": "Mesh", "transform": {"position": [2.5, -0.05, 2.5],
                                                                         "scale": [5, 0.1, 5]},
                                         "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
-                                                       {"type": "Shape", "primitive": "Cube", "color": "#F7E6C4",
+                                                       {"type": "Shape", "primitive": "Cube", "color": FLOOR_COLOUR,
                                                         "glossiness": 0.2},
-                                                       {"type": "BoxCollider"}]}]}] + generators}
+                                                       {"type": "BoxCollider"}]}] + border_json()}] + generators}
+
+
+# The walls are invisible; a darker wooden frame on the floor under them shows where play ends.
+FLOOR_COLOUR = "#F6D29C"
+BORDER_COLOUR = "#C98A5B"
+
+
+def border_json():
+    strips = [("BorderNear", [2.5, 0.005, 0.5], [5, 0.01, 1]), ("BorderFar", [2.5, 0.005, 4.5], [5, 0.01, 1]),
+              ("BorderLeft", [0.5, 0.005, 2.5], [1, 0.01, 3]), ("BorderRight", [4.5, 0.005, 2.5], [1, 0.01, 3])]
+    return [{"name": name, "transform": {"position": pos, "scale": scl},
+             "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer", "castShadows": False},
+                            {"type": "Shape", "primitive": "Cube", "color": BORDER_COLOUR, "glossiness": 0.1}]}
+            for name, pos, scl in strips]
+
+
+def spiral(amount, radius):
+    """Spiral fields whose last item lands `radius` from the centre (scalingFactor 1), turning
+    about 137.5 degrees per item so neighbours spread round the centre."""
+    ri = radius / max(1, amount - 1)
+    return {"amount": amount, "radiusIncrement": round(ri, 4), "spiralDistance": round(ri * 2.4, 4),
+            "scalingFactor": 1.0}
 
 
 def data_json(seconds, targets, rewards=(33, 66, 100), bonus=False):
@@ -187,8 +219,7 @@ def levels():
                 gen("Tamago", "Tamago", "Circle", 2, 4, 70, (0, 0), elementCount=12, radius=3.3,
                     rotateTowardsCenter=True)],
             data_json(90, [("Edamame", 15), ("Tamago", 8)]))
-    L[3] = (3, [gen("Maki", "Maki", "Spiral", 1, 5, 50, (0, 0), amount=40, spiralDistance=0.6,
-                    radiusIncrement=0.35, scalingFactor=1.0),
+    L[3] = (3, [gen("Maki", "Maki", "Spiral", 1, 5, 50, (0, 0), **spiral(40, 3.6)),
                 gen("Nigiri", "Nigiri", "Column", 2, 4, 40, (-3, -3), elementCount=5, randomRotate=True),
                 gen("Nigiri2", "Nigiri", "Column", 2, 4, 40, (3, 3), elementCount=5, randomRotate=True),
                 gen("Onigiri", "Onigiri", "Rectangle", 3, 3.5, 120, (3, -3), rows=2, columns=2, baseOffset=1.6)],
@@ -213,8 +244,8 @@ def levels():
             gens.append(gen("SoyBottle", "SoyBottle", "Column", 4, 3, 160, (0, -half + 0.5), elementCount=4))
             targets.append(("SoyBottle", 2 + k // 3))
         if n >= 8:
-            gens.append(train(gen("Chopsticks", "Chopsticks", "Spline", 3, 3.5, 120, (0, 0), amount=8,
-                                  baseOffset=1.3), ring_points(half - 0.3, rest_height("Chopsticks", 3, 3.5))))
+            gens.append(train(gen("Chopsticks", "Chopsticks", "Spline", 3, 1.9, 120, (0, 0), amount=8,
+                                  baseOffset=1.3), ring_points(half - 0.3, rest_height("Chopsticks", 3, 1.9))))
             targets.append(("Chopsticks", 4))
         L[n] = (s, gens, data_json(100 + 10 * k, targets))
     # Levels 10-19: the repeating stretch, up to lanterns and tables.
@@ -225,8 +256,7 @@ def levels():
         q = half / 2
         gens = [gen("Edamame", "Edamame", "Rectangle", 1, 5, 60, (0, 0), randomSpawn=True, amount=50 + 4 * k,
                     width=2 * half, length=2 * half),
-                gen("Maki", "Maki", "Spiral", 1, 5, 50, (0, 0), amount=45, spiralDistance=0.6,
-                    radiusIncrement=0.3, scalingFactor=1.0),
+                gen("Maki", "Maki", "Spiral", 1, 5, 50, (0, 0), **spiral(45, half)),
                 spin(gen("Nigiri", "Nigiri", "Circle", 2, 4, 90, (-q, q), elementCount=12, radius=2.4,
                          rotateTowardsCenter=True), 25),
                 gen("Shrimp", "Shrimp", "Circle", 2, 4, 80, (q, q), elementCount=10, radius=2.0, jump=True),
@@ -235,8 +265,8 @@ def levels():
                     baseOffset=1.4),
                 gen("SoyBottle", "SoyBottle", "Column", 4, 3, 200, (0, q), elementCount=5,
                     rotationOffset=[0, 20, 0]),
-                train(gen("Chopsticks", "Chopsticks", "Spline", 4, 3, 200, (0, 0), amount=10, baseOffset=1.5),
-                      ring_points(half - 0.2, rest_height("Chopsticks", 4, 3))),
+                train(gen("Chopsticks", "Chopsticks", "Spline", 4, 1.5, 200, (0, 0), amount=10, baseOffset=1.5),
+                      ring_points(half - 0.2, rest_height("Chopsticks", 4, 1.5))),
                 gen("Bowl", "Bowl", "Rectangle", 5, 2.6, 300, (0, -q), rows=2, columns=3, baseOffset=2.0)]
         targets = [("Nigiri", 8), ("Tamago", 8), ("SoyBottle", 3), ("Bowl", 3 + k // 4)]
         if n >= 13:
@@ -251,8 +281,7 @@ def levels():
     s = 5
     half = 1.5 * s - 1.5
     L[20] = (s, [gen("Edamame", "Edamame", "Rectangle", 1, 5, 60, (0, 0), rows=9, columns=9, baseOffset=1.2),
-                 gen("Maki", "Maki", "Spiral", 1, 5, 60, (0, 0), amount=60, spiralDistance=0.5,
-                     radiusIncrement=0.25, scalingFactor=1.0),
+                 gen("Maki", "Maki", "Spiral", 1, 5, 60, (0, 0), **spiral(60, half)),
                  spin(gen("Nigiri", "Nigiri", "Circle", 2, 4, 100, (0, 0), elementCount=20, radius=half - 0.6,
                           rotateTowardsCenter=True), 20),
                  gen("Tamago", "Tamago", "Pyramid", 3, 3.5, 150, (-3, -3), rows=3, columns=3, baseOffset=1.15),
