@@ -1,5 +1,6 @@
-// The autoplay bot plays content levels 1 to 20 headless with fixed 60 Hz frames (a lost
-// attempt is retried, as a player would), and the whole run is measured:
+// The autoplay bot plays content levels 1 to 20 headless with fixed 60 Hz frames, one attempt
+// each: after a lost attempt the next level is saved (as the debug panel's level switch does)
+// before the bot presses retry. The whole run is measured:
 //   build/screens/bench/bench_bot [--attempts-max N] [--seed S]
 // Prints simulated frames per second, ms per frame (p50, p99, max, over every frame of the run:
 // menus, play, end screens and scene reloads) and the peak resident memory of the process.
@@ -39,7 +40,7 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int attemptsMax = 60;  // 20 levels, with room for retries
+    int attemptsMax = 20;
     uint32_t seed = 7;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--attempts-max")) attemptsMax = std::atoi(argv[i + 1]);
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
 #endif
     int warnings = 0;
     std::vector<double> frameMs;
-    int completedLevels = 0, attempts = 0;
+    int completedLevels = 0, attempts = 0, lastLevel = 0;
     double totalSeconds = 0;
     {
         Engine::Runtime rt(settings);
@@ -67,12 +68,14 @@ int main(int argc, char** argv) {
         bot.onAttempt = [&](const Slurp::App::AttemptResult& r) {
             ++attempts;
             completedLevels += r.completed;
+            lastLevel = r.level;
+            if (!r.completed) Slurp::App::ApplyStartLevel(r.level + 1);
             std::printf("%s\n", r.ToJson().c_str());
         };
         frameMs.reserve(1 << 20);
         auto runStart = std::chrono::steady_clock::now();
-        // Until level 20 has been completed once (the saved level then wraps to 10).
-        while (!bot.Done() && !(bot.Results().size() && bot.Results().back().completed && bot.Results().back().level == 20)) {
+        // Until level 20 has been played.
+        while (!bot.Done() && lastLevel < 20) {
             bot.Tick();
             auto t0 = std::chrono::steady_clock::now();
             rt.Step(1.0f / 60.0f);
@@ -85,7 +88,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dataDir);
     double sum = 0;
     for (double ms : frameMs) sum += ms;
-    std::printf("levels completed: %d in %d attempts, %zu frames (%.1f min of game time), %d warnings/errors logged\n",
+    std::printf("levels completed: %d of %d attempts, %zu frames (%.1f min of game time), %d warnings/errors logged\n",
                 completedLevels, attempts, frameMs.size(), static_cast<double>(frameMs.size()) / 3600.0, warnings);
     std::printf("simulated frames per second: %.0f (wall %.1f s)\n", static_cast<double>(frameMs.size()) / totalSeconds, totalSeconds);
     std::printf("ms per frame: mean %.3f  p50 %.3f  p99 %.3f  max %.3f   (goals: p50 < 1, p99 < 4)\n",

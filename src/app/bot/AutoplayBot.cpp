@@ -289,7 +289,7 @@ void AutoplayBot::Steer() {
         _joystick = stick;
         return;
     }
-    Engine::ScriptedInput::Move(Finger, _fingerOrigin + direction * radius * 0.9f);
+    Engine::ScriptedInput::Move(Finger, _fingerOrigin + direction * radius * 1.05f);
 }
 
 }  // namespace Slurp::App
