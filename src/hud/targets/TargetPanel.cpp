@@ -110,6 +110,13 @@ void TargetPanel::ProcessTarget(const Engine::Vector3& objectPosition, const std
     auto it = std::find_if(_targets.begin(), _targets.end(),
                            [&](const Engine::Ref<Target>& t) { return t && t->gameObject()->Name() == title; });
     if (it == _targets.end()) return;
+    // Before the panel's first frame (the HUD opens with the level, and a target can touch the
+    // slime where it waits at the start) there is no pool yet, and no subscription that would
+    // hear a landing icon: the target is counted at once.
+    if (!_subscribed) {
+        EdibleCollected(title);
+        return;
+    }
     FlyingItemImage* image = _flyingItemPool.Get();
     if (!image) {
         Engine::Log::Error("TargetPanel: no \"FlyingItemImage\" pool element; \"" + title + "\" is counted at once.");

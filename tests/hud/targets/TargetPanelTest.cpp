@@ -158,6 +158,18 @@ TEST_F(TargetPanelTest, AFlyingIconCountsOnlyWhenItLands) {
     EXPECT_NEAR(Card(0)->transform()->LocalScale().x, 1.0f, 1e-3f);
 }
 
+// The HUD opens with the level; a target the slime touches while it waits at the start reaches
+// a panel that has not had its first frame: no pool, no subscription, so it counts at once.
+TEST_F(TargetPanelTest, ATargetCaughtBeforeThePanelStartedCountsAtOnce) {
+    auto* waiting = AddPanel<UI::TargetPanel>("WaitingPanel", nullptr, false);
+    waiting->targetTemplate = panel->targetTemplate;
+    waiting->Setup(Targets({{"Maki", 2}}), "Test");
+    waiting->ProcessTarget(Engine::Vector3(0, 0, 10), "Maki");
+    EXPECT_EQ(waiting->Targets().at(0)->Count(), 1);
+    EXPECT_TRUE(Engine::FindObjectsOfType<UI::FlyingItemImage>(false).empty());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u) << log.Dump();
+}
+
 TEST_F(TargetPanelTest, AFinishedCardSpinsTwiceHidesAndTheCardsToItsRightSlideLeft) {
     panel->Setup(Targets({{"Maki", 1}, {"Nigiri", 2}, {"Bowl", 2}}), "Test");
     const float w = panel->CardWidth(), step = w + w / 6;
