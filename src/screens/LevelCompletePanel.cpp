@@ -124,13 +124,14 @@ Engine::Routine LevelCompletePanel::AnimateStar(int index) {
                            " in stars (three are needed)");
         co_return;
     }
-    Engine::RectTransform* star = stars[index].Get();
+    Engine::Ref<Engine::RectTransform> starRef = stars[index];
+    Engine::RectTransform* star = starRef.Get();
     star->gameObject()->SetActive(true);
     star->transform()->SetLocalScale({enlargedScale.x, enlargedScale.y, 0.0f});
     Engine::Vector2 rest = star->AnchoredPosition();
     star->SetAnchoredPosition(rest + initialPosition);
     co_await Engine::WaitForSeconds(delayBeforeStarAnimation);
-    if (!star->gameObject()->IsAlive()) co_return;
+    if (!starRef) co_return;
     Engine::Transform* t = star->transform();
     Engine::Sequence fly = Engine::Tweens::NewSequence();
     fly.Join(Engine::DOScale(t, Engine::Vector3(1, 1, 0), animationDuration).SetEase(Engine::Ease::OutExpo));

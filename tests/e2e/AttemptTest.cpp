@@ -151,3 +151,11 @@ TEST_F(AttemptTest, ABonusLevelEndsOnTimeAndPaysTheLevelsEaten) {
     EXPECT_EQ(SavedLevel(), 10) << "after 20 comes 10";
     EXPECT_EQ(SavedDisplayLevel(), 21);
 }
+
+TEST(AttemptReport, OneJsonLinePerAttempt) {
+    AttemptResult won{20, 21, true, 0, 254, 0.0f, 3603};
+    EXPECT_EQ(won.ToJson(),
+              R"({"level":20,"displayLevel":21,"result":"completed","stars":0,"coins":254,"timeLeft":0.00,"frames":3603})");
+    AttemptResult lost{3, 3, false, 0, 0, 0.0f, 6002};
+    EXPECT_EQ(lost.ToJson(), R"({"level":3,"displayLevel":3,"result":"lost","stars":0,"coins":0,"timeLeft":0.00,"frames":6002})");
+}
