@@ -184,9 +184,10 @@ TEST_F(SceneTest, TwentyReloadsDisposeEachServiceOnceAndLeaveNoListenerBehind) {
                       PrefsEventBus::ListenerCount(), SaveEventBus::ListenerCount(), ServiceLocator::Count()};
     };
     const Counts before = counts();
-    EXPECT_EQ(before.currency, 3u);  // the wallet's manager
-    EXPECT_EQ(before.save, 2u);      // the save manager
-    EXPECT_EQ(before.prefs, 2u);     // the audio manager
+    // At least the core's own listeners; the game's components in the scene add theirs.
+    EXPECT_GE(before.currency, 3u);  // the wallet's manager
+    EXPECT_GE(before.save, 2u);      // the save manager
+    EXPECT_GE(before.prefs, 2u);     // the audio manager
     int disposalsBefore = g_gameServiceDisposals;
     for (int i = 0; i < 20; ++i) {
         PanelManager* oldPanels = &ServiceLocator::GetService<PanelManager>();
@@ -207,8 +208,9 @@ TEST_F(SceneTest, ReloadKillsTweensAndIgnoresASecondRequest) {
     GameBoot::Boot(Rt());
     ASSERT_TRUE(WaitLoaded());
     float value = 0;
+    const int sceneTweens = Engine::Tweens::ActiveCount();  // the game scene's own animations
     Engine::Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 100.0f);
-    EXPECT_EQ(Engine::Tweens::ActiveCount(), 1);
+    EXPECT_EQ(Engine::Tweens::ActiveCount(), sceneTweens + 1);
     Engine::Scene* game = Rt().Scenes().GetSceneByBuildIndex(1);
     Controller()->ReloadScene(1);
     EXPECT_EQ(Rt().Scenes().GetActiveScene()->BuildIndex(), 0);  // scene 0 active first
