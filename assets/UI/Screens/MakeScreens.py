@@ -91,7 +91,8 @@ def clock(name, size, pos):
                 children=[node("Rim", stretch(size * 0.08), shape(C["sky"], circle=True, shadow=False)),
                           node("Face", stretch(size * 0.16), shape(C["white"], circle=True, shadow=False)),
                           node("Minute", rect((size * 0.08, size * 0.32), (0, size * 0.12)), shape(C["ink"], 6, shadow=False)),
-                          node("Hour", {**rect((size * 0.08, size * 0.24), (size * 0.08, 0))}, shape(C["ink"], 6, shadow=False))])
+                          node("Hour", rect((size * 0.26, size * 0.08), (size * 0.1, 0)), shape(C["ink"], 6, shadow=False)),
+                          node("Pin", rect((size * 0.12, size * 0.12)), shape(C["pink"], circle=True, shadow=False))])
 
 
 def popup_root(name, panel, children, clip=True):
