@@ -120,7 +120,7 @@ def main_panel():
                                 children=[node("Caption", stretch(), label("PLAY", 120, outline=C["greenDark"], width=9))]),
                            node("TapCaption", rect((900, 110), (0, 150), (0.5, 0)),
                                 label("TAP TO PLAY", 72, outline=C["skyDark"], width=6))])
-    ribbon = node("LevelRibbon", rect((640, 170), (0, -150), (0.5, 1)), shape(C["orange"], 85),
+    ribbon = node("LevelRibbon", rect((540, 160), (0, -150), (0.5, 1)), shape(C["orange"], 80),
                   children=[node("LevelText", stretch(), label("Level 1", 100, outline=C["orangeDark"], width=8))])
     settings = round_button("SettingButton", rect((150, 150), (-110, -150), (1, 1)), C["sky"], C["skyDark"], gear_icon())
     shop = node("ShopButton", rect((150, 150), (110, -150), (0, 1)), shape(C["gold"], circle=True, ray=True),
