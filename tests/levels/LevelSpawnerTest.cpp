@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/SaveStore.h"
+#include "gameplay/player/Player.h"
 #include "hud/targets/Target.h"
 #include "levels/LevelFixture.h"
 #include "levels/generation/Packs.h"
@@ -137,6 +138,25 @@ TEST_F(LevelSpawnerTest, WallsCentreTheFloorAndFenceIt) {
     EXPECT_FALSE(near->gameObject()->GetComponent<Engine::Renderer>()->enabled());
 }
 
+// The slime's level after eating, in turn, the given experience of every object level it can
+// eat (experience by object level), from level 1.
+static int ReachableLevel(const std::map<int, float>& xpByLevel) {
+    int level = 1;
+    float xp = 0;
+    std::set<int> eaten;
+    for (bool grew = true; grew;) {
+        for (const auto& [l, x] : xpByLevel)
+            if (l <= level && eaten.insert(l).second) xp += x;
+        float left = xp;
+        int next = 1;
+        while (left >= static_cast<float>(Gameplay::Player::CalculateExpForLevel(next)))
+            left -= static_cast<float>(Gameplay::Player::CalculateExpForLevel(next++));
+        grew = next > level;
+        level = std::max(level, next);
+    }
+    return level;
+}
+
 // Every level of both packs builds, every generator finds its item in the pack, every target
 // is placed often enough, and every target has an icon.
 TEST_F(LevelSpawnerTest, ContentOfBothPacksIsComplete) {
@@ -161,6 +181,17 @@ TEST_F(LevelSpawnerTest, ContentOfBothPacksIsComplete) {
                     << edible->gameObject()->Name() << " outside the walls at " << p.x << ", " << p.z;
             }
             EXPECT_EQ(spawner->LoadedData()->BonusLevel(), n == 20);
+            // A player who eats three quarters of what the slime can eat grows big enough for
+            // every target.
+            std::map<int, float> xpByLevel;
+            std::map<std::string, int> levelOf;
+            for (auto* edible : spawner->gameObject()->GetComponentsInChildren<Gameplay::Edible>()) {
+                xpByLevel[edible->Level()] += 0.75f * edible->Xp();
+                levelOf[edible->gameObject()->Name()] = edible->Level();
+            }
+            int reached = ReachableLevel(xpByLevel);
+            for (const auto& t : spawner->LoadedData()->Targets())
+                EXPECT_GE(reached, levelOf[t.collectibleName]) << t.collectibleName << " needs a bigger slime";
             for (const auto& t : spawner->LoadedData()->Targets()) {
                 EXPECT_GE(placed[t.collectibleName], t.requiredAmount) << t.collectibleName;
                 if (!Engine::Resources::Exists<Engine::Texture>("Icons/" + Generation::PackName(pack) + "/" + t.collectibleName))

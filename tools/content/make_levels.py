@@ -219,9 +219,9 @@ def levels():
                 gen("Tamago", "Tamago", "Circle", 2, 4, 70, (0, 0), elementCount=12, radius=3.3,
                     rotateTowardsCenter=True)],
             data_json(90, [("Edamame", 15), ("Tamago", 8)]))
-    L[3] = (3, [gen("Maki", "Maki", "Spiral", 1, 5, 50, (0, 0), **spiral(40, 3.6)),
-                gen("Nigiri", "Nigiri", "Column", 2, 4, 40, (-3, -3), elementCount=5, randomRotate=True),
-                gen("Nigiri2", "Nigiri", "Column", 2, 4, 40, (3, 3), elementCount=5, randomRotate=True),
+    L[3] = (3, [gen("Maki", "Maki", "Spiral", 1, 5, 90, (0, 0), **spiral(40, 3.6)),
+                gen("Nigiri", "Nigiri", "Column", 2, 4, 60, (-3, -3), elementCount=5, randomRotate=True),
+                gen("Nigiri2", "Nigiri", "Column", 2, 4, 60, (3, 3), elementCount=5, randomRotate=True),
                 gen("Onigiri", "Onigiri", "Rectangle", 3, 3.5, 120, (3, -3), rows=2, columns=2, baseOffset=1.6)],
             data_json(100, [("Maki", 25), ("Nigiri", 8), ("Onigiri", 3)]))
     # Levels 4-9: bigger floors, more kinds, first spinning and hopping groups.
@@ -229,7 +229,7 @@ def levels():
         k = n - 4
         s = 4 if n < 7 else 5
         half = 1.5 * s - 1.2
-        gens = [gen("Edamame", "Edamame", "Rectangle", 1, 5, 50, (0, 0), randomSpawn=True, amount=40 + 6 * k,
+        gens = [gen("Edamame", "Edamame", "Rectangle", 1, 5, 70, (0, 0), randomSpawn=True, amount=40 + 6 * k,
                     width=2 * half, length=2 * half),
                 gen("Maki", "Maki", "Circle", 1, 5, 40, (-half / 2, half / 2), elementCount=12, radius=2.0,
                     jump=True),
@@ -244,9 +244,9 @@ def levels():
             gens.append(gen("SoyBottle", "SoyBottle", "Column", 4, 3, 160, (0, -half + 0.5), elementCount=4))
             targets.append(("SoyBottle", 2 + k // 3))
         if n >= 8:
-            gens.append(train(gen("Chopsticks", "Chopsticks", "Spline", 3, 1.9, 120, (0, 0), amount=8,
+            gens.append(train(gen("Chopsticks", "Chopsticks", "Spline", 3, 1.9, 120, (0, 0), amount=12,
                                   baseOffset=1.3), ring_points(half - 0.3, rest_height("Chopsticks", 3, 1.9))))
-            targets.append(("Chopsticks", 4))
+            targets.append(("Chopsticks", 3))
         L[n] = (s, gens, data_json(100 + 10 * k, targets))
     # Levels 10-19: the repeating stretch, up to lanterns and tables.
     for n in range(10, 20):
@@ -267,14 +267,14 @@ def levels():
                     rotationOffset=[0, 20, 0]),
                 train(gen("Chopsticks", "Chopsticks", "Spline", 4, 1.5, 200, (0, 0), amount=10, baseOffset=1.5),
                       ring_points(half - 0.2, rest_height("Chopsticks", 4, 1.5))),
-                gen("Bowl", "Bowl", "Rectangle", 5, 2.6, 300, (0, -q), rows=2, columns=3, baseOffset=2.0)]
+                gen("Bowl", "Bowl", "Rectangle", 5, 2.6, 450, (0, -q), rows=2, columns=3, baseOffset=2.0)]
         targets = [("Nigiri", 8), ("Tamago", 8), ("SoyBottle", 3), ("Bowl", 3 + k // 4)]
         if n >= 13:
-            gens.append(gen("Lantern", "Lantern", "Circle", 6, 2.2, 400, (0, 0), elementCount=6, radius=half - 1.0,
+            gens.append(gen("Lantern", "Lantern", "Circle", 6, 2.2, 600, (0, 0), elementCount=6, radius=half - 1.0,
                             randomLocalOffset=[0.3, 0, 0.3]))
             targets.append(("Lantern", 2 + k // 4))
         if n >= 16:
-            gens.append(gen("Table", "Table", "Rectangle", 7, 1.8, 600, (0, 0), rows=1, columns=2, baseOffset=half))
+            gens.append(gen("Table", "Table", "Rectangle", 7, 1.8, 900, (0, 0), rows=1, columns=3, baseOffset=half * 0.6))
             targets.append(("Table", 1 + (n >= 18)))
         L[n] = (s, gens, data_json(150 + 8 * k, targets, rewards=(40 + 2 * k, 80 + 4 * k, 120 + 6 * k)))
     # Level 20: the bonus level, a feast against the clock, no targets.
