@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/storage/DataFolder.h"
 
 namespace Slurp::App {
 
@@ -42,6 +43,8 @@ Engine::RuntimeSettings SettingsFrom(const AppOptions& o, bool headless) {
 }
 
 bool StartContent(const AppOptions& o) {
+    // Settle the data folder before anything reads Application::PersistentDataPath().
+    Engine::DataFolder::Path();
     if (o.demoRequested) {
         std::string name = o.demo.empty() ? "core" : o.demo;
         const Demo* demo = DemoRegistry::Find(name);
