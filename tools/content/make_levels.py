@@ -28,9 +28,8 @@ SUSHI = {
                ("RoundedBox", [0, 0.27, 0], [0.6, 0.2, 1.05], [0, 0, 0], "#FFD54F"),
                ("Cube", [0, 0.28, 0], [0.64, 0.24, 0.16], [0, 0, 0], "#263238")],
     # A rice triangle standing on its base, wrapped at the bottom in a strip of nori.
-    "Onigiri": [("Cone", [0, 0, 0], [1.0, 0.95, 0.6], [0, 0, 0], "#FFFFFF"),
-                ("Cube", [0, -0.3, 0], [0.44, 0.36, 0.64], [0, 0, 0], "#263238"),
-                ("Sphere", [0, 0.02, 0], [0.5, 0.5, 0.34], [0, 0, 0], "#FFFFFF")],
+    "Onigiri": [("Cone", [0, 0, 0], [1.0, 0.85, 0.5], [0, 0, 0], "#FFFFFF"),
+                ("Cube", [0, -0.265, 0], [0.4, 0.32, 0.52], [0, 0, 0], "#263238")],
     # Orange body with pale stripes, a red fan tail and a black eye.
     "Shrimp": [("Capsule", [0, 0, 0], [0.4, 0.6, 0.4], [90, 0, 0], "#FF8A65"),
                ("Cylinder", [0, 0, 0.18], [0.43, 0.03, 0.43], [90, 0, 0], "#FFE0D1"),
