@@ -40,9 +40,16 @@ constexpr int DetourFrames = 40;
 constexpr int AvoidFrames = 300;      // an object the slime could not reach is skipped for 5 s
 constexpr float StartTimeoutFrames = 120;
 
+// The scene object of type T, kept by handle so that the scene is searched again only once
+// the object is gone (a reload); scene searches are the bot's main cost otherwise.
 template <class T>
-T* Live() {
-    T* found = Engine::FindObjectOfType<T>(true);
+T* Find(Engine::Ref<T>& slot) {
+    if (!slot) slot = Engine::FindObjectOfType<T>(true);
+    return slot.Get();
+}
+template <class T>
+T* Live(Engine::Ref<T>& slot) {
+    T* found = Find(slot);
     return found && found->gameObject()->activeInHierarchy() ? found : nullptr;
 }
 
@@ -53,7 +60,6 @@ Engine::Vector2 Centre(const Engine::Component* c) {
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
-Gameplay::Player* LivePlayer() { return Engine::FindObjectOfType<Gameplay::Player>(false); }
 
 }  // namespace
 
@@ -90,10 +96,10 @@ void AutoplayBot::TapOn(const Engine::Component* c) { Engine::ScriptedInput::Tap
 
 // The main screen of a freshly loaded game scene, after its first frame.
 void AutoplayBot::WaitForMain() {
-    auto* main = Live<Panels::MainPanel>();
-    auto* start = Live<Panels::StartControl>();
-    auto* spawner = Engine::FindObjectOfType<Gameplay::LevelSpawner>(true);
-    auto* controller = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true);
+    auto* main = Live(_scene.main);
+    auto* start = Live(_scene.start);
+    auto* spawner = Find(_scene.spawner);
+    auto* controller = Find(_scene.controller);
     if (!main || !start || !spawner || (controller && controller->IsLoading())) return;
     if (_frame - _phaseFrame < 5) return;  // let the screen settle (its first frame, the clips)
     _level = spawner->LevelNumber();
@@ -106,7 +112,7 @@ void AutoplayBot::WaitForMain() {
 }
 
 void AutoplayBot::Starting() {
-    if (Live<Panels::GamePanel>()) {
+    if (Live(_scene.game)) {
         _phase = Phase::Playing;
         _phaseFrame = _frame;
         _target = {};
@@ -120,9 +126,9 @@ void AutoplayBot::Starting() {
     }
 }
 
-bool AutoplayBot::EndScreenShown(bool& completed) const {
-    if (Live<Panels::LevelCompletePanel>()) return completed = true;
-    if (Live<Panels::LosePanel>()) {
+bool AutoplayBot::EndScreenShown(bool& completed) {
+    if (Live(_scene.complete)) return completed = true;
+    if (Live(_scene.lose)) {
         completed = false;
         return true;
     }
@@ -141,7 +147,7 @@ void AutoplayBot::Playing() {
         _phaseFrame = _frame;
         return;
     }
-    auto* spawner = Engine::FindObjectOfType<Gameplay::LevelSpawner>(true);
+    auto* spawner = Find(_scene.spawner);
     if (spawner && spawner->LevelFinished()) {
         ReleaseFinger();  // targets done: the celebration runs before the complete screen
         return;
@@ -155,11 +161,11 @@ void AutoplayBot::Record(bool completed) {
     r.displayLevel = _displayLevel;
     r.completed = completed;
     r.frames = _frame - _startFrame;
-    auto* spawner = Engine::FindObjectOfType<Gameplay::LevelSpawner>(true);
-    auto* timer = Engine::FindObjectOfType<UI::TimerPanel>(true);
+    auto* spawner = Find(_scene.spawner);
+    auto* timer = Find(_scene.timer);
     if (timer) r.timeLeft = std::max(0.0f, timer->TimeRemaining());
     if (completed && spawner) {
-        auto* done = Engine::FindObjectOfType<Panels::LevelCompletePanel>(true);
+        auto* done = Find(_scene.complete);
         r.coins = done ? done->CoinsShown() : spawner->Coins();
         r.stars = spawner->BonusLevel() || !timer ? 0 : Panels::LevelCompletePanel::StarsFor(timer->TimeRemaining(), timer->Duration());
     }
@@ -177,9 +183,9 @@ void AutoplayBot::Finishing() {
     Engine::Button* button = nullptr;
     if (_completed) {
         // A player presses continue once the content has been revealed.
-        auto* done = Live<Panels::LevelCompletePanel>();
+        auto* done = Live(_scene.complete);
         if (done && done->popup && done->popup->Alpha() > 0.99f) button = done->nextLevel.Get();
-    } else if (auto* lose = Live<Panels::LosePanel>()) {
+    } else if (auto* lose = Live(_scene.lose)) {
         button = lose->retryButton.Get();
     }
     // The lose screen's open clip takes 0.3 s; wait half a second before any press.
@@ -190,10 +196,10 @@ void AutoplayBot::Finishing() {
 }
 
 void AutoplayBot::Leaving() {
-    auto* controller = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true);
+    auto* controller = Find(_scene.controller);
     bool loading = controller && controller->IsLoading();
     if (loading) return;
-    if (_frame - _phaseFrame > 10 && !Live<Panels::LevelCompletePanel>() && !Live<Panels::LosePanel>()) {
+    if (_frame - _phaseFrame > 10 && !Live(_scene.complete) && !Live(_scene.lose)) {
         _phase = Phase::WaitForMain;
         _phaseFrame = _frame;
     } else if (_frame - _phaseFrame > 120) {
@@ -209,11 +215,11 @@ void AutoplayBot::ReleaseFinger() {
 }
 
 Gameplay::Edible* AutoplayBot::ChooseTarget(const Engine::Vector3& from) {
-    auto* player = LivePlayer();
+    auto* player = Live(_scene.player);
     if (!player) return nullptr;
     // The target names whose cards are still open; none on a bonus level.
     std::vector<std::string> targetNames;
-    if (auto* targets = Engine::FindObjectOfType<UI::TargetPanel>(true)) targetNames = targets->OpenTargetNames();
+    if (auto* targets = Find(_scene.targets)) targetNames = targets->OpenTargetNames();
     std::erase_if(_avoid, [this](auto& a) { return !a.first || a.second < _frame; });
     Gameplay::Edible* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
@@ -237,8 +243,8 @@ Gameplay::Edible* AutoplayBot::ChooseTarget(const Engine::Vector3& from) {
 }
 
 void AutoplayBot::Steer() {
-    auto* player = LivePlayer();
-    auto* joysticks = Engine::FindObjectOfType<Gameplay::MyDynamicJoystick>(true);
+    auto* player = Live(_scene.player);
+    auto* joysticks = Find(_scene.joysticks);
     Engine::Joystick* stick = joysticks ? joysticks->Joystick() : nullptr;
     if (!player || !stick || !stick->gameObject()->activeInHierarchy()) {
         ReleaseFinger();

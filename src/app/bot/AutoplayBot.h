@@ -18,6 +18,23 @@ class Transform;
 }
 namespace Gameplay {
 class Edible;
+class LevelSpawner;
+class MyDynamicJoystick;
+class Player;
+}
+namespace Panels {
+class GamePanel;
+class LevelCompletePanel;
+class LosePanel;
+class MainPanel;
+class StartControl;
+}
+namespace UI {
+class TargetPanel;
+class TimerPanel;
+}
+namespace CoreTemplate::Scripts::Core {
+class SceneController;
 }
 
 namespace Slurp::App {
@@ -58,9 +75,25 @@ private:
     void Steer();
     void ReleaseFinger();
     Gameplay::Edible* ChooseTarget(const Engine::Vector3& from);
-    bool EndScreenShown(bool& completed) const;
+    bool EndScreenShown(bool& completed);
     void Record(bool completed);
     void TapOn(const Engine::Component* c);
+
+    // What the bot reads, found once per scene load.
+    struct SceneHandles {
+        Engine::Ref<Panels::MainPanel> main;
+        Engine::Ref<Panels::StartControl> start;
+        Engine::Ref<Panels::GamePanel> game;
+        Engine::Ref<Panels::LevelCompletePanel> complete;
+        Engine::Ref<Panels::LosePanel> lose;
+        Engine::Ref<Gameplay::LevelSpawner> spawner;
+        Engine::Ref<Gameplay::Player> player;
+        Engine::Ref<Gameplay::MyDynamicJoystick> joysticks;
+        Engine::Ref<UI::TimerPanel> timer;
+        Engine::Ref<UI::TargetPanel> targets;
+        Engine::Ref<CoreTemplate::Scripts::Core::SceneController> controller;
+    };
+    SceneHandles _scene;
 
     int _attemptsWanted;
     std::vector<AttemptResult> _results;
