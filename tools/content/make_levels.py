@@ -244,7 +244,7 @@ def levels():
             targets.append(("SoyBottle", 2 + k // 3))
         if n >= 8:
             gens.append(train(gen("Chopsticks", "Chopsticks", "Spline", 3, 1.9, 120, (0, 0), amount=12,
-                                  baseOffset=1.3), ring_points(half - 0.3, rest_height("Chopsticks", 3, 1.9))))
+                                  baseOffset=1.3), ring_points(half - 1.0, rest_height("Chopsticks", 3, 1.9))))
             targets.append(("Chopsticks", 3))
         L[n] = (s, gens, data_json(100 + 10 * k, targets))
     # Levels 10-19: the repeating stretch, up to lanterns and tables.
