@@ -139,7 +139,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 // ---- local and world ---------------------------------------------------------------------
 
 void Transform::MarkDirty() {
-    if (_dirty) return;  // a dirty transform's descendants are dirty already
+    // The version moves on every change, even when the world values were not read since the
+    // last one: a mirror (physics) may have recorded the version after writing the pose itself.
     _dirty = true;
     ++_worldVersion;
     for (Transform* c : _children) c->MarkDirty();
@@ -223,7 +224,6 @@ void Transform::VisitFields(FieldVisitor& v) {
     Field(v, "localRotation", _localRotation);
     Field(v, "localScale", _localScale);
     _localRotation = glm::normalize(_localRotation);
-    _dirty = false;  // force the bump below even if nothing read the world yet
     MarkDirty();
 }
 

@@ -70,8 +70,9 @@ public:
     void Translate(const Vector3& delta, bool worldSpace = false);
     void LookAt(const Vector3& worldTarget, const Vector3& up = Vec3::Up);
 
-    // Bumped whenever the world placement of this transform changes (own or an ancestor's
-    // change). Systems that mirror transforms (physics, rendering) compare it with theirs.
+    // Bumped on every change of the world placement of this transform (its own or an
+    // ancestor's). Systems that mirror transforms (physics, rendering) compare it with the
+    // version they last synced.
     uint32_t WorldVersion() const { return _worldVersion; }
 
     void VisitFields(FieldVisitor& v) override;

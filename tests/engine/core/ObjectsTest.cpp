@@ -146,6 +146,14 @@ TEST_F(Objects, TransformHierarchy) {
     uint32_t v = c->transform()->WorldVersion();
     p->transform()->SetPosition({0, 0, 0});
     EXPECT_NE(c->transform()->WorldVersion(), v) << "moving a parent moves the child";
+    // Every change counts, read or not in between (a mirror may record the version without
+    // reading the values).
+    v = c->transform()->WorldVersion();
+    c->transform()->SetLocalPosition({2, 0, 0});
+    uint32_t once = c->transform()->WorldVersion();
+    c->transform()->SetLocalPosition({3, 0, 0});
+    EXPECT_NE(once, v);
+    EXPECT_NE(c->transform()->WorldVersion(), once);
 
     p->transform()->SetParent(c->transform());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "descendants"));

@@ -229,3 +229,27 @@ TEST_F(PhysicsTest, TriggerNamesTheChildColliderOfACompoundBodyThatTouchedIt) {
         Object::DestroyImmediate(cart->GetComponent<TriggerRecorder>());
     }
 }
+
+// A resting body carried along by code every frame (a spline train's car) meets a resting
+// body's child trigger where it is now: the moved body wakes what it arrives at.
+TEST_F(PhysicsTest, BodyCarriedByCodeMeetsARestingBodysTrigger) {
+    Floor();
+    GameObject* car = Box("Car", {-4, 0.25f, 0}, Vector3(0.5f));
+    GameObject* slime = Sphere("Slime", {3, 0.5f, 0}, 0.5f, true, false);
+    GameObject* mouth = Make("Mouth", slime->transform());
+    mouth->AddComponent<SphereCollider>()->SetRadius(0.8f);
+    mouth->GetComponent<SphereCollider>()->SetTrigger(true);
+    Record(car, "car")->logStay = false;
+    Steps(60);  // both come to rest
+    ASSERT_TRUE(Body(car)->IsSleeping());
+    ASSERT_TRUE(Body(slime)->IsSleeping());
+    journal.Clear();
+    for (int i = 0; i < 100 && journal.lines.empty(); ++i) {
+        car->transform()->SetPosition({-4.0f + 0.1f * static_cast<float>(i), 0.25f, 0});
+        Steps(1);
+        if (getenv("DBG") && i > 50 && i < 62) printf("i %d car x %.2f sleep %d slime sleep %d\n", i, car->transform()->Position().x, Body(car)->IsSleeping(), Body(slime)->IsSleeping());
+    }
+    ASSERT_FALSE(journal.lines.empty()) << "the car passed the trigger; car at x " << car->transform()->Position().x;
+    EXPECT_EQ(journal.lines.front(), "car.Enter(Mouth)");
+    EXPECT_LT(car->transform()->Position().x, 3.0f - 0.5f) << "met before reaching the slime's body";
+}
