@@ -27,6 +27,7 @@ constexpr float RestSeconds = 0.5f;    // resting this long (its whole island) p
 constexpr float WakeSpeed = 0.05f;     // a body moving faster wakes sleepers it comes near
 constexpr float WakeSpin = 0.1f;
 constexpr float WakeMargin = 0.05f;    // how near counts, beyond the travel of one step
+constexpr float MaxBodySpeed = 20.0f;  // units per second; no dynamic body goes faster
 constexpr float GoneMargin = 0.01f;    // a solid that went away wakes what touched it
 constexpr float SupportGap = 0.03f;    // a new body this close above a solid starts asleep
 
@@ -772,8 +773,12 @@ void PhysicsWorld::Impl::WriteBack(float dt) {
             EnterSleeping(b);
             continue;
         }
-        // Drag: v *= 1 / (1 + drag * dt) per step (see Rigidbody.h).
-        body.setLinearVelocity(body.getLinearVelocity() * (1.0f / (1.0f + b.rb->Drag() * dt)));
+        // Drag: v *= 1 / (1 + drag * dt) per step (see Rigidbody.h). Speeds are capped, as a
+        // maximum depenetration speed would: a body teleported by code into a pile (a spinning
+        // group, a growing slime) must push it aside, not fling it over the walls.
+        btVector3 v = body.getLinearVelocity() * (1.0f / (1.0f + b.rb->Drag() * dt));
+        if (v.length2() > MaxBodySpeed * MaxBodySpeed) v *= MaxBodySpeed / v.length();
+        body.setLinearVelocity(v);
         body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + b.rb->AngularDrag() * dt)));
         btTransform& t = body.getWorldTransform();
         if (int flags = b.rb->Constraints(); flags & RigidbodyConstraints::FreezePosition) {
