@@ -8,15 +8,17 @@
 namespace Gameplay {
 
 namespace {
-// The scene's object of type T, looked up at most once per frame while there is none (a scene
-// search costs too much for every physics step of every object).
+// The scene's object of type T, looked up again at most every SearchInterval frames while there
+// is none: a scene search walks every object, far too much for every physics step (scenes
+// without a level, such as demos and benchmarks, would pay it every frame).
+constexpr uint64_t SearchInterval = 30;
 template <class T>
 T* Cached() {
     static Engine::Ref<T> cached;
     static uint64_t lastSearch = UINT64_MAX;
     if (cached) return cached.Get();
     const uint64_t frame = Engine::Time::FrameCount();
-    if (frame == lastSearch) return nullptr;
+    if (lastSearch != UINT64_MAX && frame >= lastSearch && frame - lastSearch < SearchInterval) return nullptr;
     lastSearch = frame;
     cached = Engine::FindObjectOfType<T>(true);
     return cached.Get();
