@@ -28,7 +28,7 @@ struct JsonReadOptions {
     std::function<void(const std::string&)> error;
     // Resolves a reference description ({"path": ...}, {"template": ...} or a path string).
     // Returns null and fills `why` when it cannot; unset: references are an error.
-    std::function<Object*(const nlohmann::json& spec, const std::type_info& target, bool (*accepts)(Object*),
+    std::function<Object*(const nlohmann::json& desc, const std::type_info& target, bool (*accepts)(Object*),
                           std::string& why)> resolveRef;
     // Loads an asset by resource path; unset: the resource store.
     std::function<std::shared_ptr<Asset>(const std::string& path, const std::type_info& type,

@@ -179,24 +179,24 @@ struct TransformSpec {
 };
 }  // namespace
 
-void TemplateBuilder::ApplyTransform(const json& specJson, Transform* t, const std::string& where) {
-    if (!specJson.is_object()) {
-        Error(where + ": \"transform\" must be an object, found " + JsonKind(specJson) + ".");
+void TemplateBuilder::ApplyTransform(const json& descJson, Transform* t, const std::string& where) {
+    if (!descJson.is_object()) {
+        Error(where + ": \"transform\" must be an object, found " + JsonKind(descJson) + ".");
         return;
     }
-    json spec = specJson;
-    if (auto it = spec.find("scale"); it != spec.end() && it->is_number()) *it = json::array({*it, *it, *it});
-    if (spec.contains("rotation") && spec.contains("quaternion"))
+    json desc = descJson;
+    if (auto it = desc.find("scale"); it != desc.end() && it->is_number()) *it = json::array({*it, *it, *it});
+    if (desc.contains("rotation") && desc.contains("quaternion"))
         Error(where + ": transform: give \"rotation\" or \"quaternion\", not both; using \"quaternion\".");
     TransformSpec s{t->LocalPosition(), Vector3(0), t->LocalRotation(), t->LocalScale()};
     JsonReadOptions opt;
     opt.error = [&](const std::string& m) { Error(where + ": transform: " + m + "."); };
-    JsonFieldReader reader(spec, opt);
+    JsonFieldReader reader(desc, opt);
     s.VisitFields(reader);
     reader.Finish();
     t->SetLocalPosition(s.position);
-    if (spec.contains("quaternion")) t->SetLocalRotation(s.quaternion);
-    else if (spec.contains("rotation")) t->SetLocalRotation(Quat::Euler(s.rotation));
+    if (desc.contains("quaternion")) t->SetLocalRotation(s.quaternion);
+    else if (desc.contains("rotation")) t->SetLocalRotation(Quat::Euler(s.rotation));
     t->SetLocalScale(s.scale);
 }
 
@@ -283,8 +283,8 @@ void TemplateBuilder::ResolveRefs() {
         opt.readValues = false;
         opt.readRefs = true;
         opt.error = [&](const std::string& m) { Error(p.where + ": " + m + "."); };
-        opt.resolveRef = [this](const json& spec, const std::type_info& target, bool (*accepts)(Object*), std::string& why) {
-            return ResolveRef(spec, target, accepts, why);
+        opt.resolveRef = [this](const json& desc, const std::type_info& target, bool (*accepts)(Object*), std::string& why) {
+            return ResolveRef(desc, target, accepts, why);
         };
         JsonFieldReader reader(*p.fields, opt);
         c->VisitFields(reader);
@@ -292,20 +292,20 @@ void TemplateBuilder::ResolveRefs() {
     _pending.clear();
 }
 
-Object* TemplateBuilder::ResolveRef(const json& spec, const std::type_info& target, bool (*accepts)(Object*),
+Object* TemplateBuilder::ResolveRef(const json& desc, const std::type_info& target, bool (*accepts)(Object*),
                                     std::string& why) {
     GameObject* g = nullptr;
     std::string described;
-    if (spec.is_string() || (spec.is_object() && spec.size() == 1 && spec.contains("path") && spec["path"].is_string())) {
-        std::string p = spec.is_string() ? spec.get<std::string>() : spec["path"].get<std::string>();
+    if (desc.is_string() || (desc.is_object() && desc.size() == 1 && desc.contains("path") && desc["path"].is_string())) {
+        std::string p = desc.is_string() ? desc.get<std::string>() : desc["path"].get<std::string>();
         described = "child \"" + p + "\"";
         g = FindInTree(_root, p);
         if (!g) {
             why = "no " + described;
             return nullptr;
         }
-    } else if (spec.is_object() && spec.size() == 1 && spec.contains("template") && spec["template"].is_string()) {
-        std::string t = spec["template"].get<std::string>();
+    } else if (desc.is_object() && desc.size() == 1 && desc.contains("template") && desc["template"].is_string()) {
+        std::string t = desc["template"].get<std::string>();
         described = "template \"" + t + "\"";
         auto& stack = BuildStack();
         if (std::find(stack.begin(), stack.end(), t) != stack.end()) {
@@ -320,7 +320,7 @@ Object* TemplateBuilder::ResolveRef(const json& spec, const std::type_info& targ
         _dependencies.push_back(tpl);
         g = tpl->Root();
     } else {
-        why = "expected {\"path\": ...} or {\"template\": ...}, found " + JsonShort(spec);
+        why = "expected {\"path\": ...} or {\"template\": ...}, found " + JsonShort(desc);
         return nullptr;
     }
     if (accepts(g)) return g;

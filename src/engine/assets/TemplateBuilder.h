@@ -30,14 +30,14 @@ private:
     GameObject* BuildNested(const nlohmann::json& node, Transform* parent, const std::string& parentPath);
     // name, active, tag, layer, transform of `node` onto `g`.
     void ApplyObject(const nlohmann::json& node, GameObject* g, const std::string& where);
-    void ApplyTransform(const nlohmann::json& spec, Transform* t, const std::string& where);
+    void ApplyTransform(const nlohmann::json& desc, Transform* t, const std::string& where);
     // Adds components, or (`overrideExisting`) fills those of the same type already there.
     void ApplyComponents(const nlohmann::json& list, GameObject* g, const std::string& path, bool overrideExisting);
     void ApplyChildren(const nlohmann::json& list, GameObject* g, const std::string& path);
     void ApplyOverrides(const nlohmann::json& list, GameObject* nestedRoot, const std::string& path);
     void CheckKeys(const nlohmann::json& node, const std::vector<const char*>& allowed, const std::string& where);
     void ResolveRefs();
-    Object* ResolveRef(const nlohmann::json& spec, const std::type_info& target, bool (*accepts)(Object*),
+    Object* ResolveRef(const nlohmann::json& desc, const std::type_info& target, bool (*accepts)(Object*),
                        std::string& why);
     void Error(const std::string& message);
     std::string Where(const std::string& objectPath) const { return "object \"" + objectPath + "\""; }
