@@ -21,47 +21,16 @@
 #include "engine/ui/RectTransform.h"
 #include "levels/LevelSpawner.h"
 #include "screens/MainPanel.h"
+#include "support/GameStatics.h"
 #include "support/TestEngine.h"
 
 namespace Slurp::Test {
 
-// One empty data folder per test under a per-process root, removed when the program ends.
-class ScreenTestFolders {
-public:
-    static void Fresh() {
-        static ScreenTestFolders root;
-        std::string dir = root._root + "/t" + std::to_string(root._next++);
-        std::filesystem::create_directories(dir);
-        setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    }
-    ~ScreenTestFolders() {
-        std::error_code ec;
-        std::filesystem::remove_all(_root, ec);
-    }
-
-private:
-    ScreenTestFolders()
-        : _root((std::filesystem::temp_directory_path() / ("slurp-screen-tests-" + std::to_string(getpid()))).string()) {}
-    std::string _root;
-    int _next = 0;
-};
-
-inline void ClearGameStatics() {
-    using namespace CoreTemplate::Scripts::Events;
-    LevelEventBus::Clear();
-    TargetEventBus::Clear();
-    CurrencyEventBus::Clear();
-    PrefsEventBus::Clear();
-    SaveEventBus::Clear();
-    CoreTemplate::Scripts::Core::ServiceLocator::Reset();
-    CoreTemplate::Scripts::Core::Prefs::ForgetCachedSwitches();
-}
-
 class GameSceneTest : public EngineTest {
 protected:
-    GameSceneTest() { ClearGameStatics(); }
-    ~GameSceneTest() override { ClearGameStatics(); }
-    void SetUp() override { ScreenTestFolders::Fresh(); }
+    GameSceneTest() { ClearCoreStatics(); }
+    ~GameSceneTest() override { ClearCoreStatics(); }
+    void SetUp() override { TestDataFolders::Fresh(); }
 
     // What the debug panel writes to jump to a level.
     static void SaveLevel(int level, int displayLevel) {
