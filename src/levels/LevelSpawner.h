@@ -64,6 +64,9 @@ public:
 
     // The level number that follows `level` (the wrap after LastLevel); pure, for callers and tests.
     static int NextLevelNumber(int level);
+    // The content level that plays for any level number: 1..LastLevel as they are, above it the
+    // wrap (21 -> 10, 22 -> 11, ... 31 -> 20, 32 -> 10), below 1 the first level.
+    static int ContentLevelOf(int level);
 
     void Awake() override;
     void OnDestroy() override;
