@@ -22,6 +22,7 @@ struct AppOptions {
     bool seedGiven = false;
     int width = 540, height = 960;  // --size WxH of the window
     bool notch = false;           // --notch: simulate a phone's safe area on the desktop
+    bool debug = false;           // --debug: the debug screen and keys in a shipped (Release) build
     std::vector<std::string> errors;
 };
 

@@ -51,6 +51,8 @@ const char* Application::Version() {
 }
 const char* Application::PersistentDataPath() { return A().dataPath.c_str(); }
 bool Application::IsFocused() { return A().focused; }
+bool Application::IsDebugBuild() { return A().debugBuild; }
+void Application::SetDebugBuild(bool on) { A().debugBuild = on; }
 void Application::Quit() { A().quitRequested = true; }
 bool Application::QuitRequested() { return A().quitRequested; }
 
