@@ -134,7 +134,7 @@ def main_panel():
                 children=[node("Face", stretch(14), shape(C["goldDark"], circle=True, shadow=False)),
                           node("Inner", stretch(22), shape(C["gold"], circle=True, shadow=False)),
                           node("Caption", stretch(), label("SHOP", 42, outline=C["goldDark"], width=4))])
-    title = node("Title", rect((800, 220), (0, -400), (0.5, 1)), label("Slurp", 190, outline=C["skyDark"], width=11))
+    title = node("Title", rect((800, 220), (0, -470), (0.5, 1)), label("Slurp", 190, outline=C["skyDark"], width=11))
     panel = {"type": "MainPanel", "popup": {"path": "."},
              "shopButton": {"path": "ShopButton"}, "settingButton": {"path": "SettingButton"},
              "levelText": {"path": "LevelRibbon/LevelText"}, "tutorial": {"path": "Tutorial"},
@@ -427,11 +427,11 @@ def stick_icon(color, back):
 
 
 def settings_row(name, y, caption, icon_color, icon_children, base):
-    icon = node("Icon", rect((100, 100), (-260, 0)), shape(icon_color, circle=True, shadow=False), children=icon_children)
-    return node(name, rect((720, 150), (0, y)), shape("#F1E7D5", 75, shadow=False),
+    icon = node("Icon", rect((100, 100), (-270, 0)), shape(icon_color, circle=True, shadow=False), children=icon_children)
+    return node(name, rect((740, 150), (0, y)), shape("#F1E7D5", 75, shadow=False),
                 children=[icon,
-                          node("Caption", rect((330, 100), (-40, 0)), label(caption, 52, C["ink"], BODY, align="MiddleLeft", shadow=False)),
-                          toggle_switch("Switch", (220, 0), base + name + "/Switch")])
+                          node("Caption", rect((290, 120), (-55, 0)), label(caption, 50, C["ink"], BODY, align="MiddleLeft", shadow=False)),
+                          toggle_switch("Switch", (230, 0), base + name + "/Switch")])
 
 
 def settings_panel():
@@ -439,7 +439,7 @@ def settings_panel():
     rows = [settings_row("SoundRow", 330, "Sound", C["sky"], speaker_icon("#FFFFFF"), base),
             settings_row("MusicRow", 160, "Music", C["purple"], note_icon("#FFFFFF"), base),
             settings_row("VibrationRow", -10, "Vibration", C["orange"], phone_icon("#FFFFFF", C["orange"]), base),
-            settings_row("JoystickRow", -180, "Dynamic joystick", C["green"], stick_icon("#FFFFFF", C["green"]), base)]
+            settings_row("JoystickRow", -180, "Dynamic\njoystick", C["green"], stick_icon("#FFFFFF", C["green"]), base)]
     developer = node("DeveloperButton", rect((380, 90), (0, 150), (0.5, 0)), shape(C["grey"], 45, shadow=False, ray=True),
                      CLICK, {"type": "Button", "pressedScale": 0.94}, {"type": "DebugButton"},
                      children=[node("Caption", stretch(), label("Developer tools", 40, C["ink"], BODY, shadow=False))])
@@ -469,11 +469,12 @@ def settings_panel():
 
 def currency_panel():
     """The wallet strip: a cream pill with the coin and the count, top left of the main screen."""
-    count = node("MoneyText", rect((190, 90), (40, 0)), label("0", 60, C["ink"], TITLE, align="MiddleLeft", shadow=False),
+    count = node("MoneyText", rect((180, 90), (44, 0)), label("0", 60, C["ink"], TITLE, align="MiddleLeft", shadow=False),
                  {"type": "CountingLabel", "duration": 0.8, "tickSound": "Sounds/CoinTick", "maxTicksPerSecond": 12})
     icon = coin(96)
-    icon["components"][0] = rect((96, 96), (-112, 0))
-    pill = node("Pill", rect((320, 110), (190, -150), (0, 1)), shape("#FFFFFFE6", 55), children=[icon, count])
+    icon["components"][0] = rect((92, 92), (-102, 0))
+    # The second row, left (the shop button sits right, under the gear).
+    pill = node("Pill", rect((300, 104), (180, -300), (0, 1)), shape("#FFFFFFE6", 52), children=[icon, count])
     panel = {"type": "CurrencyPanel", "popup": {"path": "."},
              "moneyText": {"enabled": True, "value": {"path": "Pill/MoneyText"}}}
     comps = [stretch(), {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False}, panel]
@@ -485,27 +486,27 @@ def debug_button(name, pos, caption, color=None, dark=None, width=300):
 
 
 def debug_panel():
-    level_input = node("LevelInput", rect((220, 120), (0, -40)), shape("#FFFFFF", 30, shadow=False, ray=True),
+    level_input = node("LevelInput", rect((220, 120), (0, -90)), shape("#FFFFFF", 30, shadow=False, ray=True),
                        {"type": "InputField", "textComponent": {"path": "Popup/Content/Card/LevelInput/Text"}, "contentType": "IntegerNumber",
                         "characterLimit": 5, "pressedScale": 1.0},
                        children=[node("Text", stretch(10), label("1", 64, C["ink"], TITLE, shadow=False))])
     card_children = [
         node("Ribbon", rect((760, 170), (0, 50), (0.5, 1)), shape(C["grey"], 85),
              children=[node("Title", stretch(20), label("DEVELOPER", 88, outline="#6E6787", width=8))]),
-        node("Coins", rect((700, 60), (0, 380)), label("Wallet", 44, "#8C84A3", BODY, shadow=False)),
-        debug_button("AddMoneyButton", (0, 290), "+1000 coins", C["gold"], C["goldDark"], 520),
-        node("Boosters", rect((700, 60), (0, 180)), label("Boosters (every kind)", 44, "#8C84A3", BODY, shadow=False)),
-        debug_button("BoostersButton", (-150, 90), "Set 5", C["green"], C["greenDark"], 280),
-        debug_button("ClearBoostersButton", (150, 90), "Set 0", C["orange"], C["orangeDark"], 280),
-        node("Level", rect((700, 60), (0, 30)), label("Go to level", 44, "#8C84A3", BODY, shadow=False)),
-        debug_button("LevelDownButton", (-210, -40), "-", width=140),
+        node("Coins", rect((700, 60), (0, 400)), label("Wallet", 44, "#8C84A3", BODY, shadow=False)),
+        debug_button("AddMoneyButton", (0, 310), "+1000 coins", C["gold"], C["goldDark"], 520),
+        node("Boosters", rect((700, 60), (0, 200)), label("Boosters (every kind)", 44, "#8C84A3", BODY, shadow=False)),
+        debug_button("BoostersButton", (-150, 110), "Set 5", C["green"], C["greenDark"], 280),
+        debug_button("ClearBoostersButton", (150, 110), "Set 0", C["orange"], C["orangeDark"], 280),
+        node("Level", rect((700, 60), (0, 0)), label("Go to level", 44, "#8C84A3", BODY, shadow=False)),
+        debug_button("LevelDownButton", (-210, -90), "-", width=140),
         level_input,
-        debug_button("LevelUpButton", (210, -40), "+", width=140),
-        debug_button("SwitchLevelButton", (0, -180), "GO", C["green"], C["greenDark"], 300),
-        node("FpsRow", rect((520, 110), (0, -320)), children=[
+        debug_button("LevelUpButton", (210, -90), "+", width=140),
+        debug_button("SwitchLevelButton", (0, -230), "GO", C["green"], C["greenDark"], 300),
+        node("FpsRow", rect((520, 110), (0, -365)), children=[
             node("Caption", rect((280, 90), (-100, 0)), label("Show FPS", 48, C["ink"], BODY, align="MiddleLeft", shadow=False)),
             toggle_switch("FpsSwitch", (150, 0), "Popup/Content/Card/FpsRow/FpsSwitch")]),
-        debug_button("ResetButton", (0, -460), "Wipe all data", C["pink"], C["pinkDark"], 520),
+        debug_button("ResetButton", (0, -495), "Wipe all data", C["pink"], C["pinkDark"], 520),
         close_button("CloseButton", (-20, 30)),
     ]
     card = node("Card", rect((860, 1180), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
