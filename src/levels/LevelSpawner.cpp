@@ -20,6 +20,7 @@
 #include "hud/timer/TimerPanel.h"
 #include "levels/generation/Packs.h"
 #include "levels/generation/PatternGenerator.h"
+#include "screens/CurrencyPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/MainPanel.h"
 
@@ -66,18 +67,18 @@ int LevelSpawner::NextLevelNumber(int level) {
     return next == LastLevel + 1 ? WrapLevel : next;
 }
 
-int LevelSpawner::ContentLevelOf(int level) {
-    if (level < 1) return 1;
-    if (level <= LastLevel) return level;
-    const int span = LastLevel - WrapLevel + 1;
-    return WrapLevel + static_cast<int>((static_cast<int64_t>(level) - (LastLevel + 1)) % span);
+int LevelSpawner::ContentLevelFor(int shown) {
+    if (shown < 1) return 1;
+    if (shown <= LastLevel) return shown;
+    const int cycle = LastLevel - WrapLevel + 1;
+    return WrapLevel + static_cast<int>((static_cast<int64_t>(shown) - (LastLevel + 1)) % cycle);
 }
 
 void LevelSpawner::Awake() {
     Singleton::Awake();
     if (!customLevel) {
         int stored = Engine::SaveStore::Load(LevelKey, 1);
-        levelNumber = ContentLevelOf(stored);
+        levelNumber = ContentLevelFor(stored);
         if (levelNumber != stored)
             Engine::Log::Warning("Saved \"" + std::string(LevelKey) + "\" " + std::to_string(stored) +
                                  " is not a level; playing level " + std::to_string(levelNumber) + ".");
@@ -140,8 +141,8 @@ void LevelSpawner::SetupLevel() {
 
 void LevelSpawner::LevelStarted() {
     PanelsManager().Open<Panels::GamePanel>();
-    // The wallet strip is closed by the screens with the main screen (no such panel type here).
     PanelsManager().Close<Panels::MainPanel>();
+    PanelsManager().Close<CoreTemplate::Scripts::UI::Panels::CurrencyPanel>();
     _gameStarted = true;
     Engine::Analytics::Progression(Engine::ProgressionStatus::Start, LevelName(levelNumber));
 }
