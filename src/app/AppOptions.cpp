@@ -41,6 +41,7 @@ AppOptions ParseOptions(int argc, char** argv) {
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--notch") o.notch = true;
+        else if (a == "--debug") o.debug = true;
         else if (a == "--demo") {
             o.demoRequested = true;
             if (i + 1 < argc && argv[i + 1][0] != '-') o.demo = argv[++i];
@@ -94,7 +95,7 @@ AppOptions ParseOptions(int argc, char** argv) {
 std::string Usage() {
     return "usage: slurp [--headless] [--demo [NAME [ARG]]] [--screenshot FILE.png] [--frames N]\n"
            "             [--autoplay] [--attempts K] [--level N] [--data-dir DIR] [--seed S]\n"
-           "             [--size WxH] [--notch] [--simulate EVENT@FRAME[,...]]\n";
+           "             [--size WxH] [--notch] [--debug] [--simulate EVENT@FRAME[,...]]\n";
 }
 
 }  // namespace Slurp::App

@@ -39,6 +39,7 @@ Engine::RuntimeSettings SettingsFrom(const AppOptions& o, bool headless) {
     Engine::RuntimeSettings s;
     s.headless = headless;
     s.dataPath = o.dataDir;
+    if (o.debug) s.debugBuild = true;
     s.assetsPath = FindAssets();
     s.seed = o.seedGiven ? o.seed
                          : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -53,6 +53,8 @@ const char* Application::Version() {
 }
 const char* Application::PersistentDataPath() { return A().dataPath.c_str(); }
 bool Application::IsFocused() { return A().focused; }
+bool Application::IsDebugBuild() { return A().debugBuild; }
+void Application::SetDebugBuild(bool on) { A().debugBuild = on; }
 void Application::Quit() { A().quitRequested = true; }
 // A termination signal counts as a quit: the loops that watch for it then end the frame and
 // shut down in order.
