@@ -19,7 +19,7 @@ void FuzzFont(std::vector<uint8_t> bytes) {
     static Engine::UiAtlas atlas;  // made once: a fresh 4 MB atlas per input would slow the run down
     auto font = Engine::Font::FromBytes(std::move(bytes), "fuzz");
     if (!font) return;
-    for (uint32_t cp : {'A', 'g', '0', ' ', '?', 0xE9u, 0x2605u}) {
+    for (uint32_t cp : {0x41u, 0x67u, 0x30u, 0x20u, 0x3Fu, 0xE9u, 0x2605u}) {
         font->Advance(cp, 37.0f);
         font->Kerning('A', cp, 37.0f);
         font->GetGlyph(cp, 37.0f, 0.0f, atlas);
