@@ -98,6 +98,17 @@ void AutoplayBot::Tick() {
     }
 }
 
+const char* AutoplayBot::Activity() const {
+    switch (_phase) {
+        case Phase::WaitForMain: return "load";
+        case Phase::Starting: return "menu";
+        case Phase::Playing: return "play";
+        case Phase::Finishing:
+        case Phase::Leaving: return "end";
+    }
+    return "load";
+}
+
 void AutoplayBot::TapOn(const Engine::Component* c) { Engine::ScriptedInput::Tap(TapFinger, Centre(c)); }
 
 // The main screen of a freshly loaded game scene, after its first frame.
