@@ -280,7 +280,7 @@ def surroundings(place, edge):
                         deco("Sushi", "RoundedBox", [x + 3, 1.2, 1], [1.6, 1.2, 3], c["food"], shadows=True)]
             out += [deco("Stool", "Cylinder", [x + 12, -h + 5, -edge - 14], [7, 0.8, 7], c["cloth"], shadows=True),
                     deco("StoolLeg", "Cylinder", [x + 12, -h + 2.5, -edge - 14], [1.2, 2.5, 1.2], c["front"])]
-        for i in range(-40, 41):
+        for i in range(-20, 21):
             out.append(deco("FloorBoard", "Cube", [0, -h + 0.02, i * 10.0], [2 * REACH, 0.05, 0.6], c["line"]))
     elif theme == "tatami":
         # A low table in a tatami room: mats with dark borders, cushions round the table,
@@ -289,18 +289,18 @@ def surroundings(place, edge):
         out += [ground(c["ground"], -h), stand(edge, h, c["counter"])]
         for i in range(-14, 15):
             out.append(deco("MatEdgeX", "Cube", [0, -h + 0.03, i * 18.0 + 9], [2 * REACH, 0.06, 0.8], c["line"]))
-        for i in range(-28, 29):
+        for i in range(-12, 13):
             out.append(deco("MatEdgeZ", "Cube", [i * 36.0, -h + 0.03, 0], [0.8, 0.06, 2 * REACH], c["line"]))
         for k, (x, z) in enumerate([(-edge - 5, -edge + 4), (edge + 5, edge - 4), (-edge + 4, edge + 5), (edge - 4, -edge - 5),
                                     (-edge - 5, edge - 6), (edge + 5, -edge + 6)]):
             out.append(deco("Cushion", "RoundedBox", [x, -h + 0.7, z], [7, 1.4, 7], c["cloth"], shadows=True))
-        for x, z, k in ring_spots(edge + 40, 45, 4, 6):
+        for x, z, k in ring_spots(edge + 40, 45, 3, 6):
             out += side_table("OtherTable", x, z, -h + 5.5, 18, (c["counter"], c["front"], c["ware"], c["food"]), legs=False)
             out.append(deco("Cushion", "RoundedBox", [x + 13, -h + 0.7, z], [7, 1.4, 7], c["cloth"], shadows=True))
         for side in (-1, 1):
             out.append(deco("Shoji", "Cube", [0, 30, side * 240], [2 * REACH, 72, 2], c["wall"]))
-            for i in range(-30, 31):
-                out.append(deco("ShojiFrame", "Cube", [i * 12.0, 30, side * 238.5], [0.8, 72, 0.6], c["front"]))
+            for i in range(-15, 16):
+                out.append(deco("ShojiFrame", "Cube", [i * 24.0, 30, side * 238.5], [0.8, 72, 0.6], c["front"]))
             for j in range(1, 6):
                 out.append(deco("ShojiBar", "Cube", [0, -h + j * 14.0, side * 238.5], [2 * REACH, 0.8, 0.6], c["front"]))
     elif theme == "park":
@@ -332,11 +332,11 @@ def surroundings(place, edge):
             for i in range(-10, 11):
                 x = side * (edge + 60 + 40 * abs(i % 3))
                 out.append(deco("FarStall", "Cube", [x, 8, i * 40.0], [24, 22, 30], c["front"]))
-        for i in range(-10, 11):
+        for i in range(-7, 8):
             z = i * 22.0
             out.append(deco("Line", "Cube", [0, 18, z], [2 * edge + 36, 0.3, 0.3], c["line"]))
-            for j in range(-4, 5):
-                out.append(deco("Lantern", "Sphere", [j * (edge + 16) / 4.5, 16.5, z], [2.4, 3, 2.4], c["food"]))
+            for j in range(-3, 4):
+                out.append(deco("Lantern", "Sphere", [j * (edge + 16) / 3.5, 16.5, z], [2.4, 3, 2.4], c["food"]))
     elif theme == "garden":
         # A wooden deck in a garden: raked gravel, stones, a pond, bamboo.
         h = 2.0
@@ -359,9 +359,9 @@ def surroundings(place, edge):
         # A steel worktop in a tiled kitchen: counters along the walls, a stove, shelves.
         h = 12.0
         out += [ground(c["ground"], -h), stand(edge, h, c["counter"], "Worktop")]
-        for i in range(-40, 41):
-            out.append(deco("TileX", "Cube", [0, -h + 0.02, i * 8.0], [2 * REACH, 0.04, 0.3], c["line"]))
-            out.append(deco("TileZ", "Cube", [i * 8.0, -h + 0.02, 0], [0.3, 0.04, 2 * REACH], c["line"]))
+        for i in range(-27, 28):
+            out.append(deco("TileX", "Cube", [0, -h + 0.02, i * 12.0], [2 * REACH, 0.04, 0.3], c["line"]))
+            out.append(deco("TileZ", "Cube", [i * 12.0, -h + 0.02, 0], [0.3, 0.04, 2 * REACH], c["line"]))
         back = edge + 34
         out += [deco("BackCounter", "Cube", [0, -h / 2, back], [2 * REACH, h, 16], c["front"], shadows=True),
                 deco("BackWall", "Cube", [0, 40, back + 9], [2 * REACH, 104, 2], c["wall"])]
@@ -525,6 +525,7 @@ def column(item, xp, count, **kw):
 def ring_train(item, xp, radius, count, spacing, **kw):
     """Cars that ride a ring round the origin for ever."""
     h = _half(item, kw, True)[0]
+    h *= 1.45  # a car's box turns with the track: its corners sweep wider than its length
     return spec(item, "Spline", xp, ("ring", radius - h, radius + h), at=ORIGIN, train_radius=radius,
                 amount=count, baseOffset=spacing, **kw)
 
@@ -860,7 +861,7 @@ def levels():
                place("kitchen", "#CFD8DC", "#455A64", "#ECEFF1", cloth="#8D6E63"))
     # 19. The grand garden hall: spinning plates, a train, towers and the biggest tables.
     L[19] = (10, [circle("Edamame", 60, 14, 2.2, at=O),
-                  ring_train("Chopsticks", 150, 4.9, 8, 3.4),
+                  ring_train("Chopsticks", 150, 6.0, 9, 3.6),
                   circle("Maki", 60, 10, 1.8, spin_speed=30, near=(-0.7, -0.75)),
                   circle("Nigiri", 110, 10, 1.9, rotateTowardsCenter=True, spin_speed=-30, near=(0.7, -0.75)),
                   pyramid("Tamago", 140, 3, 3, level=3, scale=3.0, near=(-0.75, 0.7)),
@@ -889,7 +890,20 @@ def levels():
     return L
 
 
+# Countdowns proposed by the calibration tool (tools/calibrate/calibrate_levels.py --apply), by
+# level; a level missing there keeps the seconds written in levels().
+TIMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_times.json")
+
+
+def calibrated_times():
+    if not os.path.exists(TIMES):
+        return {}
+    with open(TIMES) as f:
+        return {int(k): int(v) for k, v in json.load(f).items()}
+
+
 def main():
+    times = calibrated_times()
     write_items()
     for n, (floor_scale, specs, data, where) in levels().items():
         while True:  # a floor too small for its groups grows by half a step until they fit
@@ -901,6 +915,8 @@ def main():
                 floor_scale += 0.5
         print("level %2d: floor %4.1f, %3d items, slime reaches level %d" %
               (n, floor_scale, sum(item_count(sp) for sp in specs), reach(specs)))
+        if n in times and not data["bonusLevel"]:
+            data["levelTimeInSeconds"] = times[n]
         placed = {}
         for sp in specs:
             placed[sp["item"]] = placed.get(sp["item"], 0) + item_count(sp)
