@@ -73,17 +73,7 @@ PhysicsWorld* PhysicsWorld::Find() {
 void PhysicsWorld::OnFixedStep(float dt) { _impl->Step(dt); }
 
 void PhysicsWorld::Settle(int steps, float dt) {
-    Impl& w = *_impl;
-    for (int i = 0; i < steps; ++i) {
-        w.lastDt = dt;
-        w.Flush();
-        w.SyncFromTransforms();
-        w.Flush();
-        w.WakeNearMovers(dt);
-        w.sleepers.optimizeIncremental(1);
-        w.world.stepSimulation(dt, 0, dt);
-        w.WriteBack(dt);
-    }
+    for (int i = 0; i < steps; ++i) _impl->Simulate(dt);
 }
 
 Vector3 PhysicsWorld::Gravity() const { return Gl(_impl->world.getGravity()); }
