@@ -99,7 +99,7 @@ void BuildPlaza(Transform* root) {
     GameObject* sun = Child("Sun", root);
     sun->transform()->SetEulerAngles({50, -35, 0});
     sun->AddComponent<Light>();
-    Shape("Floor", root, PrimitiveType::Plane, Lit(Color(1.0f, 0.86f, 0.68f)), {0, 0, 0}, {5, 1, 5})
+    Shape("Floor", root, PrimitiveType::Plane, Lit(Color(1.0f, 0.86f, 0.68f)), {0, 0, 0}, {20, 1, 20})
         ->GetComponent<MeshRenderer>()->castShadows = false;
     Shape("Track", root, PrimitiveType::Cylinder, Lit(Color(0.98f, 0.74f, 0.56f)), {0, 0.01f, 0}, {11.6f, 0.01f, 11.6f})
         ->GetComponent<MeshRenderer>()->castShadows = false;
@@ -129,8 +129,8 @@ void BuildCameraDemo() {
     camera->fieldOfView = 55;
     camera->clearColor = Color(0.55f, 0.82f, 0.96f, 1);
     RenderSystem::Current()->Environment().fogColor = camera->clearColor;
-    RenderSystem::Current()->Environment().fogStart = 30;
-    RenderSystem::Current()->Environment().fogEnd = 70;
+    RenderSystem::Current()->Environment().fogStart = 28;
+    RenderSystem::Current()->Environment().fogEnd = 60;
 
     // The sample mover, dressed in a slime skin when the skin loads.
     GameObject* mover = Child("Mover", root);
@@ -141,11 +141,12 @@ void BuildCameraDemo() {
     else
         Shape("Ball", mover->transform(), PrimitiveType::Sphere, Lit(Color(1.0f, 0.45f, 0.25f)), {5, 0.7f, 0}, Vector3(1.4f));
 
-    // A drone that trails the mover with a FollowCamera (seen from the overview).
+    // A drone that trails the mover with a FollowCamera, hovering on the far side of it from the
+    // chase camera (seen from both cameras).
     GameObject* drone = Shape("Drone", root, PrimitiveType::RoundedBox, Lit(Color(0.3f, 0.3f, 0.4f), 0.9f),
-                              {5, 2.6f, -2.5f}, {0.7f, 0.25f, 0.7f});
-    Shape("Eye", drone->transform(), PrimitiveType::Sphere, Lit(Color(1.0f, 0.3f, 0.3f)), {5, 2.45f, -2.2f},
-          Vector3(0.22f));
+                              {5, 2.4f, 2.6f}, {0.7f, 0.22f, 0.7f});
+    Shape("Light", drone->transform(), PrimitiveType::Sphere, Lit(Color(1.0f, 0.3f, 0.3f)), {5, 2.53f, 2.6f},
+          Vector3(0.2f));
     auto* droneFollow = drone->AddComponent<Rig::FollowCamera>();
     droneFollow->target = mover->transform();
     droneFollow->followSmoothness = 2.0f;

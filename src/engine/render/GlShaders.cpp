@@ -179,7 +179,8 @@ layout(location = 0) out vec4 o_Color;
 void main() { o_Color = vec4(v_Outline.rgb, 1.0); }
 )";
 
-// Where something hides the surface: its colour, see-through, strongest along the edge.
+// Where something hides the surface: its colour, see-through inside and a firm ring along the
+// edge, so that its shape reads even on an occluder of a similar colour.
 const char* SilhouetteFragment = R"(
 in vec3 v_WorldPos;
 in vec3 v_Normal;
@@ -191,10 +192,12 @@ layout(location = 0) out vec4 o_Color;
 void main() {
     vec3 n = normalize(v_Normal);
     vec3 v = normalize(u_CameraPos - v_WorldPos);
-    float edge = pow(1.0 - clamp(abs(dot(n, v)), 0.0, 1.0), 2.0);
+    float edge = 1.0 - clamp(abs(dot(n, v)), 0.0, 1.0);
+    float ring = smoothstep(0.45, 0.75, edge);
     vec3 color = min(v_Base.rgb + v_Emission.rgb, vec3(1.0));
-    color = mix(color, vec3(1.0), 0.3 * edge);
-    o_Color = vec4(color, u_Silhouette * mix(0.5, 1.0, edge));
+    // The ring a shade deeper than the fill: it stands out on pale occluders too.
+    color = mix(color, color * 0.72, ring);
+    o_Color = vec4(color, u_Silhouette * mix(0.65, 1.0, ring));
 }
 )";
 

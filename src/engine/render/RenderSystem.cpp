@@ -300,7 +300,7 @@ void RenderSystem::EmitBatches(View& view) {
         if (r->silhouette > 0 && !batch.transparent && head.category <= 1) {
             batch.silhouette = std::min(r->silhouette, 1.0f);
             const Vector3 e = r->Bounds().extents;
-            batch.silhouettePull = 0.5f * std::min({e.x, e.y, e.z});
+            batch.silhouettePull = std::min({e.x, e.y, e.z});
         }
         size_t j = i;
         for (; j < _items.size() && _items[j].key == head.key && _items[j].key2 == head.key2; ++j) {

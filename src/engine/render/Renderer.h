@@ -23,9 +23,8 @@ public:
     bool receiveShadows = true;
     // Opacity (0..1) of a see-through silhouette drawn where other geometry hides this renderer,
     // in its material's base colour plus emission; 0 draws none. Costs one extra draw call. It
-    // shows only behind occluders standing clear of the surface (about half the renderer's
-    // smallest half-size in front of it), so the object's own small parts (eyes, a hat) never
-    // trigger it.
+    // shows only behind occluders standing clear of the surface, by at least the renderer's
+    // smallest half-size, so that the object's own parts (eyes, a hat) never trigger it.
     float silhouette = 0;
 
     void VisitFields(FieldVisitor& v) override;

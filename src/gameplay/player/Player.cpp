@@ -111,7 +111,10 @@ void Player::ChangeSkin() {
     Enums::CharacterSkin selected = Enums::CharacterSkin::Fourth;
     if (ServiceLocator::IsRegistered<Data::SkinSaveManager>())
         selected = ServiceLocator::GetService<Data::SkinSaveManager>().SkinsSaveData().SelectedCharacterSkin();
-    const std::string path = Enums::SkinTemplatePath(selected);
+    ChangeSkin(Enums::SkinTemplatePath(selected));
+}
+
+void Player::ChangeSkin(const std::string& path) {
     auto skin = Engine::Resources::Load<Engine::Template>(path);
     if (!skin || !skin->Root() || !skin->Root()->GetComponent<Slime>()) {
         Engine::Log::Warning("Skin template not found or without a Slime: " + path);

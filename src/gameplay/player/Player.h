@@ -32,6 +32,7 @@ public:
     static constexpr int ExecutionOrder = 100;
     static const char* const EmissionColor;  // "_EmissionColor"
     static constexpr Engine::Color StruggleEmission{1.0f, 0.0f, 0.0f, 1.0f};  // the flush's emission
+    static constexpr float FlushSeconds = 0.25f;  // to red, and back
 
     // --- authored --------------------------------------------------------------------------
     float movementSpeed = 5.0f;            // units per second at scale 1
@@ -61,6 +62,9 @@ public:
     // --- movement, skins, level events --------------------------------------------------------
     Engine::Transform* Mouth() const { return mouth.Get(); }
     void ChangeSkin();
+    // Dresses the slime in the skin template at `path` ("CharacterSkins/Slime_4"), whatever the
+    // skin record says (demos, previews).
+    void ChangeSkin(const std::string& path);
     void Change();
     void LevelCompleted();
     void LevelLost();
@@ -120,7 +124,7 @@ private:
     void TurnAround();
     void SubscribeLevelEvents(bool subscribe);
     std::shared_ptr<Engine::Material> SkinMaterial();
-    Engine::Tween FlushTween(const std::shared_ptr<Engine::Material>& material, float to);
+    Engine::Tween FlushTween(const std::shared_ptr<Engine::Material>& material, float to, float seconds);
     void ApplyFlush(Engine::Material& material) const;
 
     Engine::Ref<Engine::Animator> animator;

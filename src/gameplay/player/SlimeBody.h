@@ -22,7 +22,7 @@ public:
     float rimStrength = 0.6f;      // 0..1
     float restingWobble = 0.02f;   // mesh units
     float wobbleFrequency = 1.5f;  // per second
-    float silhouette = 0.6f;       // opacity of the see-through silhouette behind occluders; 0: none
+    float silhouette = 0.9f;       // opacity of the see-through silhouette behind occluders; 0: none
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Awake() override;
