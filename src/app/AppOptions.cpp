@@ -11,6 +11,32 @@ bool ToInt(const char* s, int& out) {
     auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
     return ec == std::errc() && *p == '\0';
 }
+
+bool ToUnsigned(const char* s, uint32_t& out) {
+    if (!s || *s == '-' || *s == '+') return false;
+    auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
+    return ec == std::errc() && *p == '\0' && p != s;
+}
+constexpr const char* SimulatedEventNames = "quit, close, terminate, exit, fatal";
+
+bool ParseSimulated(const char* text, std::vector<AppOptions::SimulatedEvent>& out) {
+    if (!text || !*text) return false;
+    std::string all = text;
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(',', start);
+        std::string item = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size_t at = item.find('@');
+        AppOptions::SimulatedEvent e;
+        if (at == std::string::npos || !ToInt(item.c_str() + at + 1, e.frame) || e.frame < 0) return false;
+        e.name = item.substr(0, at);
+        if (e.name != "quit" && e.name != "close" && e.name != "terminate" && e.name != "exit" && e.name != "fatal") return false;
+        out.push_back(e);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
 }  // namespace
 
 AppOptions ParseOptions(int argc, char** argv) {
@@ -21,6 +47,7 @@ AppOptions ParseOptions(int argc, char** argv) {
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--notch") o.notch = true;
+        else if (a == "--debug") o.debug = true;
         else if (a == "--demo") {
             o.demoRequested = true;
             if (i + 1 < argc && argv[i + 1][0] != '-') o.demo = argv[++i];
@@ -39,16 +66,20 @@ AppOptions ParseOptions(int argc, char** argv) {
             else if (a == "--attempts") o.attempts = v;
             else o.level = v;
         } else if (a == "--seed") {
-            int v = 0;
-            if (!ToInt(next(i), v)) o.errors.push_back("--seed needs a whole number");
+            uint32_t v = 0;
+            if (!ToUnsigned(next(i), v)) o.errors.push_back("--seed needs a whole number from 0 to 4294967295");
             else {
-                o.seed = static_cast<uint32_t>(v);
+                o.seed = v;
                 o.seedGiven = true;
             }
         } else if (a == "--data-dir") {
             const char* v = next(i);
-            if (v) o.dataDir = v;
+            if (v && *v) o.dataDir = v;
             else o.errors.push_back("--data-dir needs a folder");
+        } else if (a == "--simulate") {
+            if (!ParseSimulated(next(i), o.simulate))
+                o.errors.push_back("--simulate needs EVENT@FRAME[,EVENT@FRAME...] with EVENT one of " +
+                                   std::string(SimulatedEventNames));
         } else if (a == "--size") {
             const char* v = next(i);
             int w = 0, h = 0;
@@ -64,13 +95,15 @@ AppOptions ParseOptions(int argc, char** argv) {
             o.errors.push_back("unknown option " + a);
         }
     }
+    if (o.headless && !o.screenshot.empty())
+        o.errors.push_back("--screenshot needs a window (it reads the rendered frame); leave out --headless");
     return o;
 }
 
 std::string Usage() {
     return "usage: slurp [--headless] [--demo [NAME [ARG]]] [--screenshot FILE.png] [--frames N]\n"
            "             [--autoplay] [--attempts K] [--level N] [--data-dir DIR] [--seed S]\n"
-           "             [--size WxH] [--notch]\n";
+           "             [--size WxH] [--notch] [--debug] [--simulate EVENT@FRAME[,...]]\n";
 }
 
 }  // namespace Slurp::App

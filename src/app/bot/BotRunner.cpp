@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/SimulatedEvents.h"
 #include "app/bot/AutoplayBot.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -15,7 +16,7 @@ constexpr int MaxFramesPerAttempt = 60 * 60 * 12;
 }  // namespace
 
 int PlayHeadless(Engine::Runtime& rt, const AppOptions& o) {
-    const int attempts = o.attempts > 0 ? o.attempts : 1;
+    const int attempts = o.attempts;  // 0: until stopped
     AutoplayBot bot(attempts);
     bot.onAttempt = [](const AttemptResult& r) {
         std::printf("%s\n", r.ToJson().c_str());
@@ -26,6 +27,7 @@ int PlayHeadless(Engine::Runtime& rt, const AppOptions& o) {
     size_t seen = 0;
     int lastProgress = 0;
     while (!bot.Done() && !Engine::Application::QuitRequested()) {
+        PushSimulatedEvents(o, frames, nullptr);
         bot.Tick();
         rt.Step(frame);
         ++frames;

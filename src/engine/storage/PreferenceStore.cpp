@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Immortal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/System.h"
@@ -29,8 +30,15 @@ public:
         if (file.empty()) return;
         AtomicFile::RemoveStaleTemporaries(file);
         std::string text, error;
-        bool missing = false;
-        if (!AtomicFile::Read(file, text, &missing, &error)) {
+        bool missing = false, foreign = false;
+        if (!AtomicFile::Read(file, text, &missing, &error, &foreign)) {
+            if (foreign) {
+                std::string moved = AtomicFile::MoveAside(file, "foreign");
+                if (!moved.empty()) {
+                    Log::Warning("Preference file " + error + "; moved it to \"" + moved + "\" and started with default preferences.");
+                    return;
+                }
+            }
             if (!missing) Log::Error("Preference file " + error + "; using defaults.");
             readFailed = !missing;
             return;
@@ -90,8 +98,8 @@ public:
 // Without a running engine there is nothing to keep the store in; a private one is used.
 PreferenceState& State() {
     if (Runtime* rt = Runtime::Current()) return rt->GetSystem<PreferenceState>();
-    static PreferenceState detached;
-    return detached;
+    static Immortal<PreferenceState> detached;
+    return *detached;
 }
 }  // namespace
 
