@@ -107,12 +107,12 @@ void TimerPanel::UpdateBar(float t) {
 }
 
 void TimerPanel::Update() {
-    if (!_timerRunning) return;
+    if (!Running()) return;
     _timeRemaining -= Engine::Time::DeltaTime();
     ShowTime(_timeRemaining);
     if (!_bonusLevel) UpdateBar(_timeRemaining);
     if (_timeRemaining > 0.0f) return;
-    _timerRunning = false;
+    _started = false;
     TimeOut();
 }
 
@@ -129,21 +129,21 @@ void TimerPanel::TimeOut() {
 }
 
 void TimerPanel::Freeze() {
-    _timerRunning = false;
+    _frozen = true;
     if (freeze) freeze->SetActive(true);
 }
 
 void TimerPanel::UnFreeze() {
-    _timerRunning = true;
+    _frozen = false;
     if (freeze) freeze->SetActive(false);
 }
 
 void TimerPanel::Pause() {
-    _timerRunning = false;
+    _paused = true;
 }
 
 void TimerPanel::UnPause() {
-    _timerRunning = true;
+    _paused = false;
 }
 
 }  // namespace UI
