@@ -45,6 +45,11 @@ AppOptions ParseOptions(int argc, char** argv) {
                 o.seed = static_cast<uint32_t>(v);
                 o.seedGiven = true;
             }
+        } else if (a == "--boosters") {
+            const char* v = next(i);
+            std::string mode = v ? v : "";
+            if (mode == "off" || mode == "free" || mode == "all") o.boosters = mode;
+            else o.errors.push_back("--boosters needs off, free or all");
         } else if (a == "--data-dir") {
             const char* v = next(i);
             if (v) o.dataDir = v;
@@ -69,7 +74,8 @@ AppOptions ParseOptions(int argc, char** argv) {
 
 std::string Usage() {
     return "usage: slurp [--headless] [--demo [NAME [ARG]]] [--screenshot FILE.png] [--frames N]\n"
-           "             [--autoplay] [--attempts K] [--level N] [--data-dir DIR] [--seed S]\n"
+           "             [--autoplay] [--attempts K] [--level N] [--boosters off|free|all]\n"
+           "             [--data-dir DIR] [--seed S]\n"
            "             [--size WxH] [--notch]\n";
 }
 

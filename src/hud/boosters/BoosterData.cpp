@@ -4,7 +4,9 @@ namespace Data {
 
 void BoosterData::VisitFields(Engine::FieldVisitor& v) {
     DataAsset::VisitFields(v);
-    Engine::Field(v, "type", type);
+    // "type" names the asset type in every data asset file ("BoosterData"), so the booster's
+    // own type is authored as "boosterType".
+    Engine::Field(v, "boosterType", type);
     Engine::Field(v, "icon", icon);
     Engine::Field(v, "title", title);
     Engine::Field(v, "description", description);
