@@ -96,7 +96,7 @@ TEST_F(AttemptTest, CompletingALevelPaysShowsStarsAndLoadsTheNextLevel) {
 }
 
 TEST_F(AttemptTest, LosingOnTimeOffersARetryOfTheSameLevel) {
-    SaveLevel(5, 5);
+    SaveLevel(6, 6);  // no free booster on offer: the countdown runs from the start
     ASSERT_TRUE(Boot()) << log.Dump();
     ShortenCountdown(2.0f);
     int moneyBefore = Money();
@@ -110,9 +110,9 @@ TEST_F(AttemptTest, LosingOnTimeOffersARetryOfTheSameLevel) {
     StepSeconds(0.5f);
     TapOn(lose->retryButton.Get());
     ASSERT_TRUE(WaitForGameScene()) << log.Dump();
-    EXPECT_EQ(Spawner()->LevelNumber(), 5);
-    EXPECT_EQ(Main()->levelText->Text(), "Level 5");
-    EXPECT_EQ(SavedLevel(), 5);
+    EXPECT_EQ(Spawner()->LevelNumber(), 6);
+    EXPECT_EQ(Main()->levelText->Text(), "Level 6");
+    EXPECT_EQ(SavedLevel(), 6);
     EXPECT_EQ(Money(), moneyBefore);
 }
 
