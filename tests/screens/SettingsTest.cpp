@@ -285,7 +285,8 @@ TEST_F(SettingsTest, SwitchLevelAcceptsWholePositiveNumbersAndWrapsAboveTwenty) 
         const char* typed;
         int content, shown;
     };
-    for (const Case& c : {Case{"15", 15, 15}, Case{" 25 ", 14, 25}, Case{"31", 20, 31}, Case{"32", 10, 32}}) {
+    // (The wrap itself is tabled in ContentLevel; each case here is a scene reload.)
+    for (const Case& c : {Case{"15", 15, 15}, Case{" 25 ", 14, 25}}) {
         if (!IsOpen(Debug())) OpenDebugScreen();
         ASSERT_TRUE(SwitchLevelTo(c.typed)) << c.typed;
         // What a completion still in flight writes after the request is overwritten.
