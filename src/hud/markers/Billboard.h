@@ -2,7 +2,7 @@
 // Keeps a world-space object facing the camera: after every frame's updates it takes the main
 // camera's orientation.
 #include "engine/core/Component.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace Engine {
 class Camera;

@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace Engine {
 class Camera;

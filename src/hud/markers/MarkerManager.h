@@ -11,7 +11,7 @@
 #include "core/services/Singleton.h"
 #include "engine/assets/Template.h"
 #include "engine/ui/Sprite.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace Generation {
 class PatternGenerator;

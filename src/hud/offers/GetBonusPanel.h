@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 #include "hud/boosters/BoosterData.h"
 
 namespace UI {
