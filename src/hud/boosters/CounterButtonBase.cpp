@@ -225,7 +225,7 @@ void CounterButtonBase::Update() {
 void CounterButtonBase::Pause() {
     if (_paused) return;  // pauses pair up: a second one must not overwrite the saved state
     _paused = true;
-    _wasActive = _timerIsActive;
+    _wasActive = _timerIsActive.value;  // (a Transient assigned from a Transient keeps its value)
     _timerIsActive = false;
 }
 
