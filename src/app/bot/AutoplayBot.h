@@ -10,6 +10,7 @@
 // them with coins when out of stock (`All`), or uses none beyond the free offer (`Off`). A buy
 // pop-up that its policy did not want is closed at once.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,8 +70,14 @@ BoosterPolicy ParseBoosterPolicy(const std::string& text, BoosterPolicy fallback
 
 class AutoplayBot {
 public:
-    // `attempts` <= 0: play on for ever.
-    explicit AutoplayBot(int attempts, BoosterPolicy boosters = BoosterPolicy::Free);
+    // `attempts` <= 0: play on for ever. `skill` in (0, 1]: 1 steers straight at the chosen
+    // object at once, as a practised player does; lower values look again less often, react
+    // later to being stuck, turn the stick gradually and a little off the mark, sometimes lift
+    // the thumb, and pick what is near over what the targets ask for, as a casual player does.
+    // `seed` varies the casual player's choices (the skill-1 bot does not use it). `boosters`:
+    // what it does with boosters beyond the free offers.
+    explicit AutoplayBot(int attempts, float skill = 1.0f, uint32_t seed = 0,
+                         BoosterPolicy boosters = BoosterPolicy::Free);
 
     // Call once before every frame step.
     void Tick();
@@ -152,6 +159,16 @@ private:
     Engine::Vector2 _detour{1.0f, 0.0f};
     std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> _avoid;  // unreachable, until frame
     uint32_t _random = 12345u;
+    float NextRandom();  // uniform in [0, 1)
+
+    // Skill (see the constructor); at 1 none of the casual steering below applies.
+    float _skill = 1.0f;
+    bool Casual() const { return _skill < 1.0f; }
+    Engine::Vector2 _stick{0.0f, 0.0f};    // direction the thumb holds now
+    Engine::Vector3 _aimPoint{0.0f};       // where the casual player last saw the object
+    int _lookFrame = 0;                    // frame of that look
+    float _aimError = 0.0f;                // radians off the mark, drawn at each new choice
+    int _pauseUntil = 0;                   // thumb lifted until this frame
 };
 
 // Writes the save keys "level" and "displayLevel" as the debug panel does, so that the game
