@@ -113,7 +113,13 @@ void LevelSpawner::Start() {
     if (customLevel || !ServiceLocator::IsRegistered<CoreTemplate::Scripts::UI::Core::Panels::PanelManager>()) return;
     if (PanelsManager().HasPanel<Panels::MainPanel>()) return;
     Engine::Log::Error("The game scene has no main screen; level " + std::to_string(levelNumber) + " starts at once.");
-    LevelEventBus::Publish(LevelEventType::LevelStarted);
+    StartCoroutine(StartWithoutMainScreen());
+}
+
+Engine::Routine LevelSpawner::StartWithoutMainScreen() {
+    // After every component's first frame, as a tap on the start control would be.
+    co_await Engine::NextFrame();
+    if (!_gameStarted) LevelEventBus::Publish(LevelEventType::LevelStarted);
 }
 
 int LevelSpawner::PlayableLevelFrom(int level) {

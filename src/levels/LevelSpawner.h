@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/services/Singleton.h"
+#include "engine/core/Routine.h"
 #include "levels/data/LevelData.h"
 #include "levels/generation/PackType.h"
 
@@ -79,6 +80,7 @@ public:
 private:
     // `level`, or the next level after it whose template and data both load.
     static int PlayableLevelFrom(int level);
+    Engine::Routine StartWithoutMainScreen();
     std::string PackFolder() const;
     int NormalLevelReward();
     void AdvanceLevel();
