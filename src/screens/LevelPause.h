@@ -25,8 +25,8 @@ public:
 private:
     void Resume();
 
-    Engine::Transient<int> _depth{0};
-    Engine::Transient<float> _timeScaleBefore{1.0f};
+    Engine::Transient<int> _depth;
+    Engine::Transient<float, 1.0f> _timeScaleBefore;
 };
 
 }  // namespace Panels
