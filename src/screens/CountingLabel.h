@@ -8,7 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace UI {
 

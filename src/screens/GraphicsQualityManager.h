@@ -12,7 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace CoreTemplate::Scripts::Core {
 

@@ -7,7 +7,7 @@
 // happens, the time scale is given back when this component goes (a scene reload from the
 // pause).
 #include "engine/core/Component.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace Panels {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace UI {
 
