@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
+#include "hud/player/OmNomText.h"
 #include "hud/player/XpPopup.h"
 
 namespace UI {
@@ -74,6 +75,7 @@ void PlayerPanel::FlushPopUp() {
 
 void PlayerPanel::LevelUpMoment() {
     ++_levelUps.value;
+    if (OmNomText* words = OmNomText::Current()) words->LevelUp();
     if (badge) {
         _badgeTween.value.Kill();
         badge->SetLocalScale(Engine::Vector3(1.5f, 1.5f, 1.0f));
