@@ -79,7 +79,7 @@ TEST_F(PlayerPanelTest, NoGainOrALossTakesNoPopUp) {
 
 TEST_F(PlayerPanelTest, PopUpsPlaySideBySideRiseFadeAndReturn) {
     panel->UpdateXp(5.0f, 50.0f, 5.0f);
-    Step(14);  // 0.23 s: the first has risen out of the way
+    Step(20);  // 0.33 s: the first has risen out of the way
     panel->UpdateXp(7.5f, 50.0f, 2.5f);
     auto playing = Playing();
     ASSERT_EQ(playing.size(), 2u);
