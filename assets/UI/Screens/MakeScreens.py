@@ -312,7 +312,7 @@ def joystick_panel():
 def timer_panel():
     # Top row, centred; on a 9:19.5 phone the canvas is 886 units wide, so the pill and the bar
     # stay clear of the level badge on the left and the pause button on the right.
-    seg = lambda i: node("Slider%d" % i, rect((112, 30), (-120 + 120 * (i - 1), -58)),
+    seg = lambda i: node("Slider%d" % i, rect((112, 30), (-120 + 120 * (i - 1), 0)),
                          {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 1,
                           "fillRect": {"path": "Bar/Slider%d/Back/Fill" % i}},
                          children=[node("Back", stretch(), shape("#1E6FB066", 15, shadow=False),
@@ -323,7 +323,7 @@ def timer_panel():
                           node("TimerText", rect((200, 100), (38, 0)), label("00:00", 72, C["ink"], shadow=False))])
     frost = node("Freeze", rect((320, 130), (0, 20)), shape("#9FE6FFCC", 65, shadow=False), active=False,
                  children=[node("Caption", stretch(), label("FROZEN", 56, "#FFFFFF", outline="#3FA9F5", width=5))])
-    bar = node("Bar", rect((360, 60)), children=[seg(1), seg(2), seg(3)])
+    bar = node("Bar", rect((360, 30), (0, -58)), children=[seg(1), seg(2), seg(3)])
     panel = {"type": "TimerPanel", "popup": {"path": "."}, "timerText": {"path": "Pill/TimerText"},
              "freeze": {"path": "Freeze"}, "slider1": {"path": "Bar/Slider1"}, "slider2": {"path": "Bar/Slider2"},
              "slider3": {"path": "Bar/Slider3"}, "urgentSeconds": 10, "urgentColor": "#EE2A3A",
