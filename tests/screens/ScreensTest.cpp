@@ -341,3 +341,25 @@ TEST_F(ScreensTest, TargetCardsFitOnEveryPhoneShape) {
                 if (!(a == 0 && b == 1) && !(a >= 3 && b >= 3)) EXPECT_FALSE(overlaps(others[a], others[b])) << a << " and " << b;
     }
 }
+
+// The lose card shows how close the player came: a cell per target still open with what was
+// missing, and the count of everything left.
+TEST_F(ScreensTest, TheLoseCardShowsTheTargetsLeft) {
+    BootAndStart(5, 5);
+    auto* targets = Find<UI::TargetPanel>();
+    int open = 0, left = 0;
+    for (const auto& card : targets->Targets())
+        if (card->Count() > 0) ++open, left += card->Count();
+    ASSERT_GT(open, 0);
+    Manager().Open<LosePanel>();
+    StepSeconds(1.0f);
+    auto* lose = Find<LosePanel>();
+    EXPECT_EQ(lose->CellsShown(), open);
+    EXPECT_EQ(lose->targetsRow->ChildCount(), open);
+    EXPECT_EQ(lose->messageText->Text(), LosePanel::LeftMessage(left));
+    EXPECT_EQ(LosePanel::LeftMessage(1), "Just 1 left!");
+    EXPECT_EQ(LosePanel::LeftMessage(4), "Only 4 left!");
+    auto* dim = lose->transform()->Find("Dim");
+    ASSERT_NE(dim, nullptr);
+    EXPECT_GT(dim->GetComponent<Engine::CanvasGroup>()->Alpha(), 0.95f) << "the dim has faded in";
+}
