@@ -23,6 +23,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Material.h"
 
 namespace {
 
@@ -94,6 +96,17 @@ LevelResult Measure(int level, const std::filesystem::path& dataDir) {
         out.maxTriangles = std::max(out.maxTriangles, s.triangles);
         out.meanDraws += s.drawCalls;
         out.meanTriangles += s.triangles;
+        if (std::getenv("DUMP") && sampled == 300) {
+            const auto& fr = Engine::RenderSystem::Current()->LastFrame();
+            for (auto& v : fr.views) {
+                std::printf("view target=%p shadows=%d batches=%u\n", (void*)v.target, v.shadows, v.batchCount);
+                for (uint32_t b = v.firstBatch; b < v.firstBatch + v.batchCount; ++b) {
+                    auto& B = fr.batches[b];
+                    std::printf("  %-28s %-28s tris %5zu vis %3u out %3u tot %3u sh %d tr %d sk %d\n", B.mesh->Name().c_str(), B.material->Name().c_str(),
+                        B.mesh->TriangleCount(), B.visible, B.outlined, B.total, B.castsShadows, B.transparent, B.skinned != nullptr);
+                }
+            }
+        }
     }
     out.played = sampled > 0;
     if (sampled) {
