@@ -70,8 +70,26 @@ bool StartContent(const AppOptions& o) {
     return true;
 }
 
+int CheckDataFolder(const AppOptions& o) {
+    switch (Engine::DataFolder::CurrentProblem()) {
+        case Engine::DataFolder::Problem::None: return 0;
+        case Engine::DataFolder::Problem::Unusable:
+            std::fprintf(stderr, "slurp: the data folder %s cannot be used (see above); nothing was played\n",
+                         o.dataDir.empty() ? "of this user" : ("\"" + o.dataDir + "\"").c_str());
+            return 2;
+        case Engine::DataFolder::Problem::InUse:
+            std::fprintf(stderr, "slurp: another copy of Slurp is using the data folder; close it first\n");
+            return 3;
+    }
+    return 2;
+}
+
 int RunHeadless(const AppOptions& o) {
     Engine::Runtime& rt = Session::Start(SettingsFrom(o, true));
+    if (int code = CheckDataFolder(o)) {
+        Session::End();
+        return code;
+    }
     ApplyStartLevel(o.level);
     if (!StartContent(o)) {
         Session::End();

@@ -22,6 +22,10 @@ bool StartContent(const AppOptions& options);
 void SetGameBoot(std::function<void(Engine::Runtime&)> boot);
 bool HasGameBoot();
 
+// 0 when the data folder can be used; otherwise, with a line on stderr, the exit code: 2 for
+// a folder that cannot be used, 3 when another copy of the game holds it.
+int CheckDataFolder(const AppOptions& options);
+
 int RunHeadless(const AppOptions& options);
 // Opens the window; where no display can be opened it says so and runs headless instead.
 int RunWindowed(const AppOptions& options);

@@ -90,6 +90,11 @@ int RunWindowed(const AppOptions& options) {
     auto& renderer = rt.GetSystem<Engine::RenderSystem>();
     if (!renderer.AttachGl()) std::fprintf(stderr, "slurp: the renderer could not start; the window stays empty\n");
     UpdateScreen(*window, options.notch);
+    if (int code = CheckDataFolder(options)) {
+        renderer.DetachGl();
+        Session::End();
+        return code;
+    }
     ApplyStartLevel(options.level);
     if (!StartContent(options)) {
         renderer.DetachGl();

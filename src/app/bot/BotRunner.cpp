@@ -16,7 +16,7 @@ constexpr int MaxFramesPerAttempt = 60 * 60 * 12;
 }  // namespace
 
 int PlayHeadless(Engine::Runtime& rt, const AppOptions& o) {
-    const int attempts = o.attempts > 0 ? o.attempts : 1;
+    const int attempts = o.attempts;  // 0: until stopped
     AutoplayBot bot(attempts);
     bot.onAttempt = [](const AttemptResult& r) {
         std::printf("%s\n", r.ToJson().c_str());
