@@ -24,6 +24,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Mesh.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 
 namespace {
@@ -76,6 +78,14 @@ LevelResult Measure(int level, const std::filesystem::path& dataDir) {
         out.awake = st.awakeBodies;
     }
     out.sleepFrameMs = Median(ms);
+    if (std::getenv("DIAG")) {
+        int shown = 0;
+        for (auto* rb : Engine::FindObjectsOfType<Engine::Rigidbody>()) {
+            if (rb->IsSleeping() || rb->IsKinematic() || shown++ > 25) continue;
+            Engine::Vector3 v = rb->Velocity(), w = rb->AngularVelocity(), p = rb->transform()->Position();
+            std::printf("  awake %-24s v %.4f w %.4f  at %.2f %.2f %.2f\n", rb->gameObject()->Name().c_str(), glm::length(v), glm::length(w), p.x, p.y, p.z);
+        }
+    }
 
     Slurp::App::AutoplayBot bot(1);
     ms.clear();
