@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 namespace Slurp::App {
@@ -72,6 +73,14 @@ AppOptions ParseOptions(int argc, char** argv) {
                 o.seed = v;
                 o.seedGiven = true;
             }
+        } else if (a == "--skill") {
+            const char* v = next(i);
+            float f = 0.0f;
+            char* end = nullptr;
+            if (v) f = std::strtof(v, &end);
+            if (!v || end == v || *end != '\0' || !(f > 0.0f && f <= 1.0f))
+                o.errors.push_back("--skill needs a number above 0 and at most 1");
+            else o.skill = f;
         } else if (a == "--data-dir") {
             const char* v = next(i);
             if (v && *v) o.dataDir = v;
@@ -103,7 +112,7 @@ AppOptions ParseOptions(int argc, char** argv) {
 std::string Usage() {
     return "usage: slurp [--headless] [--demo [NAME [ARG]]] [--screenshot FILE.png] [--frames N]\n"
            "             [--autoplay] [--attempts K] [--level N] [--data-dir DIR] [--seed S]\n"
-           "             [--size WxH] [--notch] [--debug] [--simulate EVENT@FRAME[,...]]\n";
+           "             [--skill S] [--size WxH] [--notch] [--debug] [--simulate EVENT@FRAME[,...]]\n";
 }
 
 }  // namespace Slurp::App

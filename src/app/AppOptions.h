@@ -20,6 +20,7 @@ struct AppOptions {
     std::string dataDir;          // --data-dir D: saves, preferences, analytics
     uint32_t seed = 0;            // --seed S (0: from the clock)
     bool seedGiven = false;
+    float skill = 1.0f;           // --skill S (0 < S <= 1): the bot's steering, 1 = direct and instant
     int width = 540, height = 960;  // --size WxH of the window
     bool notch = false;           // --notch: simulate a phone's safe area on the desktop
     bool debug = false;           // --debug: the debug screen and keys in a shipped (Release) build

@@ -1,7 +1,5 @@
 #pragma once
 // The two ways the executable runs: in a window (players) or headless (tests, bot, benches).
-#include <functional>
-
 #include "app/AppOptions.h"
 
 namespace Engine {
@@ -17,10 +15,6 @@ Engine::RuntimeSettings SettingsFrom(const AppOptions& options, bool headless);
 // What to run once the engine exists: a demo, or the game's boot (scene 0). Returns false
 // with a message when the requested demo does not exist.
 bool StartContent(const AppOptions& options);
-
-// The game registers how it boots (its build scenes, then loading scene 0).
-void SetGameBoot(std::function<void(Engine::Runtime&)> boot);
-bool HasGameBoot();
 
 // 0 when the data folder can be used; otherwise, with a line on stderr, the exit code: 2 for
 // a folder that cannot be used, 3 when another copy of the game holds it.

@@ -1,23 +1,12 @@
 #include "screens/SettingsLink.h"
 
-#include "engine/core/Log.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SettingsPanel.h"
 
-#if __has_include("shop/ShopPanel.h")
-#include "shop/ShopPanel.h"
-#define SLURP_HAS_SHOP_PANEL 1
-#endif
-
 namespace Panels {
 
-void SettingsLink::OpenShop() {
-#ifdef SLURP_HAS_SHOP_PANEL
-    Screens().Open<UI::Shop::ShopPanel>();
-#else
-    Engine::Log::Error("Can't find panel of type ShopPanel");
-#endif
-}
+// The shop is a sibling of the game, so its screen is opened by name.
+void SettingsLink::OpenShop() { Screens().OpenByName("ShopPanel"); }
 
 using CoreTemplate::Scripts::UI::Panels::SettingsPanel;
 
