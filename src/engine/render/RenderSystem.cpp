@@ -275,6 +275,8 @@ void RenderSystem::CollectItems(const View& view, const Vector4 planes[6], const
         auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
         bool transparent = m->Kind() == ShaderKind::Transparent;
         uintptr_t deformed = skinned ? reinterpret_cast<uintptr_t>(skinned) << 2 : 0;
+        // Silhouettes draw alone too: their batch carries the renderer's own see-through settings.
+        uintptr_t alone = (skinned || (r->silhouette > 0 && !transparent)) ? reinterpret_cast<uintptr_t>(r) << 2 : 0;
         if (visible) {
             // Primitives small on screen draw a coarser mesh (deformable ones keep theirs).
             float radius = glm::length(b.extents);
@@ -282,8 +284,9 @@ void RenderSystem::CollectItems(const View& view, const Vector4 planes[6], const
             const Mesh* drawn = skinned ? mesh : mesh->ForScreenHeight(radius * perUnit / distance);
             // Materials of one kind share a batch: colours, rim, gloss and outlines go per instance.
             uint64_t key = (uint64_t(transparent) << 63) | (uint64_t(skinned != nullptr) << 62) | (uint64_t(m->Kind()) << 58);
-            // Mesh, texture and (for deformable renderers) the renderer itself complete the key.
-            uint64_t key2 = reinterpret_cast<uintptr_t>(drawn) ^ (reinterpret_cast<uintptr_t>(m->Values().baseMap) << 1) ^ deformed;
+            // Mesh, texture and (for deformable renderers and silhouettes) the renderer itself
+            // complete the key.
+            uint64_t key2 = reinterpret_cast<uintptr_t>(drawn) ^ (reinterpret_cast<uintptr_t>(m->Values().baseMap) << 1) ^ alone;
             uint8_t category = m->Values().outlineWidth > 0 && !transparent ? 0 : 1;
             _items.push_back({key, key2, r, drawn, category});
         }
@@ -316,6 +319,11 @@ void RenderSystem::EmitBatches(View& view) {
             batch.first = static_cast<uint32_t>(_frame.instances.size());
             batch.transparent = !shadow && batch.material->Kind() == ShaderKind::Transparent;
             batch.castsShadows = shadow;
+            if (!shadow && r->silhouette > 0 && !batch.transparent && head.category <= 1) {
+                batch.silhouette = std::min(r->silhouette, 1.0f);
+                const Vector3 e = r->Bounds().extents;
+                batch.silhouettePull = std::min({e.x, e.y, e.z});
+            }
             size_t j = i;
             for (; j < items.size() && items[j].key == head.key && items[j].key2 == head.key2; ++j) {
                 const Item& it = items[j];
@@ -377,6 +385,11 @@ void RenderSystem::CountStats() {
                 ++_stats.drawCalls;
                 ++_stats.outlineDrawCalls;
                 _stats.triangles += tris * static_cast<int>(batch.outlined);
+            }
+            if (batch.silhouette > 0) {
+                ++_stats.drawCalls;
+                ++_stats.silhouetteDrawCalls;
+                _stats.triangles += tris * static_cast<int>(batch.visible);
             }
         }
         if (view.particleCount > 0) {

@@ -40,6 +40,7 @@ struct RenderStats {
     int batches = 0;          // instanced batches in the colour passes
     int shadowDrawCalls = 0;  // of drawCalls
     int outlineDrawCalls = 0; // of drawCalls
+    int silhouetteDrawCalls = 0;  // of drawCalls: see-through silhouettes (Renderer::silhouette)
     int uiDrawCalls = 0;      // of drawCalls
     int particles = 0;        // particles drawn
     int cameras = 0;
@@ -128,6 +129,8 @@ public:
         bool transparent;
         bool castsShadows;                 // a shadow-pass batch: all `total` instances go into
                                            // this view's shadow map (visible and outlined are 0)
+        float silhouette;                  // > 0: also drawn see-through where hidden (one renderer)
+        float silhouettePull;              // world units an occluder must stand clear of the surface
     };
     struct ParticleVertex {
         Vector4 positionSize;  // world xyz, size in world units
