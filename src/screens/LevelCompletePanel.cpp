@@ -104,8 +104,8 @@ void LevelCompletePanel::Open() {
 }
 
 void LevelCompletePanel::ShowContent() {
-    if (openAnimation.Enabled() && openAnimation.Value()) openAnimation.Value()->Play(OpenClip);
-    else SetPopupVisible(1);
+    // Without its clip (missing or unreadable) the card shows at once rather than never.
+    if (!(openAnimation.Enabled() && openAnimation.Value() && openAnimation.Value()->Play(OpenClip))) SetPopupVisible(1);
     auto* timer = Screens().GetPanel<UI::TimerPanel>();
     float duration = timer ? timer->Duration() : 0.0f;
     float remaining = timer ? timer->TimeRemaining() : 0.0f;
