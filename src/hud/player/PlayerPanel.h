@@ -28,7 +28,7 @@ public:
     Engine::Ref<Engine::Transform> xpContainer;  // parent of the playing pop-ups
     Engine::Ref<Engine::Transform> badge;        // pops at a level up
     Engine::Ref<Engine::Image> levelUpRing;      // bursts out of the badge at a level up
-    float popupInterval = 0.22f;                 // seconds between two pop-ups at the least
+    float popupInterval = 0.32f;                 // seconds between two pop-ups at the least
     std::vector<float> popupLanes{0.0f, -36.0f, 36.0f};  // x offsets the pop-ups take in turn, UI units
 
     PlayerPanel() = default;
