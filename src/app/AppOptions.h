@@ -27,7 +27,8 @@ struct AppOptions {
     bool debug = false;           // --debug: the debug screen and keys in a shipped (Release) build
     // --simulate EVENT@FRAME[,EVENT@FRAME...]: system events pushed at those frames, for tests:
     // quit (the game quits), close (the window's close button), terminate (the platform ends
-    // the app), exit (exit() mid-frame), fatal (an error nobody catches).
+    // the app), exit (exit() mid-frame), fatal (an error nobody catches); and the interruptions
+    // focuslost/focusgained, minimize/restore, hide/show, background/foreground, lowmemory.
     struct SimulatedEvent {
         std::string name;
         int frame = 0;

@@ -24,6 +24,11 @@ struct WindowEvents {
     bool minimized = false;      // valid when minimizedChanged
     bool resized = false;        // drawable size may have changed
     bool terminating = false;    // the platform ends the app (quit is set too)
+    bool hiddenChanged = false;
+    bool hidden = false;         // valid when hiddenChanged
+    bool backgroundChanged = false;
+    bool background = false;     // valid when backgroundChanged: the app goes to / comes from the background
+    bool lowMemory = false;      // the system is short of memory
 };
 
 // Events a test or the runner's --simulate option can push as if the system sent them.
@@ -38,6 +43,8 @@ enum class SimulatedEvent {
     FocusGained,
     Minimized,
     Restored,
+    Hidden,
+    Shown,
 };
 
 class Window {
