@@ -52,6 +52,7 @@ AppOptions ParseOptions(int argc, char** argv) {
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--notch") o.notch = true;
+        else if (a == "--gles") o.gles = true;
         else if (a == "--debug") o.debug = true;
         else if (a == "--demo") {
             o.demoRequested = true;
@@ -121,7 +122,7 @@ AppOptions ParseOptions(int argc, char** argv) {
 std::string Usage() {
     return "usage: slurp [--headless] [--demo [NAME [ARG]]] [--screenshot FILE.png] [--frames N]\n"
            "             [--autoplay] [--attempts K] [--level N] [--boosters off|free|all]\n"
-           "             [--data-dir DIR] [--seed S] [--skill S] [--size WxH] [--notch] [--debug]\n"
+           "             [--data-dir DIR] [--seed S] [--skill S] [--size WxH] [--notch] [--gles] [--debug]\n"
            "             [--simulate EVENT@FRAME[,...]]\n";
 }
 

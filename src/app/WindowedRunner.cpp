@@ -70,6 +70,7 @@ int RunWindowed(const AppOptions& options) {
     Engine::WindowSettings ws;
     ws.width = options.width;
     ws.height = options.height;
+    ws.gles = options.gles;
     // A screenshot run needs no visible window.
     ws.hidden = !options.screenshot.empty();
     std::string error;

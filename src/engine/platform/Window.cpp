@@ -42,10 +42,11 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    SDL_GLContext ctx = CreateContext(w, false);
+    SDL_GLContext ctx = s.gles ? nullptr : CreateContext(w, false);
     if (!ctx) ctx = CreateContext(w, true);
     if (!ctx) {
-        error = std::string("cannot create an OpenGL 3.3 or GLES 3.0 context: ") + SDL_GetError();
+        error = std::string(s.gles ? "cannot create a GLES 3.0 context: " : "cannot create an OpenGL 3.3 or GLES 3.0 context: ") +
+                SDL_GetError();
         SDL_DestroyWindow(w);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;

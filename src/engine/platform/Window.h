@@ -13,6 +13,7 @@ struct WindowSettings {
     bool resizable = true;
     bool hidden = false;  // no visible window: tests drawing offscreen
     bool highDpi = true;  // drawable in full device pixels on high-DPI displays
+    bool gles = false;    // only an OpenGL ES 3.0 context, as a phone has (else GL 3.3 core first)
 };
 
 // What one PumpEvents call saw.
@@ -49,7 +50,8 @@ enum class SimulatedEvent {
 
 class Window {
 public:
-    // Opens the window with a GL 3.3 core context (falling back to GLES 3.0) and makes it current.
+    // Opens the window with a GL 3.3 core context (falling back to GLES 3.0; only GLES 3.0 with
+    // `gles`) and makes it current.
     // Null with `error` set when there is no display or no suitable GL.
     static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
     ~Window();
