@@ -1,9 +1,9 @@
-#include "engine/assets/TemplateBuilder.h"
+#include "engine/assets/internal/TemplateBuilder.h"
 
 #include <algorithm>
 
 #include "engine/core/Immortal.h"
-#include "engine/assets/JsonFields.h"
+#include "engine/internal/JsonFields.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/LayerMask.h"
