@@ -2,25 +2,16 @@
 
 #include "engine/core/Log.h"
 #include "screens/ScreenLinks.h"
+#include "shop/ShopPanel.h"
 
 #if __has_include("screens/SettingsPanel.h")
 #include "screens/SettingsPanel.h"
 #define SLURP_HAS_SETTINGS_PANEL 1
 #endif
-#if __has_include("shop/ShopPanel.h")
-#include "shop/ShopPanel.h"
-#define SLURP_HAS_SHOP_PANEL 1
-#endif
 
 namespace Panels {
 
-void SettingsLink::OpenShop() {
-#ifdef SLURP_HAS_SHOP_PANEL
-    Screens().Open<UI::Shop::ShopPanel>();
-#else
-    Engine::Log::Error("Can't find panel of type ShopPanel");
-#endif
-}
+void SettingsLink::OpenShop() { Screens().Open<UI::Shop::ShopPanel>(); }
 
 void SettingsLink::OpenSettings() {
 #ifdef SLURP_HAS_SETTINGS_PANEL

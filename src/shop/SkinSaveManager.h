@@ -16,13 +16,18 @@ public:
     const SkinsSave& SkinsSaveData() const { return _skinsSaveData; }
 
     // Fills the record from the store. No file or no key: logged, then the defaults are
-    // written. Any other failure: an error, nothing written, play goes on with the record.
+    // written. Names of no skin are skipped one by one and the record is repaired (Repair), each
+    // with a warning, then saved. A record that still cannot be read: an error, nothing written
+    // now, play goes on with the defaults; the stored record is kept aside
+    // (SaveStore::KeepAside) before the first save writes over it. Skipped names are kept aside
+    // the same way, since they may be skins of a newer game.
     void LoadData();
     void SaveData();
     void Dispose() override {}
 
 private:
     SkinsSave _skinsSaveData;
+    bool _keepAsideBeforeSave = false;
 };
 
 }  // namespace Data

@@ -20,7 +20,9 @@ public:
     const CurrencyRecord& CurrencySaveData() const { return _currencySaveData; }
 
     // Fills the record from the store. Key or file missing: logged, then the record (zeros on a
-    // first run) is written back. Other failures: logged; the record keeps what it holds.
+    // first run) is written back. Other failures: logged; the record keeps what it holds, and
+    // the stored wallet is kept aside (SaveStore::KeepAside) before the first save writes over
+    // it, so coins that could not be read are never replaced by 0 without a trace.
     void LoadPlayerData();
     void SavePlayerData();
 
@@ -30,6 +32,7 @@ public:
 private:
     CurrencyRecord _currencySaveData;
     bool _disposed = false;
+    bool _keepAsideBeforeSave = false;  // the stored wallet could not be read
 };
 
 }  // namespace CoreTemplate::Scripts::Core::Saves

@@ -1,5 +1,6 @@
 #include "engine/storage/SaveStore.h"
 
+#include <ctime>
 #include <filesystem>
 #include <set>
 
@@ -216,6 +217,28 @@ bool SaveStore::DeleteKey(const std::string& key, const SaveSettings& s) {
     }
     doc.entries.erase(key);
     return WriteDoc(path, doc);
+}
+
+bool SaveStore::KeepAside(const std::string& key, std::string* keptAs, const SaveSettings& s) {
+    if (keptAs) keptAs->clear();
+    std::string path = FilePath(s);
+    if (path.empty()) return true;
+    Doc doc;
+    if (!ReadForWrite(path, doc)) return false;
+    if (!doc.entries.contains(key)) return true;
+    Json entry = doc.entries[key];
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string aside = key + ".unreadable-" + stamp;
+    for (int n = 2; doc.entries.contains(aside); ++n) aside = key + ".unreadable-" + stamp + "-" + std::to_string(n);
+    doc.entries[aside] = std::move(entry);
+    if (!WriteDoc(path, doc)) return false;
+    Log::Warning("Save store: kept the unreadable \"" + key + "\" of \"" + path + "\" as \"" + aside + "\" before it is written over.");
+    if (keptAs) *keptAs = aside;
+    return true;
 }
 
 // ---- writer ------------------------------------------------------------------------------

@@ -96,6 +96,12 @@ public:
     static bool DeleteFile(const SaveSettings& settings = {});
     // Removes one key (writing the file); true when the key is gone.
     static bool DeleteKey(const std::string& key, const SaveSettings& settings = {});
+    // Copies the stored entry of `key` to a new key "<key>.unreadable-<YYYYMMDD-HHMMSS>" (a
+    // number appended if that exists) in the same file, logging a warning that names both: for
+    // an owner that could not read its record and is about to write over it. Sets `keptAs` to
+    // the new key (empty when there was nothing to keep). True when the entry is safe (kept, or
+    // no such key); false (an error logged) when the file could not be written.
+    static bool KeepAside(const std::string& key, std::string* keptAs = nullptr, const SaveSettings& settings = {});
     // The file the settings name (absolute), empty when there is no data folder.
     static std::string FilePath(const SaveSettings& settings = {});
 

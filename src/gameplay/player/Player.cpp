@@ -103,6 +103,11 @@ void Player::SubscribeLevelEvents(bool subscribe) {
         if (subscribe) LevelEventBus::Subscribe(type, listener);
         else LevelEventBus::Unsubscribe(type, listener);
     }
+    // The shop selected another skin: put it on at once.
+    using CoreTemplate::Scripts::Events::SkinEventBus;
+    using CoreTemplate::Scripts::Events::SkinEventType;
+    if (subscribe) SkinEventBus::Subscribe(SkinEventType::SkinSelected, L(this, &Player::ChangeSkin));
+    else SkinEventBus::Unsubscribe(SkinEventType::SkinSelected, L(this, &Player::ChangeSkin));
     _subscribed = subscribe;
 }
 
