@@ -30,10 +30,14 @@ int SkinPlacement::RenderLayerIndex() {
 
 void SkinPlacement::Awake() {
     Singleton::Awake();
+    const uint32_t layerBit = 1u << RenderLayerIndex();
     if (previewCamera) {
-        previewCamera->cullingMask = 1u << RenderLayerIndex();
+        previewCamera->cullingMask = layerBit;
         previewCamera->SetEnabled(false);
     }
+    Engine::Camera* main = Engine::Camera::Main();
+    if (main && (main->cullingMask & layerBit))
+        Engine::Log::Warning("SkinPlacement: the main camera draws the \"SkinRender\" layer; shop previews would show in the level.");
 }
 
 void SkinPlacement::SetLayerRecursively(Engine::GameObject* root, int layer) {
