@@ -1,4 +1,6 @@
 // The save manager's passes and the wallet.
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -198,13 +200,36 @@ TEST_F(WalletTest, MissingKeyIsAnErrorAndWritesTheRecord) {
     EXPECT_TRUE(Engine::SaveStore::Exists(CurrencySaveManager::SaveKey));
 }
 
-TEST_F(WalletTest, OtherLoadFailureKeepsStoreUntilNextChange) {
-    Engine::SaveStore::Save(CurrencySaveManager::SaveKey, 5);  // not a record
-    CurrencySaveManager m;
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "An error occurred: "));
-    EXPECT_EQ(Engine::SaveStore::Load(CurrencySaveManager::SaveKey, 0), 5);
-    m.CurrencySaveData().AdjustMoney(3, false);
-    EXPECT_EQ(Stored().Money(), 3);
+// A wallet that cannot be read is never replaced by a fresh one without a trace: the stored
+// value is kept aside (once) before the first save writes the wallet in memory.
+TEST_F(WalletTest, AnUnreadableWalletIsKeptAsideBeforeTheFirstSave) {
+    const std::string key = CurrencySaveManager::SaveKey;
+    for (std::string stored : {std::string("int"), std::string("record")}) {
+        SCOPED_TRACE(stored);
+        Engine::SaveStore::DeleteFile();
+        if (stored == "int") Engine::SaveStore::Save(key, 1500);  // not a record
+        else Engine::SaveStore::SaveRecord(key, [](Engine::FieldVisitor& v) {
+            std::string money = "1500 coins";  // a record of the wrong shape
+            Engine::Field(v, "money", money);
+        }, {});
+        {
+            CurrencySaveManager m;
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "An error occurred: "));
+            EXPECT_EQ(m.CurrencySaveData().Money(), 0);
+            CurrencySaveData probe;
+            EXPECT_FALSE(Engine::SaveStore::LoadInto(key, probe).Ok()) << "nothing written at load";
+            m.CurrencySaveData().AdjustMoney(3, false);
+            m.CurrencySaveData().AdjustMoney(4, false);
+            EXPECT_EQ(Stored().Money(), 7);
+        }
+        std::string text;
+        std::ifstream in(Engine::SaveStore::FilePath());
+        text.assign(std::istreambuf_iterator<char>(in), {});
+        size_t first = text.find("\"playerSaveData.unreadable-");
+        ASSERT_NE(first, std::string::npos) << text;
+        EXPECT_EQ(text.find("\"playerSaveData.unreadable-", first + 1), std::string::npos) << "kept aside once";
+        EXPECT_NE(text.find(stored == "int" ? "1500" : "1500 coins"), std::string::npos) << text;
+    }
 }
 
 TEST_F(WalletTest, AdjustmentsClampPublishAndSave) {

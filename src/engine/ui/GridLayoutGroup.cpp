@@ -29,10 +29,18 @@ int GridLayoutGroup::ActiveChildCount() const {
     return n;
 }
 
+std::vector<const void*> GridLayoutGroup::ActiveChildren() const {
+    std::vector<const void*> out;
+    Transform* t = transform();
+    for (int i = 0; i < t->ChildCount(); ++i)
+        if (t->GetChild(i)->gameObject()->activeSelf()) out.push_back(t->GetChild(i));
+    return out;
+}
+
 void GridLayoutGroup::LateUpdate() {
     RectTransform* self = GetComponent<RectTransform>();
     float width = self ? self->Rect().width : 0.0f;
-    if (ActiveChildCount() != _laidOutChildren.value || width != _laidOutWidth.value) SetLayoutNow();
+    if (width != _laidOutWidth.value || ActiveChildren() != _laidOutChildren.value) SetLayoutNow();
 }
 
 int GridLayoutGroup::Columns() const {
@@ -85,7 +93,7 @@ void GridLayoutGroup::SetLayoutNow() {
         cell->SetAnchoredPosition({x, -y});
         ++index;
     }
-    _laidOutChildren = count;
+    _laidOutChildren = ActiveChildren();
     _laidOutWidth = r.width;
 }
 

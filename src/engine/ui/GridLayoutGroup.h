@@ -8,6 +8,8 @@
 // Cells made at run time are picked up on the next LateUpdate (or at once with SetLayoutNow).
 // With `fitHeight` the object's own height follows its rows (content sizing inside a scroll
 // view): it keeps its top edge and grows downwards, whatever its pivot.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Transient.h"
@@ -36,7 +38,9 @@ public:
 
 private:
     int ActiveChildCount() const;
-    Transient<int> _laidOutChildren{-1};
+    // The active children in order, as last laid out: a cell made, switched or moved shows here.
+    std::vector<const void*> ActiveChildren() const;
+    Transient<std::vector<const void*>> _laidOutChildren;
     Transient<float> _laidOutWidth{-1.0f};
 };
 
