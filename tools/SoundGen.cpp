@@ -150,6 +150,105 @@ Signal Booster() {
     return Finish(s, 0.7);
 }
 
+// A star landing on the level-complete card: a bright bell (E6 over B6) with a quick upward
+// shimmer. Played at rising pitches for the second and third star.
+Signal Star() {
+    Signal s = Silence(0.6);
+    Mix(s, Envelope(Tone(0.55, Note(19), {0.5, 0.0, 0.25, 0.0, 0.1}), 0.002, 5.0), 0.0);
+    Mix(s, Envelope(Tone(0.4, Note(26), {0.3}), 0.002, 6.0), 0.03, 0.45);
+    Signal shimmer = Glide(0.18, 2000, 4200);
+    Mix(s, Envelope(shimmer, 0.01, 5.0), 0.0, 0.15);
+    return Finish(s, 0.6);
+}
+
+// One coin of a count-up: a very short high "tink", quiet enough to repeat ten times a second.
+Signal CoinTick() {
+    Signal s = Envelope(Tone(0.07, Note(26), {0.3}), 0.001, 7.0);
+    Mix(s, Envelope(Tone(0.05, Note(31)), 0.001, 8.0), 0.01, 0.5);
+    return Finish(s, 0.45);
+}
+
+// --- the music --------------------------------------------------------------------------------
+
+// The background loop: 8 bars at 120 beats per minute (16 s) of C - Am - F - G twice, with a
+// plucked bass, a soft arpeggio, a bell melody and light drums. Notes that ring past the end
+// are folded back onto the start, so the loop has no seam.
+constexpr double Beat = 0.5;  // seconds
+constexpr int Bars = 8;
+
+struct MusicNote {
+    double beat, beats;
+    int note;  // semitones from A4
+};
+
+Signal Pluck(double seconds, double hz) {
+    Signal s = Tone(seconds, hz, {0.45, 0.12});
+    return Envelope(s, 0.004, 4.5);
+}
+
+Signal Bell(double seconds, double hz) {
+    Signal s = Tone(seconds, hz, {0.0, 0.35, 0.0, 0.12});
+    return Envelope(s, 0.006, 3.2);
+}
+
+Signal Kick() { return Envelope(Glide(0.16, 120, 45), 0.002, 5.0); }
+
+Signal Clap(uint32_t seed) {
+    Signal s = Envelope(Noise(0.12, seed), 0.002, 7.0);
+    // A little tone under the noise makes it a soft "tok" rather than a hiss.
+    Mix(s, Envelope(Tone(0.06, 900), 0.001, 6.0), 0.0, 0.3);
+    return s;
+}
+
+Signal Music() {
+    const double length = Bars * 4 * Beat;
+    Signal s = Silence(length + 2.0);
+    // Chord roots (bass) and chord tones (arpeggio), one chord per bar.
+    const int roots[4] = {-21, -24, -28, -26};  // C3, A2, F2, G2
+    const int chords[4][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};
+    for (int bar = 0; bar < Bars; ++bar) {
+        const int c = bar % 4;
+        const double t0 = bar * 4 * Beat;
+        // Bass: root on beats 1 and 3, the fifth on the "and" of 4 leading on.
+        Mix(s, Pluck(0.9, Note(roots[c])), t0, 0.55);
+        Mix(s, Pluck(0.7, Note(roots[c])), t0 + 2 * Beat, 0.45);
+        Mix(s, Pluck(0.3, Note(roots[c] + 7)), t0 + 3.5 * Beat, 0.3);
+        // Arpeggio in eighths: 1 3 5 3 up an octave...
+        const int pattern[8] = {0, 1, 2, 1, 0, 1, 2, 1};
+        for (int i = 0; i < 8; ++i) {
+            const int n = chords[c][pattern[i]] + (i >= 4 ? 12 : 0);
+            Mix(s, Pluck(0.35, Note(n)), t0 + i * Beat / 2, 0.16);
+        }
+        // Drums: kick on 1 and 3, a soft clap on 2 and 4, ticks on the eighths.
+        Mix(s, Kick(), t0, 0.7);
+        Mix(s, Kick(), t0 + 2 * Beat, 0.6);
+        Mix(s, Clap(100 + bar), t0 + Beat, 0.18);
+        Mix(s, Clap(200 + bar), t0 + 3 * Beat, 0.18);
+        for (int i = 0; i < 8; ++i) Mix(s, Envelope(Noise(0.03, 300 + bar * 8 + i), 0.001, 8.0), t0 + i * Beat / 2, i % 2 ? 0.05 : 0.03);
+    }
+    const MusicNote melody[] = {
+        // C              Am              F               G
+        {0, 1, 7}, {1, 1, 10}, {2, .5, 12}, {2.5, .5, 10}, {3, 1, 7},
+        {4, 1, 3}, {5, .5, 7}, {5.5, .5, 5}, {6, 2, 3},
+        {8, 1, 0}, {9, 1, 3}, {10, .5, 5}, {10.5, .5, 3}, {11, 1, 0},
+        {12, 1, 2}, {13, 1, 5}, {14, 2, 10},
+        {16, .5, 7}, {16.5, .5, 10}, {17, 1, 15}, {18, .5, 14}, {18.5, .5, 12}, {19, 1, 10},
+        {20, 1, 12}, {21, 1, 7}, {22, 1, 3}, {23, 1, 7},
+        {24, 1, 8}, {25, 1, 12}, {26, .5, 10}, {26.5, .5, 8}, {27, 1, 7},
+        {28, 1, 5}, {29, 1, 2}, {30, 1, 5}, {31, 1, -2},
+    };
+    for (const MusicNote& n : melody) Mix(s, Bell(n.beats * Beat + 0.5, Note(n.note)), n.beat * Beat, 0.42);
+    // Fold the tail past the loop point back onto the start.
+    const size_t loop = static_cast<size_t>(length * Rate);
+    for (size_t i = loop; i < s.size(); ++i) s[i - loop] += s[i];
+    s.resize(loop);
+    // Finish() fades the end, which would make a dip at the loop point: scale by hand.
+    double max = 1e-9;
+    for (double v : s) max = std::max(max, std::abs(v));
+    for (double& v : s) v *= 0.5 / max;
+    return s;
+}
+
 bool Write(const std::filesystem::path& folder, const std::string& name, const Signal& s) {
     Engine::WavData d;
     d.channels = 1;
@@ -164,7 +263,7 @@ bool Write(const std::filesystem::path& folder, const std::string& name, const S
         std::fprintf(stderr, "soundgen: cannot write %s\n", path.string().c_str());
         return false;
     }
-    std::printf("%-10s %5.2f s %6zu bytes\n", name.c_str(), static_cast<double>(s.size()) / Rate, bytes.size());
+    std::printf("%-10s %5.2f s %7zu bytes\n", name.c_str(), static_cast<double>(s.size()) / Rate, bytes.size());
     return true;
 }
 
@@ -181,7 +280,8 @@ int main(int argc, char** argv) {
     const std::pair<const char*, std::function<Signal()>> sounds[] = {
         {"Blop1", [] { return Blop(260); }}, {"Blop2", [] { return Blop(310); }}, {"Blop3", [] { return Blop(360); }},
         {"Swallow", Swallow}, {"LevelUp", LevelUp}, {"Win", Win}, {"Lose", Lose},
-        {"Click", Click}, {"Coin", Coin}, {"Booster", Booster},
+        {"Click", Click}, {"Coin", Coin}, {"Booster", Booster}, {"Star", Star}, {"CoinTick", CoinTick},
+        {"Music", Music},
     };
     bool ok = true;
     for (const auto& [name, make] : sounds) ok = Write(folder, name, make()) && ok;

@@ -11,6 +11,26 @@ bool ToInt(const char* s, int& out) {
     auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
     return ec == std::errc() && *p == '\0';
 }
+constexpr const char* SimulatedEventNames = "quit, close, terminate, exit, fatal";
+
+bool ParseSimulated(const char* text, std::vector<AppOptions::SimulatedEvent>& out) {
+    if (!text || !*text) return false;
+    std::string all = text;
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(',', start);
+        std::string item = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        size_t at = item.find('@');
+        AppOptions::SimulatedEvent e;
+        if (at == std::string::npos || !ToInt(item.c_str() + at + 1, e.frame) || e.frame < 0) return false;
+        e.name = item.substr(0, at);
+        if (e.name != "quit" && e.name != "close" && e.name != "terminate" && e.name != "exit" && e.name != "fatal") return false;
+        out.push_back(e);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return true;
+}
 }  // namespace
 
 AppOptions ParseOptions(int argc, char** argv) {
@@ -21,6 +41,7 @@ AppOptions ParseOptions(int argc, char** argv) {
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--notch") o.notch = true;
+        else if (a == "--debug") o.debug = true;
         else if (a == "--demo") {
             o.demoRequested = true;
             if (i + 1 < argc && argv[i + 1][0] != '-') o.demo = argv[++i];
@@ -49,6 +70,10 @@ AppOptions ParseOptions(int argc, char** argv) {
             const char* v = next(i);
             if (v) o.dataDir = v;
             else o.errors.push_back("--data-dir needs a folder");
+        } else if (a == "--simulate") {
+            if (!ParseSimulated(next(i), o.simulate))
+                o.errors.push_back("--simulate needs EVENT@FRAME[,EVENT@FRAME...] with EVENT one of " +
+                                   std::string(SimulatedEventNames));
         } else if (a == "--size") {
             const char* v = next(i);
             int w = 0, h = 0;
@@ -70,7 +95,7 @@ AppOptions ParseOptions(int argc, char** argv) {
 std::string Usage() {
     return "usage: slurp [--headless] [--demo [NAME [ARG]]] [--screenshot FILE.png] [--frames N]\n"
            "             [--autoplay] [--attempts K] [--level N] [--data-dir DIR] [--seed S]\n"
-           "             [--size WxH] [--notch]\n";
+           "             [--size WxH] [--notch] [--debug] [--simulate EVENT@FRAME[,...]]\n";
 }
 
 }  // namespace Slurp::App

@@ -22,6 +22,15 @@ struct AppOptions {
     bool seedGiven = false;
     int width = 540, height = 960;  // --size WxH of the window
     bool notch = false;           // --notch: simulate a phone's safe area on the desktop
+    bool debug = false;           // --debug: the debug screen and keys in a shipped (Release) build
+    // --simulate EVENT@FRAME[,EVENT@FRAME...]: system events pushed at those frames, for tests:
+    // quit (the game quits), close (the window's close button), terminate (the platform ends
+    // the app), exit (exit() mid-frame), fatal (an error nobody catches).
+    struct SimulatedEvent {
+        std::string name;
+        int frame = 0;
+    };
+    std::vector<SimulatedEvent> simulate;
     std::vector<std::string> errors;
 };
 

@@ -7,8 +7,11 @@
 #include "app/bot/AutoplayBot.h"
 #include "app/bot/BotRunner.h"
 #include "app/Runners.h"
+#include "app/Session.h"
+#include "app/SimulatedEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Shutdown.h"
 #include "engine/core/Time.h"
 #include "engine/storage/DataFolder.h"
 
@@ -36,6 +39,7 @@ Engine::RuntimeSettings SettingsFrom(const AppOptions& o, bool headless) {
     Engine::RuntimeSettings s;
     s.headless = headless;
     s.dataPath = o.dataDir;
+    if (o.debug) s.debugBuild = true;
     s.assetsPath = FindAssets();
     s.seed = o.seedGiven ? o.seed
                          : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -67,16 +71,30 @@ bool StartContent(const AppOptions& o) {
 }
 
 int RunHeadless(const AppOptions& o) {
-    Engine::Runtime rt(SettingsFrom(o, true));
+    Engine::Runtime& rt = Session::Start(SettingsFrom(o, true));
     ApplyStartLevel(o.level);
-    if (!StartContent(o)) return 2;
-    if (o.autoplay && !o.demoRequested) return PlayHeadless(rt, o);
-    // Fixed frame time: as fast as the machine allows, the same result on every run.
-    const float frame = 1.0f / 60.0f;
-    int frames = o.frames >= 0 ? o.frames : 600;
-    for (int i = 0; i < frames && !Engine::Application::QuitRequested(); ++i) rt.Step(frame);
-    std::printf("headless: ran %d frames (%.1f s of game time)\n", frames, Engine::Time::TimeSinceStart());
-    return 0;
+    if (!StartContent(o)) {
+        Session::End();
+        return 2;
+    }
+    int code = 0;
+    if (o.autoplay && !o.demoRequested) {
+        code = PlayHeadless(rt, o);
+    } else {
+        // Fixed frame time: as fast as the machine allows, the same result on every run.
+        const float frame = 1.0f / 60.0f;
+        int frames = o.frames >= 0 ? o.frames : 600;
+        int ran = 0;
+        for (; ran < frames && !Engine::Application::QuitRequested(); ++ran) {
+            PushSimulatedEvents(o, ran, nullptr);
+            rt.Step(frame);
+        }
+        std::printf("headless: ran %d frames (%.1f s of game time)\n", ran, Engine::Time::TimeSinceStart());
+    }
+    if (int signal = Engine::Shutdown::RequestSignal())
+        std::fprintf(stderr, "slurp: stopped by signal %d; progress saved\n", signal);
+    Session::End();
+    return code;
 }
 
 }  // namespace Slurp::App

@@ -3,9 +3,12 @@
 #include <thread>
 
 #include "app/Runners.h"
+#include "app/Session.h"
+#include "app/SimulatedEvents.h"
 #include "app/bot/AutoplayBot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Shutdown.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -83,22 +86,28 @@ int RunWindowed(const AppOptions& options) {
         return RunHeadless(options);
     }
 
-    Engine::Runtime rt(SettingsFrom(options, false));
+    Engine::Runtime& rt = Session::Start(SettingsFrom(options, false));
     auto& renderer = rt.GetSystem<Engine::RenderSystem>();
     if (!renderer.AttachGl()) std::fprintf(stderr, "slurp: the renderer could not start; the window stays empty\n");
     UpdateScreen(*window, options.notch);
     ApplyStartLevel(options.level);
-    if (!StartContent(options)) return 2;
+    if (!StartContent(options)) {
+        renderer.DetachGl();
+        Session::End();
+        return 2;
+    }
     // In the window the bot plays on until the window closes.
     std::unique_ptr<AutoplayBot> bot;
     if (options.autoplay && !options.demoRequested) bot = std::make_unique<AutoplayBot>(0);
 
     int frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
     bool minimized = false;
+    int simulatedFrame = -1;  // minimised frames repeat their number
     auto last = Clock::now();
     auto next = last;
     int exitCode = 0;
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+        if (frame != simulatedFrame) PushSimulatedEvents(options, simulatedFrame = frame, window.get());
         Engine::WindowEvents ev = window->PumpEvents(&Engine::InputSystem::ProcessSdlEvent);
         if (ev.quit) Engine::Application::Quit();
         if (Engine::Application::QuitRequested()) break;
@@ -124,7 +133,11 @@ int RunWindowed(const AppOptions& options) {
         window->Swap();
         if (options.screenshot.empty()) Pace(next);
     }
+    if (int signal = Engine::Shutdown::RequestSignal())
+        std::fprintf(stderr, "slurp: stopped by signal %d; progress saved\n", signal);
+    // The GL context goes with the window, after the engine that draws with it.
     renderer.DetachGl();
+    Session::End();
     return exitCode;
 }
 

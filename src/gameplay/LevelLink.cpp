@@ -1,5 +1,6 @@
 #include "gameplay/LevelLink.h"
 
+#include "engine/core/Immortal.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "hud/targets/TargetPanel.h"
@@ -14,7 +15,8 @@ namespace {
 constexpr uint64_t SearchInterval = 30;
 template <class T>
 T* Cached() {
-    static Engine::Ref<T> cached;
+    static Engine::Immortal<Engine::Ref<T>> storage;
+    Engine::Ref<T>& cached = *storage;
     static uint64_t lastSearch = UINT64_MAX;
     if (cached) return cached.Get();
     const uint64_t frame = Engine::Time::FrameCount();

@@ -19,6 +19,7 @@
 #include "hud/timer/TimerPanel.h"
 #include "levels/generation/Packs.h"
 #include "levels/generation/PatternGenerator.h"
+#include "screens/CurrencyPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/MainPanel.h"
 
@@ -63,6 +64,12 @@ std::string LevelSpawner::PackFolder() const {
 int LevelSpawner::NextLevelNumber(int level) {
     int next = level + 1;
     return next == LastLevel + 1 ? WrapLevel : next;
+}
+
+int LevelSpawner::ContentLevelFor(int shown) {
+    if (shown <= LastLevel) return shown;
+    const int cycle = LastLevel - WrapLevel + 1;
+    return WrapLevel + (shown - LastLevel - 1) % cycle;
 }
 
 namespace {
@@ -142,8 +149,8 @@ void LevelSpawner::SetupLevel() {
 
 void LevelSpawner::LevelStarted() {
     PanelsManager().Open<Panels::GamePanel>();
-    // The wallet strip is closed by the screens with the main screen (no such panel type here).
     PanelsManager().Close<Panels::MainPanel>();
+    PanelsManager().Close<CoreTemplate::Scripts::UI::Panels::CurrencyPanel>();
     _gameStarted = true;
     Engine::Analytics::Progression(Engine::ProgressionStatus::Start, LevelName(levelNumber));
 }

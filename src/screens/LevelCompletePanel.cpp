@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/audio/AudioManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/UiTweens.h"
 #include "hud/timer/TimerPanel.h"
 #include "levels/LevelSpawner.h"
+#include "screens/CountingLabel.h"
 #include "screens/GamePanel.h"
 #include "screens/ScreenLinks.h"
 
@@ -33,6 +35,8 @@ void LevelCompletePanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "confetti", confetti);
     Engine::Field(v, "enlargedScale", enlargedScale);
     Engine::Field(v, "initialPosition", initialPosition);
+    Engine::Field(v, "starSound", starSound);
+    Engine::Field(v, "coinSound", coinSound);
 }
 
 int LevelCompletePanel::StarsFor(float timeRemaining, float duration) {
@@ -93,7 +97,16 @@ void LevelCompletePanel::ShowContent() {
     float duration = timer ? timer->Duration() : 0.0f;
     float remaining = timer ? timer->TimeRemaining() : 0.0f;
     auto* spawner = Gameplay::LevelSpawner::I();
-    if (coinsText) coinsText->SetText(std::to_string(_coinsShown));
+    if (coinsText) {
+        // Counted up from 0 where the label can count, with its ticks; else shown at once.
+        if (auto* counter = coinsText->GetComponent<UI::CountingLabel>()) {
+            counter->Show(0);
+            counter->CountTo(_coinsShown);
+        } else {
+            coinsText->SetText(std::to_string(_coinsShown));
+        }
+    }
+    if (coinSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(coinSound);
     if (nextLevel) nextLevel->SetInteractable(false);
     if (spawner->BonusLevel()) {
         if (starsContainer) starsContainer->SetActive(false);
@@ -139,6 +152,14 @@ Engine::Routine LevelCompletePanel::AnimateStar(int index) {
     fly.Join(Engine::DOLocalRotate(t, {0, 0, -360}, animationDuration, Engine::RotateMode::FastBeyond360)
                  .SetEase(Engine::Ease::OutExpo));
     fly.SetTarget(star);
+    if (starSound) {
+        std::shared_ptr<Engine::AudioClip> clip = starSound;
+        const float pitch = 1.0f + 0.12f * static_cast<float>(index);
+        // A third of the way in the star is where the eye meets it (the flight eases out).
+        Engine::Tweens::DelayedCall(animationDuration * 0.3f, [clip, pitch] {
+            CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(clip, 1.0f, pitch);
+        }, false).SetTarget(star);
+    }
     co_await Engine::NextFrame();
 }
 

@@ -4,9 +4,11 @@
 // to three stars flying in one after another (a chest instead on the bonus level). The
 // continue button becomes usable 2 s after the reveal and reloads the game scene, which then
 // starts the level the spawner has already saved.
+#include <memory>
 #include <vector>
 
 #include "core/panels/Panel.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -34,6 +36,8 @@ public:
     Engine::Ref<Engine::GameObject> confetti;
     Engine::Vector2 enlargedScale{2.0f, 2.0f};
     Engine::Vector2 initialPosition{0.0f, 400.0f};  // start offset from the resting place, UI units
+    std::shared_ptr<Engine::AudioClip> starSound;   // as each star lands, a little higher each time
+    std::shared_ptr<Engine::AudioClip> coinSound;   // as the coins show
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;

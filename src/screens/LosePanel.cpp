@@ -1,5 +1,6 @@
 #include "screens/LosePanel.h"
 
+#include "core/audio/AudioManager.h"
 #include "screens/GamePanel.h"
 #include "screens/ScreenLinks.h"
 
@@ -10,6 +11,7 @@ SLURP_COMPONENT(LosePanel, "LosePanel");
 void LosePanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
     Engine::Field(v, "retryButton", retryButton);
+    Engine::Field(v, "loseSound", loseSound);
 }
 
 void LosePanel::OnEnable() {
@@ -27,6 +29,7 @@ void LosePanel::OnDisable() {
 
 void LosePanel::Open() {
     Panel::Open();
+    if (loseSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(loseSound);
     Screens().Close<GamePanel>();
 }
 

@@ -1,8 +1,6 @@
 #pragma once
-// Opening the settings and shop screens by type. The settings screen is built in its own file
-// (screens/SettingsPanel.h); until a build has it, the calls behave as the panel manager does for
-// a scene without such a panel: the same error lines, and a pause callback that runs at once, so
-// the game never stays paused.
+// Opening the settings and shop screens by type. A scene without such a panel gets the panel
+// manager's errors, and the pause callback runs at once, so the game never stays paused.
 #include <functional>
 #include <string>
 

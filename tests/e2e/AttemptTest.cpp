@@ -76,7 +76,7 @@ TEST_F(AttemptTest, CompletingALevelPaysShowsStarsAndLoadsTheNextLevel) {
     EXPECT_LE(r.stars, 3);
     // The complete screen shows what was paid; the level numbers advanced and were saved.
     auto* done = Find<LevelCompletePanel>();
-    StepSeconds(2.0f);
+    StepSeconds(2.5f);  // revealed, and the coins have counted up
     EXPECT_EQ(done->coinsText->Text(), std::to_string(r.coins));
     EXPECT_EQ(done->ribbonText->Text(), "LEVEL 1 COMPLETE");
     StepSeconds(2.0f);  // the stars have flown in
@@ -142,7 +142,7 @@ TEST_F(AttemptTest, ABonusLevelEndsOnTimeAndPaysTheLevelsEaten) {
     EXPECT_EQ(r.coins, eaten);
     EXPECT_EQ(Money(), moneyBefore + eaten);
     auto* done = Find<LevelCompletePanel>();
-    StepSeconds(2.0f);
+    StepSeconds(2.5f);  // revealed, and the coins have counted up
     EXPECT_FALSE(done->starsContainer->activeSelf());
     EXPECT_TRUE(done->chestImage->activeSelf());
     EXPECT_FALSE(done->timerText->transform()->Parent()->gameObject()->activeSelf());

@@ -6,6 +6,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/PreferenceStore.h"
@@ -126,11 +127,16 @@ TEST_F(EffectsTest, MKeyRunsTheMagnetWithoutABooster) {
     EXPECT_TRUE(Slime()->magnet->activeSelf());
 }
 
-TEST_F(EffectsTest, RKeyWipesTheSaveFileAndThePreferences) {
+// The wipe itself (through a scene reload) is tested with the whole game in the screens suite.
+TEST_F(EffectsTest, DebugKeysDoNothingWithoutDebugTools) {
+    Engine::Application::SetDebugBuild(false);
     Engine::SaveStore::Save("level", 7);
     Engine::PreferenceStore::SetInt("Vibration", 0);
     Engine::ScriptedInput::KeyPress("r");
     Step(1);
-    EXPECT_EQ(Engine::SaveStore::Load("level", 1), 1);
-    EXPECT_EQ(Engine::PreferenceStore::GetInt("Vibration", 1), 1);
+    Engine::ScriptedInput::KeyPress("m");
+    Step(1);
+    EXPECT_EQ(Engine::SaveStore::Load("level", 1), 7);
+    EXPECT_EQ(Engine::PreferenceStore::GetInt("Vibration", 1), 0);
+    EXPECT_FALSE(UI::MagnetButton::Active);
 }

@@ -10,6 +10,7 @@
 #include "screens/GamePanel.h"
 #include "screens/LevelCompletePanel.h"
 #include "screens/LosePanel.h"
+#include "screens/SettingsPanel.h"
 #include "screens/StartControl.h"
 #include "screens/UiConfetti.h"
 
@@ -99,6 +100,12 @@ TEST_F(ScreensTest, StartControlSwapsTheScreensAndSettingsFromTheMainScreenDoNot
     TapOn(Main()->settingButton.Get());
     EXPECT_TRUE(events.empty());
     ASSERT_TRUE(IsOpen(Main()));
+    auto* settings = Find<CoreTemplate::Scripts::UI::Panels::SettingsPanel>();
+    ASSERT_TRUE(IsOpen(settings));
+    EXPECT_EQ(settings->titleText->Text(), "SETTINGS") << "the authored title";
+    TapOn(settings->closeButton.Get());
+    StepSeconds(0.5f);  // its closing clip
+    EXPECT_FALSE(IsOpen(settings));
     TapOn(PlayButton());
     EXPECT_FALSE(IsOpen(Main()));
     EXPECT_TRUE(IsOpen(Find<GamePanel>()));

@@ -52,15 +52,20 @@ def label(text, size, color="#FFFFFF", font=TITLE, outline=None, width=6, align=
     return l
 
 
+# The press sound of buttons and switches (played through the audio manager). It goes before
+# the Button or Toggle on the object, so it hears a click that closes its screen at once.
+CLICK = {"type": "ButtonSound", "clip": "Sounds/Click"}
+
+
 def pill_button(name, rt, color, dark, caption, size=90, interactable=True):
     h = rt["sizeDelta"][1]
     return node(name, rt, shape(color, h / 2, ray=True),
-                {"type": "Button", "pressedScale": 0.94, "interactable": interactable},
+                CLICK, {"type": "Button", "pressedScale": 0.94, "interactable": interactable},
                 children=[node("Caption", stretch(), label(caption, size, outline=dark, width=7))])
 
 
 def round_button(name, rt, color, dark, icon_children):
-    return node(name, rt, shape(color, circle=True, ray=True), {"type": "Button", "pressedScale": 0.9},
+    return node(name, rt, shape(color, circle=True, ray=True), CLICK, {"type": "Button", "pressedScale": 0.9},
                 children=[node("Rim", stretch(12), shape(dark, circle=True, shadow=False)),
                           node("Face", stretch(20), shape(color, circle=True, shadow=False)), *icon_children])
 
@@ -123,12 +128,13 @@ def main_panel():
     ribbon = node("LevelRibbon", rect((540, 160), (0, -150), (0.5, 1)), shape(C["orange"], 80),
                   children=[node("LevelText", stretch(), label("Level 1", 100, outline=C["orangeDark"], width=8))])
     settings = round_button("SettingButton", rect((150, 150), (-110, -150), (1, 1)), C["sky"], C["skyDark"], gear_icon())
-    shop = node("ShopButton", rect((150, 150), (110, -150), (0, 1)), shape(C["gold"], circle=True, ray=True),
-                {"type": "Button", "pressedScale": 0.9},
+    # Under the gear: the top-left corner holds the wallet strip.
+    shop = node("ShopButton", rect((150, 150), (-110, -330), (1, 1)), shape(C["gold"], circle=True, ray=True),
+                CLICK, {"type": "Button", "pressedScale": 0.9},
                 children=[node("Face", stretch(14), shape(C["goldDark"], circle=True, shadow=False)),
                           node("Inner", stretch(22), shape(C["gold"], circle=True, shadow=False)),
                           node("Caption", stretch(), label("SHOP", 42, outline=C["goldDark"], width=4))])
-    title = node("Title", rect((800, 220), (0, -400), (0.5, 1)), label("Slurp", 190, outline=C["skyDark"], width=11))
+    title = node("Title", rect((800, 220), (0, -470), (0.5, 1)), label("Slurp", 190, outline=C["skyDark"], width=11))
     panel = {"type": "MainPanel", "popup": {"path": "."},
              "shopButton": {"path": "ShopButton"}, "settingButton": {"path": "SettingButton"},
              "levelText": {"path": "LevelRibbon/LevelText"}, "tutorial": {"path": "Tutorial"},
@@ -184,6 +190,15 @@ def reward_row(name, y, icon, text_name, text):
                           node(text_name, rect((380, 120), (50, 0)), label(text, 84, C["ink"], shadow=False))])
 
 
+def counting(row, text_name, duration=0.9):
+    """Makes the row's number count up to its value, ticking."""
+    for child in row["children"]:
+        if child["name"] == text_name:
+            child["components"].append({"type": "CountingLabel", "duration": duration, "tickSound": "Sounds/CoinTick",
+                                        "maxTicksPerSecond": 12})
+    return row
+
+
 def level_complete_panel():
     stars = [star_slot(0, -230, 290, 200, 12), star_slot(1, 0, 340, 250, 0), star_slot(2, 230, 290, 200, -12)]
     card_children = [
@@ -192,7 +207,7 @@ def level_complete_panel():
         node("Stars", rect((800, 420), (0, 0)), children=stars),
         chest(),
         reward_row("TimeRow", 20, clock("Clock", 110, (0, 0)), "TimerText", "00:00"),
-        reward_row("CoinsRow", -140, coin(110), "CoinsText", "0"),
+        counting(reward_row("CoinsRow", -140, coin(110), "CoinsText", "0"), "CoinsText"),
         # Not usable until the content is revealed (the screen enables it 2 s after that).
         {**pill_button("NextLevel", rect((620, 180), (0, 100), (0.5, 0)), C["green"], C["greenDark"], "CONTINUE", 84, interactable=False)},
     ]
@@ -211,7 +226,8 @@ def level_complete_panel():
              "titleColorBonusLevel": "#FFE14D",
              "stars": [{"path": base + "Stars/Slot%d/Star" % i} for i in (1, 2, 3)],
              "animationDuration": 1, "delayBetweenStars": 0.5, "delayBeforeStarAnimation": 0.2,
-             "confetti": {"path": "Confetti"}, "enlargedScale": [2, 2], "initialPosition": [0, 400]}
+             "confetti": {"path": "Confetti"}, "enlargedScale": [2, 2], "initialPosition": [0, 400],
+             "starSound": "Sounds/Star", "coinSound": "Sounds/Coin"}
     return {"name": "LevelCompletePanel", "active": False, "components": [stretch(), panel], "children": [popup, confetti]}
 
 
@@ -229,7 +245,7 @@ def lose_panel():
                  children=[node("Dim", stretch(), {"type": "Image", "color": "#1B1140A6", "raycastTarget": True}), content])
     panel = {"type": "LosePanel", "popup": {"path": "Popup"},
              "openAnimation": {"enabled": True, "value": {"path": "Popup"}},
-             "retryButton": {"path": "Popup/Content/Card/RetryButton"}}
+             "retryButton": {"path": "Popup/Content/Card/RetryButton"}, "loseSound": "Sounds/Lose"}
     return {"name": "LosePanel", "active": False, "components": [stretch(), panel], "children": [popup]}
 
 
@@ -343,6 +359,174 @@ def freeze_overlay():
                               {"type": "Image", "color": "#E8FBFF80", "raycastTarget": False})]}
 
 
+# --- settings, wallet and debug pop-ups ---------------------------------------------------
+
+def close_button(name, pos, anchor=(1, 1)):
+    """A round pink X for the corner of a card."""
+    bars = [node("Bar%d" % i, rect((22, 76)), shape("#FFFFFF", 11, shadow=False)) for i in (1, 2)]
+    bars[0]["transform"] = {"rotation": [0, 0, 45]}
+    bars[1]["transform"] = {"rotation": [0, 0, -45]}
+    return node(name, rect((120, 120), pos, anchor), shape(C["pink"], circle=True, ray=True),
+                CLICK, {"type": "Button", "pressedScale": 0.9},
+                children=[node("Rim", stretch(10), shape(C["pinkDark"], circle=True, shadow=False)),
+                          node("Face", stretch(16), shape(C["pink"], circle=True, shadow=False)), *bars])
+
+
+def dim(close=True):
+    comps = [stretch(), {"type": "Image", "color": "#1B1140B3", "raycastTarget": True},
+             {"type": "CanvasGroup", "alpha": 0},
+             {"type": "ClipPlayer", "clips": ["UI/Clips/DimIn.json"], "playOnEnable": "DimIn", "unscaledTime": True}]
+    if close:
+        comps.append({"type": "Button", "pressedScale": 1.0})
+    return {"name": "Dim", "components": comps}
+
+
+def toggle_switch(name, pos, path):
+    """An on/off switch: green track and knob on the right when on, grey and left when off.
+    `path`: the switch's path from the template root (references are resolved from there)."""
+    knob = node("Knob", rect((86, 86), (60, 0)), shape("#FFFFFF", circle=True, shadow=False))
+    knob["components"][1].update(shadowColor=[0, 0, 0, 0.25], shadowOffset=[0, -4], shadowSize=10)
+    return node(name, rect((220, 104), pos), shape(C["grey"], 52, shadow=False, ray=True),
+                CLICK, {"type": "Toggle", "isOn": True, "pressedScale": 0.96},
+                {"type": "ToggleSwitch", "track": {"path": path}, "knob": {"path": path + "/Knob"},
+                 "stateText": {"path": path + "/State"}, "onColor": C["green"], "offColor": "#B9B3C9",
+                 "knobTravel": 58},
+                children=[node("State", rect((110, 80), (-26, 0)), label("ON", 40, "#FFFFFF", BODY, shadow=False)), knob])
+
+
+def speaker_icon(color):
+    body = node("Body", rect((22, 34), (-16, 0)), shape(color, 5, shadow=False))
+    cone = node("Cone", rect((36, 36), (-2, 0)), shape(color, 6, shadow=False))
+    cone["transform"] = {"rotation": [0, 0, 45]}
+    wave1 = node("Wave1", rect((8, 26), (22, 0)), shape(color, 4, shadow=False))
+    wave2 = node("Wave2", rect((8, 44), (34, 0)), shape(color, 4, shadow=False))
+    return [cone, body, wave1, wave2]
+
+
+def note_icon(color):
+    head1 = node("Head1", rect((26, 22), (-14, -16)), shape(color, circle=True, shadow=False))
+    head2 = node("Head2", rect((26, 22), (18, -10)), shape(color, circle=True, shadow=False))
+    stem1 = node("Stem1", rect((7, 44), (-4, 6)), shape(color, 3, shadow=False))
+    stem2 = node("Stem2", rect((7, 44), (28, 12)), shape(color, 3, shadow=False))
+    beam = node("Beam", rect((40, 10), (12, 30)), shape(color, 3, shadow=False))
+    beam["transform"] = {"rotation": [0, 0, 10]}
+    return [stem1, stem2, beam, head1, head2]
+
+
+def phone_icon(color, back):
+    return [node("Case", rect((38, 60)), shape(color, 9, shadow=False),
+                 children=[node("Screen", stretch(6), shape(back, 5, shadow=False))]),
+            node("BuzzL", rect((6, 26), (-30, 0)), shape(color, 3, shadow=False)),
+            node("BuzzR", rect((6, 26), (30, 0)), shape(color, 3, shadow=False))]
+
+
+def stick_icon(color, back):
+    return [node("Ring", rect((60, 60)), shape(color, circle=True, shadow=False),
+                 children=[node("Inside", stretch(7), shape(back, circle=True, shadow=False))]),
+            node("Knob", rect((28, 28), (8, 8)), shape(color, circle=True, shadow=False))]
+
+
+def settings_row(name, y, caption, icon_color, icon_children, base):
+    icon = node("Icon", rect((100, 100), (-270, 0)), shape(icon_color, circle=True, shadow=False), children=icon_children)
+    return node(name, rect((740, 150), (0, y)), shape("#F1E7D5", 75, shadow=False),
+                children=[icon,
+                          node("Caption", rect((290, 120), (-55, 0)), label(caption, 50, C["ink"], BODY, align="MiddleLeft", shadow=False)),
+                          toggle_switch("Switch", (230, 0), base + name + "/Switch")])
+
+
+def settings_panel():
+    base = "Popup/Content/Card/"
+    rows = [settings_row("SoundRow", 330, "Sound", C["sky"], speaker_icon("#FFFFFF"), base),
+            settings_row("MusicRow", 160, "Music", C["purple"], note_icon("#FFFFFF"), base),
+            settings_row("VibrationRow", -10, "Vibration", C["orange"], phone_icon("#FFFFFF", C["orange"]), base),
+            settings_row("JoystickRow", -180, "Dynamic\njoystick", C["green"], stick_icon("#FFFFFF", C["green"]), base)]
+    developer = node("DeveloperButton", rect((380, 90), (0, 150), (0.5, 0)), shape(C["grey"], 45, shadow=False, ray=True),
+                     CLICK, {"type": "Button", "pressedScale": 0.94}, {"type": "DebugButton"},
+                     children=[node("Caption", stretch(), label("Developer tools", 40, C["ink"], BODY, shadow=False))])
+    card = node("Card", rect((860, 1080), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
+                {"type": "CanvasGroup"},
+                {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json", "UI/Clips/ClosePopupTwist.json"],
+                 "unscaledTime": True},
+                children=[node("Ribbon", rect((760, 170), (0, 50), (0.5, 1)), shape(C["sky"], 85),
+                               children=[node("TitleText", stretch(20), label("SETTINGS", 92, outline=C["skyDark"], width=8))]),
+                          *rows,
+                          developer,
+                          node("Version", rect((700, 70), (0, 70), (0.5, 0)), label("Version: 0.0.0", 36, "#8C84A3", BODY, shadow=False)),
+                          close_button("CloseButton", (-20, 30))])
+    content = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[card])
+    popup = node("Popup", stretch(), {"type": "CanvasGroup", "alpha": 1}, children=[dim(), content])
+    base = "Popup/Content/Card/"
+    panel = {"type": "SettingsPanel", "popup": {"path": "Popup"},
+             "openAnimation": {"enabled": True, "value": {"path": base[:-1]}},
+             "closeAnimation": {"enabled": True, "value": {"path": base[:-1]}},
+             "closeOutside": {"enabled": True, "value": {"path": "Popup/Dim"}},
+             "sound": {"path": base + "SoundRow/Switch"}, "music": {"path": base + "MusicRow/Switch"},
+             "vibration": {"path": base + "VibrationRow/Switch"}, "dynamicJoystick": {"path": base + "JoystickRow/Switch"},
+             "version": {"path": base + "Version"}, "titleText": {"path": base + "Ribbon/TitleText"},
+             "closeButton": {"path": base + "CloseButton"}}
+    return {"name": "SettingsPanel", "active": False, "components": [stretch(), panel], "children": [popup]}
+
+
+def currency_panel():
+    """The wallet strip: a cream pill with the coin and the count, top left of the main screen."""
+    count = node("MoneyText", rect((180, 90), (44, 0)), label("0", 60, C["ink"], TITLE, align="MiddleLeft", shadow=False),
+                 {"type": "CountingLabel", "duration": 0.8, "tickSound": "Sounds/CoinTick", "maxTicksPerSecond": 12})
+    icon = coin(96)
+    icon["components"][0] = rect((92, 92), (-102, 0))
+    # The second row, left (the shop button sits right, under the gear).
+    pill = node("Pill", rect((300, 104), (180, -300), (0, 1)), shape("#FFFFFFE6", 52), children=[icon, count])
+    panel = {"type": "CurrencyPanel", "popup": {"path": "."},
+             "moneyText": {"enabled": True, "value": {"path": "Pill/MoneyText"}}}
+    comps = [stretch(), {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False}, panel]
+    return {"name": "CurrencyPanel", "components": comps, "children": [pill]}
+
+
+def debug_button(name, pos, caption, color=None, dark=None, width=300):
+    return pill_button(name, rect((width, 120), pos), color or C["sky"], dark or C["skyDark"], caption, 50)
+
+
+def debug_panel():
+    level_input = node("LevelInput", rect((220, 120), (0, -90)), shape("#FFFFFF", 30, shadow=False, ray=True),
+                       {"type": "InputField", "textComponent": {"path": "Popup/Content/Card/LevelInput/Text"}, "contentType": "IntegerNumber",
+                        "characterLimit": 5, "pressedScale": 1.0},
+                       children=[node("Text", stretch(10), label("1", 64, C["ink"], TITLE, shadow=False))])
+    card_children = [
+        node("Ribbon", rect((760, 170), (0, 50), (0.5, 1)), shape(C["grey"], 85),
+             children=[node("Title", stretch(20), label("DEVELOPER", 88, outline="#6E6787", width=8))]),
+        node("Coins", rect((700, 60), (0, 400)), label("Wallet", 44, "#8C84A3", BODY, shadow=False)),
+        debug_button("AddMoneyButton", (0, 310), "+1000 coins", C["gold"], C["goldDark"], 520),
+        node("Boosters", rect((700, 60), (0, 200)), label("Boosters (every kind)", 44, "#8C84A3", BODY, shadow=False)),
+        debug_button("BoostersButton", (-150, 110), "Set 5", C["green"], C["greenDark"], 280),
+        debug_button("ClearBoostersButton", (150, 110), "Set 0", C["orange"], C["orangeDark"], 280),
+        node("Level", rect((700, 60), (0, 0)), label("Go to level", 44, "#8C84A3", BODY, shadow=False)),
+        debug_button("LevelDownButton", (-210, -90), "-", width=140),
+        level_input,
+        debug_button("LevelUpButton", (210, -90), "+", width=140),
+        debug_button("SwitchLevelButton", (0, -230), "GO", C["green"], C["greenDark"], 300),
+        node("FpsRow", rect((520, 110), (0, -365)), children=[
+            node("Caption", rect((280, 90), (-100, 0)), label("Show FPS", 48, C["ink"], BODY, align="MiddleLeft", shadow=False)),
+            toggle_switch("FpsSwitch", (150, 0), "Popup/Content/Card/FpsRow/FpsSwitch")]),
+        debug_button("ResetButton", (0, -495), "Wipe all data", C["pink"], C["pinkDark"], 520),
+        close_button("CloseButton", (-20, 30)),
+    ]
+    card = node("Card", rect((860, 1180), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
+                {"type": "CanvasGroup"},
+                {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"], "unscaledTime": True},
+                children=card_children)
+    content = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[card])
+    popup = node("Popup", stretch(), {"type": "CanvasGroup", "alpha": 1}, children=[dim(close=False), content])
+    base = "Popup/Content/Card/"
+    b = lambda n: {"path": base + n}
+    panel = {"type": "DebugPanel", "popup": {"path": "Popup"},
+             "openAnimation": {"enabled": True, "value": {"path": base[:-1]}},
+             "closeButton": b("CloseButton"), "addMoneyButton": b("AddMoneyButton"), "moneyAmount": 1000,
+             "boostersButton": b("BoostersButton"), "boosterCount": 5, "clearBoostersButton": b("ClearBoostersButton"),
+             "levelDownButton": b("LevelDownButton"), "levelUpButton": b("LevelUpButton"),
+             "switchLevelButton": b("SwitchLevelButton"), "resetButton": b("ResetButton"),
+             "fpsToggle": b("FpsRow/FpsSwitch")}
+    return {"name": "DebugPanel", "active": False, "components": [stretch(), panel], "children": [popup]}
+
+
 import os
 os.makedirs("../../Scenes/Hud", exist_ok=True)
 for name, build in [("TimerPanel", timer_panel), ("TargetPanel", target_panel), ("PlayerPanel", player_panel),
@@ -352,7 +536,8 @@ for name, build in [("TimerPanel", timer_panel), ("TargetPanel", target_panel), 
         f.write("\n")
 for name, build in [("MainPanel", main_panel), ("GamePanel", game_panel), ("LevelCompletePanel", level_complete_panel),
                     ("LosePanel", lose_panel), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
-                    ("JoystickPanel", joystick_panel)]:
+                    ("JoystickPanel", joystick_panel), ("SettingsPanel", settings_panel),
+                    ("CurrencyPanel", currency_panel), ("DebugPanel", debug_panel)]:
     with open(name + ".json", "w") as f:
         json.dump(build(), f, indent=1)
         f.write("\n")

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/SimulatedEvents.h"
 #include "app/bot/AutoplayBot.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -26,6 +27,7 @@ int PlayHeadless(Engine::Runtime& rt, const AppOptions& o) {
     size_t seen = 0;
     int lastProgress = 0;
     while (!bot.Done() && !Engine::Application::QuitRequested()) {
+        PushSimulatedEvents(o, frames, nullptr);
         bot.Tick();
         rt.Step(frame);
         ++frames;

@@ -1,7 +1,8 @@
 #pragma once
 // Static event buses keyed by an enumeration value. EventBus<T> carries no payload,
 // EventBusParam<T, TP> one payload value per publish. Each enumeration type has its own
-// registry, which lives for the whole process (scene changes do not clear it).
+// registry, which lives for the whole process (scene changes do not clear it) until the
+// process teardown clears it.
 //
 // Delivery rules:
 //  - synchronous: Publish returns after every listener has run;
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "core/events/Listener.h"
+#include "engine/core/Immortal.h"
+#include "engine/core/Shutdown.h"
 
 namespace CoreTemplate::Scripts::Events {
 
@@ -83,6 +86,20 @@ private:
     std::map<T, CallbackList<L>> _events;  // an entry appears on the first subscription
 };
 
+// The registry of one enumeration type: created on first use, cleared by the process
+// teardown (newest registry first), never destroyed by static destructors, so a service that
+// unsubscribes late never reaches freed memory.
+template <class T, class L>
+Registry<T, L>& ProcessRegistry() {
+    static Engine::Immortal<Registry<T, L>> events;
+    static const bool registered = [] {
+        Engine::Shutdown::AddTeardown("event bus", [] { events->Clear(); });
+        return true;
+    }();
+    (void)registered;
+    return *events;
+}
+
 }  // namespace detail
 
 template <class T>
@@ -102,10 +119,7 @@ public:
     static size_t ListenerCount() { return Events().ListenerCount(); }
 
 private:
-    static detail::Registry<T, ListenerType>& Events() {
-        static detail::Registry<T, ListenerType> events;
-        return events;
-    }
+    static detail::Registry<T, ListenerType>& Events() { return detail::ProcessRegistry<T, ListenerType>(); }
 };
 
 template <class T, class TP>
@@ -123,10 +137,7 @@ public:
     static size_t ListenerCount() { return Events().ListenerCount(); }
 
 private:
-    static detail::Registry<T, ListenerType>& Events() {
-        static detail::Registry<T, ListenerType> events;
-        return events;
-    }
+    static detail::Registry<T, ListenerType>& Events() { return detail::ProcessRegistry<T, ListenerType>(); }
 };
 
 }  // namespace CoreTemplate::Scripts::Events

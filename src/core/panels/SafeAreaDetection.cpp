@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Immortal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -11,7 +12,8 @@ namespace CoreTemplate::Scripts::UI::Panels {
 SLURP_COMPONENT(SafeAreaDetection, "SafeAreaDetection");
 
 Engine::Signal<SafeAreaRect>& SafeAreaDetection::OnSafeAreaChanged() {
-    static Engine::Signal<SafeAreaRect> signal;
+    static Engine::Immortal<Engine::Signal<SafeAreaRect>> storage;  // panels leave it while scenes unload
+    Engine::Signal<SafeAreaRect>& signal = *storage;
     return signal;
 }
 

@@ -44,6 +44,7 @@ void NewSaveManager::UnregisterAll() {
 }
 
 void NewSaveManager::Save() {
+    _savePending = false;
     Engine::SaveWriter writer(_settings);  // disposed on every path; no commit after a throw
     std::vector<ISaveable*> live;
     for (auto& [s, life] : _saveables)
@@ -53,7 +54,12 @@ void NewSaveManager::Save() {
 }
 
 void NewSaveManager::SaveGameDataDelayed() {
+    _savePending = true;
     CoroutineRunner::I()->RunCoroutine(SaveCoroutineId, DelayedSave(_lifetime, this, _delay));
+}
+
+void NewSaveManager::FlushPending() {
+    if (_savePending && !_disposed) Save();
 }
 
 void NewSaveManager::Load() {

@@ -31,6 +31,9 @@ public:
     void Save();
     // A save pass `_delay` seconds of game time from now, replacing any pending one.
     void SaveGameDataDelayed();
+    // Runs a delayed save that is still waiting, now (the process is about to end).
+    void FlushPending();
+    bool SavePending() const { return _savePending; }
     // Creates the file by a save pass when it does not exist, then LoadData() on each saveable.
     void Load();
 
@@ -50,6 +53,7 @@ private:
     float _delay;
     std::shared_ptr<int> _lifetime = std::make_shared<int>(0);  // weakly held by the delayed save
     bool _disposed = false;
+    bool _savePending = false;  // a delayed save was asked for and no pass has run since
 };
 
 }  // namespace CoreTemplate::Scripts::Core::Saves

@@ -43,16 +43,21 @@ void SceneController::Awake() {
 
 void SceneController::ReloadScene(int sceneIndex) { StartLoading(sceneIndex, sceneIndex); }
 
-void SceneController::StartLoading(int loadScene, int unloadScene) {
+void SceneController::ReloadScene(int sceneIndex, std::function<void()> whileUnloaded) {
+    StartLoading(sceneIndex, sceneIndex, std::move(whileUnloaded));
+}
+
+void SceneController::StartLoading(int loadScene, int unloadScene, std::function<void()> whileUnloaded) {
     if (_loading) {
         Engine::Log::Info("Scene " + std::to_string(loadScene) + " is already loading; the request is ignored.");
         return;
     }
     _loading = true;  // at once: a second request in this same frame is refused too
-    if (!StartCoroutine(GetLoadingProgressAsync(loadScene, unloadScene))) _loading = false;
+    if (!StartCoroutine(GetLoadingProgressAsync(loadScene, unloadScene, std::move(whileUnloaded)))) _loading = false;
 }
 
-Engine::Routine SceneController::GetLoadingProgressAsync(int loadScene, int unloadScene) {
+Engine::Routine SceneController::GetLoadingProgressAsync(int loadScene, int unloadScene,
+                                                         std::function<void()> whileUnloaded) {
     LoadingFlag flag(&_loading);
     if (unloadScene != -1) {
         Engine::Scene* first = Scenes().GetSceneByBuildIndex(0);
@@ -70,6 +75,7 @@ Engine::Routine SceneController::GetLoadingProgressAsync(int loadScene, int unlo
         co_await SmoothFillSliderAsync(0.6f, Scenes().UnloadSceneAsync(unloadScene));
         Engine::Resources::UnloadUnusedAssets();
     }
+    if (whileUnloaded) whileUnloaded();
 
     _sliderTargetValue = 1.0f;
     co_await SmoothFillSliderAsync(1.0f, Scenes().LoadSceneAsync(loadScene, Engine::LoadSceneMode::Additive));
@@ -82,7 +88,7 @@ Engine::Routine SceneController::SmoothFillSliderAsync(float targetValue, float 
     float elapsed = 0;
     float start = SliderValue();
     while (elapsed < duration) {
-        elapsed += Engine::Time::DeltaTime();
+        elapsed += Engine::Time::UnscaledDeltaTime();
         SetSlider(start + Engine::Mathf::Clamp01(elapsed / duration) * (targetValue - start));
         co_await Engine::NextFrame();
     }

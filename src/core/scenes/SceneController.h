@@ -4,6 +4,9 @@
 // behind a loading screen whose bar fills in three phases:
 //   0 -> 0.3 over a fixed 0.6 s, 0.3 -> 0.6 with the unload of the old scene (reloads only),
 //   0.6 -> 1.0 with the load of the new one.
+// The bar runs on real time: a reload asked for while the game is paused (time scale 0)
+// still goes through.
+#include <functional>
 #include <memory>
 
 #include "core/services/Singleton.h"
@@ -29,17 +32,21 @@ public:
     // never overlap: a request while one runs is ignored (logged), since every caller asks
     // once per end of play and a second unload/load pair would tear down the fresh scene.
     void ReloadScene(int sceneIndex);
+    // The same, running `whileUnloaded` once the old scene is gone and before the new one
+    // loads: what it writes to the stores cannot be overwritten by the old scene's last saves
+    // (a delayed save, a completion in flight). Not run when the request is ignored.
+    void ReloadScene(int sceneIndex, std::function<void()> whileUnloaded);
     bool IsLoading() const { return _loading; }
     float SliderTargetValue() const { return _sliderTargetValue; }
 
     // `unloadScene` -1: nothing to unload (the first load).
-    Engine::Routine GetLoadingProgressAsync(int loadScene, int unloadScene);
+    Engine::Routine GetLoadingProgressAsync(int loadScene, int unloadScene, std::function<void()> whileUnloaded = {});
     Engine::Routine SmoothFillSliderAsync(float targetValue, float duration);
     Engine::Routine SmoothFillSliderAsync(float targetValue, std::shared_ptr<Engine::AsyncOperation> operation);
     void ToggleLoadingPanel(bool show);
 
 private:
-    void StartLoading(int loadScene, int unloadScene);
+    void StartLoading(int loadScene, int unloadScene, std::function<void()> whileUnloaded = {});
     void SetSlider(float value);
     float SliderValue() const;
 

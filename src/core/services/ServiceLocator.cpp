@@ -2,13 +2,22 @@
 
 #include <vector>
 
+#include "engine/core/Immortal.h"
 #include "engine/core/Log.h"
+#include "engine/core/Shutdown.h"
 
 namespace CoreTemplate::Scripts::Core {
 
 ServiceLocator::ServiceDictionary& ServiceLocator::Services() {
-    static ServiceDictionary services;
-    return services;
+    // Never destroyed by static destructors: a service's Dispose reaches the event buses, so
+    // the registry is emptied by the process teardown instead, in its place in the order.
+    static Engine::Immortal<ServiceDictionary> services;
+    static const bool registered = [] {
+        Engine::Shutdown::AddTeardown("service registry", [] { Reset(); });
+        return true;
+    }();
+    (void)registered;
+    return *services;
 }
 
 void ServiceLocator::WarnDuplicate(const std::string& typeName) {

@@ -1,6 +1,10 @@
 #include "core/settings/Prefs.h"
 
+#include <cmath>
+#include <string>
+
 #include "core/events/EventBuses.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/storage/PreferenceStore.h"
 
@@ -11,12 +15,23 @@ using Events::PrefsEventBus;
 using Events::PrefsEventType;
 
 namespace {
-float StoreVolume(const char* key, float value, PrefsEventType event) {
+void StoreVolume(const char* key, float value, PrefsEventType event) {
+    // NaN would pass the clamp unchanged and end up in the preference file.
+    if (!std::isfinite(value)) {
+        Engine::Log::Warning(std::string("Prefs: ") + key + " of " + std::to_string(value) +
+                             " is not a number; the volume stays as it was.");
+        return;
+    }
     float clamped = Engine::Mathf::Clamp01(value);
     PreferenceStore::SetFloat(key, clamped);
     PreferenceStore::Save();
     PrefsEventBus::Publish(event, clamped);
-    return clamped;
+}
+
+// A hand-edited or foreign file may hold anything: what is read is a volume too.
+float ReadVolume(const char* key) {
+    float v = PreferenceStore::GetFloat(key, 1.0f);
+    return std::isfinite(v) ? Engine::Mathf::Clamp01(v) : 1.0f;
 }
 
 void StoreSwitch(const char* key, bool on, PrefsEventType event) {
@@ -34,8 +49,8 @@ bool ReadSwitch(const char* key, bool& cached, bool& initialised) {
 }
 }  // namespace
 
-float Prefs::GetSoundVolume() { return PreferenceStore::GetFloat(SoundVolume, 1.0f); }
-float Prefs::GetMusicVolume() { return PreferenceStore::GetFloat(MusicVolume, 1.0f); }
+float Prefs::GetSoundVolume() { return ReadVolume(SoundVolume); }
+float Prefs::GetMusicVolume() { return ReadVolume(MusicVolume); }
 
 void Prefs::SetSoundVolume(float value) { StoreVolume(SoundVolume, value, PrefsEventType::OnSoundVolumeChanged); }
 void Prefs::SetMusicVolume(float value) { StoreVolume(MusicVolume, value, PrefsEventType::OnMusicVolumeChanged); }
@@ -58,6 +73,13 @@ void Prefs::SetDynamicJoystick(bool on) {
 void Prefs::ForgetCachedSwitches() {
     _isVibrationCacheInitialized = false;
     _isJoystickCacheInitialized = false;
+}
+
+void Prefs::DeleteAll() {
+    PreferenceStore::DeleteAll();
+    PreferenceStore::Save();
+    // Otherwise the switches would read as they were before the wipe until the next launch.
+    ForgetCachedSwitches();
 }
 
 }  // namespace CoreTemplate::Scripts::Core

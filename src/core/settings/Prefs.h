@@ -14,10 +14,11 @@ public:
     static constexpr const char* Vibration = "Vibration";
     static constexpr const char* DynamicJoystick = "DynamicJoystick";
 
-    // 0..1, 1.0 when never set.
+    // 0..1, 1.0 when never set (or when the file holds something that is not a number).
     static float GetSoundVolume();
     static float GetMusicVolume();
-    // Clamped to 0..1, stored, flushed, published with the clamped value.
+    // Clamped to 0..1, stored, flushed, published with the clamped value. A value that is not
+    // a finite number is refused with a warning (nothing stored or published).
     static void SetSoundVolume(float value);
     static void SetMusicVolume(float value);
 
@@ -32,6 +33,9 @@ public:
     // The caches live for the whole process; tools and tests that swap the preference file
     // underneath call this to read the switches from the store again.
     static void ForgetCachedSwitches();
+    // Deletes every preference entry (the quality choice too), writes the empty store and
+    // forgets the cached switches, so every setting reads as on a fresh install at once.
+    static void DeleteAll();
 
 private:
     static inline bool _cachedVibrationOn = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Immortal.h"
 #include "engine/assets/JsonFields.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
@@ -17,7 +18,8 @@ namespace {
 // Templates being built right now, outermost first: a template that nests itself (directly
 // or through others) is refused instead of recursing forever.
 std::vector<std::string>& BuildStack() {
-    static std::vector<std::string> stack;
+    static Immortal<std::vector<std::string>> storage;
+    std::vector<std::string>& stack = *storage;
     return stack;
 }
 

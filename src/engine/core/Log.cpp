@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Immortal.h"
+
 namespace Engine {
 namespace {
 
@@ -20,9 +22,10 @@ struct LogState {
     bool console = true;
 };
 
+// Never destroyed: anything torn down late (a service disposed at exit) may still log.
 LogState& State() {
-    static LogState state;
-    return state;
+    static Immortal<LogState> state;
+    return *state;
 }
 
 }  // namespace

@@ -38,12 +38,21 @@ Runtime::Runtime(RuntimeSettings settings) : _settings(std::move(settings)), _ra
     _time.fixedDeltaTime = _settings.fixedDeltaTime;
     _time.maximumDeltaTime = _settings.maximumDeltaTime;
     _app.dataPath = _settings.dataPath;
+    _app.debugBuild = _settings.debugBuild;
     _app.layerNames[0] = "Default";
     _app.layerNames[1] = "TransparentFX";
     _app.layerNames[2] = "Ignore Raycast";
     _app.layerNames[4] = "Water";
     _app.layerNames[5] = "UI";
     _scenes = std::make_unique<SceneManager>();
+}
+
+bool RuntimeSettings::DeveloperBuild() {
+#ifdef SLURP_DEVELOPER_BUILD
+    return true;
+#else
+    return false;
+#endif
 }
 
 Runtime::~Runtime() {

@@ -45,6 +45,12 @@ struct RuntimeSettings {
     std::string assetsPath;             // the assets/ folder; empty: found next to the binary
     std::string version = "0.1.0";
     bool headless = true;               // no window: null renderer and audio
+    // Developer tools (debug screen, debug keys): on in developer builds, off in the shipped
+    // (Release) build unless the runner asks for them (--debug).
+    bool debugBuild = DeveloperBuild();
+
+    // Whether this binary was built as a developer build (any build type but Release).
+    static bool DeveloperBuild();
 };
 
 class Runtime {
@@ -89,6 +95,7 @@ public:
         int qualityLevel = 3;
         bool focused = true;
         bool quitRequested = false;
+        bool debugBuild = false;  // from RuntimeSettings::debugBuild
         std::string dataPath;
         std::string layerNames[32];
         int screenWidth = 1080;   // pixels; the window runner keeps these current

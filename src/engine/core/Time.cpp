@@ -1,20 +1,22 @@
 #include "engine/core/Time.h"
 
+#include "engine/core/Immortal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Shutdown.h"
 
 namespace Engine {
 
 namespace {
 Runtime::TimeState& T() {
-    static Runtime::TimeState none;  // no engine running: zeros, time scale 1
+    static Immortal<Runtime::TimeState> none;  // no engine running: zeros, time scale 1
     Runtime* rt = Runtime::Current();
-    return rt ? rt->TimeData() : none;
+    return rt ? rt->TimeData() : *none;
 }
 Runtime::AppState& A() {
-    static Runtime::AppState none;
+    static Immortal<Runtime::AppState> none;
     Runtime* rt = Runtime::Current();
-    return rt ? rt->App() : none;
+    return rt ? rt->App() : *none;
 }
 }  // namespace
 
@@ -51,8 +53,12 @@ const char* Application::Version() {
 }
 const char* Application::PersistentDataPath() { return A().dataPath.c_str(); }
 bool Application::IsFocused() { return A().focused; }
+bool Application::IsDebugBuild() { return A().debugBuild; }
+void Application::SetDebugBuild(bool on) { A().debugBuild = on; }
 void Application::Quit() { A().quitRequested = true; }
-bool Application::QuitRequested() { return A().quitRequested; }
+// A termination signal counts as a quit: the loops that watch for it then end the frame and
+// shut down in order.
+bool Application::QuitRequested() { return A().quitRequested || Shutdown::Requested(); }
 
 int QualitySettings::VSyncCount() { return A().vSyncCount; }
 void QualitySettings::SetVSyncCount(int count) { A().vSyncCount = count < 0 ? 0 : (count > 4 ? 4 : count); }

@@ -23,6 +23,8 @@ SDL_GLContext CreateContext(SDL_Window* w, bool es) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error) {
+    // SIGINT and SIGTERM are the engine's (Shutdown): SDL must not turn them into its own quit.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start video: ") + SDL_GetError();
         return nullptr;
@@ -84,11 +86,38 @@ bool Window::SetSwapInterval(int interval) {
     return SDL_GL_SetSwapInterval(want) == 0;
 }
 
+bool Window::PushEvent(SimulatedEvent kind) {
+    SDL_Event e{};
+    switch (kind) {
+        case SimulatedEvent::Quit: e.type = SDL_QUIT; break;
+        case SimulatedEvent::Terminating: e.type = SDL_APP_TERMINATING; break;
+        case SimulatedEvent::WillEnterBackground: e.type = SDL_APP_WILLENTERBACKGROUND; break;
+        case SimulatedEvent::DidEnterForeground: e.type = SDL_APP_DIDENTERFOREGROUND; break;
+        case SimulatedEvent::LowMemory: e.type = SDL_APP_LOWMEMORY; break;
+        case SimulatedEvent::Close:
+        case SimulatedEvent::FocusLost:
+        case SimulatedEvent::FocusGained:
+        case SimulatedEvent::Minimized:
+        case SimulatedEvent::Restored:
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = _impl->id;
+            e.window.event = kind == SimulatedEvent::Close         ? SDL_WINDOWEVENT_CLOSE
+                             : kind == SimulatedEvent::FocusLost   ? SDL_WINDOWEVENT_FOCUS_LOST
+                             : kind == SimulatedEvent::FocusGained ? SDL_WINDOWEVENT_FOCUS_GAINED
+                             : kind == SimulatedEvent::Minimized   ? SDL_WINDOWEVENT_MINIMIZED
+                                                                   : SDL_WINDOWEVENT_RESTORED;
+            break;
+    }
+    return SDL_PushEvent(&e) >= 0;
+}
+
 WindowEvents Window::PumpEvents(void (*forward)(const void* sdlEvent)) {
     WindowEvents out;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) out.quit = true;
+        // A phone's system ends the app: nothing will be drawn again, so quit (and save) now.
+        if (e.type == SDL_APP_TERMINATING) out.quit = out.terminating = true;
         if (e.type == SDL_WINDOWEVENT && e.window.windowID == _impl->id) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;

@@ -23,6 +23,21 @@ struct WindowEvents {
     bool minimizedChanged = false;
     bool minimized = false;      // valid when minimizedChanged
     bool resized = false;        // drawable size may have changed
+    bool terminating = false;    // the platform ends the app (quit is set too)
+};
+
+// Events a test or the runner's --simulate option can push as if the system sent them.
+enum class SimulatedEvent {
+    Quit,                 // the user or the system asked the app to quit
+    Close,                // the window's close button
+    Terminating,          // the platform terminates the app (a phone)
+    WillEnterBackground,  // the app goes to the background (a phone)
+    DidEnterForeground,
+    LowMemory,
+    FocusLost,
+    FocusGained,
+    Minimized,
+    Restored,
 };
 
 class Window {
@@ -44,6 +59,8 @@ public:
     // 0: no vertical sync, n > 0: sync to the display. False when the driver refuses.
     bool SetSwapInterval(int interval);
 
+    // Queues `kind` as the next event PumpEvents sees; false when SDL refused it.
+    bool PushEvent(SimulatedEvent kind);
     // Handles window events and hands every event (as an SDL_Event*) to `forward`, if set.
     WindowEvents PumpEvents(void (*forward)(const void* sdlEvent));
 

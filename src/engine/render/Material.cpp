@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Immortal.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -12,7 +13,8 @@ uint64_t NextBatchId() {
     return next++;
 }
 std::unordered_map<std::string, int>& PropertyIds() {
-    static std::unordered_map<std::string, int> ids;
+    static Immortal<std::unordered_map<std::string, int>> storage;
+    std::unordered_map<std::string, int>& ids = *storage;
     return ids;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/Immortal.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -96,8 +97,8 @@ void BoxFaces(Mesh& m, const std::vector<float>& coords, Shape&& shape) {
 }  // namespace
 
 std::shared_ptr<Mesh> Primitives::Get(PrimitiveType type) {
-    static std::shared_ptr<Mesh> cache[8];
-    auto& slot = cache[static_cast<int>(type)];
+    static Immortal<std::array<std::shared_ptr<Mesh>, 8>> cache;  // renderers drop theirs as scenes unload
+    auto& slot = (*cache)[static_cast<int>(type)];
     if (slot) return slot;
     switch (type) {
         case PrimitiveType::Cube: slot = Cube(); break;

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Immortal.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -75,7 +76,8 @@ bool InFrustum(const Vector4 planes[6], const Bounds& b) {
 }
 
 const Material& DefaultMaterial() {
-    static Material m(ShaderKind::Lit, "Default");
+    static Immortal<Material> storage(ShaderKind::Lit, "Default");
+    Material& m = *storage;
     return m;
 }
 

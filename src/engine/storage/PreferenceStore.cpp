@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/core/Immortal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/System.h"
@@ -90,8 +91,8 @@ public:
 // Without a running engine there is nothing to keep the store in; a private one is used.
 PreferenceState& State() {
     if (Runtime* rt = Runtime::Current()) return rt->GetSystem<PreferenceState>();
-    static PreferenceState detached;
-    return detached;
+    static Immortal<PreferenceState> detached;
+    return *detached;
 }
 }  // namespace
 

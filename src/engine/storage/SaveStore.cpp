@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/core/Immortal.h"
 #include "engine/assets/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
@@ -30,7 +31,8 @@ SaveResult Fail(SaveStatus s, std::string message) { return {s, std::move(messag
 SaveResult ReadDoc(const std::string& path, Doc& doc, bool* movedAside = nullptr) {
     if (movedAside) *movedAside = false;
     if (path.empty()) return Fail(SaveStatus::Failed, "there is no data folder to keep saves in");
-    static std::set<std::string> cleaned;
+    static Immortal<std::set<std::string>> storage;
+    std::set<std::string>& cleaned = *storage;
     if (cleaned.insert(path).second) AtomicFile::RemoveStaleTemporaries(path);
     std::string text, error;
     bool missing = false;

@@ -6,12 +6,12 @@
 
 #include "core/events/EventBuses.h"
 #include "core/panels/PanelManager.h"
+#include "core/saves/SavedData.h"
 #include "core/scenes/SceneController.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/storage/PreferenceStore.h"
-#include "engine/storage/SaveStore.h"
 #include "hud/boosters/MagnetButton.h"
 
 namespace Core {
@@ -26,16 +26,18 @@ constexpr std::array<const char*, 4> PanelsToClose = {"CurrencyPanel", "LevelCom
 }  // namespace
 
 void Debug::Update() {
+    // Developer keys: a player of the shipped game must never lose progress to one key press.
+    if (!Engine::Application::IsDebugBuild()) return;
     if (Engine::Input::GetKeyDown("r")) WipeAndRestart();
     if (Engine::Input::GetKeyDown("m")) ForceMagnet();
 }
 
 void Debug::WipeAndRestart() {
-    Engine::SaveStore::DeleteFile();
-    Engine::PreferenceStore::DeleteAll();
+    auto* controller = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true);
+    if (!controller) return;
     ClosePanels();
-    if (auto* controller = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true))
-        controller->ReloadScene(1);
+    // Wiped between the unload and the load: the old scene's last saves cannot come back.
+    controller->ReloadScene(1, &CoreTemplate::Scripts::Core::Saves::SavedData::WipeAll);
 }
 
 void Debug::ClosePanels() {

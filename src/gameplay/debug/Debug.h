@@ -1,7 +1,8 @@
 #pragma once
-// Developer keys of the desktop build. R: wipe the save file and the preferences, close the
-// wallet, level-complete, target and debug panels, and reload the game scene. M: run the
-// Magnet as if the booster had been used, without spending one.
+// Developer keys, in developer builds or with --debug only (Application::IsDebugBuild).
+// R: close the wallet, level-complete, target and debug panels and reload the game scene,
+// wiping the save file and the preferences while it is unloaded. M: run the Magnet as if the
+// booster had been used, without spending one.
 #include "engine/core/Component.h"
 
 namespace Core {

@@ -1,5 +1,6 @@
 #include "gameplay/player/SlimeBody.h"
 
+#include "engine/core/Immortal.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
@@ -19,7 +20,8 @@ void SlimeBody::VisitFields(Engine::FieldVisitor& v) {
 }
 
 std::shared_ptr<Engine::Mesh> SlimeBody::BlobMesh() {
-    static std::weak_ptr<Engine::Mesh> cache;
+    static Engine::Immortal<std::weak_ptr<Engine::Mesh>> storage;
+    std::weak_ptr<Engine::Mesh>& cache = *storage;
     if (auto m = cache.lock()) return m;
     auto mesh = Engine::Primitives::Sphere(0.5f, 40, 24);
     for (auto& vertex : mesh->vertices) vertex.y += 0.5f;

@@ -1,0 +1,102 @@
+#include "app/Session.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+#include "core/events/EventBuses.h"
+#include "core/saves/NewSaveManager.h"
+#include "core/services/ServiceLocator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Shutdown.h"
+#include "engine/storage/PreferenceStore.h"
+
+namespace Slurp::App {
+
+namespace {
+using CoreTemplate::Scripts::Core::ServiceLocator;
+using CoreTemplate::Scripts::Core::Saves::NewSaveManager;
+
+struct SessionState {
+    std::unique_ptr<Engine::Runtime> runtime;
+    bool hooksInstalled = false;
+    bool ending = false;
+    bool ended = false;
+};
+
+SessionState& State() {
+    static SessionState* state = new SessionState();  // outlives every static destructor
+    return *state;
+}
+
+void AtExit() { Session::End(); }
+
+[[noreturn]] void OnFatalError() {
+    static bool inside = false;
+    std::string what = "an unknown error";
+    if (std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            what = ex.what();
+        } catch (...) {
+        }
+    }
+    std::fprintf(stderr, "slurp: fatal error: %s; saving and stopping\n", what.c_str());
+    if (!inside) {
+        inside = true;
+        try {
+            Session::End();
+        } catch (...) {
+            std::fprintf(stderr, "slurp: the shutdown after the fatal error failed too\n");
+        }
+    }
+    std::fflush(nullptr);
+    std::_Exit(Session::FatalExitCode);
+}
+
+void InstallHooks() {
+    SessionState& s = State();
+    if (s.hooksInstalled) return;
+    s.hooksInstalled = true;
+    Engine::Shutdown::InstallSignalHandlers();
+    std::atexit(&AtExit);
+    std::set_terminate(&OnFatalError);
+}
+}  // namespace
+
+Engine::Runtime& Session::Start(const Engine::RuntimeSettings& settings) {
+    SessionState& s = State();
+    InstallHooks();
+    s.runtime = std::make_unique<Engine::Runtime>(settings);
+    s.ended = false;
+    return *s.runtime;
+}
+
+Engine::Runtime* Session::Current() { return State().runtime.get(); }
+
+void Session::Flush() {
+    if (!State().runtime) return;
+    if (ServiceLocator::IsRegistered<NewSaveManager>()) ServiceLocator::GetService<NewSaveManager>().FlushPending();
+    Engine::PreferenceStore::Save();
+}
+
+void Session::End() {
+    SessionState& s = State();
+    if (s.ending || s.ended) return;
+    s.ending = true;
+    Flush();
+    // Unloading the scenes runs every OnDestroy: the start-up component unregisters (and so
+    // disposes) its services, components leave the event buses.
+    s.runtime.reset();
+    ServiceLocator::Reset();
+    Engine::Shutdown::TeardownAll();
+    s.ending = false;
+    s.ended = true;
+}
+
+bool Session::Ended() { return State().ended; }
+
+}  // namespace Slurp::App

@@ -1,0 +1,75 @@
+#include "screens/SettingsPanel.h"
+
+#include "core/settings/Prefs.h"
+#include "engine/core/Time.h"
+
+namespace CoreTemplate::Scripts::UI::Panels {
+
+SLURP_COMPONENT(SettingsPanel, "SettingsPanel");
+
+using ::CoreTemplate::Scripts::Core::Prefs;
+
+void SettingsPanel::VisitFields(Engine::FieldVisitor& v) {
+    Panel::VisitFields(v);
+    Engine::Field(v, "sound", sound);
+    Engine::Field(v, "music", music);
+    Engine::Field(v, "vibration", vibration);
+    Engine::Field(v, "dynamicJoystick", dynamicJoystick);
+    Engine::Field(v, "version", version);
+    Engine::Field(v, "titleText", titleText);
+    Engine::Field(v, "closeButton", closeButton);
+}
+
+void SettingsPanel::OnEnable() {
+    Panel::OnEnable();
+    RegisterListeners();
+    Toggle();
+    SetVersion();
+}
+
+void SettingsPanel::OnDisable() {
+    Panel::OnDisable();
+    RemoveListeners();
+}
+
+void SettingsPanel::SetTitle(const std::string& title) {
+    if (titleText) titleText->SetText(title);
+}
+
+void SettingsPanel::RegisterListeners() {
+    // Removed first: an enable without a disable in between must not double them.
+    RemoveListeners();
+    if (sound) sound->onValueChanged.AddListener(this, &SettingsPanel::OnSoundChanged);
+    if (music) music->onValueChanged.AddListener(this, &SettingsPanel::OnMusicChanged);
+    if (vibration) vibration->onValueChanged.AddListener(this, &SettingsPanel::OnVibrationChanged);
+    if (dynamicJoystick) dynamicJoystick->onValueChanged.AddListener(this, &SettingsPanel::OnDynamicJoystickChanged);
+    if (closeButton) closeButton->onClick.AddListener(this, &SettingsPanel::CloseFromButton);
+}
+
+void SettingsPanel::RemoveListeners() {
+    if (sound) sound->onValueChanged.RemoveListener(this, &SettingsPanel::OnSoundChanged);
+    if (music) music->onValueChanged.RemoveListener(this, &SettingsPanel::OnMusicChanged);
+    if (vibration) vibration->onValueChanged.RemoveListener(this, &SettingsPanel::OnVibrationChanged);
+    if (dynamicJoystick) dynamicJoystick->onValueChanged.RemoveListener(this, &SettingsPanel::OnDynamicJoystickChanged);
+    if (closeButton) closeButton->onClick.RemoveListener(this, &SettingsPanel::CloseFromButton);
+}
+
+// The listeners are in place: a switch shown differently from the store writes the same value
+// again (and announces it), as the switch's change does.
+void SettingsPanel::Toggle() {
+    if (sound) sound->SetIsOn(Prefs::GetSoundVolume() > 0);
+    if (music) music->SetIsOn(Prefs::GetMusicVolume() > 0);
+    if (vibration) vibration->SetIsOn(Prefs::IsVibrationOn());
+    if (dynamicJoystick) dynamicJoystick->SetIsOn(Prefs::IsDynamicJoystickOn());
+}
+
+void SettingsPanel::SetVersion() {
+    if (version) version->SetText(std::string(VersionPrefix) + Engine::Application::Version());
+}
+
+void SettingsPanel::OnSoundChanged(bool on) { Prefs::SetSoundVolume(on ? 1.0f : 0.0f); }
+void SettingsPanel::OnMusicChanged(bool on) { Prefs::SetMusicVolume(on ? 1.0f : 0.0f); }
+void SettingsPanel::OnVibrationChanged(bool on) { Prefs::SetVibration(on); }
+void SettingsPanel::OnDynamicJoystickChanged(bool on) { Prefs::SetDynamicJoystick(on); }
+
+}  // namespace CoreTemplate::Scripts::UI::Panels

@@ -1,0 +1,195 @@
+// Every way the process ends goes through one shutdown: the frame finishes, the stores are
+// flushed, the scenes unload, the services are disposed and the process-wide registries are
+// torn down before any static destructor. Each row ends a real child process one way and
+// checks its exit code, that no sanitizer spoke, and that its saves are readable and complete.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// One run of the slurp binary in its own data folder, stdout and stderr kept in files.
+class Child {
+public:
+    Child(const fs::path& folder, std::vector<std::string> args, bool window) : _folder(folder) {
+        fs::create_directories(folder / "data");
+        args.insert(args.begin(), SLURP_BINARY);
+        args.push_back("--data-dir");
+        args.push_back((folder / "data").string());
+        _pid = fork();
+        if (_pid != 0) return;
+        // Child: offscreen video, no sound card; GL drivers leak a little at exit.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        if (window) setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        std::freopen((folder / "out.txt").c_str(), "w", stdout);
+        std::freopen((folder / "err.txt").c_str(), "w", stderr);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    pid_t Pid() const { return _pid; }
+    std::string Out() const { return ReadAll(_folder / "out.txt"); }
+    std::string Err() const { return ReadAll(_folder / "err.txt"); }
+    fs::path Data() const { return _folder / "data"; }
+
+    // Waits until stdout holds `lines` attempt lines (JSON objects); false on timeout.
+    bool WaitForAttempts(int lines, double seconds) const {
+        auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            if (Attempts().size() >= static_cast<size_t>(lines)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    std::vector<nlohmann::json> Attempts() const {
+        std::vector<nlohmann::json> out;
+        std::istringstream in(Out());
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line[0] == '{') out.push_back(nlohmann::json::parse(line, nullptr, false));
+        return out;
+    }
+    // The exit status; -1 after `seconds` without an exit (the child is then killed).
+    int Wait(double seconds) {
+        auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        int status = 0;
+        while (Clock::now() < end) {
+            if (waitpid(_pid, &status, WNOHANG) == _pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(_pid, SIGKILL);
+        waitpid(_pid, &status, 0);
+        return -1;
+    }
+
+private:
+    fs::path _folder;
+    pid_t _pid = -1;
+};
+
+// A save file of the game: parsed, or null when it is missing or broken.
+nlohmann::json Entries(const fs::path& file) {
+    if (!fs::exists(file)) return nullptr;
+    nlohmann::json doc = nlohmann::json::parse(ReadAll(file), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("entries")) return nlohmann::json("broken");
+    return doc["entries"];
+}
+
+void ExpectStoresSound(const Child& c) {
+    for (auto& e : fs::directory_iterator(c.Data()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << "half-written file left: " << e.path();
+    nlohmann::json save = Entries(c.Data() / "save.json");
+    ASSERT_TRUE(save.is_object()) << "save.json unreadable: " << ReadAll(c.Data() / "save.json");
+    EXPECT_TRUE(save.contains("playerSaveData")) << save.dump();
+    nlohmann::json prefs = Entries(c.Data() / "prefs.json");
+    EXPECT_TRUE(prefs.is_null() || prefs.is_object()) << "prefs.json unreadable";
+}
+
+void ExpectNoSanitizerReport(const Child& c) {
+    std::string err = c.Err();
+    for (const char* word : {"AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:"})
+        EXPECT_EQ(err.find(word), std::string::npos) << err;
+}
+
+class ShutdownTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("slurp-shutdown-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(root);
+    }
+    fs::path root;
+};
+
+struct EndRow {
+    const char* name;
+    std::vector<std::string> args;
+    bool window;
+    int exitCode;
+};
+
+TEST_F(ShutdownTest, EveryWayOutFlushesAndTearsDownInOrder) {
+    const std::vector<EndRow> rows = {
+        {"end of a headless run", {"--headless", "--frames", "240"}, false, 0},
+        {"quit from the game", {"--headless", "--frames", "100000", "--simulate", "quit@240"}, false, 0},
+        {"window closed", {"--size", "90x160", "--frames", "100000", "--simulate", "close@120"}, true, 0},
+        {"platform terminates the app", {"--size", "90x160", "--frames", "100000", "--simulate", "terminate@120"}, true, 0},
+        {"exit() mid-frame", {"--headless", "--frames", "100000", "--simulate", "exit@240"}, false, 0},
+        {"fatal error", {"--headless", "--frames", "100000", "--simulate", "fatal@240"}, false, 70},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        Child c(root / std::to_string(i), rows[i].args, rows[i].window);
+        EXPECT_EQ(c.Wait(60), rows[i].exitCode) << c.Err();
+        ExpectNoSanitizerReport(c);
+        ExpectStoresSound(c);
+        if (rows[i].exitCode == 70) {
+            EXPECT_NE(c.Err().find("fatal error"), std::string::npos) << c.Err();
+        }
+    }
+}
+
+// A signal mid-play (also while a completion is being saved) ends the run after the frame:
+// exit 0, and the save holds every completion the bot reported, with level and shown level
+// agreeing.
+TEST_F(ShutdownTest, TerminationSignalsMidPlayExitCleanlyWithProgressKept) {
+    std::mt19937 rng(424242);
+    std::uniform_int_distribution<int> delayMs(0, 400);
+    const std::vector<int> signals = {SIGTERM, SIGINT, SIGTERM, SIGTERM, SIGINT, SIGTERM};
+    for (size_t round = 0; round < signals.size(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round) + " signal " + std::to_string(signals[round]));
+        Child c(root / std::to_string(round), {"--headless", "--autoplay", "--attempts", "1000", "--seed", std::to_string(round + 1)}, false);
+        ASSERT_TRUE(c.WaitForAttempts(1, 60)) << c.Err();
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        kill(c.Pid(), signals[round]);
+        EXPECT_EQ(c.Wait(30), 0) << c.Err();
+        ExpectNoSanitizerReport(c);
+        ExpectStoresSound(c);
+
+        int completed = 0, coins = 0;
+        for (auto& a : c.Attempts())
+            if (a.is_object() && a["result"] == "completed") {
+                ++completed;
+                coins += a["coins"].get<int>();
+            }
+        nlohmann::json save = Entries(c.Data() / "save.json");
+        ASSERT_TRUE(save.is_object());
+        int shown = save.contains("displayLevel") ? save["displayLevel"]["value"].get<int>() : 1;
+        int level = save.contains("level") ? save["level"]["value"].get<int>() : 1;
+        // A completion may have been saved just before the signal and not yet reported.
+        EXPECT_GE(shown, 1 + completed);
+        EXPECT_LE(shown, 2 + completed);
+        EXPECT_EQ(level, shown <= 20 ? shown : 10 + (shown - 21) % 11) << "level and shown level disagree";
+        EXPECT_GE(save["playerSaveData"]["value"]["money"].get<int>(), coins) << "coins paid were lost";
+        EXPECT_NE(c.Err().find("stopped by signal"), std::string::npos) << c.Err();
+    }
+}
+
+}  // namespace
