@@ -42,7 +42,8 @@ void Play(const std::shared_ptr<Engine::AudioClip>& clip, float pitch = 1.0f) {
 ShopPanel::ShopPanel(const ShopPanel& o)
     : Panel(o), contentItems(o.contentItems), characterSkinsButton(o.characterSkinsButton), shopPanel(o.shopPanel),
       buyButton(o.buyButton), selectButton(o.selectButton), selectedImage(o.selectedImage), closeButton(o.closeButton),
-      moneyText(o.moneyText), itemNameText(o.itemNameText), coinTemplate(o.coinTemplate), purchaseSound(o.purchaseSound),
+      moneyText(o.moneyText), itemNameText(o.itemNameText), coinTemplate(o.coinTemplate), coinTarget(o.coinTarget),
+      purchaseSound(o.purchaseSound),
       selectSound(o.selectSound) {}
 
 void ShopPanel::VisitFields(Engine::FieldVisitor& v) {
@@ -57,6 +58,7 @@ void ShopPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "moneyText", moneyText);
     Engine::Field(v, "itemNameText", itemNameText);
     Engine::Field(v, "coinTemplate", coinTemplate);
+    Engine::Field(v, "coinTarget", coinTarget);
     Engine::Field(v, "purchaseSound", purchaseSound);
     Engine::Field(v, "selectSound", selectSound);
 }
@@ -227,12 +229,12 @@ int ShopPanel::ContentLevel() const {
     return ServiceLocator::GetService<ILevelProgress>().LevelNumber();
 }
 
-// A handful of coins leave the wallet for the stage.
+// A handful of coins hop from the buy button onto the stage.
 void ShopPanel::FlyCoins() {
-    if (!coinTemplate || !moneyText || !buyButton) return;
+    if (!coinTemplate || !coinTarget || !buyButton) return;
     Engine::Transform* layer = transform();
-    Engine::Vector3 from = moneyText->transform()->Position();
-    Engine::Vector3 to = buyButton->transform()->Position();
+    Engine::Vector3 from = buyButton->transform()->Position();
+    Engine::Vector3 to = coinTarget->Position();
     for (int i = 0; i < 6; ++i) {
         Engine::GameObject* coin = Engine::Instantiate(coinTemplate.Get(), layer, false);
         coin->SetActive(true);
@@ -240,10 +242,10 @@ void ShopPanel::FlyCoins() {
         t->SetPosition(from);
         t->SetLocalScale(Engine::Vector3(0.6f));
         // Fanned out around the button (no random draws: the game's random stream stays as it is).
-        Engine::Vector3 end = to + Engine::Vector3(-75.0f + 30.0f * static_cast<float>(i), (i % 2) * 30.0f, 0.0f);
+        Engine::Vector3 end = to + Engine::Vector3(-125.0f + 50.0f * static_cast<float>(i), (i % 2) * 40.0f - 60.0f, 0.0f);
         float delay = 0.05f * static_cast<float>(i);
         Engine::Ref<Engine::GameObject> handle(coin);
-        Engine::DOJump(t, end, 120.0f, 1, 0.55f).SetDelay(delay).SetEase(Engine::Ease::OutQuad);
+        Engine::DOJump(t, end, 160.0f, 1, 0.55f).SetDelay(delay).SetEase(Engine::Ease::OutQuad);
         Engine::DOScale(t, 1.0f, 0.25f).SetDelay(delay);
         Engine::DOScale(t, 0.0f, 0.2f).SetDelay(delay + 0.5f).OnComplete([handle] {
             if (handle) Engine::Object::Destroy(handle.Get());

@@ -39,9 +39,10 @@ public:
     Engine::Ref<Engine::Image> selectedImage;
     // Beyond the bare screen (each may be none).
     Engine::Ref<Engine::Button> closeButton;
-    Engine::Ref<Engine::Label> moneyText;      // the wallet in the header
+    Engine::Ref<Engine::Label> moneyText;      // the wallet, when the screen shows its own (the wallet strip usually does)
     Engine::Ref<Engine::Label> itemNameText;   // the previewed skin's name on the stage
     Engine::Ref<Engine::GameObject> coinTemplate;  // an inactive coin picture, copied for the purchase fly-out
+    Engine::Ref<Engine::Transform> coinTarget;     // where the coins fly from the buy button
     std::shared_ptr<Engine::AudioClip> purchaseSound;
     std::shared_ptr<Engine::AudioClip> selectSound;
 

@@ -91,7 +91,6 @@ TEST_F(ShopE2E, OpensOnTheWornSkinAndBuysAndWearsALockedOneThatSurvivesARestart)
     EXPECT_EQ(Shop()->PreviewedItem(), aqua);
     EXPECT_EQ(Previewed(), "Slime_4");
     EXPECT_EQ(Action(), "badge");
-    EXPECT_EQ(Shop()->moneyText->Text(), "1200");
 
     // Preview the locked Bubblegum: it turns on its own layer, which the level's camera leaves out.
     ShopItemView* bubblegum = Cell("Bubblegum");
@@ -122,7 +121,6 @@ TEST_F(ShopE2E, OpensOnTheWornSkinAndBuysAndWearsALockedOneThatSurvivesARestart)
     TapOn(Shop()->buyButton.Get());
     EXPECT_TRUE(g_ownedWhenPaid) << "the skin was saved as owned before the coins were taken";
     EXPECT_EQ(Money(), 700);
-    EXPECT_EQ(Shop()->moneyText->Text(), "700");
     EXPECT_TRUE(Record().IsOpened(CharacterSkin::Second));
     EXPECT_EQ(Record().SelectedCharacterSkin(), CharacterSkin::Second);
     EXPECT_FALSE(bubblegum->IsLocked());

@@ -1,8 +1,9 @@
-// `slurp --demo shop [COINS]`: the game as it boots, with the shop screen opened on top of the
-// main screen as soon as the game scene is up (whatever the level), the wallet topped up to
-// COINS first when given. It plays in the data folder like the game (purchases are saved):
+// `slurp --demo shop [COINS[:ITEM]]`: the game as it boots, with the shop screen opened on top
+// of the main screen as soon as the game scene is up (whatever the level), the wallet topped up
+// to COINS first when given, and the catalogue item ITEM ("Bubblegum") previewed when given. It plays in the data folder like the game (purchases are saved):
 // pass --data-dir for a scratch folder.
 #include <charconv>
+#include <memory>
 #include <string>
 
 #include "app/Demos.h"
@@ -28,12 +29,24 @@ using CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
 class ShopDemoOpener : public Engine::Behaviour {
 public:
     int coins = -1;
+    std::string item;
     void Update() override {
         if (!ServiceLocator::IsRegistered<PanelManager>() || !Engine::FindObjectOfType<Panels::MainPanel>(false)) return;
         if (++_framesWithMain < 3) return;  // the main screen has run its first frames
         auto& wallet = ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData();
         if (coins > wallet.Money()) wallet.AdjustMoney(coins - wallet.Money(), false);
-        ServiceLocator::GetService<PanelManager>().Open<UI::Shop::ShopPanel>();
+        auto& panels = ServiceLocator::GetService<PanelManager>();
+        panels.Open<UI::Shop::ShopPanel>();
+        UI::Shop::ShopPanel* shop = panels.GetPanel<UI::Shop::ShopPanel>();
+        if (shop && shop->shopPanel && !item.empty()) {
+            bool found = false;
+            for (UI::Shop::ShopItemView* cell : shop->shopPanel->Cells())
+                if (cell->Item()->Name() == item) {
+                    cell->OnPointerClick(*std::make_unique<Engine::PointerEventData>());
+                    found = true;
+                }
+            if (!found) Engine::Log::Warning("shop demo: no item \"" + item + "\" in the catalogue");
+        }
         Engine::Object::Destroy(gameObject());
     }
 
@@ -42,7 +55,11 @@ private:
 };
 
 void BuildShopDemo() {
-    const std::string& a = DemoRegistry::Argument();
+    std::string a = DemoRegistry::Argument(), item;
+    if (auto colon = a.find(':'); colon != std::string::npos) {
+        item = a.substr(colon + 1);
+        a = a.substr(0, colon);
+    }
     int coins = -1;
     if (!a.empty()) {
         auto [p, ec] = std::from_chars(a.data(), a.data() + a.size(), coins);
@@ -53,7 +70,9 @@ void BuildShopDemo() {
     }
     Engine::Runtime* rt = Engine::Runtime::Current();
     Engine::GameObject* opener = Engine::GameObject::Create("ShopDemoOpener");
-    opener->AddComponent<ShopDemoOpener>()->coins = coins;
+    auto* o = opener->AddComponent<ShopDemoOpener>();
+    o->coins = coins;
+    o->item = item;
     rt->Scenes().DontDestroyOnLoad(opener);
     CoreTemplate::Scripts::Core::GameBoot::Boot(*rt);
 }
