@@ -1,26 +1,34 @@
 // The autoplay bot plays content levels 1 to 20 headless with fixed 60 Hz frames, one attempt
 // each: after a lost attempt the next level is saved (as the debug panel's level switch does)
 // before the bot presses retry. The whole run is measured:
-//   build/screens/bench/bench_bot [--attempts-max N] [--seed S]
-// Prints simulated frames per second, ms per frame (p50, p99, max, over every frame of the run:
-// menus, play, end screens and scene reloads) and the peak resident memory of the process.
+//   build/dev/bench/bench_bot [--attempts-max N] [--seed S]
+// Prints each attempt's JSON line, then: frame times over the whole run and per activity
+// (load, menu, play, end screens), wall and CPU; the boot (cold start to the main screen, the
+// boot frame); every next-level reload's CPU; the heaviest level's play frames; the UI atlas;
+// peak memory. Each figure is printed with its goal.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/bot/AutoplayBot.h"
 #include "core/scenes/GameBoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 long PeakResidentKb() {
     std::ifstream status("/proc/self/status");
@@ -30,16 +38,42 @@ long PeakResidentKb() {
     return -1;
 }
 
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
     std::nth_element(v.begin(), v.begin() + static_cast<long>(i), v.end());
     return v[i];
 }
+double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+struct Frames {
+    std::vector<double> wall, cpu;  // ms
+    void Add(double w, double c) {
+        wall.push_back(w);
+        cpu.push_back(c);
+    }
+};
+
+void PrintFrames(const char* what, const Frames& f) {
+    std::printf("  %-6s %7zu frames  wall p50 %6.3f  p99 %7.3f  max %7.2f   cpu p50 %6.3f  p99 %7.3f  max %7.2f ms\n", what,
+                f.wall.size(), Percentile(f.wall, 0.5), Percentile(f.wall, 0.99), Max(f.wall), Percentile(f.cpu, 0.5),
+                Percentile(f.cpu, 0.99), Max(f.cpu));
+}
+
+const char* Verdict(bool ok) { return ok ? "ok" : "MISSED"; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto processStart = Clock::now();
     int attemptsMax = 20;
     uint32_t seed = 7;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -56,15 +90,24 @@ int main(int argc, char** argv) {
     settings.assetsPath = SLURP_ASSETS_DIR;
 #endif
     int warnings = 0;
-    std::vector<double> frameMs;
-    int completedLevels = 0, attempts = 0, lastLevel = 0;
+    Frames all;
+    std::map<std::string, Frames> byActivity;
+    std::map<int, Frames> playByLevel;
+    std::map<int, int> bodiesByLevel;     // most dynamic bodies seen while playing
+    std::map<int, double> awakeSumByLevel;  // awake bodies summed over play frames
+    std::vector<double> reloadCpu, reloadMaxFrame;  // per reload after the first: total, largest frame
+    double bootCallMs = 0, bootFirstFrameMs = 0, coldStartMs = 0;
+    int completedLevels = 0, attempts = 0, lastLevel = 0, atlasResets = 0, atlasHeight = 0;
     double totalSeconds = 0;
     {
         Engine::Runtime rt(settings);
         Engine::Log::SetConsoleEnabled(false);
         int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view) { warnings += level != Engine::LogLevel::Info; });
+        auto b0 = Clock::now();
         CoreTemplate::Scripts::Core::GameBoot::Boot(rt);
+        bootCallMs = Ms(Clock::now() - b0);
         Slurp::App::AutoplayBot bot(attemptsMax);
+        int currentLevel = 0;
         bot.onAttempt = [&](const Slurp::App::AttemptResult& r) {
             ++attempts;
             completedLevels += r.completed;
@@ -72,28 +115,87 @@ int main(int argc, char** argv) {
             if (!r.completed) Slurp::App::ApplyStartLevel(r.level + 1);
             std::printf("%s\n", r.ToJson().c_str());
         };
-        frameMs.reserve(1 << 20);
-        auto runStart = std::chrono::steady_clock::now();
+        all.wall.reserve(1 << 20);
+        all.cpu.reserve(1 << 20);
+        auto runStart = Clock::now();
+        std::string previous;
+        int loads = 0;
+        double loadCpu = 0, loadMax = 0;
         // Until level 20 has been played.
         while (!bot.Done() && lastLevel < 20) {
             bot.Tick();
-            auto t0 = std::chrono::steady_clock::now();
+            std::string activity = bot.Activity();
+            if (activity == "load" && previous != "load") loadCpu = loadMax = 0;
+            if (activity != "load" && previous == "load") {
+                if (loads++ == 0) coldStartMs = Ms(Clock::now() - processStart);
+                else {
+                    reloadCpu.push_back(loadCpu);
+                    reloadMaxFrame.push_back(loadMax);
+                }
+            }
+            previous = activity;
+            auto t0 = Clock::now();
+            double c0 = ThreadCpuMs();
             rt.Step(1.0f / 60.0f);
-            frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-            if (frameMs.size() > 60u * 60 * 60 * 3) break;  // three hours of game time: stuck
+            double cpu = ThreadCpuMs() - c0, wall = Ms(Clock::now() - t0);
+            if (all.wall.empty()) bootFirstFrameMs = wall;
+            all.Add(wall, cpu);
+            byActivity[activity].Add(wall, cpu);
+            if (activity == "load") {
+                loadCpu += cpu;
+                loadMax = std::max(loadMax, cpu);
+            }
+            if (activity == "play") {
+                if (auto* physics = Engine::PhysicsWorld::Find()) {
+                    auto st = physics->GetStats();
+                    currentLevel = lastLevel + 1;
+                    playByLevel[currentLevel].Add(wall, cpu);
+                    bodiesByLevel[currentLevel] = std::max(bodiesByLevel[currentLevel], st.awakeBodies + st.sleepingBodies);
+                    awakeSumByLevel[currentLevel] += st.awakeBodies;
+                }
+            }
+            if (all.wall.size() > 60u * 60 * 60 * 3) break;  // three hours of game time: stuck
         }
-        totalSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+        totalSeconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+        if (auto* ui = rt.FindSystem<Engine::UiSystem>()) {
+            atlasResets = static_cast<int>(ui->Atlas().ResetCount());
+            atlasHeight = ui->Atlas().GetTexture()->Height();
+        }
         Engine::Log::RemoveSink(sink);
     }
     std::filesystem::remove_all(dataDir);
-    double sum = 0;
-    for (double ms : frameMs) sum += ms;
+
     std::printf("levels completed: %d of %d attempts, %zu frames (%.1f min of game time), %d warnings/errors logged\n",
-                completedLevels, attempts, frameMs.size(), static_cast<double>(frameMs.size()) / 3600.0, warnings);
-    std::printf("simulated frames per second: %.0f (wall %.1f s)\n", static_cast<double>(frameMs.size()) / totalSeconds, totalSeconds);
-    std::printf("ms per frame: mean %.3f  p50 %.3f  p99 %.3f  max %.3f   (goals: p50 < 1, p99 < 4)\n",
-                frameMs.empty() ? 0 : sum / static_cast<double>(frameMs.size()), Percentile(frameMs, 0.5),
-                Percentile(frameMs, 0.99), frameMs.empty() ? 0 : *std::max_element(frameMs.begin(), frameMs.end()));
-    std::printf("peak memory: %.1f MB   (goal < 200 MB)\n", static_cast<double>(PeakResidentKb()) / 1024.0);
+                completedLevels, attempts, all.wall.size(), static_cast<double>(all.wall.size()) / 3600.0, warnings);
+    std::printf("simulated frames per second: %.0f (wall %.1f s)\n", static_cast<double>(all.wall.size()) / totalSeconds, totalSeconds);
+    std::printf("frames by activity (wall and thread CPU):\n");
+    PrintFrames("all", all);
+    for (const char* a : {"load", "menu", "play", "end"})
+        if (byActivity.count(a)) PrintFrames(a, byActivity[a]);
+    std::printf("play frames by level (dynamic bodies, mean awake while playing):\n");
+    int heaviest = 0;
+    for (auto& [level, f] : playByLevel) {
+        std::printf("  level %2d  %3d bodies  %5.1f awake  p50 %6.3f  p99 %6.3f  max %6.2f ms (cpu p50 %6.3f)\n", level,
+                    bodiesByLevel[level], awakeSumByLevel[level] / static_cast<double>(f.wall.size()), Percentile(f.wall, 0.5),
+                    Percentile(f.wall, 0.99), Max(f.wall), Percentile(f.cpu, 0.5));
+        if (!heaviest || bodiesByLevel[level] > bodiesByLevel[heaviest]) heaviest = level;
+    }
+    std::printf("goals:\n");
+    if (heaviest) {
+        const Frames& h = playByLevel[heaviest];
+        double p50 = Percentile(h.wall, 0.5), p99 = Percentile(h.wall, 0.99);
+        std::printf("  heaviest level (%d, %d bodies) play frame p50 %.3f ms (goal <= 0.3) %s, p99 %.3f ms (goal <= 1.5) %s\n",
+                    heaviest, bodiesByLevel[heaviest], p50, Verdict(p50 <= 0.3), p99, Verdict(p99 <= 1.5));
+    }
+    size_t over30 = static_cast<size_t>(std::count_if(all.wall.begin(), all.wall.end(), [](double ms) { return ms > 30; }));
+    std::printf("  every frame of the run <= 30 ms: max %.2f ms wall (%.2f ms cpu), %zu frames over %s\n", Max(all.wall),
+                Max(all.cpu), over30, Verdict(over30 == 0));
+    std::printf("  boot load frame <= 30 ms: Boot() %.2f ms + first frame %.2f ms %s\n", bootCallMs, bootFirstFrameMs,
+                Verdict(bootCallMs + bootFirstFrameMs <= 30));
+    std::printf("  headless cold start <= 100 ms: %.1f ms from main() to the main screen %s\n", coldStartMs, Verdict(coldStartMs <= 100));
+    std::printf("  next-level reload <= 50 ms CPU: %zu reloads, max %.2f ms CPU (largest frame %.2f ms) %s\n", reloadCpu.size(),
+                Max(reloadCpu), Max(reloadMaxFrame), Verdict(Max(reloadCpu) <= 50));
+    std::printf("  UI atlas never cleared: %d clears, atlas 1024x%d %s\n", atlasResets, atlasHeight, Verdict(atlasResets == 0));
+    std::printf("  peak memory: %.1f MB\n", static_cast<double>(PeakResidentKb()) / 1024.0);
     return completedLevels > 0 ? 0 : 1;
 }

@@ -6,6 +6,8 @@ find_package(SDL2 REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+# Fonts: FreeType checks a font's tables and glyph data (a cut font file must not crash us).
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
@@ -16,5 +18,5 @@ add_library(slurp_deps INTERFACE)
 target_include_directories(slurp_deps SYSTEM INTERFACE ${STB_INCLUDE_DIR} ${BULLET_INCLUDE_DIRS})
 target_compile_definitions(slurp_deps INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL)
 target_link_libraries(slurp_deps INTERFACE
-  SDL2::SDL2 PkgConfig::BULLET PkgConfig::EPOXY PkgConfig::OPENAL glm::glm
+  SDL2::SDL2 PkgConfig::BULLET PkgConfig::EPOXY PkgConfig::OPENAL PkgConfig::FREETYPE glm::glm
   nlohmann_json::nlohmann_json ${STB_LIBRARY} Threads::Threads)

@@ -12,13 +12,25 @@ if [[ ! -f "$dir/CMakeCache.txt" ]]; then
     -DSLURP_FUZZ=ON -DSLURP_TESTS=OFF -DSLURP_BENCH=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
 fi
-cmake --build "$dir" --parallel "$(nproc)" --target TemplateLoaderFuzz SaveReaderFuzz
+cmake --build "$dir" --parallel "$(nproc)" --target TemplateLoaderFuzz SaveReaderFuzz MediaFuzz
+
+# Media seeds are the game's own fonts, sounds and an image, each behind the byte that picks
+# its reader (0 font, 1 WAV, 2 Ogg, 3 PNG); made here so no binary copies live in git.
+media_seeds=$dir/seeds/media
+mkdir -p "$media_seeds"
+seed() { { printf "\\x$1"; cat "$root/assets/$2"; } >"$media_seeds/$(basename "$2")"; }
+seed 00 Fonts/Quicksand-Bold.ttf
+seed 00 Fonts/CherryBomb-Regular.otf
+seed 01 Sounds/Click.wav
+seed 03 UI/Screens/Star.png
+printf '\x02OggS' >"$media_seeds/empty.ogg"
 
 status=0
-for target in TemplateLoaderFuzz SaveReaderFuzz; do
+for target in TemplateLoaderFuzz SaveReaderFuzz MediaFuzz; do
   case $target in
     TemplateLoaderFuzz) seeds=$root/fuzz/seeds/template_loader; dict=$root/fuzz/template.dict ;;
     SaveReaderFuzz) seeds=$root/fuzz/seeds/save_reader; dict=$root/fuzz/save.dict ;;
+    MediaFuzz) seeds=$media_seeds; dict=$root/fuzz/media.dict ;;
   esac
   corpus=$dir/corpus/$target
   findings=$dir/findings/$target

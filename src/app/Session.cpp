@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Shutdown.h"
 #include "engine/storage/PreferenceStore.h"
+#include "engine/storage/SaveStore.h"
 
 namespace Slurp::App {
 
@@ -72,6 +73,8 @@ Engine::Runtime& Session::Start(const Engine::RuntimeSettings& settings) {
     InstallHooks();
     s.runtime = std::make_unique<Engine::Runtime>(settings);
     s.ended = false;
+    // Saves never hold up a frame: a writer thread puts them on the disk, in order.
+    Engine::SaveStore::SetBackgroundWrites(true);
     return *s.runtime;
 }
 
@@ -81,6 +84,7 @@ void Session::Flush() {
     if (!State().runtime) return;
     if (ServiceLocator::IsRegistered<NewSaveManager>()) ServiceLocator::GetService<NewSaveManager>().FlushPending();
     Engine::PreferenceStore::Save();
+    Engine::SaveStore::Flush();
 }
 
 void Session::End() {
@@ -92,6 +96,7 @@ void Session::End() {
     // disposes) its services, components leave the event buses.
     s.runtime.reset();
     ServiceLocator::Reset();
+    Engine::SaveStore::Flush();  // what the services wrote as they were disposed
     Engine::Shutdown::TeardownAll();
     s.ending = false;
     s.ended = true;

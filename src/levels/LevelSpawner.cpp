@@ -1,6 +1,8 @@
 #include "levels/LevelSpawner.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "core/events/EventBuses.h"
 #include "core/panels/PanelManager.h"
@@ -67,9 +69,10 @@ int LevelSpawner::NextLevelNumber(int level) {
 }
 
 int LevelSpawner::ContentLevelFor(int shown) {
+    if (shown < 1) return 1;
     if (shown <= LastLevel) return shown;
     const int cycle = LastLevel - WrapLevel + 1;
-    return WrapLevel + (shown - LastLevel - 1) % cycle;
+    return WrapLevel + static_cast<int>((static_cast<int64_t>(shown) - (LastLevel + 1)) % cycle);
 }
 
 namespace {
@@ -89,8 +92,18 @@ private:
 void LevelSpawner::Awake() {
     Singleton::Awake();
     if (!customLevel) {
-        levelNumber = Engine::SaveStore::Load(LevelKey, 1);
+        int stored = Engine::SaveStore::Load(LevelKey, 1);
+        levelNumber = ContentLevelFor(stored);
+        if (levelNumber != stored)
+            Engine::Log::Warning("Saved \"" + std::string(LevelKey) + "\" " + std::to_string(stored) +
+                                 " is not a level; playing level " + std::to_string(levelNumber) + ".");
         _displayLevelNumber = Engine::SaveStore::Load(DisplayLevelKey, levelNumber);
+        if (_displayLevelNumber < levelNumber) {
+            Engine::Log::Warning("Saved \"" + std::string(DisplayLevelKey) + "\" " + std::to_string(_displayLevelNumber) +
+                                 " is below the level " + std::to_string(levelNumber) + "; showing " +
+                                 std::to_string(levelNumber) + ".");
+            _displayLevelNumber = levelNumber;
+        }
     }
     _coins = 0;
     UI::MagnetButton::Active = false;
@@ -170,6 +183,9 @@ int LevelSpawner::NormalLevelReward() {
 }
 
 void LevelSpawner::LevelCompleted() {
+    // Coins, level and shown level reach the disk in one write: a kill between them could
+    // otherwise pay a level twice or leave the shown number behind for good.
+    Engine::SaveBatch batch;
     _levelFinished = true;
     if (_bonusLevel) {
         Engine::Analytics::Design("Stars", {{"BonusLevel", _coins}, {"Level", levelNumber}});
@@ -189,7 +205,7 @@ void LevelSpawner::LevelCompleted() {
 
 void LevelSpawner::AdvanceLevel() {
     levelNumber = NextLevelNumber(levelNumber);
-    ++_displayLevelNumber;
+    if (_displayLevelNumber < std::numeric_limits<int>::max()) ++_displayLevelNumber;
     Engine::SaveStore::Save(LevelKey, levelNumber);
     Engine::SaveStore::Save(DisplayLevelKey, _displayLevelNumber);
 }

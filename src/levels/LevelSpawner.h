@@ -64,8 +64,8 @@ public:
 
     // The level number that follows `level` (the wrap after LastLevel); pure, for callers and tests.
     static int NextLevelNumber(int level);
-    // The content level played for the shown level number `shown` (1 and above): itself up to
-    // LastLevel, then WrapLevel..LastLevel over and over (21 -> 10, 31 -> 20, 32 -> 10).
+    // The content level played for a level number: itself from 1 to LastLevel, then
+    // WrapLevel..LastLevel over and over (21 -> 10, 31 -> 20, 32 -> 10); below 1 the first level.
     static int ContentLevelFor(int shown);
 
     void Awake() override;

@@ -1,5 +1,7 @@
 // The save manager's passes and the wallet.
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -200,37 +202,61 @@ TEST_F(WalletTest, MissingKeyIsAnErrorAndWritesTheRecord) {
     EXPECT_TRUE(Engine::SaveStore::Exists(CurrencySaveManager::SaveKey));
 }
 
-// A wallet that cannot be read is never replaced by a fresh one without a trace: the stored
-// value is kept aside (once) before the first save writes the wallet in memory.
-TEST_F(WalletTest, AnUnreadableWalletIsKeptAsideBeforeTheFirstSave) {
-    const std::string key = CurrencySaveManager::SaveKey;
-    for (std::string stored : {std::string("int"), std::string("record")}) {
-        SCOPED_TRACE(stored);
-        Engine::SaveStore::DeleteFile();
-        if (stored == "int") Engine::SaveStore::Save(key, 1500);  // not a record
-        else Engine::SaveStore::SaveRecord(key, [](Engine::FieldVisitor& v) {
-            std::string money = "1500 coins";  // a record of the wrong shape
-            Engine::Field(v, "money", money);
-        }, {});
-        {
-            CurrencySaveManager m;
-            EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "An error occurred: "));
-            EXPECT_EQ(m.CurrencySaveData().Money(), 0);
-            CurrencySaveData probe;
-            EXPECT_FALSE(Engine::SaveStore::LoadInto(key, probe).Ok()) << "nothing written at load";
-            m.CurrencySaveData().AdjustMoney(3, false);
-            m.CurrencySaveData().AdjustMoney(4, false);
-            EXPECT_EQ(Stored().Money(), 7);
-        }
-        std::string text;
-        std::ifstream in(Engine::SaveStore::FilePath());
-        text.assign(std::istreambuf_iterator<char>(in), {});
-        size_t first = text.find("\"playerSaveData.unreadable-");
-        ASSERT_NE(first, std::string::npos) << text;
-        EXPECT_EQ(text.find("\"playerSaveData.unreadable-", first + 1), std::string::npos) << "kept aside once";
-        EXPECT_NE(text.find(stored == "int" ? "1500" : "1500 coins"), std::string::npos) << text;
+// A wallet that cannot be read is never replaced by 0 coins without a trace: the save file is
+// copied aside before anything is written, the coins that could be read are kept, and play
+// goes on with them.
+namespace {
+struct UnreadableWallet {
+    const char* name;
+    void (*store)();
+    int moneyAfterLoad;
+};
+class UnreadableWalletTest : public WalletTest, public ::testing::WithParamInterface<UnreadableWallet> {};
+}  // namespace
+
+TEST_P(UnreadableWalletTest, IsCopiedAsideAndKeepsWhatCouldBeRead) {
+    const UnreadableWallet& c = GetParam();
+    c.store();
+    Engine::SaveStore::Flush();
+    {
+        CurrencySaveManager m;
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "An error occurred: "));
+        EXPECT_EQ(m.CurrencySaveData().Money(), c.moneyAfterLoad);
+        m.CurrencySaveData().AdjustMoney(3, false);
+        m.CurrencySaveData().AdjustMoney(4, false);
+        EXPECT_EQ(Stored().Money(), c.moneyAfterLoad + 7);
     }
+    Engine::SaveStore::Flush();
+    int copies = 0;
+    for (auto& e : std::filesystem::directory_iterator(dataFolder)) {
+        if (e.path().filename().string().rfind("save.json.unreadable", 0) != 0) continue;
+        ++copies;
+        std::ifstream in(e.path());
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find("1500"), std::string::npos) << text;
+    }
+    EXPECT_EQ(copies, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Wallets, UnreadableWalletTest,
+    ::testing::Values(
+        UnreadableWallet{"NotARecord", [] { Engine::SaveStore::Save(CurrencySaveManager::SaveKey, 1500); }, 0},
+        UnreadableWallet{"CoinsAsText", [] {
+             Engine::SaveStore::SaveRecord(CurrencySaveManager::SaveKey, [](Engine::FieldVisitor& v) {
+                 std::string money = "1500 coins";
+                 Engine::Field(v, "money", money);
+             }, {});
+         }, 0},
+        UnreadableWallet{"OneBadField", [] {
+             Engine::SaveStore::SaveRecord(CurrencySaveManager::SaveKey, [](Engine::FieldVisitor& v) {
+                 int money = 1500;
+                 std::string gems = "many";
+                 Engine::Field(v, "money", money);
+                 Engine::Field(v, "gems", gems);
+             }, {});
+         }, 1500}),
+    [](const ::testing::TestParamInfo<UnreadableWallet>& p) { return std::string(p.param.name); });
 
 TEST_F(WalletTest, AdjustmentsClampPublishAndSave) {
     struct Case {

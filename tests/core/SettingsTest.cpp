@@ -1,5 +1,6 @@
 // The settings store over the preference store.
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,4 +88,34 @@ TEST_F(PrefsTest, EverySetterPublishesEvenWithoutChange) {
     Prefs::SetVibration(true);
     Prefs::SetVibration(true);
     EXPECT_EQ(rec.events.size(), 4u);
+}
+
+TEST_F(PrefsTest, AVolumeThatIsNotANumberIsRefusedAndNeverReachesTheFile) {
+    Prefs::SetSoundVolume(0.5f);
+    rec.events.clear();
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (float v : bad) {
+        Prefs::SetSoundVolume(v);
+        Prefs::SetMusicVolume(v);
+    }
+    EXPECT_TRUE(rec.events.empty());
+    EXPECT_EQ(Prefs::GetSoundVolume(), 0.5f);
+    EXPECT_EQ(Prefs::GetMusicVolume(), 1.0f);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 6u);
+    std::string text = PrefsFileText();
+    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+    EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+}
+
+TEST_F(PrefsTest, DeleteAllRestoresEveryDefaultIncludingTheCachedSwitches) {
+    Prefs::SetVibration(false);
+    Prefs::SetDynamicJoystick(false);
+    Prefs::SetMusicVolume(0);
+    ASSERT_FALSE(Prefs::IsVibrationOn());
+    Prefs::DeleteAll();
+    EXPECT_TRUE(Prefs::IsVibrationOn());
+    EXPECT_TRUE(Prefs::IsDynamicJoystickOn());
+    EXPECT_EQ(Prefs::GetMusicVolume(), 1.0f);
+    EXPECT_EQ(PrefsFileText().find("Vibration"), std::string::npos) << "the file is empty too";
 }

@@ -40,7 +40,11 @@ TEST_F(LevelSpawnerTest, FirstRunPlaysLevelOneAndSetsUpTimerAndTargets) {
 
 TEST_F(LevelSpawnerTest, LevelNumbersAdvanceAndWrapAfterTwenty) {
     struct Case { int level, display, nextLevel, nextDisplay; };
-    for (Case c : {Case{1, 1, 2, 2}, Case{20, 20, 10, 21}, Case{10, 21, 11, 22}, Case{23, 40, 24, 41}}) {
+    // Saved numbers that are no level play the level the wrap gives (they used to lock the game:
+    // no level data, no timer, no end).
+    for (Case c : {Case{1, 1, 2, 2}, Case{20, 20, 10, 21}, Case{10, 21, 11, 22}, Case{23, 40, 13, 41}, Case{0, 0, 2, 2},
+                   Case{-5, 3, 2, 4}, Case{1000, 1000, 11, 1001}, Case{21, 21, 11, 22},
+                   Case{2147483647, 2147483647, 13, 2147483647}}) {
         SCOPED_TRACE(c.level);
         SaveStore::Save("level", c.level);
         SaveStore::Save("displayLevel", c.display);

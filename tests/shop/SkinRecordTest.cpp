@@ -1,5 +1,6 @@
 // The skin record read from outside: checked and repaired when loaded, unknown names skipped
 // one by one, and a record that cannot be read kept aside before anything writes over it.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -23,6 +24,7 @@ void Store(const std::string& selected, const std::vector<std::string>& opened) 
 }
 
 std::string SaveText() {
+    Engine::SaveStore::Flush();
     std::ifstream in(Engine::SaveStore::FilePath());
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -34,7 +36,7 @@ struct RepairCase {
     CharacterSkin wornAfter;
     std::vector<CharacterSkin> openedAfter;
     const char* warning;
-    bool keptAside;  // the stored record is kept under a new key
+    bool keptAside;  // the save file is copied aside
 };
 
 class SkinRecordRepair : public ShopTest, public ::testing::WithParamInterface<RepairCase> {};
@@ -54,7 +56,10 @@ TEST_P(SkinRecordRepair, IsCheckedRepairedWithAWarningAndSaved) {
     SkinSaveManager reloaded;  // the repair was saved: a second load is clean
     EXPECT_EQ(reloaded.SkinsSaveData().SelectedCharacterSkin(), c.wornAfter);
     EXPECT_EQ(reloaded.SkinsSaveData().OpenedCharacterSkins(), c.openedAfter);
-    EXPECT_EQ(SaveText().find("skinSaveData.unreadable-") != std::string::npos, c.keptAside) << SaveText();
+    int copies = 0;
+    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(Engine::SaveStore::FilePath()).parent_path()))
+        copies += e.path().filename().string().rfind("save.json.unknown-skins", 0) == 0;
+    EXPECT_EQ(copies, c.keptAside ? 1 : 0) << "a copy of the file only when names were skipped";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,20 +74,25 @@ INSTANTIATE_TEST_SUITE_P(
                    {CharacterSkin::Fourth, CharacterSkin::Sixth}, "no skin is named \"Ninth\"", true}),
     [](const ::testing::TestParamInfo<RepairCase>& p) { return std::string(p.param.name); });
 
-TEST_F(ShopTest, AnUnreadableSkinRecordIsKeptAsideBeforeTheFirstSave) {
-    Engine::SaveStore::Save(SkinSaveManager::SaveKey, 42);  // not a record
+// A record of the wrong shape: the store copies the file aside, the parts that read well stay
+// and are made to hold together (a selection without its list is not worn), nothing is written
+// until the shop changes something.
+TEST_F(ShopTest, AnUnreadableSkinRecordIsCopiedAsideAndWhatWasReadIsRepaired) {
+    Engine::SaveStore::SaveRecord(SkinSaveManager::SaveKey, [](Engine::FieldVisitor& v) {
+        std::string selected = "Second";
+        int opened = 5;  // not a list
+        Engine::Field(v, "selectedCharacterSkin", selected);
+        Engine::Field(v, "openedCharacterSkins", opened);
+    }, {});
+    Engine::SaveStore::Flush();
     SkinSaveManager manager;
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "An error occurred: ")) << log.Dump();
-    EXPECT_EQ(Engine::SaveStore::Load(SkinSaveManager::SaveKey, 0), 42) << "nothing written at load";
-    manager.SkinsSaveData().OpenCharacterSkin(CharacterSkin::Second);
-    manager.SaveData();
-    manager.SaveData();
-    Data::SkinsSave stored;
-    ASSERT_TRUE(Engine::SaveStore::LoadInto(SkinSaveManager::SaveKey, stored).Ok());
-    EXPECT_TRUE(stored.IsOpened(CharacterSkin::Second));
-    std::string text = SaveText();
-    size_t aside = text.find("\"skinSaveData.unreadable-");
-    ASSERT_NE(aside, std::string::npos) << text;
-    EXPECT_EQ(text.find("\"skinSaveData.unreadable-", aside + 1), std::string::npos) << "kept once";
-    EXPECT_NE(text.find("42", aside), std::string::npos) << text;
+    EXPECT_EQ(manager.SkinsSaveData().SelectedCharacterSkin(), CharacterSkin::Fourth);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Second, not opened, was selected")) << log.Dump();
+    Engine::SaveStore::Flush();
+    EXPECT_NE(SaveText().find("\"openedCharacterSkins\": 5"), std::string::npos) << "nothing written at load\n" << SaveText();
+    int copies = 0;
+    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(Engine::SaveStore::FilePath()).parent_path()))
+        copies += e.path().filename().string().rfind("save.json.unreadable", 0) == 0;
+    EXPECT_EQ(copies, 1);
 }

@@ -74,7 +74,13 @@ std::string AttemptResult::ToJson() const {
 
 void ApplyStartLevel(int level) {
     if (level < 1) return;
-    Engine::SaveStore::Save("level", level);
+    // Above the last level the wrap decides what plays; the shown number is the one asked for.
+    int content = Gameplay::LevelSpawner::ContentLevelFor(level);
+    if (content != level)
+        Engine::Log::Warning("--level " + std::to_string(level) + ": plays content level " + std::to_string(content) +
+                             ", shown as level " + std::to_string(level));
+    Engine::SaveBatch batch;
+    Engine::SaveStore::Save("level", content);
     Engine::SaveStore::Save("displayLevel", level);
 }
 
@@ -90,6 +96,17 @@ void AutoplayBot::Tick() {
         case Phase::Finishing: Finishing(); break;
         case Phase::Leaving: Leaving(); break;
     }
+}
+
+const char* AutoplayBot::Activity() const {
+    switch (_phase) {
+        case Phase::WaitForMain: return "load";
+        case Phase::Starting: return "menu";
+        case Phase::Playing: return "play";
+        case Phase::Finishing:
+        case Phase::Leaving: return "end";
+    }
+    return "load";
 }
 
 void AutoplayBot::TapOn(const Engine::Component* c) { Engine::ScriptedInput::Tap(TapFinger, Centre(c)); }

@@ -60,6 +60,10 @@ public:
     void Tick();
     bool Done() const { return _attemptsWanted > 0 && static_cast<int>(_results.size()) >= _attemptsWanted; }
     const std::vector<AttemptResult>& Results() const { return _results; }
+    // What the bot is waiting for or doing, for benchmarks that split frames by activity:
+    // "load" (a scene loading, the main screen not yet up), "menu" (start pressed), "play",
+    // "end" (an end screen shown, its button pressed).
+    const char* Activity() const;
     // Runs once per finished attempt, as soon as its result is known.
     std::function<void(const AttemptResult&)> onAttempt;
 

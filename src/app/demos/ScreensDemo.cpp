@@ -1,6 +1,7 @@
 // `slurp --demo screens NAME`: the game as it boots, then one pop-up opened as a finger would,
 // for a look at it (and screenshots): "settings" from the main screen, "pause" one second into
-// level play, "debug" over the settings, "wallet" with 250 coins arriving on the strip.
+// level play, "debug" over the settings, "wallet" with 250 coins arriving on the strip, "fps"
+// the frame-rate readout during play.
 #include <string>
 
 #include "app/Demos.h"
@@ -12,6 +13,7 @@
 #include "screens/DebugPanel.h"
 #include "screens/DebugPanelBase.h"
 #include "screens/GamePanel.h"
+#include "screens/GraphicsQualityManager.h"
 #include "screens/MainPanel.h"
 #include "screens/ScreenLinks.h"
 
@@ -38,7 +40,12 @@ private:
         if (screen == "settings" || screen == "debug") main->OpenSettings();
         else if (screen == "pause") main->StartGame();
         else if (screen == "wallet") CoreTemplate::Scripts::UI::Panels::DebugPanelBase::AddMoney(250);
-        else Log::Warning("screens demo: no screen \"" + screen + "\" (settings, pause, debug, wallet)");
+        else if (screen == "fps") {
+            if (auto* quality = FindObjectOfType<CoreTemplate::Scripts::Core::GraphicsQualityManager>(true)) quality->SetShowFps(true);
+            main->StartGame();
+        } else {
+            Log::Warning("screens demo: no screen \"" + screen + "\" (settings, pause, debug, wallet, fps)");
+        }
     }
     void Second() {
         if (screen == "pause") {
@@ -60,6 +67,6 @@ void Build() {
 
 }  // namespace
 
-SLURP_DEMO("screens", "the game with one pop-up opened: settings, pause, debug or wallet", Build);
+SLURP_DEMO("screens", "the game with one pop-up opened: settings, pause, debug, wallet or fps", Build);
 
 }  // namespace Slurp::App

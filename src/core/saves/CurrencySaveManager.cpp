@@ -34,21 +34,11 @@ void CurrencySaveManager::LoadPlayerData() {
             return;
         case Engine::SaveStatus::Failed:
             Engine::Log::Error("An error occurred: " + r.message);
-            _keepAsideBeforeSave = true;
             return;
     }
 }
 
-void CurrencySaveManager::SavePlayerData() {
-    if (_keepAsideBeforeSave) {
-        if (!Engine::SaveStore::KeepAside(SaveKey)) {
-            Engine::Log::Error("Wallet not saved: the unreadable \"" + std::string(SaveKey) + "\" could not be kept aside.");
-            return;
-        }
-        _keepAsideBeforeSave = false;
-    }
-    Engine::SaveStore::Save(SaveKey, _currencySaveData);
-}
+void CurrencySaveManager::SavePlayerData() { Engine::SaveStore::Save(SaveKey, _currencySaveData); }
 
 void CurrencySaveManager::Dispose() {
     _disposed = true;

@@ -20,9 +20,7 @@ public:
     const CurrencyRecord& CurrencySaveData() const { return _currencySaveData; }
 
     // Fills the record from the store. Key or file missing: logged, then the record (zeros on a
-    // first run) is written back. Other failures: logged; the record keeps what it holds, and
-    // the stored wallet is kept aside (SaveStore::KeepAside) before the first save writes over
-    // it, so coins that could not be read are never replaced by 0 without a trace.
+    // first run) is written back. Other failures: logged; the record keeps what it holds.
     void LoadPlayerData();
     void SavePlayerData();
 
@@ -32,7 +30,6 @@ public:
 private:
     CurrencyRecord _currencySaveData;
     bool _disposed = false;
-    bool _keepAsideBeforeSave = false;  // the stored wallet could not be read
 };
 
 }  // namespace CoreTemplate::Scripts::Core::Saves

@@ -9,6 +9,8 @@ namespace Engine {
 
 class PngFile {
 public:
+    static constexpr int MaxSide = 8192;  // pixels: larger images are refused
+
     // Decodes a PNG (or any image stb reads) into RGBA8. Null with an error naming the file
     // when it is missing or not an image.
     static std::shared_ptr<Texture> Load(const std::string& path);

@@ -76,7 +76,7 @@ void FileAnalytics::Send(const AnalyticsEvent& event) {
     std::string path = _path.empty() ? DataFolder::File("analytics.jsonl") : _path;
     std::string text = ToJsonLine(event) + "\n";
     // One append of the whole line: lines of events never interleave or tear.
-    int fd = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
     bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     int err = errno;
     if (fd >= 0) ::close(fd);

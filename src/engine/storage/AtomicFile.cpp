@@ -10,8 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <limits>
 
 namespace Engine {
 
@@ -41,6 +40,16 @@ bool WriteAll(int fd, const std::string& data) {
         left -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// "<path>.<tag>-YYYYMMDD-HHMMSS", local time.
+std::string AsideBase(const std::string& path, const std::string& tag) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return path + "." + tag + "-" + stamp;
 }
 
 void SyncFolder(const std::string& path) {
@@ -81,23 +90,64 @@ bool AtomicFile::Write(const std::string& path, const std::string& contents, std
     return true;
 }
 
-bool AtomicFile::Read(const std::string& path, std::string& contents, bool* missing, std::string* error) {
+bool AtomicFile::Read(const std::string& path, std::string& contents, bool* missing, std::string* error, bool* foreign,
+                      size_t maxBytes) {
     if (missing) *missing = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        bool absent = !fs::exists(path, ec);
-        if (missing) *missing = absent;
-        if (error) *error = absent ? "\"" + path + "\" does not exist" : Errno("cannot read", path);
+    if (foreign) *foreign = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        int err = errno;
+        if (err == ENOENT) {
+            if (missing) *missing = true;
+            if (error) *error = "\"" + path + "\" does not exist";
+        } else if (err == ELOOP) {
+            if (foreign) *foreign = true;
+            if (error) *error = "\"" + path + "\" is a symbolic link, which is never followed";
+        } else if (error) {
+            *error = Errno("cannot read", path);
+        }
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && !S_ISREG(st.st_mode)) {
+        if (foreign) *foreign = true;
+        if (error) *error = "\"" + path + "\" is not a regular file";
+        ::close(fd);
+        return false;
+    }
+    if (ok && static_cast<uint64_t>(st.st_size) > maxBytes) {
+        if (foreign) *foreign = true;
+        if (error) *error = "\"" + path + "\" is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " a file of the game may have";
+        ::close(fd);
+        return false;
+    }
+    std::string data;
+    if (ok) data.reserve(static_cast<size_t>(st.st_size));
+    char buffer[1 << 16];
+    while (ok) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        data.append(buffer, static_cast<size_t>(n));
+        if (data.size() > maxBytes) {  // grew while we read
+            if (foreign) *foreign = true;
+            if (error) *error = "\"" + path + "\" is larger than the " + std::to_string(maxBytes) + " bytes a file of the game may have";
+            ::close(fd);
+            return false;
+        }
+    }
+    if (!ok) {
         if (error) *error = Errno("cannot read", path);
+        ::close(fd);
         return false;
     }
-    contents = buffer.str();
+    ::close(fd);
+    contents = std::move(data);
     return true;
 }
 
@@ -116,12 +166,7 @@ bool AtomicFile::Remove(const std::string& path, std::string* error) {
 }
 
 std::string AtomicFile::MoveAside(const std::string& path, const std::string& tag) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = path + "." + tag + "-" + stamp;
+    std::string base = AsideBase(path, tag);
     for (int n = 1; n < 1000; ++n) {
         std::string target = n == 1 ? base : base + "-" + std::to_string(n);
         std::error_code ec;
@@ -137,6 +182,20 @@ std::string AtomicFile::MoveAside(const std::string& path, const std::string& ta
             SyncFolder(path);
             return target;
         }
+        return {};
+    }
+    return {};
+}
+
+std::string AtomicFile::CopyAside(const std::string& path, const std::string& tag) {
+    std::string contents;
+    if (!Read(path, contents, nullptr, nullptr, nullptr, std::numeric_limits<size_t>::max())) return {};
+    std::string base = AsideBase(path, tag);
+    for (int n = 1; n < 1000; ++n) {
+        std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(target, ec))) continue;
+        if (Write(target, contents)) return target;
         return {};
     }
     return {};

@@ -12,14 +12,23 @@ public:
     // False, with `error` filled, when the folder is missing or not writable or the disk is
     // full; the target is then untouched and the temporary file removed.
     static bool Write(const std::string& path, const std::string& contents, std::string* error = nullptr);
-    // False when the file is missing (`missing` set) or cannot be read (`error`).
-    static bool Read(const std::string& path, std::string& contents, bool* missing = nullptr, std::string* error = nullptr);
+    // Largest file Read() accepts by default: a save or settings file is a few kilobytes.
+    static constexpr size_t DefaultMaxBytes = 8u << 20;
+
+    // False when the file is missing (`missing` set) or cannot be read (`error`). A symbolic
+    // link is never followed, and a file larger than `maxBytes` is not read: both set
+    // `foreign` (with `error`), so callers keep the thing aside instead of trusting it.
+    static bool Read(const std::string& path, std::string& contents, bool* missing = nullptr, std::string* error = nullptr,
+                     bool* foreign = nullptr, size_t maxBytes = DefaultMaxBytes);
     static bool Exists(const std::string& path);
     // Removes the file; true when it is gone afterwards (also when it never existed).
     static bool Remove(const std::string& path, std::string* error = nullptr);
     // Renames a bad file to "<path>.<tag>-YYYYMMDD-HHMMSS" (local time; "-2", "-3"... when that
     // name is taken) and returns the new path; empty when it could not be moved.
     static std::string MoveAside(const std::string& path, const std::string& tag = "corrupt");
+    // Copies the file to "<path>.<tag>-YYYYMMDD-HHMMSS" (the original stays) and returns the
+    // copy's path; empty when it could not be copied.
+    static std::string CopyAside(const std::string& path, const std::string& tag);
     // Deletes temporary files of `path` left by processes that died while writing.
     static void RemoveStaleTemporaries(const std::string& path);
 };

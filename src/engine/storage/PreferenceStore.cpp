@@ -30,8 +30,15 @@ public:
         if (file.empty()) return;
         AtomicFile::RemoveStaleTemporaries(file);
         std::string text, error;
-        bool missing = false;
-        if (!AtomicFile::Read(file, text, &missing, &error)) {
+        bool missing = false, foreign = false;
+        if (!AtomicFile::Read(file, text, &missing, &error, &foreign)) {
+            if (foreign) {
+                std::string moved = AtomicFile::MoveAside(file, "foreign");
+                if (!moved.empty()) {
+                    Log::Warning("Preference file " + error + "; moved it to \"" + moved + "\" and started with default preferences.");
+                    return;
+                }
+            }
             if (!missing) Log::Error("Preference file " + error + "; using defaults.");
             readFailed = !missing;
             return;

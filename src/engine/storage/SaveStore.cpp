@@ -1,12 +1,21 @@
 #include "engine/storage/SaveStore.h"
 
-#include <ctime>
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Immortal.h"
 #include "engine/assets/JsonFields.h"
 #include "engine/core/Log.h"
+#include "engine/core/Shutdown.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SaveFile.h"
@@ -19,90 +28,304 @@ using Json = SaveFile::Json;
 namespace {
 constexpr const char* Format = "slurp-save";
 
+// What a file looked like when we last read or wrote it: a change by anyone else shows.
+struct FileSignature {
+    bool present = false;
+    uint64_t inode = 0, size = 0;
+    int64_t mtimeNs = 0;
+    bool operator==(const FileSignature&) const = default;
+};
+
+FileSignature SignatureOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return {};
+    return {true, static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// The memory copy of one save file. Read once; writes change it and then reach the disk
+// (at once, at the end of a batch, or through the background writer).
 struct Doc {
     Json entries = Json::object();
-    bool exists = false;
+    bool loaded = false;
+    bool exists = false;      // on disk, or written by us (maybe still on its way)
+    bool unreadable = false;  // exists but could not be read nor moved aside: never overwrite
+    std::string unreadableWhy;
+    FileSignature signature;  // of the file as last read or written by us
+    bool cleaned = false;     // stale temporaries removed
+    std::string movedAside;   // told once to the next reader: the file was bad and moved aside
 };
+
+// Writes whole files on a thread of their own, in the order they were asked for; a newer
+// version of a file still waiting replaces the older one (each is the whole file).
+class BackgroundWriter {
+public:
+    void Enqueue(const std::string& path, std::string contents) {
+        std::unique_lock lock(_mutex);
+        for (auto& job : _queue)
+            if (job.path == path) {
+                job.contents = std::move(contents);
+                return;
+            }
+        _queue.push_back({path, std::move(contents)});
+        ++_pending[path];
+        if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
+        _wake.notify_one();
+    }
+    // Waits until every write asked for so far is on the disk; false when one failed.
+    bool Flush() {
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [&] { return _queue.empty() && !_busy; });
+        bool ok = !_failedSinceFlush;
+        _failedSinceFlush = false;
+        return ok;
+    }
+    bool Pending(const std::string& path) {
+        std::lock_guard lock(_mutex);
+        auto it = _pending.find(path);
+        return it != _pending.end() && it->second > 0;
+    }
+    // The signature the file got from our last write (valid once nothing is pending).
+    FileSignature WrittenSignature(const std::string& path) {
+        std::lock_guard lock(_mutex);
+        return _written[path];
+    }
+    void Stop() {
+        Flush();
+        {
+            std::lock_guard lock(_mutex);
+            _stop = true;
+            _wake.notify_one();
+        }
+        if (_thread.joinable()) _thread.join();
+        std::lock_guard lock(_mutex);
+        _stop = false;
+    }
+    std::vector<std::string> TakeErrors() {
+        std::lock_guard lock(_mutex);
+        return std::exchange(_errors, {});
+    }
+
+private:
+    struct Job {
+        std::string path, contents;
+    };
+    void Run() {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [&] { return _stop || !_queue.empty(); });
+            if (_queue.empty() && _stop) return;
+            Job job = std::move(_queue.front());
+            _queue.pop_front();
+            _busy = true;
+            lock.unlock();
+            std::string error;
+            bool ok = AtomicFile::Write(job.path, job.contents, &error);
+            FileSignature sig = SignatureOf(job.path);
+            lock.lock();
+            _busy = false;
+            if (--_pending[job.path] <= 0) _pending.erase(job.path);
+            _written[job.path] = sig;
+            if (!ok) {
+                _failedSinceFlush = true;
+                _errors.push_back(error);
+            }
+            if (_queue.empty()) _idle.notify_all();
+        }
+    }
+    std::mutex _mutex;
+    std::condition_variable _wake, _idle;
+    std::deque<Job> _queue;
+    std::map<std::string, int> _pending;
+    std::map<std::string, FileSignature> _written;
+    std::vector<std::string> _errors;
+    std::thread _thread;
+    bool _busy = false, _stop = false, _failedSinceFlush = false;
+};
+
+struct StoreState {
+    std::map<std::string, Doc> docs;
+    bool background = false;
+    int batchDepth = 0;
+    std::set<std::string> dirty;  // files changed inside the open batch
+    bool failureNoticePending = false, failureNoticeGiven = false;
+    BackgroundWriter writer;
+};
+
+StoreState& State() {
+    static Immortal<StoreState> state;
+    static const bool registered = [] {
+        Shutdown::AddTeardown("save store", [] { state->writer.Stop(); });
+        return true;
+    }();
+    (void)registered;
+    return *state;
+}
 
 SaveResult Fail(SaveStatus s, std::string message) { return {s, std::move(message)}; }
 
-// Reads the file into `doc`. A corrupt or foreign file is moved aside (logged) and reads as
-// an empty, existing-no-more store with status Failed and `movedAside` set.
-SaveResult ReadDoc(const std::string& path, Doc& doc, bool* movedAside = nullptr) {
-    if (movedAside) *movedAside = false;
-    if (path.empty()) return Fail(SaveStatus::Failed, "there is no data folder to keep saves in");
-    static Immortal<std::set<std::string>> storage;
-    std::set<std::string>& cleaned = *storage;
-    if (cleaned.insert(path).second) AtomicFile::RemoveStaleTemporaries(path);
-    std::string text, error;
-    bool missing = false;
-    if (!AtomicFile::Read(path, text, &missing, &error)) {
-        if (missing) return Fail(SaveStatus::FileNotFound, "Save file \"" + path + "\" does not exist.");
-        return Fail(SaveStatus::Failed, "Save file " + error + ".");
+void NoteWriteFailure(const std::string& error) {
+    StoreState& st = State();
+    Log::Error("Save store: " + error + ".");
+    if (!st.failureNoticeGiven) st.failureNoticePending = true;
+}
+
+// Reports, once each, writes of the background writer that failed.
+void CollectWriterErrors() {
+    for (auto& e : State().writer.TakeErrors()) NoteWriteFailure(e);
+}
+
+// (Re)reads the file into `doc`. A corrupt or foreign file is moved aside, with one warning,
+// and the store starts empty, as if there had been no file.
+void LoadDoc(const std::string& path, Doc& doc) {
+    doc = Doc{.cleaned = doc.cleaned};
+    doc.loaded = true;
+    if (!doc.cleaned) {
+        doc.cleaned = true;
+        AtomicFile::RemoveStaleTemporaries(path);
     }
-    std::string why;
-    if (SaveFile::Parse(text, Format, doc.entries, why)) {
+    doc.signature = SignatureOf(path);
+    std::string text, error;
+    bool missing = false, foreign = false;
+    if (!AtomicFile::Read(path, text, &missing, &error, &foreign)) {
+        if (missing) return;
+        if (!foreign) {
+            doc.exists = doc.unreadable = true;
+            doc.unreadableWhy = "Save file " + error + ".";
+            Log::Error(doc.unreadableWhy);
+            return;
+        }
+    }
+    std::string why = foreign ? error : "";
+    if (!foreign && SaveFile::Parse(text, Format, doc.entries, why)) {
         doc.exists = true;
-        return {};
+        return;
     }
     doc.entries = Json::object();
-    std::string moved = AtomicFile::MoveAside(path);
+    std::string moved = AtomicFile::MoveAside(path, foreign ? "foreign" : "corrupt");
     if (moved.empty()) {
-        std::string msg = "Save file \"" + path + "\" is unusable (" + why + ") and could not be moved aside.";
-        Log::Error(msg);
-        return Fail(SaveStatus::Failed, msg);
+        doc.exists = doc.unreadable = true;
+        doc.unreadableWhy = "Save file \"" + path + "\" is unusable (" + why + ") and could not be moved aside.";
+        Log::Error(doc.unreadableWhy);
+        return;
     }
     Log::Warning("Save file \"" + path + "\" is unusable (" + why + "); moved it to \"" + moved +
                  "\" and started with an empty save store.");
-    if (movedAside) *movedAside = true;
-    return Fail(SaveStatus::Failed, "Save file \"" + path + "\" was unusable (" + why + ") and was moved to \"" + moved + "\".");
+    doc.movedAside = "Save file \"" + path + "\" was unusable (" + why + ") and was moved to \"" + moved + "\".";
+    doc.signature = SignatureOf(path);
 }
 
-// Reads the document for a change; false when the file exists but cannot be read safely.
-bool ReadForWrite(const std::string& path, Doc& doc) {
-    bool moved = false;
-    SaveResult r = ReadDoc(path, doc, &moved);
-    if (r.Ok() || r.status == SaveStatus::FileNotFound || moved) return true;
-    Log::Error("Nothing saved: " + r.message);
-    return false;
+// The memory copy of `path`, read again when someone else changed the file meanwhile.
+Doc& DocOf(const std::string& path) {
+    StoreState& st = State();
+    CollectWriterErrors();
+    Doc& doc = st.docs[path];
+    if (!doc.loaded) {
+        LoadDoc(path, doc);
+        return doc;
+    }
+    if (st.dirty.count(path) || st.writer.Pending(path)) return doc;  // ours, on its way
+    FileSignature now = SignatureOf(path);
+    FileSignature known = doc.signature;
+    if (st.background) {
+        FileSignature written = st.writer.WrittenSignature(path);
+        if (written.present || !now.present) known = written.present ? written : known;
+    }
+    if (!(now == known)) LoadDoc(path, doc);
+    return doc;
 }
 
-bool WriteDoc(const std::string& path, const Doc& doc) {
+SaveResult Status(const std::string& path, Doc& doc) {
+    if (path.empty()) return Fail(SaveStatus::Failed, "there is no data folder to keep saves in");
+    if (!doc.movedAside.empty()) return Fail(SaveStatus::Failed, std::exchange(doc.movedAside, {}));
+    if (doc.unreadable) return Fail(SaveStatus::Failed, doc.unreadableWhy);
+    if (!doc.exists) return Fail(SaveStatus::FileNotFound, "Save file \"" + path + "\" does not exist.");
+    return {};
+}
+
+// Sends the memory copy of `path` to the disk: at once, or through the background writer.
+bool WriteOut(const std::string& path, Doc& doc) {
+    StoreState& st = State();
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);
+    std::string text = SaveFile::Serialize(doc.entries, Format);
+    doc.exists = true;
+    if (st.background) {
+        st.writer.Enqueue(path, std::move(text));
+        return true;
+    }
     std::string error;
-    if (AtomicFile::Write(path, SaveFile::Serialize(doc.entries, Format), &error)) return true;
-    Log::Error("Save store: " + error + ".");
-    return false;
+    bool ok = AtomicFile::Write(path, text, &error);
+    doc.signature = SignatureOf(path);
+    if (!ok) NoteWriteFailure(error);
+    return ok;
+}
+
+// After a change to `doc`: written now, or when the open batch closes.
+bool Changed(const std::string& path, Doc& doc) {
+    StoreState& st = State();
+    doc.movedAside.clear();  // the store holds data again: nothing to tell the next reader
+    if (st.batchDepth > 0) {
+        st.dirty.insert(path);
+        doc.exists = true;
+        return true;
+    }
+    return WriteOut(path, doc);
+}
+
+// The document for a change; null (logged) when the file exists but cannot be read safely.
+Doc* ForWrite(const std::string& path, const std::string& what) {
+    if (path.empty()) {
+        Log::Error("Save store: nothing saved for \"" + what + "\": there is no data folder.");
+        return nullptr;
+    }
+    Doc& doc = DocOf(path);
+    if (doc.unreadable) {
+        Log::Error("Nothing saved: " + doc.unreadableWhy);
+        return nullptr;
+    }
+    return &doc;
 }
 
 bool Put(const std::string& key, Json entry, const SaveSettings& settings) {
     std::string path = SaveStore::FilePath(settings);
-    if (path.empty()) {
-        Log::Error("Save store: nothing saved for \"" + key + "\": there is no data folder.");
-        return false;
-    }
-    Doc doc;
-    if (!ReadForWrite(path, doc)) return false;
-    doc.entries[key] = std::move(entry);
-    return WriteDoc(path, doc);
+    Doc* doc = ForWrite(path, key);
+    if (!doc) return false;
+    doc->entries[key] = std::move(entry);
+    return Changed(path, *doc);
 }
 
+// Keeps a copy of the file next to it, once per run and file, before a change can lose what
+// it holds that the game could not read.
+void KeepCopyOnce(const std::string& path, const std::string& why) {
+    static Immortal<std::set<std::string>> kept;
+    if (!kept->insert(path).second) return;
+    std::string copy = AtomicFile::CopyAside(path, "unreadable-field");
+    if (copy.empty())
+        Log::Warning("Save store: " + why + "; a copy of \"" + path + "\" could not be kept.");
+    else
+        Log::Warning("Save store: " + why + "; kept a copy of the file as \"" + copy + "\".");
+}
 // The stored entry of `key` with the expected type, or a failure naming both.
 SaveResult Find(const std::string& key, const char* type, const SaveSettings& settings, Json& value) {
     std::string path = SaveStore::FilePath(settings);
-    Doc doc;
-    SaveResult r = ReadDoc(path, doc);
+    if (path.empty()) return Fail(SaveStatus::Failed, "there is no data folder to keep saves in");
+    Doc& doc = DocOf(path);
+    SaveResult r = Status(path, doc);
     if (!r.Ok()) return r;
     auto it = doc.entries.find(key);
     if (it == doc.entries.end()) return Fail(SaveStatus::KeyNotFound, "Key \"" + key + "\" was not found in \"" + path + "\".");
     std::string stored = (*it)["type"].get<std::string>();
     bool compatible = stored == type || (std::string(type) == "float" && stored == "int");
-    if (!compatible)
-        return Fail(SaveStatus::Failed, "Key \"" + key + "\" in \"" + path + "\" holds a " + stored + ", not a " + type + ".");
+    if (!compatible) {
+        std::string message = "Key \"" + key + "\" in \"" + path + "\" holds a " + stored + ", not a " + type + ".";
+        KeepCopyOnce(path, message);
+        return Fail(SaveStatus::Failed, message);
+    }
     value = (*it)["value"];
     return {};
 }
+
 }  // namespace
 
 const char* ToString(SaveStatus status) {
@@ -183,64 +406,117 @@ SaveResult SaveStore::LoadRecord(const std::string& key, const FieldsFn& visit, 
     };
     JsonFieldReader reader(object, opt);
     visit(reader);
-    if (reader.ErrorCount() > 0)
-        return Fail(SaveStatus::Failed, "Key \"" + key + "\" in \"" + FilePath(s) + "\" does not fit the record: " + firstError + ".");
+    // The fields that read well are kept; those that did not keep their defaults, and the file
+    // is copied aside first, so the next save cannot lose the stored value for good.
+    if (reader.ErrorCount() > 0) {
+        std::string message = "Key \"" + key + "\" in \"" + FilePath(s) + "\" does not fit the record: " + firstError + ".";
+        KeepCopyOnce(FilePath(s), message);
+        SaveResult failed = Fail(SaveStatus::Failed, message);
+        failed.partial = true;
+        return failed;
+    }
     return r;
 }
 
 void SaveStore::ReportLoadFailure(const SaveResult& r) { Log::Error("Save store: " + r.message); }
 
 bool SaveStore::Exists(const std::string& key, const SaveSettings& s) {
-    Doc doc;
-    return ReadDoc(FilePath(s), doc).Ok() && doc.entries.contains(key);
+    std::string path = FilePath(s);
+    if (path.empty()) return false;
+    Doc& doc = DocOf(path);
+    return Status(path, doc).Ok() && doc.entries.contains(key);
 }
 
 bool SaveStore::FileExists(const SaveSettings& s) {
     std::string path = FilePath(s);
-    return !path.empty() && AtomicFile::Exists(path);
+    return !path.empty() && DocOf(path).exists;
 }
 
 bool SaveStore::DeleteFile(const SaveSettings& s) {
     std::string path = FilePath(s), error;
     if (path.empty()) return true;
-    if (AtomicFile::Remove(path, &error)) return true;
+    StoreState& st = State();
+    st.writer.Flush();  // a write still on its way must not bring the file back
+    CollectWriterErrors();
+    st.dirty.erase(path);
+    Doc& doc = st.docs[path];
+    bool removed = AtomicFile::Remove(path, &error);
+    doc = Doc{.cleaned = doc.cleaned};
+    doc.loaded = true;
+    doc.signature = SignatureOf(path);
+    if (removed) return true;
     Log::Error("Save store: " + error + ".");
+    doc.loaded = false;  // read again next time: it is still there
     return false;
 }
 
 bool SaveStore::DeleteKey(const std::string& key, const SaveSettings& s) {
     std::string path = FilePath(s);
-    Doc doc;
-    SaveResult r = ReadDoc(path, doc);
+    if (path.empty()) return true;
+    Doc& doc = DocOf(path);
+    SaveResult r = Status(path, doc);
     if (r.status == SaveStatus::FileNotFound || (r.Ok() && !doc.entries.contains(key))) return true;
     if (!r.Ok()) {
         Log::Error("Save store: cannot delete \"" + key + "\": " + r.message);
         return false;
     }
     doc.entries.erase(key);
-    return WriteDoc(path, doc);
+    return Changed(path, doc);
 }
 
-bool SaveStore::KeepAside(const std::string& key, std::string* keptAs, const SaveSettings& s) {
-    if (keptAs) keptAs->clear();
-    std::string path = FilePath(s);
-    if (path.empty()) return true;
-    Doc doc;
-    if (!ReadForWrite(path, doc)) return false;
-    if (!doc.entries.contains(key)) return true;
-    Json entry = doc.entries[key];
-    char stamp[32];
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string aside = key + ".unreadable-" + stamp;
-    for (int n = 2; doc.entries.contains(aside); ++n) aside = key + ".unreadable-" + stamp + "-" + std::to_string(n);
-    doc.entries[aside] = std::move(entry);
-    if (!WriteDoc(path, doc)) return false;
-    Log::Warning("Save store: kept the unreadable \"" + key + "\" of \"" + path + "\" as \"" + aside + "\" before it is written over.");
-    if (keptAs) *keptAs = aside;
+void SaveStore::SetBackgroundWrites(bool on) {
+    StoreState& st = State();
+    if (!on && st.background) Flush();
+    st.background = on;
+}
+
+bool SaveStore::BackgroundWrites() { return State().background; }
+
+bool SaveStore::Flush() {
+    StoreState& st = State();
+    bool ok = st.writer.Flush();
+    CollectWriterErrors();
+    // Our own writes changed the files: remember how they look now.
+    for (auto& [path, doc] : st.docs)
+        if (doc.loaded && !st.dirty.count(path)) doc.signature = SignatureOf(path);
+    return ok;
+}
+
+bool SaveStore::TakeFailureNotice() {
+    StoreState& st = State();
+    CollectWriterErrors();
+    if (!st.failureNoticePending) return false;
+    st.failureNoticePending = false;
+    st.failureNoticeGiven = true;
     return true;
+}
+
+void SaveStore::ForgetCache() {
+    StoreState& st = State();
+    st.writer.Flush();
+    CollectWriterErrors();
+    st.docs.clear();
+    st.dirty.clear();
+}
+
+// ---- batches -----------------------------------------------------------------------------
+
+SaveBatch::SaveBatch() { ++State().batchDepth; }
+
+SaveBatch::~SaveBatch() { Close(); }
+
+bool SaveBatch::Close() {
+    if (_closed) return true;
+    _closed = true;
+    StoreState& st = State();
+    if (--st.batchDepth > 0) return true;
+    bool ok = true;
+    std::set<std::string> dirty = std::exchange(st.dirty, {});
+    for (const std::string& path : dirty) {
+        auto it = st.docs.find(path);
+        if (it != st.docs.end()) ok = WriteOut(path, it->second) && ok;
+    }
+    return ok;
 }
 
 // ---- writer ------------------------------------------------------------------------------
@@ -274,12 +550,11 @@ bool SaveWriter::Commit() {
         Log::Error("Save store: nothing committed: there is no data folder.");
         return false;
     }
-    Doc doc;
-    if (!ReadForWrite(path, doc)) return false;
-    for (auto& [key, entry] : _impl->pending.items()) doc.entries[key] = entry;
-    if (!WriteDoc(path, doc)) return false;
+    Doc* doc = ForWrite(path, "commit");
+    if (!doc) return false;
+    for (auto& [key, entry] : _impl->pending.items()) doc->entries[key] = entry;
     _impl->pending = Json::object();
-    return true;
+    return Changed(path, *doc);
 }
 
 }  // namespace Engine

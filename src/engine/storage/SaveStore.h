@@ -8,11 +8,19 @@
 //     if (r.status == SaveStatus::KeyNotFound) ...
 //     SaveWriter w; w.Write("item.hp", 5); w.Commit();    // several keys in one write
 //
+//     { SaveBatch batch; SaveStore::Save("level", 5); SaveStore::Save("displayLevel", 5); }
+//                                                         // one write for both keys
+//
 // Values: int, float/double, bool, string and records (any type with VisitFields, stored as
-// a JSON object; loading replaces the fields that are stored and keeps the others). Every
-// write replaces the file atomically (see AtomicFile.h). A corrupt or foreign file is never
-// overwritten: it is moved aside as "save.json.corrupt-<YYYYMMDD-HHMMSS>", a warning names
-// both paths, and the store starts empty. Main thread only.
+// a JSON object; loading replaces the fields that are stored and keeps the others; a stored
+// field that does not fit keeps its default, and the file is copied aside once first).
+// The file is read once and held in memory (read again only when someone else changed it).
+// Every write replaces the whole file atomically (see AtomicFile.h): at once, or, with
+// background writes on (the game), on a writer thread that keeps the order of writes and is
+// flushed by Flush() and at shutdown. A corrupt or foreign file (a symbolic link, a file over
+// AtomicFile::DefaultMaxBytes) is never overwritten: it is moved aside as
+// "save.json.corrupt-<YYYYMMDD-HHMMSS>" (".foreign-..."), a warning names both paths, and the
+// store starts empty. Main thread only.
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +46,9 @@ enum class SaveStatus {
 struct SaveResult {
     SaveStatus status = SaveStatus::Ok;
     std::string message;  // empty when Ok; names the key and the file otherwise
+    // Failed, yet the record's fields that could be read were read (the others kept their
+    // values, and the file was copied aside before anything can overwrite it).
+    bool partial = false;
     bool Ok() const { return status == SaveStatus::Ok; }
     explicit operator bool() const { return Ok(); }
 };
@@ -59,7 +70,7 @@ public:
     }
 
     // Fills `value` from the stored key. On any failure `value` is left as it was (records
-    // that can be copied are read into a copy first).
+    // that can be copied are read into a copy first), except for a partial record read.
     static SaveResult LoadInto(const std::string& key, int& value, const SaveSettings& settings = {});
     static SaveResult LoadInto(const std::string& key, float& value, const SaveSettings& settings = {});
     static SaveResult LoadInto(const std::string& key, double& value, const SaveSettings& settings = {});
@@ -70,7 +81,7 @@ public:
         if constexpr (std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>) {
             T copy = record;
             SaveResult r = LoadRecord(key, [&](FieldVisitor& v) { copy.VisitFields(v); }, settings);
-            if (r.Ok()) record = copy;
+            if (r.Ok() || r.partial) record = copy;
             return r;
         } else {
             return LoadRecord(key, [&](FieldVisitor& v) { record.VisitFields(v); }, settings);
@@ -96,14 +107,19 @@ public:
     static bool DeleteFile(const SaveSettings& settings = {});
     // Removes one key (writing the file); true when the key is gone.
     static bool DeleteKey(const std::string& key, const SaveSettings& settings = {});
-    // Copies the stored entry of `key` to a new key "<key>.unreadable-<YYYYMMDD-HHMMSS>" (a
-    // number appended if that exists) in the same file, logging a warning that names both: for
-    // an owner that could not read its record and is about to write over it. Sets `keptAs` to
-    // the new key (empty when there was nothing to keep). True when the entry is safe (kept, or
-    // no such key); false (an error logged) when the file could not be written.
-    static bool KeepAside(const std::string& key, std::string* keptAs = nullptr, const SaveSettings& settings = {});
     // The file the settings name (absolute), empty when there is no data folder.
     static std::string FilePath(const SaveSettings& settings = {});
+
+    // Writes on a background thread (the game) or at once (default: tools and tests).
+    static void SetBackgroundWrites(bool on);
+    static bool BackgroundWrites();
+    // Waits until every write is on the disk; false when one failed since the last Flush.
+    static bool Flush();
+    // True once, after the first write that failed: the game tells the player progress
+    // cannot be saved.
+    static bool TakeFailureNotice();
+    // Flushes, then forgets the memory copies (tests that edit files behind the store's back).
+    static void ForgetCache();
 
     using FieldsFn = std::function<void(FieldVisitor&)>;
     static bool SaveRecord(const std::string& key, const FieldsFn& visit, const SaveSettings& settings);
@@ -111,6 +127,22 @@ public:
 
 private:
     static void ReportLoadFailure(const SaveResult& r);
+};
+
+// While a batch is open, saves change the memory copy only; when the outermost batch closes
+// (or is destroyed), every file it changed is written once. Use it for a change of several
+// keys that must reach the disk together (a level completion: coins, level, shown level).
+class SaveBatch {
+public:
+    SaveBatch();
+    ~SaveBatch();
+    SaveBatch(const SaveBatch&) = delete;
+    SaveBatch& operator=(const SaveBatch&) = delete;
+    // Closes the batch now; false when a write failed (logged).
+    bool Close();
+
+private:
+    bool _closed = false;
 };
 
 // Collects several keys and writes them in one atomic replace of the file, keeping every key

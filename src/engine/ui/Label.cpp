@@ -153,10 +153,10 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
     float h = rect.height * scale;
     float firstBaseline = (row == 0 ? top : row == 1 ? top - (h - textH) * 0.5f : top - (h - textH)) - f.Ascent(fpx);
     const float inv = 1.0f / scale;
-    int outlinePx = outlineWidth > 0 ? std::max(1, static_cast<int>(std::round(outlineWidth * scale))) : 0;
+    float outlinePx = outlineWidth > 0 ? std::max(1.0f, outlineWidth * scale) : 0.0f;
 
     // Three passes over the same glyph positions: shadow, outline, fill (back to front).
-    auto pass = [&](int outline, const Vector2& offsetPx, const Color* fixed) {
+    auto pass = [&](float outline, const Vector2& offsetPx, const Color* fixed) {
         for (size_t li = 0; li < lines.size(); ++li) {
             const Line& l = lines[li];
             float x = col == 0 ? rect.x * scale : col == 1 ? (rect.x * scale + (rect.width * scale - l.width) * 0.5f)
@@ -165,10 +165,11 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
             for (size_t i = l.begin; i < l.end; ++i) {
                 uint32_t cp = cs[i].codepoint;
                 if (i > l.begin) x += f.Kerning(cs[i - 1].codepoint, cp, fpx);
-                const Glyph* g = f.GetGlyph(cp, px, outline, atlas);
+                const Glyph* g = f.GetGlyph(cp, fpx, outline, atlas);
                 if (g && g->w > 0) {
-                    Vector2 p0{(x + g->left + offsetPx.x) * inv, (baseline + g->top - g->h + offsetPx.y) * inv};
-                    Vector2 p1{p0.x + g->w * inv, p0.y + g->h * inv};
+                    const float k = fpx / g->size;  // the glyph's size bucket to this label's size
+                    Vector2 p0{(x + g->left * k + offsetPx.x) * inv, (baseline + (g->top - g->h) * k + offsetPx.y) * inv};
+                    Vector2 p1{p0.x + g->w * k * inv, p0.y + g->h * k * inv};
                     Vector4 uv = atlas.Uv(g->x, g->y, g->w, g->h);
                     mesh.AddQuad(p0, p1, {uv.x, uv.y}, {uv.z, uv.w}, PackColor(fixed ? *fixed : cs[i].color));
                 }
@@ -180,11 +181,11 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
         Color sc = shadowColor;
         pass(outlinePx, shadowOffset * scale, &sc);
     }
-    if (outlinePx > 0) {
+    if (outlinePx > 0.0f) {
         Color oc = outlineColor;
         pass(outlinePx, {0, 0}, &oc);
     }
-    pass(0, {0, 0}, nullptr);
+    pass(0.0f, {0, 0}, nullptr);
     // Glyphs added above may have grown or emptied the atlas, moving earlier glyphs.
     if (atlas.Generation() != generation) _rebuildAgain = true;
 }

@@ -209,29 +209,6 @@ TEST_F(SaveStoreTest, ACorruptFileIsNotOverwrittenByASave) {
     EXPECT_EQ(SaveStore::Load("level", 0), 5);
 }
 
-// An owner that could not read its record keeps the stored entry under a new key before it
-// writes over it; every other key stays, and a second keep finds a fresh name.
-TEST_F(SaveStoreTest, KeepAsideCopiesTheEntryUnderANewKeyBeforeItIsWrittenOver) {
-    ASSERT_TRUE(SaveStore::Save("playerSaveData", "not a wallet"));
-    ASSERT_TRUE(SaveStore::Save("level", 7));
-    std::string first, second;
-    ASSERT_TRUE(SaveStore::KeepAside("playerSaveData", &first));
-    ASSERT_TRUE(SaveStore::KeepAside("playerSaveData", &second));
-    EXPECT_EQ(first.rfind("playerSaveData.unreadable-", 0), 0u) << first;
-    EXPECT_NE(first, second);
-    Wallet w;
-    w.money = 40;
-    ASSERT_TRUE(SaveStore::Save("playerSaveData", w));
-    EXPECT_EQ(SaveStore::Load<std::string>(first, ""), "not a wallet");
-    EXPECT_EQ(SaveStore::Load<std::string>(second, ""), "not a wallet");
-    EXPECT_EQ(SaveStore::Load("level", 0), 7);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept the unreadable \"playerSaveData\"")) << log.Dump();
-
-    std::string none = "x";
-    EXPECT_TRUE(SaveStore::KeepAside("absent", &none));  // nothing to keep is not a failure
-    EXPECT_TRUE(none.empty());
-}
-
 TEST_F(SaveStoreTest, NoTemporaryFilesAreLeftBehind) {
     for (int i = 0; i < 20; ++i) SaveStore::Save("level", i);
     for (auto& e : fs::directory_iterator(data)) EXPECT_EQ(e.path().filename(), "save.json");

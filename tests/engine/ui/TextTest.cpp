@@ -1,7 +1,11 @@
 // Rich-text parsing, the bundled fonts and label layout.
+#include <fstream>
+#include <iterator>
+
 #include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/UiAtlas.h"
 #include "UiTest.h"
 
 using namespace Engine;
@@ -57,17 +61,19 @@ TEST(RichText, ColorizeWritesEightUppercaseHexDigits) {
 }
 
 TEST_F(UiTest, BundledFontsLoadAndRasteriseBothOutlineKinds) {
-    // Cherry Bomb has CFF outlines, Quicksand TrueType ones; stb_truetype reads both.
+    // Cherry Bomb has CFF outlines, Quicksand TrueType ones; FreeType reads both.
     for (const char* path : {Label::TitleFont, Label::DefaultFont}) {
         auto font = Font::Load(path);
         ASSERT_TRUE(font) << path;
         EXPECT_TRUE(font->HasGlyph('A'));
         const Glyph* g = font->GetGlyph('A', 48, 0, Ui().Atlas());
         ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->size, static_cast<float>(Font::SizeBucket(48)));
         EXPECT_GT(g->w, 10);
         EXPECT_GT(g->h, 20);
         const Glyph* outlined = font->GetGlyph('A', 48, 3, Ui().Atlas());
-        EXPECT_EQ(outlined->w, g->w + 6);
+        EXPECT_NEAR(outlined->w, g->w + 6, 1);  // a stroke of 3 px on each side
+        EXPECT_NEAR(outlined->left, g->left - 3, 1);
         // Some coverage was written.
         int covered = 0;
         const auto& px = Ui().Atlas().GetTexture()->Pixels();
@@ -76,6 +82,88 @@ TEST_F(UiTest, BundledFontsLoadAndRasteriseBothOutlineKinds) {
             for (int x = 0; x < g->w; ++x) covered += px[((g->y + y) * W + g->x + x) * 4 + 3] > 128;
         EXPECT_GT(covered, 50) << path;
     }
+}
+
+TEST_F(UiTest, GlyphsAreRasterisedOncePerSizeBucketAndOutline) {
+    auto font = Font::Load(Label::TitleFont);
+    ASSERT_TRUE(font);
+    // A pop-up growing from 30 to 90 px with an outline that scales along: every frame a new
+    // pixel size, but only the buckets on the way are rasterised.
+    std::vector<int> buckets;
+    for (int frame = 0; frame <= 600; ++frame) {
+        float px = 30.0f + 60.0f * frame / 600.0f;
+        for (uint32_t cp : {'G', 'O', '!'}) {
+            const Glyph* plain = font->GetGlyph(cp, px, 0, Ui().Atlas());
+            const Glyph* outlined = font->GetGlyph(cp, px, px * 0.08f, Ui().Atlas());
+            ASSERT_TRUE(plain && outlined);
+            EXPECT_GE(plain->size, px);  // drawn scaled down, never blown up
+            EXPECT_LE(plain->size, px * 1.08f + 1);
+        }
+        if (buckets.empty() || buckets.back() != Font::SizeBucket(px)) buckets.push_back(Font::SizeBucket(px));
+    }
+    EXPECT_LE(buckets.size(), 20u);
+    EXPECT_GE(font->RasterisedCount(), buckets.size() * 3 * 2);
+    EXPECT_LE(font->RasterisedCount(), buckets.size() * 3 * 3);  // an outline may round two ways in one bucket
+}
+
+// Cut, tiny and garbage font files load as null (or, if FreeType takes them, draw blank
+// glyphs) and never crash.
+TEST(FontFiles, BadFontsAreRefusedWithoutCrashing) {
+    std::vector<uint8_t> good;
+    {
+        std::string root = SLURP_SOURCE_DIR "/assets";
+        std::ifstream in(root + "/" + Label::DefaultFont, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ASSERT_GT(good.size(), 10000u);
+    }
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty", {}});
+    cases.push_back({"12 bytes of header", std::vector<uint8_t>(good.begin(), good.begin() + 12)});
+    cases.push_back({"table directory only", std::vector<uint8_t>(good.begin(), good.begin() + 200)});
+    for (size_t cut : {good.size() / 8, good.size() / 3, good.size() / 2, good.size() - 100})
+        cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(cut))});
+    std::vector<uint8_t> garbage(5000);
+    uint32_t state = 12345;
+    for (auto& b : garbage) b = static_cast<uint8_t>((state = state * 1664525u + 1013904223u) >> 24);
+    cases.push_back({"garbage", garbage});
+    std::vector<uint8_t> garbageTail(good.begin(), good.begin() + 400);
+    garbageTail.insert(garbageTail.end(), garbage.begin(), garbage.end());
+    cases.push_back({"header then garbage", garbageTail});
+    std::vector<uint8_t> scrambled = good;
+    for (size_t i = scrambled.size() / 2; i < scrambled.size(); i += 7) scrambled[i] ^= 0x5A;
+    cases.push_back({"second half scrambled", scrambled});
+
+    UiAtlas atlas;
+    for (auto& c : cases) {
+        std::string why;
+        auto font = Font::FromBytes(c.bytes, c.what, why);
+        if (!font) {
+            EXPECT_FALSE(why.empty()) << c.what;
+            continue;
+        }
+        for (uint32_t cp = 32; cp < 127; ++cp) {
+            font->Advance(cp, 40);
+            font->GetGlyph(cp, 40, 0, atlas);
+            font->GetGlyph(cp, 40, 3, atlas);
+        }
+        EXPECT_GT(font->LineHeight(40), 0) << c.what;
+    }
+}
+
+TEST_F(UiTest, AFileThatIsNoFontLogsOneLineAndFallsBack) {
+    MakeCanvas();
+    auto* label = Rect("Label", nullptr, {400, 100})->gameObject()->AddComponent<Label>();
+    label->SetFont("Fonts/Quicksand-LICENSE.txt");
+    label->SetText("Still shown");
+    Step();
+    Step();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Fonts/Quicksand-LICENSE.txt"));
+    EXPECT_FALSE(label->WorldMesh().vertices.empty());
 }
 
 TEST_F(UiTest, MissingFontLogsItsNameAndFallsBack) {

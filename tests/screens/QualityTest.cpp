@@ -1,0 +1,82 @@
+// The quality rules, the stored choice and the frame-rate readout, without the game scene.
+#include <string>
+#include <vector>
+
+#include "core/settings/Prefs.h"
+#include "engine/core/Time.h"
+#include "engine/storage/PreferenceStore.h"
+#include "levels/LevelSpawner.h"
+#include "screens/DebugPanel.h"
+#include "screens/QualityManager.h"
+#include "support/GameStatics.h"
+#include "support/TestEngine.h"
+
+using CoreTemplate::Scripts::Core::GraphicsQualityManager;
+using Slurp::Test::EngineTest;
+
+namespace {
+
+struct BaseRule : GraphicsQualityManager {
+    using GraphicsQualityManager::ApplyQualitySettingsBasedOnFPS;
+};
+struct GameRule : Core::QualityManager {
+    using Core::QualityManager::ApplyQualitySettingsBasedOnFPS;
+};
+
+class QualityTest : public EngineTest {
+protected:
+    void SetUp() override { Slurp::Test::TestDataFolders::Fresh(); }
+};
+
+}  // namespace
+
+TEST_F(QualityTest, TheBaseRuleMapsToFourLevelsAndTheGameOnlyLowersBelowThirty) {
+    struct Case {
+        float fps;
+        int base, game;
+    };
+    for (const Case& c : std::vector<Case>{{12, 0, 0}, {29.9f, 0, 0}, {30, 1, 1}, {39.9f, 1, 1}, {40, 2, 1},
+                                           {45, 2, 1}, {54.9f, 2, 1}, {55, 3, 1}, {120, 3, 1}}) {
+        Engine::PreferenceStore::DeleteAll();
+        Engine::QualitySettings::SetQualityLevel(1);
+        BaseRule base;
+        base.ApplyQualitySettingsBasedOnFPS(c.fps);
+        EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), c.base) << c.fps;
+        Engine::QualitySettings::SetQualityLevel(1);
+        GameRule game;
+        game.ApplyQualitySettingsBasedOnFPS(c.fps);
+        EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), c.game) << c.fps;
+        EXPECT_EQ(Engine::PreferenceStore::HasKey("Quality"), c.game == 0) << "only a lowering is stored, at " << c.fps;
+    }
+    EXPECT_NE(Engine::PreferenceStore::FilePath(), "");
+}
+
+TEST_F(QualityTest, AStoredQualityOutsideTheLevelsIsClampedWithAWarning) {
+    for (auto [stored, used] : std::vector<std::pair<int, int>>{{0, 0}, {2, 2}, {3, 3}, {-4, 0}, {9, 3}}) {
+        Engine::PreferenceStore::SetInt("Quality", stored);
+        log.Clear();
+        EXPECT_EQ(Core::QualityManager::StoredQuality(), used) << stored;
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), stored == used ? 0u : 1u) << stored;
+    }
+    Engine::PreferenceStore::DeleteKey("Quality");
+    EXPECT_EQ(Core::QualityManager::StoredQuality(), 1) << "none stored: 1";
+}
+
+TEST_F(QualityTest, ReadoutNeverDividesByZeroAndShowsTheAverageOnceMeasured) {
+    EXPECT_EQ(GraphicsQualityManager::FpsText(0.0f, 0.0f), "0 FPS ");
+    EXPECT_EQ(GraphicsQualityManager::FpsText(1.0f / 60.0f, 0.0f), "60 FPS ");
+    EXPECT_EQ(GraphicsQualityManager::FpsText(1.0f / 59.6f, 58.5f), "60 FPS (58.5)");
+    EXPECT_EQ(GraphicsQualityManager::FpsText(0.05f, 20.0f), "20 FPS (20)");
+}
+
+TEST(ContentLevel, ShownNumbersAboveTwentyRepeatTenToTwenty) {
+    for (auto [shown, content] : std::vector<std::pair<int, int>>{{1, 1}, {15, 15}, {20, 20}, {21, 10}, {25, 14},
+                                                                 {31, 20}, {32, 10}, {43, 10}, {1000, 10 + 979 % 11}})
+        EXPECT_EQ(Gameplay::LevelSpawner::ContentLevelFor(shown), content) << shown;
+}
+
+TEST(DebugLevelInput, OnlyWholeNumbersOfOneOrMore) {
+    for (auto [text, level] : std::vector<std::pair<std::string, int>>{
+             {"15", 15}, {" 7 ", 7}, {"0", 0}, {"-2", 0}, {"abc", 0}, {"", 0}, {"1.5", 0}, {"99999999999", 0}, {"+3", 0}})
+        EXPECT_EQ(Panels::DebugPanel::ParseLevel(text), level) << text;
+}
