@@ -11,6 +11,8 @@
 #include "GameSceneFixture.h"
 #include "core/audio/AudioManager.h"
 #include "core/saves/CurrencySaveManager.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gameplay/player/Player.h"
@@ -257,6 +259,23 @@ TEST_F(SettingsTest, WalletStripShowsCoinsCountsUpAndClosesWhenALevelStarts) {
 
     TapOn(Find<StartControl>()->transform()->Find("PlayButton"));
     EXPECT_FALSE(IsOpen(Wallet())) << "closed when the level starts";
+}
+
+// The strip for other screens' headers follows the coins on its own.
+TEST_F(SettingsTest, WalletStripWidgetShowsTheBalanceAndCountsToEachChange) {
+    ASSERT_TRUE(Boot());
+    DebugPanelBase::AddMoney(120);
+    auto strip = Engine::Resources::Load<Engine::Template>("UI/Widgets/WalletStrip");
+    ASSERT_TRUE(strip) << log.Dump();
+    Engine::GameObject* header = Engine::Instantiate(strip->Root(), Main()->transform(), false);
+    Step(1);
+    auto* money = header->transform()->Find("MoneyText")->gameObject()->GetComponent<Engine::Label>();
+    EXPECT_EQ(money->Text(), "120");
+    DebugPanelBase::AddMoney(-100);
+    Step(6);
+    EXPECT_GT(std::stoi(money->Text()), 20) << "counting down";
+    StepSeconds(1.0f);
+    EXPECT_EQ(money->Text(), "20");
 }
 
 // ---- debug screen and keys -----------------------------------------------------------------

@@ -467,18 +467,31 @@ def settings_panel():
     return {"name": "SettingsPanel", "active": False, "components": [stretch(), panel], "children": [popup]}
 
 
-def currency_panel():
-    """The wallet strip: a cream pill with the coin and the count, top left of the main screen."""
+def wallet_pill(rt, text_components=()):
+    """The coin pill: the coin and the count (a CountingLabel that ticks as it counts)."""
     count = node("MoneyText", rect((180, 90), (44, 0)), label("0", 60, C["ink"], TITLE, align="MiddleLeft", shadow=False),
-                 {"type": "CountingLabel", "duration": 0.8, "tickSound": "Sounds/CoinTick", "maxTicksPerSecond": 12})
+                 {"type": "CountingLabel", "duration": 0.8, "tickSound": "Sounds/CoinTick", "maxTicksPerSecond": 12},
+                 *text_components)
     icon = coin(96)
     icon["components"][0] = rect((92, 92), (-102, 0))
+    return node("Pill", rt, shape("#FFFFFFE6", rt["sizeDelta"][1] / 2), children=[icon, count])
+
+
+def currency_panel():
+    """The wallet strip: a cream pill with the coin and the count, top left of the main screen."""
     # The second row, left (the shop button sits right, under the gear).
-    pill = node("Pill", rect((300, 104), (180, -300), (0, 1)), shape("#FFFFFFE6", 52), children=[icon, count])
+    pill = wallet_pill(rect((300, 104), (180, -300), (0, 1)))
     panel = {"type": "CurrencyPanel", "popup": {"path": "."},
              "moneyText": {"enabled": True, "value": {"path": "Pill/MoneyText"}}}
     comps = [stretch(), {"type": "CanvasGroup", "alpha": 1, "blocksRaycasts": False}, panel]
     return {"name": "CurrencyPanel", "components": comps, "children": [pill]}
+
+
+def wallet_strip():
+    """The same pill for other screens' headers (the shop): it follows the coins by itself."""
+    pill = wallet_pill(rect((300, 104)), [{"type": "WalletLabel"}])
+    pill["name"] = "WalletStrip"
+    return pill
 
 
 def debug_button(name, pos, caption, color=None, dark=None, width=300):
@@ -529,6 +542,10 @@ def debug_panel():
 
 import os
 os.makedirs("../../Scenes/Hud", exist_ok=True)
+os.makedirs("../Widgets", exist_ok=True)
+with open("../Widgets/WalletStrip.json", "w") as f:
+    json.dump(wallet_strip(), f, indent=1)
+    f.write("\n")
 for name, build in [("TimerPanel", timer_panel), ("TargetPanel", target_panel), ("PlayerPanel", player_panel),
                     ("BoostPanel", boost_panel), ("FreezeOverlay", freeze_overlay)]:
     with open("../../Scenes/Hud/" + name + ".json", "w") as f:

@@ -7,6 +7,8 @@ namespace Engine {
 
 static uint64_t s_nextInstanceId = 1;
 
+void detail::LifeToken::Free(LifeBlock* b) { delete b; }
+
 Object::Object() : _life(new detail::LifeBlock()), _id(s_nextInstanceId++) {}
 Object::Object(std::string name) : _name(std::move(name)), _life(new detail::LifeBlock()), _id(s_nextInstanceId++) {}
 Object::Object(const Object& other) : _name(other._name), _life(new detail::LifeBlock()), _id(s_nextInstanceId++) {}

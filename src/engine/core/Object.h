@@ -33,7 +33,10 @@ public:
     LifeBlock* Block() const { return _b; }
     void Reset() { Release(); _b = nullptr; }
 private:
-    void Release() { if (_b && --_b->refs == 0) delete _b; }
+    void Release() { if (_b && --_b->refs == 0) Free(_b); }
+    // Out of line: inlined, the delete made GCC 12 warn (-Wuse-after-free) about a later
+    // token of the same block, which it cannot see is still counted.
+    static void Free(LifeBlock* b);
     LifeBlock* _b = nullptr;
 };
 }  // namespace detail

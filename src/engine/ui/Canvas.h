@@ -7,7 +7,7 @@
 // Canvases draw in increasing `sortingOrder` (ties: the order they were enabled); inside a
 // canvas, sibling order is draw order (later siblings on top).
 #include "engine/core/Component.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace Engine {
 

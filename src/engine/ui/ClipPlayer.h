@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/Signal.h"
-#include "engine/ui/Transient.h"
 
 namespace Engine {
 

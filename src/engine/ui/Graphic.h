@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 #include "engine/ui/UiMesh.h"
 #include "engine/ui/UiRect.h"
 

@@ -12,9 +12,9 @@
 // SetExternalInput feeds a direction from elsewhere (arrow keys / WASD on the desktop): while
 // it is non-zero it replaces the touch input.
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Transient.h"
 
 namespace Engine {
 

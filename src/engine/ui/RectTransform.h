@@ -15,7 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 #include "engine/ui/UiRect.h"
 
 namespace Engine {

@@ -5,7 +5,7 @@
 // SimulatedNotch to check layouts.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace Engine {
 

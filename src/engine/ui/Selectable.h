@@ -3,9 +3,9 @@
 // `interactable` switch (also off when a canvas group above says so), a colour tint of the
 // target graphic for the normal, pressed and disabled states, and a small press scale.
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/Transient.h"
 
 namespace Engine {
 

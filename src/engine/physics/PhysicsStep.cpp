@@ -1,0 +1,133 @@
+// The physics world: the step in order.
+#include "engine/physics/internal/PhysicsWorldImpl.h"
+
+namespace Engine {
+
+void PhysicsWorld::Impl::Step(float dt) {
+    lastDt = dt;
+    Flush();
+    SyncFromTransforms();
+    Flush();  // scale changes found by the sync
+    WakeNearMovers(dt);
+    sleepers.optimizeIncremental(1);
+    world.stepSimulation(dt, 0, dt);
+    WriteBack(dt);
+    CollectTriggerPairs();
+    Deliver();
+}
+
+void PhysicsWorld::Impl::SyncFromTransforms() {
+    for (size_t i = 0; i < watchBodies.size(); ++i) {
+        BodyRec& b = *watchBodies[i];
+        if (b.tf->WorldVersion() != b.version) SyncBodyFromTransform(b);
+    }
+    for (size_t i = 0; i < watchColliders.size(); ++i) {
+        ColRec& c = *watchColliders[i];
+        if (c.tf->WorldVersion() != c.version) SyncColliderFromTransform(c);
+    }
+}
+
+void PhysicsWorld::Impl::SyncBodyFromTransform(BodyRec& b) {
+    b.version = b.tf->WorldVersion();
+    if (!b.body || b.state == BodyState::Pending) return;
+    if (b.tf->LossyScale() != b.scale) {
+        b.scale = b.tf->LossyScale();
+        MarkDirty(b);
+    }
+    btTransform pose = Pose(b.tf->Position(), b.tf->Rotation());
+    bool solid = b.solidCount > 0;  // a body without colliders supports nothing
+    if (b.state == BodyState::Kinematic) {
+        if (solid) wakeRegions.push_back(BodyAabb(b));
+        b.body->setWorldTransform(pose);
+        b.moved = true;
+        return;
+    }
+    if (solid) wakeRegions.push_back(BodyAabb(b));
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.frozenPos = Gl(pose.getOrigin());
+    if (b.state == BodyState::Sleeping) EnterAwake(b);
+    else {
+        world.updateSingleAabb(b.body);
+        b.body->activate(true);
+    }
+    if (solid) arriveRegions.push_back(BodyAabb(b));
+}
+
+void PhysicsWorld::Impl::SyncColliderFromTransform(ColRec& c) {
+    c.version = c.tf->WorldVersion();
+    if (c.tf->LossyScale() != c.scale) {
+        MarkDirty(c);
+        if (!c.inBody) c.scale = c.tf->LossyScale();
+        return;
+    }
+    if (c.inBody) {
+        // A child collider moved relative to its body: its place in the compound changes.
+        BodyRec& b = *c.body;
+        if (!b.compound || c.childIndex < 0) return MarkDirty(b);
+        btTransform local = b.body->getWorldTransform().inverse() * ColliderPose(c);
+        const btTransform& old = b.compound->getChildTransform(c.childIndex);
+        if (!(old.getOrigin() - local.getOrigin()).fuzzyZero() || !(old.getRotation() == local.getRotation()))
+            b.compound->updateChildTransform(c.childIndex, local, true);
+        return;
+    }
+    if (!c.object) return;
+    if (!c.trigger) wakeRegions.push_back(ObjectAabb(*c.object));
+    c.object->setWorldTransform(ColliderPose(c));
+    world.updateSingleAabb(c.object);
+    if (!c.trigger) arriveRegions.push_back(ObjectAabb(*c.object));
+}
+
+void PhysicsWorld::Impl::WakeNearMovers(float dt) {
+    for (const btDbvtAabbMm& box : wakeRegions) WakeSleepersIn(Grown(box, GoneMargin), -1, nullptr, true);
+    wakeRegions.clear();
+    for (const btDbvtAabbMm& box : arriveRegions) WakeSleepersIn(Grown(box, GoneMargin), -1, nullptr);
+    arriveRegions.clear();
+    // Index loop: waking appends to `awake`; the newly woken are at rest and wake nobody.
+    size_t n = awake.size();
+    for (size_t i = 0; i < n && i < awake.size(); ++i) {
+        BodyRec& b = *awake[i];
+        if (b.solidCount == 0) continue;
+        btVector3 v = b.body->getLinearVelocity();
+        btVector3 w = b.body->getAngularVelocity();
+        if (v.length2() < WakeSpeed * WakeSpeed && w.length2() < WakeSpin * WakeSpin) continue;
+        float reach = v.length() * dt + WakeMargin;
+        WakeSleepersIn(Grown(BodyAabb(b), reach), b.rb->gameObject()->Layer(), &b);
+    }
+    for (BodyRec* k : kinematic) {
+        if (!k->moved) continue;
+        k->moved = false;
+        if (k->solidCount > 0) WakeSleepersIn(Grown(BodyAabb(*k), WakeMargin), k->rb->gameObject()->Layer(), k);
+    }
+}
+
+void PhysicsWorld::Impl::WriteBack(float dt) {
+    for (size_t i = awake.size(); i-- > 0;) {
+        BodyRec& b = *awake[i];
+        btRigidBody& body = *b.body;
+        if (body.getActivationState() == ISLAND_SLEEPING || b.wantSleep) {
+            b.wantSleep = false;
+            EnterSleeping(b);
+            continue;
+        }
+        // Drag: v *= 1 / (1 + drag * dt) per step (see Rigidbody.h). Speeds are capped, as a
+        // maximum depenetration speed would: a body teleported by code into a pile (a spinning
+        // group, a growing slime) must push it aside, not fling it over the walls.
+        btVector3 v = body.getLinearVelocity() * (1.0f / (1.0f + b.rb->Drag() * dt));
+        if (v.length2() > MaxBodySpeed * MaxBodySpeed) v *= MaxBodySpeed / v.length();
+        body.setLinearVelocity(v);
+        body.setAngularVelocity(body.getAngularVelocity() * (1.0f / (1.0f + b.rb->AngularDrag() * dt)));
+        btTransform& t = body.getWorldTransform();
+        if (int flags = b.rb->Constraints(); flags & RigidbodyConstraints::FreezePosition) {
+            btVector3 o = t.getOrigin();
+            if (flags & RigidbodyConstraints::FreezePositionX) o.setX(b.frozenPos.x);
+            if (flags & RigidbodyConstraints::FreezePositionY) o.setY(b.frozenPos.y);
+            if (flags & RigidbodyConstraints::FreezePositionZ) o.setZ(b.frozenPos.z);
+            t.setOrigin(o);
+        }
+        b.tf->SetPositionAndRotation(Gl(t.getOrigin()), Gl(t.getRotation()));
+        b.version = b.tf->WorldVersion();
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,44 @@
+#include "screens/WalletLabel.h"
+
+#include <string>
+
+#include "core/events/EventBuses.h"
+#include "core/saves/CurrencySaveManager.h"
+#include "core/services/ServiceLocator.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Label.h"
+#include "screens/CountingLabel.h"
+
+namespace UI {
+
+SLURP_COMPONENT(WalletLabel, "WalletLabel");
+
+using CoreTemplate::Scripts::Core::ServiceLocator;
+using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
+using CoreTemplate::Scripts::Events::CurrencyEventBus;
+using CoreTemplate::Scripts::Events::CurrencyEventType;
+using Listener = CoreTemplate::Scripts::Events::Listener<>;
+
+void WalletLabel::OnEnable() {
+    Draw(false);
+    CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange, Listener(this, &WalletLabel::ReDraw));
+}
+
+void WalletLabel::OnDisable() {
+    CurrencyEventBus::Unsubscribe(CurrencyEventType::MoneyOnChange, Listener(this, &WalletLabel::ReDraw));
+}
+
+void WalletLabel::ReDraw() { Draw(true); }
+
+void WalletLabel::Draw(bool counting) {
+    if (!ServiceLocator::IsRegistered<CurrencySaveManager>()) return;  // before start-up: drawn at the next enable
+    const int money = ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().Money();
+    if (auto* counter = GetComponent<CountingLabel>()) {
+        if (counting) counter->CountTo(money);
+        else counter->Show(money);
+    } else if (auto* label = GetComponent<Engine::Label>()) {
+        label->SetText(std::to_string(money));
+    }
+}
+
+}  // namespace UI
