@@ -191,6 +191,9 @@ void ShopPanel::OnBuyButtonClick() {
     SaveSkins();
     FlyCoins();
     Play(purchaseSound);
+    // The new skin hops for joy on the stage.
+    if (Engine::GameObject* model = Gameplay::SkinPlacement::I()->CurrentModel())
+        Engine::DOLocalJump(model->transform(), Engine::Vector3(0.0f), 0.45f, 1, 0.45f);
 }
 
 void ShopPanel::OnSelectButtonClick() {
@@ -240,7 +243,7 @@ void ShopPanel::FlyCoins() {
         coin->SetActive(true);
         Engine::Transform* t = coin->transform();
         t->SetPosition(from);
-        t->SetLocalScale(Engine::Vector3(0.6f));
+        t->SetLocalScale(Engine::Vector3(0.0f));  // pops up when its hop starts
         // Fanned out around the button (no random draws: the game's random stream stays as it is).
         Engine::Vector3 end = to + Engine::Vector3(-125.0f + 50.0f * static_cast<float>(i), (i % 2) * 40.0f - 60.0f, 0.0f);
         float delay = 0.05f * static_cast<float>(i);

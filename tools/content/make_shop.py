@@ -126,9 +126,12 @@ def cell():
 
 # ---- the screen --------------------------------------------------------------------------
 def shop_panel():
-    # Row one: the title and the close button. Row two, left, belongs to the wallet strip
-    # (CurrencyPanel, drawn over every screen of the main menu); a hint sits right of it.
+    # The wallet (the main screen's coin pill, which follows the coins by itself), the title and
+    # the close button. The shop draws over the main screen's own wallet strip.
+    wallet = {"template": "UI/Widgets/WalletStrip", "name": "Wallet",
+              "components": [rect((300, 104), (0, 0), (0, 0.5), pivot=(0, 0.5))]}
     header = node("Header", band(30, 190, 40), children=[
+        wallet,
         node("Title", rect((420, 140), (0, 0)), label("SHOP", 120, outline=C["nightDark"], width=9)),
         node("CloseButton", rect((120, 120), (0, 0), (1, 0.5), pivot=(1, 0.5)), shape(C["pink"], circle=True, ray=True),
              {"type": "Button", "pressedScale": 0.9},
@@ -136,17 +139,15 @@ def shop_panel():
                        node("Inner", stretch(16), shape(C["pink"], circle=True, shadow=False)),
                        node("Cross", stretch(), label("X", 64, outline=C["pinkDark"], width=5))]),
     ])
-    hint = node("Hint", rect((640, 100), (-40, -300), (1, 1), pivot=(1, 0.5)),
-                label("Tap a skin to try it on!", 46, "#E4DCFF", BODY, align="MiddleRight", shadow=False))
-    stage = node("Stage", band(380, 1040, 40), shape(C["purple"], 70), children=[
-        node("Glow", rect((680, 680), (0, 30)), shape("#FFFFFF22", circle=True, shadow=False)),
-        node("Glow2", rect((460, 460), (0, 30)), shape("#FFFFFF1E", circle=True, shadow=False)),
-        node("Preview", rect((760, 560), (0, 40)), {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": False},
+    stage = node("Stage", band(220, 1000, 40), shape(C["purple"], 70), children=[
+        node("Glow", rect((760, 760), (0, 40)), shape("#FFFFFF22", circle=True, shadow=False)),
+        node("Glow2", rect((520, 520), (0, 40)), shape("#FFFFFF1E", circle=True, shadow=False)),
+        node("Preview", rect((760, 640), (0, 40)), {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": False},
              {"type": "SkinPreviewView"}),
         node("NameRibbon", rect((420, 90), (0, 30), (0.5, 0), pivot=(0.5, 0)), shape(C["white"], 48),
              children=[node("Name", stretch(6), label("", 60, C["ink"], shadow=False))]),
     ])
-    buy = node("BuyButton", rect((520, 140), (0, -1125)), shape(C["green"], 70, ray=True),
+    buy = node("BuyButton", rect((520, 140), (0, -1090)), shape(C["green"], 70, ray=True),
                {"type": "Button", "pressedScale": 0.94},
                {"type": "BuyButton", "button": {"path": "Content/Actions/BuyButton"}, "text": {"path": "Content/Actions/BuyButton/Price"},
                 "face": {"path": "Content/Actions/BuyButton"}, "lockColor": "#FFE0E0", "unlockColor": C["white"],
@@ -155,14 +156,14 @@ def shop_panel():
                active=False,
                children=[coin("Coin", 90, (-150, 0)),
                          node("Price", rect((300, 120), (50, 0)), label("0", 90, outline="#00000055", width=6))])
-    select = pill_button("SelectButton", rect((520, 140), (0, -1125)), C["sky"], C["skyDark"], "SELECT", 84)
+    select = pill_button("SelectButton", rect((520, 140), (0, -1090)), C["sky"], C["skyDark"], "SELECT", 84)
     select["active"] = False
-    worn = node("SelectedBadge", rect((520, 140), (0, -1125)), shape(C["gold"], 70), active=False,
+    worn = node("SelectedBadge", rect((520, 140), (0, -1090)), shape(C["gold"], 70), active=False,
                 children=[node("Caption", stretch(), label("WEARING", 80, outline=C["goldDark"], width=6))])
     for n in (buy, select, worn):  # placed from the top of the screen
         n["components"][0].update(anchorMin=[0.5, 1], anchorMax=[0.5, 1])
     actions = node("Actions", stretch(), children=[buy, select, worn])
-    tab = node("SkinsTab", rect((260, 84), (60, -1245), (0, 1), pivot=(0, 0.5)), shape(C["gold"], 43, ray=True),
+    tab = node("SkinsTab", rect((260, 84), (60, -1215), (0, 1), pivot=(0, 0.5)), shape(C["gold"], 43, ray=True),
                {"type": "Button", "pressedScale": 0.95},
                {"type": "ShopCategoryButton", "button": {"path": "Content/SkinsTab"}, "image": {"path": "Content/SkinsTab"},
                 "selectColor": C["gold"], "unselectColor": C["grey"]},
@@ -172,7 +173,7 @@ def shop_panel():
                    {"type": "GridLayoutGroup", "cellSize": [220, 250], "spacing": [18, 18],
                     "padding": [10, 10, 14, 20], "constraintCount": 4, "fitHeight": True})
     grid_area = node("Grid", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 1],
-                              "anchoredPosition": [0, -1300], "sizeDelta": [-60, -1330]},
+                              "anchoredPosition": [0, -1270], "sizeDelta": [-60, -1300]},
                      {"type": "Image", "color": "#00000026", "shape": "RoundedRect", "cornerRadius": 50,
                       "raycastTarget": True},
                      {"type": "Mask"},
@@ -185,7 +186,7 @@ def shop_panel():
     coin_fx["active"] = False
     backdrop = node("Backdrop", stretch(), {"type": "Image", "color": C["night"], "raycastTarget": True},
                     children=[node("TopLight", band(0, 900), {"type": "Image", "color": "#FFFFFF10", "raycastTarget": False})])
-    safe = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[header, hint, stage, actions, tab, grid_area])
+    safe = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[header, stage, actions, tab, grid_area])
     panel = {"type": "ShopPanel", "popup": {"path": "."},
              "contentItems": "Shop/ShopContent",
              "characterSkinsButton": {"path": "Content/SkinsTab"},

@@ -1,6 +1,7 @@
-// `slurp --demo shop [COINS[:ITEM]]`: the game as it boots, with the shop screen opened on top
-// of the main screen as soon as the game scene is up (whatever the level), the wallet topped up
-// to COINS first when given, and the catalogue item ITEM ("Bubblegum") previewed when given. It plays in the data folder like the game (purchases are saved):
+// `slurp --demo shop [COINS[:ITEM[!]]]`: the game as it boots, with the shop screen opened on
+// top of the main screen as soon as the game scene is up (whatever the level), the wallet topped
+// up to COINS first when given, the catalogue item ITEM ("Bubblegum") previewed when given, and
+// with "!" bought half a second later (as a tap on Buy would). It plays in the data folder like the game (purchases are saved):
 // pass --data-dir for a scratch folder.
 #include <charconv>
 #include <memory>
@@ -31,6 +32,14 @@ public:
     int coins = -1;
     std::string item;
     void Update() override {
+        if (_buyIn > 0) {
+            if (--_buyIn == 0) {
+                auto& panels = ServiceLocator::GetService<PanelManager>();
+                if (auto* shop = panels.GetPanel<UI::Shop::ShopPanel>(); shop && shop->buyButton) shop->buyButton->button->Click();
+                Engine::Object::Destroy(gameObject());
+            }
+            return;
+        }
         if (!ServiceLocator::IsRegistered<PanelManager>() || !Engine::FindObjectOfType<Panels::MainPanel>(false)) return;
         if (++_framesWithMain < 3) return;  // the main screen has run its first frames
         auto& wallet = ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData();
@@ -38,6 +47,8 @@ public:
         auto& panels = ServiceLocator::GetService<PanelManager>();
         panels.Open<UI::Shop::ShopPanel>();
         UI::Shop::ShopPanel* shop = panels.GetPanel<UI::Shop::ShopPanel>();
+        bool buy = !item.empty() && item.back() == '!';
+        if (buy) item.pop_back();
         if (shop && shop->shopPanel && !item.empty()) {
             bool found = false;
             for (UI::Shop::ShopItemView* cell : shop->shopPanel->Cells())
@@ -47,11 +58,13 @@ public:
                 }
             if (!found) Engine::Log::Warning("shop demo: no item \"" + item + "\" in the catalogue");
         }
-        Engine::Object::Destroy(gameObject());
+        if (buy) _buyIn = 30;
+        else Engine::Object::Destroy(gameObject());
     }
 
 private:
     int _framesWithMain = 0;
+    int _buyIn = 0;  // frames until the purchase
 };
 
 void BuildShopDemo() {
