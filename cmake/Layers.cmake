@@ -16,38 +16,50 @@ if(SLURP_SANITIZE)
   target_link_options(slurp_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-set(SLURP_LAYERS "")
-
-# slurp_layer(name dir DEPS ... [EXCLUDE file...]): a static library of every .cpp/.c under dir.
-# New source files are picked up without touching any CMakeLists (CONFIGURE_DEPENDS).
-function(slurp_layer name dir)
-  cmake_parse_arguments(L "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
-  foreach(ex ${L_EXCLUDE})
-    list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${dir}/${ex})
+# slurp_layer(name DIRS dir... DEPS ... [EXCLUDE file...]): a static library slurp_<name> of
+# every .cpp/.c under the folders. New source files are picked up without touching any
+# CMakeLists (CONFIGURE_DEPENDS). DEPS name the libraries below it (slurp_<layer> or others).
+function(slurp_layer name)
+  cmake_parse_arguments(L "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
+  set(srcs "")
+  foreach(dir ${L_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND srcs ${found})
   endforeach()
-  if(srcs)
-    add_library(slurp_${name} STATIC ${srcs})
-    target_link_libraries(slurp_${name} PUBLIC ${L_DEPS} slurp_options)
-  else()
-    add_library(slurp_${name} INTERFACE)
-    target_link_libraries(slurp_${name} INTERFACE ${L_DEPS} slurp_options)
-  endif()
-  set(SLURP_LAYERS ${SLURP_LAYERS} slurp_${name} PARENT_SCOPE)
+  foreach(ex ${L_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${ex})
+  endforeach()
+  add_library(slurp_${name} STATIC ${srcs})
+  target_link_libraries(slurp_${name} PUBLIC ${L_DEPS} slurp_options)
+  # The layer and every layer below it, for whole-archive links.
+  set(closure slurp_${name})
+  foreach(dep ${L_DEPS})
+    get_property(below GLOBAL PROPERTY SLURP_LAYER_CLOSURE_${dep})
+    list(APPEND closure ${below})
+  endforeach()
+  list(REMOVE_DUPLICATES closure)
+  set_property(GLOBAL PROPERTY SLURP_LAYER_CLOSURE_slurp_${name} ${closure})
 endfunction()
 
-# Components register themselves from static objects in their own .cpp files, so every layer
-# is linked whole into executables (the archives then appear again in the normal link line,
-# which adds nothing).
-function(slurp_link_game target)
+# slurp_link_layer(target layer): links the layer and the layers below it whole into an
+# executable. Components register themselves from static objects in their own .cpp files, so
+# a plain archive link would drop the ones nothing names (the archives then appear again in
+# the normal link line, which adds nothing).
+function(slurp_link_layer target layer)
+  get_property(libs GLOBAL PROPERTY SLURP_LAYER_CLOSURE_slurp_${layer})
+  if(NOT libs)
+    message(FATAL_ERROR "slurp_link_layer: no layer named ${layer}")
+  endif()
   set(whole "")
-  foreach(lib ${SLURP_LAYERS})
-    get_target_property(kind ${lib} TYPE)
-    if(kind STREQUAL "STATIC_LIBRARY")
-      list(APPEND whole "$<TARGET_FILE:${lib}>")
-      add_dependencies(${target} ${lib})
-    endif()
+  foreach(lib ${libs})
+    list(APPEND whole "$<TARGET_FILE:${lib}>")
+    add_dependencies(${target} ${lib})
   endforeach()
   target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${whole} -Wl,--no-whole-archive
-    slurp_app slurp_deps slurp_options)
+    ${libs} slurp_deps slurp_options)
+endfunction()
+
+# The whole game: the runner and everything below it.
+function(slurp_link_game target)
+  slurp_link_layer(${target} app)
 endfunction()

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config lld-14
+  build-essential cmake ninja-build pkg-config lld-14 python3
   libsdl2-dev libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev libstb-dev libepoxy-dev
   libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev

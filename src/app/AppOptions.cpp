@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 namespace Slurp::App {
@@ -10,6 +11,12 @@ bool ToInt(const char* s, int& out) {
     if (!s) return false;
     auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
     return ec == std::errc() && *p == '\0';
+}
+
+bool ToUnsigned(const char* s, uint32_t& out) {
+    if (!s || *s == '-' || *s == '+') return false;
+    auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
+    return ec == std::errc() && *p == '\0' && p != s;
 }
 constexpr const char* SimulatedEventNames = "quit, close, terminate, exit, fatal";
 
@@ -60,15 +67,23 @@ AppOptions ParseOptions(int argc, char** argv) {
             else if (a == "--attempts") o.attempts = v;
             else o.level = v;
         } else if (a == "--seed") {
-            int v = 0;
-            if (!ToInt(next(i), v)) o.errors.push_back("--seed needs a whole number");
+            uint32_t v = 0;
+            if (!ToUnsigned(next(i), v)) o.errors.push_back("--seed needs a whole number from 0 to 4294967295");
             else {
-                o.seed = static_cast<uint32_t>(v);
+                o.seed = v;
                 o.seedGiven = true;
             }
+        } else if (a == "--skill") {
+            const char* v = next(i);
+            float f = 0.0f;
+            char* end = nullptr;
+            if (v) f = std::strtof(v, &end);
+            if (!v || end == v || *end != '\0' || !(f > 0.0f && f <= 1.0f))
+                o.errors.push_back("--skill needs a number above 0 and at most 1");
+            else o.skill = f;
         } else if (a == "--data-dir") {
             const char* v = next(i);
-            if (v) o.dataDir = v;
+            if (v && *v) o.dataDir = v;
             else o.errors.push_back("--data-dir needs a folder");
         } else if (a == "--simulate") {
             if (!ParseSimulated(next(i), o.simulate))
@@ -89,13 +104,15 @@ AppOptions ParseOptions(int argc, char** argv) {
             o.errors.push_back("unknown option " + a);
         }
     }
+    if (o.headless && !o.screenshot.empty())
+        o.errors.push_back("--screenshot needs a window (it reads the rendered frame); leave out --headless");
     return o;
 }
 
 std::string Usage() {
     return "usage: slurp [--headless] [--demo [NAME [ARG]]] [--screenshot FILE.png] [--frames N]\n"
            "             [--autoplay] [--attempts K] [--level N] [--data-dir DIR] [--seed S]\n"
-           "             [--size WxH] [--notch] [--debug] [--simulate EVENT@FRAME[,...]]\n";
+           "             [--skill S] [--size WxH] [--notch] [--debug] [--simulate EVENT@FRAME[,...]]\n";
 }
 
 }  // namespace Slurp::App

@@ -15,11 +15,12 @@ struct AppOptions {
     std::string screenshot;       // --screenshot FILE.png: render, write the last frame, exit
     int frames = -1;              // --frames N: run N frames then exit (-1: until quit)
     bool autoplay = false;        // --autoplay: the bot plays
-    int attempts = 1;             // --attempts K (headless autoplay)
+    int attempts = 1;             // --attempts K (headless autoplay); 0: until stopped (a signal)
     int level = -1;               // --level N: start from content level N
     std::string dataDir;          // --data-dir D: saves, preferences, analytics
     uint32_t seed = 0;            // --seed S (0: from the clock)
     bool seedGiven = false;
+    float skill = 1.0f;           // --skill S (0 < S <= 1): the bot's steering, 1 = direct and instant
     int width = 540, height = 960;  // --size WxH of the window
     bool notch = false;           // --notch: simulate a phone's safe area on the desktop
     bool debug = false;           // --debug: the debug screen and keys in a shipped (Release) build

@@ -9,6 +9,7 @@
 #include "app/Runners.h"
 #include "app/Session.h"
 #include "app/SimulatedEvents.h"
+#include "core/scenes/GameBoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Shutdown.h"
@@ -18,11 +19,6 @@
 namespace Slurp::App {
 
 namespace {
-std::function<void(Engine::Runtime&)>& Boot() {
-    static std::function<void(Engine::Runtime&)> boot;
-    return boot;
-}
-
 std::string FindAssets() {
     if (const char* env = std::getenv("SLURP_ASSETS")) return env;
 #ifdef SLURP_ASSETS_DIR
@@ -31,9 +27,6 @@ std::string FindAssets() {
     return "assets";
 }
 }  // namespace
-
-void SetGameBoot(std::function<void(Engine::Runtime&)> boot) { Boot() = std::move(boot); }
-bool HasGameBoot() { return static_cast<bool>(Boot()); }
 
 Engine::RuntimeSettings SettingsFrom(const AppOptions& o, bool headless) {
     Engine::RuntimeSettings s;
@@ -61,17 +54,30 @@ bool StartContent(const AppOptions& o) {
         demo->build();
         return true;
     }
-    if (HasGameBoot()) {
-        Boot()(*Engine::Runtime::Current());
-        return true;
-    }
-    // No game registered in this build: show the default demo.
-    if (const Demo* demo = DemoRegistry::Find("core")) demo->build();
+    CoreTemplate::Scripts::Core::GameBoot::Boot(*Engine::Runtime::Current());
     return true;
+}
+
+int CheckDataFolder(const AppOptions& o) {
+    switch (Engine::DataFolder::CurrentProblem()) {
+        case Engine::DataFolder::Problem::None: return 0;
+        case Engine::DataFolder::Problem::Unusable:
+            std::fprintf(stderr, "slurp: the data folder %s cannot be used (see above); nothing was played\n",
+                         o.dataDir.empty() ? "of this user" : ("\"" + o.dataDir + "\"").c_str());
+            return 2;
+        case Engine::DataFolder::Problem::InUse:
+            std::fprintf(stderr, "slurp: another copy of Slurp is using the data folder; close it first\n");
+            return 3;
+    }
+    return 2;
 }
 
 int RunHeadless(const AppOptions& o) {
     Engine::Runtime& rt = Session::Start(SettingsFrom(o, true));
+    if (int code = CheckDataFolder(o)) {
+        Session::End();
+        return code;
+    }
     ApplyStartLevel(o.level);
     if (!StartContent(o)) {
         Session::End();

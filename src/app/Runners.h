@@ -1,7 +1,5 @@
 #pragma once
 // The two ways the executable runs: in a window (players) or headless (tests, bot, benches).
-#include <functional>
-
 #include "app/AppOptions.h"
 
 namespace Engine {
@@ -18,9 +16,9 @@ Engine::RuntimeSettings SettingsFrom(const AppOptions& options, bool headless);
 // with a message when the requested demo does not exist.
 bool StartContent(const AppOptions& options);
 
-// The game registers how it boots (its build scenes, then loading scene 0).
-void SetGameBoot(std::function<void(Engine::Runtime&)> boot);
-bool HasGameBoot();
+// 0 when the data folder can be used; otherwise, with a line on stderr, the exit code: 2 for
+// a folder that cannot be used, 3 when another copy of the game holds it.
+int CheckDataFolder(const AppOptions& options);
 
 int RunHeadless(const AppOptions& options);
 // Opens the window; where no display can be opened it says so and runs headless instead.

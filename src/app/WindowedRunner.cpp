@@ -90,6 +90,11 @@ int RunWindowed(const AppOptions& options) {
     auto& renderer = rt.GetSystem<Engine::RenderSystem>();
     if (!renderer.AttachGl()) std::fprintf(stderr, "slurp: the renderer could not start; the window stays empty\n");
     UpdateScreen(*window, options.notch);
+    if (int code = CheckDataFolder(options)) {
+        renderer.DetachGl();
+        Session::End();
+        return code;
+    }
     ApplyStartLevel(options.level);
     if (!StartContent(options)) {
         renderer.DetachGl();
@@ -98,7 +103,7 @@ int RunWindowed(const AppOptions& options) {
     }
     // In the window the bot plays on until the window closes.
     std::unique_ptr<AutoplayBot> bot;
-    if (options.autoplay && !options.demoRequested) bot = std::make_unique<AutoplayBot>(0);
+    if (options.autoplay && !options.demoRequested) bot = std::make_unique<AutoplayBot>(0, options.skill, options.seed);
 
     int frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
     bool minimized = false;

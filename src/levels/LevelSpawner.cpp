@@ -13,6 +13,8 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Material.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/SaveStore.h"
@@ -36,6 +38,7 @@ using Listener = CoreTemplate::Scripts::Events::Listener<>;
 namespace {
 const char* const LevelKey = "level";
 const char* const DisplayLevelKey = "displayLevel";
+constexpr int SettleSteps = 90;  // physics steps run at build time (1.8 s at the fixed step)
 
 PanelManager& PanelsManager() {
     return ServiceLocator::GetService<PanelManager>();
@@ -142,6 +145,9 @@ void LevelSpawner::SpawnLevel() {
     std::string folder = PackFolder();
     for (Generation::PatternGenerator* generator : Generation::Packs::GeneratorsInBuildOrder(gameObject()))
         generator->Generate(folder);
+    // Let what was just laid out come to rest (items dropped the last few millimetres, heaps
+    // that touch pushed apart) before the first frame, so the main screen shows a still level.
+    if (auto* physics = Engine::PhysicsWorld::Current()) physics->Settle(SettleSteps, Engine::Time::FixedDeltaTime());
 }
 
 void LevelSpawner::SetupLevel() {

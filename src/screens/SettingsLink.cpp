@@ -1,13 +1,12 @@
 #include "screens/SettingsLink.h"
 
-#include "engine/core/Log.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SettingsPanel.h"
-#include "shop/ShopPanel.h"
 
 namespace Panels {
 
-void SettingsLink::OpenShop() { Screens().Open<UI::Shop::ShopPanel>(); }
+// The shop is a sibling of the game, so its screen is opened by name.
+void SettingsLink::OpenShop() { Screens().OpenByName("ShopPanel"); }
 
 using CoreTemplate::Scripts::UI::Panels::SettingsPanel;
 

@@ -1,14 +1,34 @@
 #include "shop/SkinSaveManager.h"
 
 #include "core/services/CustomInitializer.h"
+#include "core/skins/ISkinSelection.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SaveStore.h"
 
 namespace Data {
 
-// Registered by the game scene's start-up right after the core's own services.
+namespace {
+using CoreTemplate::Scripts::Core::ISkinSelection;
+using CoreTemplate::Scripts::Core::ServiceLocator;
+
+// What the game sees of the skin record: the selection, through the core's interface.
+class SkinSelection final : public ISkinSelection {
+public:
+    Enums::CharacterSkin SelectedCharacterSkin() const override {
+        return ServiceLocator::GetService<SkinSaveManager>().SkinsSaveData().SelectedCharacterSkin();
+    }
+    void SetSelectedCharacterSkin(Enums::CharacterSkin skin) override {
+        ServiceLocator::GetService<SkinSaveManager>().SkinsSaveData().SetSelectedCharacterSkin(skin);
+    }
+    void Dispose() override {}
+};
+}  // namespace
+
+// Registered by the game scene's start-up right after the core's own services; the selection
+// right after the record it reads (and so unregistered before it).
 static const bool s_registered = CoreTemplate::Scripts::Core::CustomInitializer::AddGameService<SkinSaveManager>();
+static const bool s_selection = CoreTemplate::Scripts::Core::CustomInitializer::AddGameService<ISkinSelection, SkinSelection>();
 
 SkinSaveManager::SkinSaveManager() { LoadData(); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A shop item that sells one slime skin.
-#include "shop/CharacterSkin.h"
+#include "core/skins/CharacterSkin.h"
 #include "shop/ShopItemData.h"
 
 namespace Data {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
-#include "shop/CharacterSkin.h"
+#include "core/skins/CharacterSkin.h"
 
 namespace Data {
 

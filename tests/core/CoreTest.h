@@ -46,4 +46,15 @@ private:
     std::string _name;
 };
 
+// A game-level service for the initializer's hook (a suite registers it with
+// CustomInitializer::AddGameService): counts its live instances and disposals.
+class GameLevelService : public CoreTemplate::Scripts::Core::IService {
+public:
+    GameLevelService() { ++alive; }
+    ~GameLevelService() override { --alive; }
+    void Dispose() override { ++disposals; }
+    static inline int alive = 0;
+    static inline int disposals = 0;
+};
+
 }  // namespace Slurp::Test

@@ -5,6 +5,7 @@
 
 #include "../screens/GameSceneFixture.h"
 #include "core/saves/CurrencySaveManager.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Analytics.h"
@@ -82,6 +83,24 @@ protected:
 };
 
 }  // namespace
+
+// The authored catalogue loads clean: every skin once, the one every player owns first and free,
+// prices that only go up, the model of each item its skin's template, a name for each.
+TEST_F(GameSceneTest, TheAuthoredCatalogueSellsEverySkinOnceFromTheFreeOneUp) {
+    std::shared_ptr<const Data::ShopContent> content = Engine::Resources::Load<Data::ShopContent>("Shop/ShopContent");
+    ASSERT_TRUE(content);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u) << log.Dump();
+    ASSERT_EQ(content->SkinShopItems().size(), 8u);
+    EXPECT_EQ(content->SkinShopItems()[0]->SkinType(), CharacterSkin::Fourth);
+    EXPECT_EQ(content->SkinShopItems()[0]->Price(), 0);
+    int previous = 0;
+    for (const auto& item : content->SkinShopItems()) {
+        EXPECT_GE(item->Price(), previous) << item->Name();
+        previous = item->Price();
+        EXPECT_EQ(item->Model()->Path(), Enums::SkinTemplatePath(item->SkinType())) << item->Name();
+        EXPECT_FALSE(item->DisplayName().empty());
+    }
+}
 
 TEST_F(ShopE2E, OpensOnTheWornSkinAndBuysAndWearsALockedOneThatSurvivesARestart) {
     OpenShopWith(1200);

@@ -1,14 +1,17 @@
 // Steering every physics step, coasting, movement sounds, the trail, skins, level events.
+#include <set>
+#include <stdexcept>
+
 #include "GameplayFixture.h"
 #include "core/events/EventBuses.h"
 #include "core/services/ServiceLocator.h"
+#include "core/skins/ISkinSelection.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/LevelLink.h"
 #include "gameplay/joysticks/MyDynamicJoystick.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/SlimePart.h"
 #include "hud/boosters/MagnetButton.h"
-#include "shop/SkinSaveManager.h"
 
 using namespace Gameplay;
 using CoreTemplate::Scripts::Core::ServiceLocator;
@@ -146,10 +149,31 @@ TEST_F(MovementTest, LevelLostStopsAndDroops) {
     EXPECT_EQ(Slime()->SkinAnimator()->CurrentState(), "Lose");
 }
 
+// The shop's selection as the game sees it: Fourth opened, as on a first launch; a skin not
+// opened is refused as the shop's record refuses it.
+class SkinSelection final : public CoreTemplate::Scripts::Core::ISkinSelection {
+public:
+    static SkinSelection& Register() {
+        auto selection = std::make_shared<SkinSelection>();
+        ServiceLocator::RegisterService<CoreTemplate::Scripts::Core::ISkinSelection>(selection);
+        return *selection;
+    }
+    Enums::CharacterSkin SelectedCharacterSkin() const override { return _selected; }
+    void SetSelectedCharacterSkin(Enums::CharacterSkin skin) override {
+        if (!opened.count(skin)) throw std::invalid_argument("value");
+        _selected = skin;
+    }
+    void Dispose() override {}
+
+    std::set<Enums::CharacterSkin> opened{Enums::CharacterSkin::Fourth};
+
+private:
+    Enums::CharacterSkin _selected = Enums::CharacterSkin::Fourth;
+};
+
 TEST_F(MovementTest, ChangeStepsThroughTheOpenedSkins) {
-    auto& record = ServiceLocator::GetService<Data::SkinSaveManager>().SkinsSaveData();
-    for (int s = 0; s < 8; ++s)
-        if (!record.IsOpened(static_cast<Enums::CharacterSkin>(s))) record.OpenCharacterSkin(static_cast<Enums::CharacterSkin>(s));
+    SkinSelection& record = SkinSelection::Register();
+    for (int s = 0; s < 8; ++s) record.opened.insert(static_cast<Enums::CharacterSkin>(s));
     const std::pair<int, int> steps[] = {{1, 3}, {5, 6}, {6, 7}, {7, 3}, {3, 4}};
     for (auto [from, to] : steps) {
         record.SetSelectedCharacterSkin(static_cast<Enums::CharacterSkin>(from));
@@ -161,6 +185,7 @@ TEST_F(MovementTest, ChangeStepsThroughTheOpenedSkins) {
 }
 
 TEST_F(MovementTest, ChangeToASkinNotOpenedIsRefusedAndKeepsTheModel) {
+    SkinSelection::Register();
     // Only Fourth is opened on a first launch: Fourth -> Fifth is refused.
     EXPECT_THROW(Slime()->Change(), std::invalid_argument);
     EXPECT_EQ(Slime()->SkinModel()->gameObject()->Name(), "Slime_4(Clone)");

@@ -32,7 +32,8 @@ TEST_F(LevelSpawnerTest, FirstRunPlaysLevelOneAndSetsUpTimerAndTargets) {
     EXPECT_EQ(spawner->LevelNumber(), 1);
     EXPECT_EQ(spawner->DisplayLevelNumber(), 1);
     ASSERT_NE(spawner->LevelInstance(), nullptr);
-    EXPECT_FLOAT_EQ(timer->Duration(), 90.0f);
+    ASSERT_NE(spawner->LoadedData(), nullptr);
+    EXPECT_FLOAT_EQ(timer->Duration(), static_cast<float>(spawner->LoadedData()->LevelTimeInSeconds()));
     EXPECT_FALSE(timer->Running());
     EXPECT_EQ(targets->Targets().size(), 2u);
     EXPECT_EQ(targets->Targets()[0]->gameObject()->Name(), "Maki");

@@ -123,8 +123,11 @@ TEST_F(PatternGeneratorTest, JitterDrawsTwiceEvenWhenTheRangeIsZero) {
     (void)first;
 }
 
+// A bottle's body is its first renderer, but its neck and cap stand above it: the tower is
+// spaced by the whole collider, or each bottle sinks into the one below and the tower topples.
 TEST_F(PatternGeneratorTest, ColumnStacksEachItemOnTheOneBelow) {
-    auto* g = MakeGenerator(PatternType::Column, "Tamago");
+    auto* g = MakeGenerator(PatternType::Column, "SoyBottle");
+    g->itemTemplate = Engine::Resources::Load<Engine::Template>("Items/Sushi/SoyBottle");
     g->transform()->SetPosition(Vector3(2, 0.5f, 3));
     g->elementCount = 4;
     g->rotationOffset = Vector3(0, 15, 0);
@@ -133,7 +136,13 @@ TEST_F(PatternGeneratorTest, ColumnStacksEachItemOnTheOneBelow) {
     g->Generate();
     auto items = Items(g);
     ASSERT_EQ(items.size(), 4u);
-    float h = items[0]->GetComponentInChildren<Engine::Renderer>(true)->Bounds().Size().y;
+    float h = items[0]->GetComponent<Engine::BoxCollider>()->Bounds().Size().y;
+    EXPECT_GT(h, 1.3f * items[0]->GetComponentInChildren<Engine::Renderer>(true)->Bounds().Size().y);
+    for (int k = 0; k + 1 < 4; ++k) {
+        Engine::Bounds below = items[k]->GetComponent<Engine::BoxCollider>()->Bounds();
+        Engine::Bounds above = items[k + 1]->GetComponent<Engine::BoxCollider>()->Bounds();
+        EXPECT_NEAR(above.Min().y, below.Max().y, 1e-3f) << k;
+    }
     for (int k = 0; k < 4; ++k) {
         Vector3 p = items[k]->transform()->Position();
         EXPECT_NEAR(p.y, 0.5f + h * k, 1e-3f) << k;

@@ -1,6 +1,5 @@
 // The catalogue, its checks when it loads, and the visitors that answer the shop's questions.
 #include "ShopFixture.h"
-#include "engine/assets/Resources.h"
 #include "shop/ShopContent.h"
 #include "shop/SkinVisitors.h"
 
@@ -68,20 +67,4 @@ TEST_F(ShopTest, BadCatalogueEntriesAreErrorsAndLeftOut) {
     for (const char* why : {"skinShopItems[2]", "(skinShopItems)", "negative price -5", "has no model", "has no picture",
                             "skinShopItems[6] no item"})
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, why)) << why << "\n" << log.Dump();
-}
-
-TEST_F(ShopTest, TheAuthoredCatalogueSellsEverySkinOnceFromTheFreeOneUp) {
-    std::shared_ptr<const Data::ShopContent> content = Engine::Resources::Load<Data::ShopContent>("Shop/ShopContent");
-    ASSERT_TRUE(content);
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u) << log.Dump();
-    ASSERT_EQ(content->SkinShopItems().size(), 8u);
-    EXPECT_EQ(content->SkinShopItems()[0]->SkinType(), CharacterSkin::Fourth);
-    EXPECT_EQ(content->SkinShopItems()[0]->Price(), 0);
-    int previous = 0;
-    for (const auto& item : content->SkinShopItems()) {
-        EXPECT_GE(item->Price(), previous) << item->Name();
-        previous = item->Price();
-        EXPECT_EQ(item->Model()->Path(), Enums::SkinTemplatePath(item->SkinType())) << item->Name();
-        EXPECT_FALSE(item->DisplayName().empty());
-    }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A test context for the shop's parts outside the game scene: a fresh engine and data folder,
 // the skin record and the wallet registered as the game's start-up registers them, and items
-// built in code from the real skin models and pictures.
+// built in code (a small model of engine parts named after the skin's template, a picture).
 #include <memory>
 #include <string>
 
@@ -10,6 +10,8 @@
 #include "core/services/ServiceLocator.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Sprite.h"
 #include "shop/SkinSaveManager.h"
 #include "shop/SkinShopItemData.h"
@@ -25,15 +27,21 @@ protected:
         ServiceLocator::RegisterService<Data::SkinSaveManager>(std::make_shared<Data::SkinSaveManager>());
     }
     static Data::SkinsSave& Record() { return ServiceLocator::GetService<Data::SkinSaveManager>().SkinsSaveData(); }
-    static std::shared_ptr<Data::SkinShopItemData> Item(Enums::CharacterSkin skin, int price = 100) {
+    std::shared_ptr<Data::SkinShopItemData> Item(Enums::CharacterSkin skin, int price = 100) {
         auto item = std::make_shared<Data::SkinShopItemData>();
         int n = static_cast<int>(skin) + 1;
         item->SetSkinType(skin);
         item->SetPrice(price);
-        item->SetModel(std::const_pointer_cast<Engine::Template>(
-            Engine::Resources::Load<Engine::Template>("CharacterSkins/Slime_" + std::to_string(n))));
-        item->SetImage(std::const_pointer_cast<Engine::Sprite>(
-            Engine::Resources::Load<Engine::Sprite>("Icons/Skins/Slime_" + std::to_string(n))));
+        // "Slime_<n>": a body and an eye, like a skin template.
+        Engine::GameObject* root = Make("Slime_" + std::to_string(n));
+        root->SetActive(false);
+        root->AddComponent<Engine::MeshFilter>();
+        root->AddComponent<Engine::MeshRenderer>();
+        Engine::GameObject* eye = Make("Eye", root->transform());
+        eye->AddComponent<Engine::MeshFilter>();
+        eye->AddComponent<Engine::MeshRenderer>();
+        item->SetModel(std::make_shared<Engine::Template>(root, std::vector<std::shared_ptr<const Engine::Asset>>{}));
+        item->SetImage(Engine::Sprite::FromTexture(std::make_shared<Engine::Texture>(4, 4)));
         return item;
     }
 };

@@ -49,11 +49,28 @@ SUSHI = {
                    ("Cube", [0, 0.001, 0], [0.025, 0.082, 1.3], [0, 0, 0], "#6D4C41"),
                    ("Cube", [0, 0, 0.52], [0.23, 0.085, 0.26], [0, 0, 0], "#E53935"),
                    ("Cube", [0, 0, -0.2], [0.24, 0.09, 0.14], [0, 0, 0], "#FFFFFF")],
-    "Bowl": [("Sphere", [0, 0, 0], [1.0, 0.6, 1.0], [0, 0, 0], "#4FC3F7"),
-             ("Cylinder", [0, 0.2, 0], [0.84, 0.05, 0.84], [0, 0, 0], "#FFF8EE")],
-    "Lantern": [("Sphere", [0, 0, 0], [0.8, 1.0, 0.8], [0, 0, 0], "#F44336"),
-                ("Cylinder", [0, 0.52, 0], [0.4, 0.06, 0.4], [0, 0, 0], "#263238"),
-                ("Cylinder", [0, -0.52, 0], [0.4, 0.06, 0.4], [0, 0, 0], "#263238")],
+    # A ramen donburi: a red bowl that widens to its rim, broth inside it, noodles, half an egg
+    # and a sheet of nori standing at the back.
+    "Bowl": [("Cone", [0, 0, 0], [1.0, 0.7, 1.0], [180, 0, 0], "#C62828"),
+             ("Cylinder", [0, -0.33, 0], [0.42, 0.04, 0.42], [0, 0, 0], "#8E1B1B"),
+             ("Cylinder", [0, 0.3, 0], [0.9, 0.04, 0.9], [0, 0, 0], "#E6A34A"),
+             ("Capsule", [-0.12, 0.35, 0.05], [0.12, 0.16, 0.12], [0, 0, 90], "#FFE082"),
+             ("Capsule", [0.05, 0.35, -0.12], [0.12, 0.16, 0.12], [0, 0, 90], "#FFE082"),
+             ("Sphere", [0.2, 0.36, 0.12], [0.24, 0.1, 0.24], [0, 0, 0], "#FFFFFF"),
+             ("Sphere", [0.2, 0.4, 0.12], [0.11, 0.05, 0.11], [0, 0, 0], "#FFB300"),
+             ("Cube", [0, 0.42, -0.3], [0.34, 0.26, 0.03], [0, 0, 0], "#1B3A2A")],
+    # A paper chochin: red ribbed paper between black rings, a black character on its face, a
+    # hook on top and a yellow tassel below.
+    "Lantern": [("Sphere", [0, 0, 0], [0.8, 1.0, 0.8], [0, 0, 0], "#E53935"),
+                ("Cylinder", [0, 0.25, 0], [0.71, 0.012, 0.71], [0, 0, 0], "#B71C1C"),
+                ("Cylinder", [0, 0.0, 0], [0.815, 0.012, 0.815], [0, 0, 0], "#B71C1C"),
+                ("Cylinder", [0, -0.25, 0], [0.71, 0.012, 0.71], [0, 0, 0], "#B71C1C"),
+                ("Cylinder", [0, 0.5, 0], [0.42, 0.05, 0.42], [0, 0, 0], "#212121"),
+                ("Cylinder", [0, -0.5, 0], [0.42, 0.05, 0.42], [0, 0, 0], "#212121"),
+                ("Cube", [0, 0.05, -0.385], [0.2, 0.34, 0.06], [0, 0, 0], "#212121"),
+                ("Cube", [0, 0.08, -0.395], [0.34, 0.05, 0.05], [0, 0, 0], "#212121"),
+                ("Cylinder", [0, 0.62, 0], [0.06, 0.07, 0.06], [0, 0, 0], "#212121"),
+                ("Cylinder", [0, -0.66, 0], [0.1, 0.07, 0.1], [0, 0, 0], "#FFC107")],
     "Table": [("RoundedBox", [0, 0, 0], [1.4, 0.15, 1.0], [0, 0, 0], "#A1674A"),
               ("Cube", [-0.55, -0.3, -0.35], [0.12, 0.5, 0.12], [0, 0, 0], "#6D4C41"),
               ("Cube", [0.55, -0.3, -0.35], [0.12, 0.5, 0.12], [0, 0, 0], "#6D4C41"),
@@ -160,31 +177,240 @@ def train(node, points):
     return node
 
 
-def level_json(n, floor_scale, generators):
+def level_json(n, floor_scale, generators, place):
+    """A level: its floor (scale `floor_scale`, inner play area 3 x scale across), the generators
+    and its place (theme and colours, see PLACES)."""
     return {"name": "Level%d" % n,
-            "components": [{"type": "Packs", "itemFolder": "Sushi", "floorRenderer": {"path": "Floor/Mesh"}}],
+            "components": [{"type": "Packs", "itemFolder": "Sushi", "floorRenderer": {"path": "Floor/Mesh"}},
+                           ambience_json(place)],
             "children": [{"name": "Floor", "transform": {"scale": [floor_scale, 1, floor_scale]},
-                          "components": [{"type": "WallSpawner", "wallTemplate": "Level/Wall", "wallHeight": 3}],
+                          "components": [{"type": "WallSpawner", "wallTemplate": "Level/Wall", "wallHeight": 8}],
                           "children": [{"name": "Mesh", "transform": {"position": [2.5, -0.05, 2.5],
                                                                         "scale": [5, 0.1, 5]},
                                         "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
-                                                       {"type": "Shape", "primitive": "Cube", "color": FLOOR_COLOUR,
+                                                       {"type": "Shape", "primitive": "Cube", "color": place["floor"],
                                                         "glossiness": 0.2},
-                                                       {"type": "BoxCollider"}]}] + border_json()}] + generators}
+                                                       {"type": "BoxCollider"}]}] + border_json(place["border"])},
+                         {"name": "Surroundings", "children": surroundings(place, 2.5 * floor_scale)}] + generators}
 
 
-# The walls are invisible; a darker wooden frame on the floor under them shows where play ends.
-FLOOR_COLOUR = "#F6D29C"
-BORDER_COLOUR = "#C98A5B"
-
-
-def border_json():
+def border_json(colour):
+    """The walls are invisible; a frame on the floor under them shows where play ends."""
     strips = [("BorderNear", [2.5, 0.005, 0.5], [5, 0.01, 1]), ("BorderFar", [2.5, 0.005, 4.5], [5, 0.01, 1]),
               ("BorderLeft", [0.5, 0.005, 2.5], [1, 0.01, 3]), ("BorderRight", [4.5, 0.005, 2.5], [1, 0.01, 3])]
     return [{"name": name, "transform": {"position": pos, "scale": scl},
              "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer", "castShadows": False},
-                            {"type": "Shape", "primitive": "Cube", "color": BORDER_COLOUR, "glossiness": 0.1}]}
+                            {"type": "Shape", "primitive": "Cube", "color": colour, "glossiness": 0.1}]}
             for name, pos, scl in strips]
+
+
+# ---- places ------------------------------------------------------------------------------
+# Every level stands somewhere: its floor is the top of a board, a table, a mat or a deck, and
+# around it lies a room, a park, a street or a garden that reaches far past anything the camera
+# can show (the camera pulls back as the slime grows and twice as far again for the Magnet).
+# Decoration has no colliders; shapes of one colour draw together, so each place keeps to a few
+# colours. Coordinates are world units with the play area centred on the origin, its top at 0.
+REACH = 900.0  # half-size of the ground under every place
+
+
+def deco(name, prim, pos, size, colour, rot=(0, 0, 0), shadows=False, gloss=0.15):
+    return {"name": name, "transform": {"position": [round(v, 3) for v in pos], "rotation": list(rot),
+                                        "scale": [round(v, 3) for v in size]},
+            "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer", "castShadows": shadows},
+                           {"type": "Shape", "primitive": prim, "color": colour, "glossiness": gloss, "rimStrength": 0.1}]}
+
+
+def ground(colour, y):
+    return deco("Ground", "Cube", [0, y - 0.5, 0], [2 * REACH, 1, 2 * REACH], colour)
+
+
+def stand(edge, depth, colour, name="Stand"):
+    """The block under the play floor, down to the ground `depth` below."""
+    e = edge + 0.4
+    return deco(name, "Cube", [0, -depth / 2 - 0.1, 0], [2 * e, depth, 2 * e], colour)
+
+
+def ring_spots(r0, step, rings, per_ring, skip_front=False):
+    """Spots on square rings around the play area: (x, z, ring)."""
+    spots = []
+    for k in range(rings):
+        r = r0 + k * step
+        n = per_ring + 2 * k
+        for i in range(n):
+            t = 2 * math.pi * (i + 0.5 * (k % 2)) / n
+            x, z = r * math.cos(t), r * math.sin(t)
+            spots.append((x, z, k))
+    return spots
+
+
+def side_table(name, x, z, y, w, colours, legs=True):
+    """A table like the one in play, with a few plates on it."""
+    top, leg, plate, food = colours
+    out = [deco(name + "Top", "RoundedBox", [x, y - 0.4, z], [w, 0.8, w * 0.7], top, shadows=True)]
+    if legs:
+        for dx in (-0.4, 0.4):
+            for dz in (-0.3, 0.3):
+                out.append(deco(name + "Leg", "Cube", [x + dx * w, (y - 0.8) / 2, z + dz * w], [0.8, y - 0.8, 0.8], leg))
+    for i, (dx, dz) in enumerate([(-0.22, -0.1), (0.2, 0.12), (0.0, -0.05)]):
+        out.append(deco(name + "Plate", "Cylinder", [x + dx * w, y + 0.05, z + dz * w], [w * 0.22, 0.05, w * 0.22], plate))
+        out.append(deco(name + "Food", "RoundedBox", [x + dx * w, y + 0.25, z + dz * w], [w * 0.1, w * 0.05, w * 0.14], food))
+    return out
+
+
+def surroundings(place, edge):
+    theme = place["theme"]
+    c = place["colours"]
+    out = []
+    if theme == "counter":
+        # A sushi bar: the board lies on a long counter; stools in front, the chef's wall behind.
+        h = 14.0
+        out += [ground(c["ground"], -h),
+                deco("Counter", "Cube", [0, -0.75, edge + 2 - 8], [2 * REACH, 1.2, 2 * edge + 22], c["counter"], shadows=True),
+                deco("CounterFront", "Cube", [0, -h / 2 - 0.6, -edge - 5], [2 * REACH, h, 1.2], c["front"]),
+                deco("BackWall", "Cube", [0, 40, edge + 30], [2 * REACH, 100, 2], c["wall"]),
+                deco("Shelf", "Cube", [0, 9, edge + 27], [2 * REACH, 1, 4], c["counter"], shadows=True)]
+        for i in range(-12, 13):
+            x = i * 24.0
+            out.append(deco("Noren", "Cube", [x, 22, edge + 28.8], [10, 14, 0.3], c["cloth"]))
+            out.append(deco("ShelfBowl", "Sphere", [x + 8, 11, edge + 27], [3, 2.2, 3], c["ware"], shadows=True))
+            if abs(x) > edge + 6:
+                out += [deco("BoardOnCounter", "Cube", [x, 0.1, 0], [14, 0.6, 10], c["board"]),
+                        deco("Plate", "Cylinder", [x - 3, 0.5, -1], [5, 0.2, 5], c["ware"], shadows=True),
+                        deco("Sushi", "RoundedBox", [x - 3, 1.2, -1], [1.6, 1.2, 3], c["food"], shadows=True),
+                        deco("Sushi", "RoundedBox", [x + 3, 1.2, 1], [1.6, 1.2, 3], c["food"], shadows=True)]
+            out += [deco("Stool", "Cylinder", [x + 12, -h + 5, -edge - 14], [7, 0.8, 7], c["cloth"], shadows=True),
+                    deco("StoolLeg", "Cylinder", [x + 12, -h + 2.5, -edge - 14], [1.2, 2.5, 1.2], c["front"])]
+        for i in range(-20, 21):
+            out.append(deco("FloorBoard", "Cube", [0, -h + 0.02, i * 10.0], [2 * REACH, 0.05, 0.6], c["line"]))
+    elif theme == "tatami":
+        # A low table in a tatami room: mats with dark borders, cushions round the table,
+        # shoji screens at the back of the room.
+        h = 6.0
+        out += [ground(c["ground"], -h), stand(edge, h, c["counter"])]
+        for i in range(-14, 15):
+            out.append(deco("MatEdgeX", "Cube", [0, -h + 0.03, i * 18.0 + 9], [2 * REACH, 0.06, 0.8], c["line"]))
+        for i in range(-12, 13):
+            out.append(deco("MatEdgeZ", "Cube", [i * 36.0, -h + 0.03, 0], [0.8, 0.06, 2 * REACH], c["line"]))
+        for k, (x, z) in enumerate([(-edge - 5, -edge + 4), (edge + 5, edge - 4), (-edge + 4, edge + 5), (edge - 4, -edge - 5),
+                                    (-edge - 5, edge - 6), (edge + 5, -edge + 6)]):
+            out.append(deco("Cushion", "RoundedBox", [x, -h + 0.7, z], [7, 1.4, 7], c["cloth"], shadows=True))
+        for x, z, k in ring_spots(edge + 40, 45, 3, 6):
+            out += side_table("OtherTable", x, z, -h + 5.5, 18, (c["counter"], c["front"], c["ware"], c["food"]), legs=False)
+            out.append(deco("Cushion", "RoundedBox", [x + 13, -h + 0.7, z], [7, 1.4, 7], c["cloth"], shadows=True))
+        for side in (-1, 1):
+            out.append(deco("Shoji", "Cube", [0, 30, side * 240], [2 * REACH, 72, 2], c["wall"]))
+            for i in range(-15, 16):
+                out.append(deco("ShojiFrame", "Cube", [i * 24.0, 30, side * 238.5], [0.8, 72, 0.6], c["front"]))
+            for j in range(1, 6):
+                out.append(deco("ShojiBar", "Cube", [0, -h + j * 14.0, side * 238.5], [2 * REACH, 0.8, 0.6], c["front"]))
+    elif theme == "park":
+        # A picnic blanket on the grass under cherry trees, other blankets and a path.
+        out += [ground(c["ground"], -0.1), stand(edge, 0.1, c["counter"], "Blanket")]
+        for i in range(-3, 4):
+            out.append(deco("Stripe", "Cube", [i * edge / 3.5, 0.003, 0], [edge / 7, 0.006, 2 * edge - 0.2], c["line"]))
+        out.append(deco("Path", "Cube", [0, -0.09, edge + 22], [2 * REACH, 0.05, 10], c["path"]))
+        for x, z, k in ring_spots(edge + 16, 22, 9, 7):
+            if abs(z - edge - 22) < 8:
+                continue
+            s = 1.0 + 0.35 * k
+            out += [deco("Trunk", "Cylinder", [x, 4 * s, z], [1.6 * s, 4 * s, 1.6 * s], c["front"], shadows=True),
+                    deco("Blossom", "Sphere", [x, 9 * s, z], [10 * s, 8 * s, 10 * s], c["cloth"], shadows=True)]
+            if k % 2 == 0:
+                out.append(deco("OtherBlanket", "Cube", [x + 9 * s, -0.06, z - 4 * s], [8 * s, 0.08, 8 * s], c["ware"]))
+    elif theme == "street":
+        # A festival street at night: stalls with striped awnings, lanterns on lines overhead.
+        out += [ground(c["ground"], -3), stand(edge, 3, c["counter"], "Stage")]
+        for i in range(-20, 21):
+            out.append(deco("Flagstone", "Cube", [0, -2.98, i * 14.0], [2 * REACH, 0.04, 0.5], c["line"]))
+        for side in (-1, 1):
+            for i in range(-10, 11):
+                x = side * (edge + 14)
+                z = i * 22.0
+                out += [deco("Stall", "Cube", [x + side * 4, 4, z], [14, 14, 18], c["wall"], shadows=True),
+                        deco("Awning", "Cube", [x - side * 4, 12, z], [6, 1, 18], c["cloth"], shadows=True),
+                        deco("AwningStripe", "Cube", [x - side * 4, 12.05, z], [6.1, 1.02, 4], c["ware"])]
+            for i in range(-10, 11):
+                x = side * (edge + 60 + 40 * abs(i % 3))
+                out.append(deco("FarStall", "Cube", [x, 8, i * 40.0], [24, 22, 30], c["front"]))
+        for i in range(-7, 8):
+            z = i * 22.0
+            out.append(deco("Line", "Cube", [0, 18, z], [2 * edge + 36, 0.3, 0.3], c["line"]))
+            for j in range(-3, 4):
+                out.append(deco("Lantern", "Sphere", [j * (edge + 16) / 3.5, 16.5, z], [2.4, 3, 2.4], c["food"]))
+    elif theme == "garden":
+        # A wooden deck in a garden: raked gravel, stones, a pond, bamboo.
+        h = 2.0
+        out += [ground(c["ground"], -h), stand(edge, h, c["counter"], "Deck")]
+        for i in range(-24, 25):
+            out.append(deco("Rake", "Cube", [0, -h + 0.02, i * 6.0], [2 * REACH, 0.04, 0.5], c["line"]))
+        out.append(deco("Pond", "Cylinder", [edge + 40, -h + 0.05, edge + 30], [60, 0.05, 44], c["ware"]))
+        out.append(deco("Bridge", "Cube", [edge + 40, -h + 1.5, edge + 30], [8, 1, 48], c["cloth"], shadows=True))
+        for x, z, k in ring_spots(edge + 14, 26, 8, 7):
+            s = 1.0 + 0.4 * k
+            if (x - edge - 40) ** 2 / 900 + (z - edge - 30) ** 2 / 484 < 1.4:
+                continue
+            if (x + z) % 3 < 1.5:
+                out.append(deco("Stone", "Sphere", [x, -h + 0.5 * s, z], [7 * s, 3.5 * s, 5 * s], c["front"], shadows=True))
+            else:
+                for b in range(3):
+                    out.append(deco("Bamboo", "Cylinder", [x + b * 1.8 * s, -h + 9 * s, z + (b % 2) * 1.5 * s],
+                                    [0.9 * s, 9 * s, 0.9 * s], c["cloth"], shadows=True))
+    elif theme == "kitchen":
+        # A steel worktop in a tiled kitchen: counters along the walls, a stove, shelves.
+        h = 12.0
+        out += [ground(c["ground"], -h), stand(edge, h, c["counter"], "Worktop")]
+        for i in range(-27, 28):
+            out.append(deco("TileX", "Cube", [0, -h + 0.02, i * 12.0], [2 * REACH, 0.04, 0.3], c["line"]))
+            out.append(deco("TileZ", "Cube", [i * 12.0, -h + 0.02, 0], [0.3, 0.04, 2 * REACH], c["line"]))
+        back = edge + 34
+        out += [deco("BackCounter", "Cube", [0, -h / 2, back], [2 * REACH, h, 16], c["front"], shadows=True),
+                deco("BackWall", "Cube", [0, 40, back + 9], [2 * REACH, 104, 2], c["wall"])]
+        for i in range(-10, 11):
+            x = i * 30.0
+            out += [deco("Pot", "Cylinder", [x, 4, back], [9, 4, 9], c["ware"], shadows=True),
+                    deco("Shelf", "Cube", [x, 24, back + 5], [24, 1, 6], c["front"], shadows=True),
+                    deco("Jar", "Cylinder", [x - 6, 28, back + 5], [4, 3, 4], c["cloth"]),
+                    deco("Jar", "Cylinder", [x + 6, 28, back + 5], [4, 3, 4], c["food"])]
+        for x, z, k in ring_spots(edge + 40, 50, 4, 5):
+            if z > edge + 20:
+                continue
+            out += side_table("Island", x, z, 0, 20, (c["counter"], c["front"], c["ware"], c["food"]), legs=False)
+            out.append(deco("IslandBase", "Cube", [x, -h / 2, z], [18, h, 12], c["front"]))
+    return out
+
+
+def ambience_json(place):
+    a = {"type": "LevelAmbience", "skyColor": place["sky"], "fogNear": place.get("fogNear", 2.4),
+         "fogFar": place.get("fogFar", 6.5)}
+    if "ambientSky" in place:
+        a["ambientSky"] = place["ambientSky"]
+        a["ambientGround"] = place["ambientGround"]
+    return a
+
+
+def place(theme, floor, border, sky, **colours):
+    base = dict(PALETTES[theme])
+    base.update(colours)
+    p = {"theme": theme, "floor": floor, "border": border, "sky": sky, "colours": base}
+    if theme == "street":
+        p.update(ambientSky="#5C6BC0", ambientGround="#3E2723", fogNear=2.0, fogFar=5.0)
+    return p
+
+
+PALETTES = {
+    "counter": dict(ground="#4E342E", counter="#8D5A3B", front="#5D3A28", wall="#F3E5C8", cloth="#283593",
+                    ware="#FAFAFA", food="#FF8A65", board="#E8C99A", line="#3E2723"),
+    "tatami": dict(ground="#CDBF86", counter="#7B3F2A", front="#3E2A1E", wall="#FAF3E3", cloth="#8E3B5E",
+                   ware="#FAFAFA", food="#FFB74D", line="#4E5B31"),
+    "park": dict(ground="#8BC34A", counter="#D32F2F", front="#6D4C41", cloth="#F8BBD0", ware="#64B5F6",
+                 line="#FFFFFF", path="#D7CCC8"),
+    "street": dict(ground="#37474F", counter="#6D4C41", front="#263238", wall="#8D6E63", cloth="#C62828",
+                   ware="#FFFFFF", food="#FF7043", line="#455A64"),
+    "garden": dict(ground="#E0DCD0", counter="#A1887F", front="#78909C", cloth="#7CB342", ware="#4FC3F7",
+                   line="#C9C3B3"),
+    "kitchen": dict(ground="#ECEFF1", counter="#90A4AE", front="#607D8B", wall="#FFFFFF", cloth="#FFCA28",
+                    ware="#B0BEC5", food="#EF5350", line="#B0BEC5"),
+}
 
 
 def spiral(amount, radius):
@@ -206,94 +432,499 @@ def ring_points(r, y, count=8):
             for i in range(count)]
 
 
+def item_half(item, level, scale):
+    """Half the item's collider footprint along x and z, and half its diagonal (any turn)."""
+    lo, hi = bbox(SUSHI[item])
+    blo, bhi = bbox([SUSHI[item][0]])
+    vol = (bhi[0] - blo[0]) * (bhi[1] - blo[1]) * (bhi[2] - blo[2])
+    k = scale * level * 0.11 / vol ** (1.0 / 3.0)
+    hx, hz = 0.5 * k * (hi[0] - lo[0]), 0.5 * k * (hi[2] - lo[2])
+    return hx, hz, math.hypot(hx, hz)
+
+
+# Item kinds, their level and size factor: sizes rise with the level so every level-up opens
+# something bigger worth eating.
+KIND = {"Edamame": (1, 3.6), "Maki": (1, 5.0), "Nigiri": (2, 3.4), "Shrimp": (2, 3.2), "Tamago": (2, 3.4),
+        "Onigiri": (3, 3.6), "TeaCup": (3, 3.6), "Chopsticks": (3, 1.9), "SoyBottle": (4, 3.0),
+        "Bowl": (5, 3.4), "Lantern": (6, 3.4), "Table": (7, 3.4)}
+
+GAP = 0.3          # room kept between two groups
+WALL_MARGIN = 0.15
+START_CLEAR = 1.2  # the slime starts at the origin, 1 unit across
+ORIGIN = (0.0, 0.0)
+
+
+def spec(item, pattern, xp, foot, at=None, near=None, name=None, level=None, scale=None, spin_speed=None,
+         train_radius=None, reverse=False, **fields):
+    lv, sc = KIND[item]
+    return {"item": item, "pattern": pattern, "xp": xp, "foot": foot, "at": at, "near": near,
+            "name": name or item, "level": level or lv, "scale": scale or sc, "spin": spin_speed,
+            "train": train_radius, "reverse": reverse, "fields": fields}
+
+
+def _half(item, kw, turned=False):
+    lv, sc = KIND[item]
+    hx, hz, hr = item_half(item, kw.get("level") or lv, kw.get("scale") or sc)
+    return (hr, hr) if turned else (hx, hz)
+
+
+def grid(item, xp, rows, cols, gap=0.3, **kw):
+    hx, hz = _half(item, kw, kw.get("randomRotate", False))
+    d = round(2 * max(hx, hz) + gap, 3)
+    j = kw.get("randomLocalOffset", [0, 0, 0])
+    foot = ("rect", (cols - 1) * d / 2 + hx + j[0], (rows - 1) * d / 2 + hz + j[2])
+    return spec(item, "Rectangle", xp, foot, rows=rows, columns=cols, baseOffset=d, **kw)
+
+
+def stroke(item, xp, rows, cols, gap=0.3, **kw):
+    """A border of items; at the origin it rings the slime (others may sit inside or outside)."""
+    hx, hz = _half(item, kw, kw.get("randomRotate", False))
+    d = round(2 * max(hx, hz) + gap, 3)
+    wx, wz = (cols - 1) * d / 2, (rows - 1) * d / 2
+    if kw.get("at") == ORIGIN:
+        foot = ("ring", min(wx, wz) - max(hx, hz), math.hypot(wx + hx, wz + hz))
+    else:
+        foot = ("rect", wx + hx, wz + hz)
+    return spec(item, "RectangleStroke", xp, foot, rows=rows, columns=cols, baseOffset=d, **kw)
+
+
+def circle(item, xp, count, radius, **kw):
+    turned = kw.get("rotateTowardsCenter", False) or kw.get("randomRotate", False)
+    hx, hz = _half(item, kw, True)
+    h = hx if turned else max(hx, hz)
+    j = kw.get("randomLocalOffset", [0, 0, 0])
+    h += max(j[0], j[2])
+    # Neighbours on the ring keep apart whatever their turn: the ring widens for its items.
+    chord = 2 * hx * 1.45 + 0.12
+    if count > 1 and 2 * radius * math.sin(math.pi / count) < chord:
+        if kw.get("at") == ORIGIN:  # rings round the slime keep their radius and take fewer items
+            count = max(2, int(math.pi / math.asin(min(1.0, chord / (2 * radius)))))
+        else:
+            radius = round(chord / (2 * math.sin(math.pi / count)) + 0.05, 2)
+    if kw.get("at") == ORIGIN and not kw.get("spin_speed"):
+        foot = ("ring", radius - h, radius + h)
+    elif kw.get("spin_speed"):
+        foot = ("rect", radius + 1.45 * h, radius + 1.45 * h)  # the disc it sweeps
+    else:
+        foot = ("rect", radius + h, radius + h)
+    return spec(item, "Circle", xp, foot, elementCount=count, radius=radius, **kw)
+
+
+def pyramid(item, xp, rows, cols, gap=0.08, **kw):
+    hx, hz = _half(item, kw)
+    d = round(2 * max(hx, hz) + gap, 3)
+    foot = ("rect", (cols - 1) * d / 2 + hx, (rows - 1) * d / 2 + hz)
+    return spec(item, "Pyramid", xp, foot, rows=rows, columns=cols, baseOffset=d, **kw)
+
+
+def column(item, xp, count, **kw):
+    h = _half(item, kw, True)[0]
+    return spec(item, "Column", xp, ("rect", h, h), elementCount=count, **kw)
+
+
+def ring_train(item, xp, radius, count, spacing, **kw):
+    """Cars that ride a ring round the origin for ever."""
+    h = _half(item, kw, True)[0]
+    h *= 1.45  # a car's box turns with the track: its corners sweep wider than its length
+    return spec(item, "Spline", xp, ("ring", radius - h, radius + h), at=ORIGIN, train_radius=radius,
+                amount=count, baseOffset=spacing, **kw)
+
+
+def _fits(foot, pos, placed, inner):
+    kind, a, b = foot
+    x, z = pos
+    if kind == "rect":
+        x0, x1, z0, z1 = x - a, x + a, z - b, z + b
+        if x0 < -inner + WALL_MARGIN or x1 > inner - WALL_MARGIN or z0 < -inner + WALL_MARGIN or z1 > inner - WALL_MARGIN:
+            return False
+        nx, nz = min(max(0.0, x0), x1), min(max(0.0, z0), z1)
+        if math.hypot(nx, nz) < START_CLEAR + 0.1:
+            return False
+        for pk, pa, pb, (px, pz) in placed:
+            if pk == "rect":
+                if x0 < px + pa + GAP and px - pa < x1 + GAP and z0 < pz + pb + GAP and pz - pb < z1 + GAP:
+                    return False
+            else:  # a ring round (px, pz): wholly inside its hole or wholly outside it
+                far = max(math.hypot(cx - px, cz - pz) for cx in (x0, x1) for cz in (z0, z1))
+                qx, qz = min(max(px, x0), x1), min(max(pz, z0), z1)
+                near = math.hypot(qx - px, qz - pz)
+                if not (far < pa - GAP or near > pb + GAP):
+                    return False
+        return True
+    # a ring, always at the origin
+    if b > inner * 1.0 - WALL_MARGIN and b / math.sqrt(2) > inner - WALL_MARGIN:
+        return False
+    if a < START_CLEAR + 0.1:
+        return False
+    for pk, pa, pb, (px, pz) in placed:
+        if pk == "ring":
+            if not (b < pa - GAP or a > pb + GAP):
+                return False
+        else:
+            far = max(math.hypot(cx, cz) for cx in (px - pa, px + pa) for cz in (pz - pb, pz + pb))
+            qx, qz = min(max(0.0, px - pa), px + pa), min(max(0.0, pz - pb), pz + pb)
+            if not (far < a - GAP or math.hypot(qx, qz) > b + GAP):
+                return False
+    return True
+
+
+class NoRoom(Exception):
+    pass
+
+
+def layout(n, floor_scale, specs):
+    """Places every group: rings round the origin where they are, the others at the free spot
+    nearest to where they would like to be (`near`, a point in units of the inner half-size)."""
+    inner = 1.5 * floor_scale
+    placed, nodes = [], []
+    order = sorted(range(len(specs)), key=lambda i: 0 if specs[i]["at"] is not None else 1)
+    positions = {}
+    step = 0.2
+    cells = int(inner / step)
+    for i in order:
+        sp = specs[i]
+        if sp["at"] is not None:
+            if not _fits(sp["foot"], sp["at"], placed, inner):
+                raise SystemExit("level %d: %s does not fit at %s" % (n, sp["name"], sp["at"]))
+            pos = sp["at"]
+        else:
+            nx, nz = sp["near"] or (0.6, 0.6)
+            want = (nx * inner * 0.5, nz * inner * 0.5)  # groups crowd in towards the slime
+            best = None
+            for ix in range(-cells, cells + 1):
+                for iz in range(-cells, cells + 1):
+                    p = (ix * step, iz * step)
+                    dist = (p[0] - want[0]) ** 2 + (p[1] - want[1]) ** 2
+                    if best is not None and dist >= best[0]:
+                        continue
+                    if _fits(sp["foot"], p, placed, inner):
+                        best = (dist, p)
+            if best is None:
+                raise NoRoom("level %d: no room for %s on a floor of scale %s" % (n, sp["name"], floor_scale))
+            pos = (round(best[1][0], 2), round(best[1][1], 2))
+        placed.append((sp["foot"][0], sp["foot"][1], sp["foot"][2], pos))
+        positions[i] = pos
+    # The floor ends a little way past the outermost group.
+    extent = 0.0
+    for kind, a, b, (x, z) in placed:
+        extent = max(extent, abs(x) + a, abs(z) + b) if kind == "rect" else max(extent, b)
+    fitted = max(2.5, math.ceil((extent + 0.9) / 1.5 * 4) / 4)
+    for i, sp in enumerate(specs):
+        node = gen(sp["name"], sp["item"], sp["pattern"], sp["level"], sp["scale"], sp["xp"], positions[i],
+                   **sp["fields"])
+        if sp["spin"]:
+            spin(node, sp["spin"])
+        if sp["train"]:
+            pts = ring_points(sp["train"], rest_height(sp["item"], sp["level"], sp["scale"]), 16)
+            if sp["reverse"]:
+                pts.reverse()
+            train(node, pts)
+        nodes.append(node)
+    return nodes, min(floor_scale, fitted)
+
+
+def item_count(sp):
+    f, p = sp["fields"], sp["pattern"]
+    if p == "Rectangle":
+        return f["rows"] * f["columns"]
+    if p == "RectangleStroke":
+        return max(0, (f["rows"] + f["columns"]) * 2 - 4)
+    if p == "Pyramid":
+        return sum((f["rows"] - j) * (f["columns"] - j) for j in range(min(f["rows"], f["columns"])))
+    return f.get("elementCount", f.get("amount", 0))
+
+
+def reach(specs):
+    """The slime level reached by eating three quarters of everything, as the content test checks."""
+    by_level = {}
+    for sp in specs:
+        by_level[sp["level"]] = by_level.get(sp["level"], 0) + 0.75 * sp["xp"]
+    level, xp, eaten = 1, 0.0, set()
+    grew = True
+    while grew:
+        for l, x in by_level.items():
+            if l <= level and l not in eaten:
+                eaten.add(l)
+                xp += x
+        left, nxt = xp, 1
+        while left >= 20 * (nxt - 1) ** 2 + 50:
+            left -= 20 * (nxt - 1) ** 2 + 50
+            nxt += 1
+        grew = nxt > level
+        level = max(level, nxt)
+    return level
+
+
 def levels():
+    """Twenty levels: (floor scale, groups, data, place). The inner play area of a floor of scale
+    f is 3f across (the walls take the outer unit on each side), centred on the origin, where the
+    slime starts. `near` says where a group would like to be, in units of the inner half-size
+    (x to the right, z away from the camera); `layout` finds it free ground nearest to that."""
+    O = ORIGIN
     L = {}
-    # Levels 1-3: short and generous. Floor scale 3: inner area 9 x 9 units.
-    L[1] = (3, [gen("Edamame", "Edamame", "Rectangle", 1, 5, 40, (-2, -1), rows=4, columns=4, baseOffset=0.9),
-                gen("Maki", "Maki", "Circle", 1, 5, 30, (2, 1.5), elementCount=10, radius=1.6),
-                gen("Nigiri", "Nigiri", "Rectangle", 2, 4, 60, (1, -2.5), rows=2, columns=4, baseOffset=1.2)],
-            data_json(90, [("Maki", 8), ("Nigiri", 5)]))
-    L[2] = (3, [gen("Edamame", "Edamame", "RectangleStroke", 1, 5, 40, (0, 0), rows=6, columns=6, baseOffset=0.9),
-                gen("Maki", "Maki", "Rectangle", 1, 5, 30, (0, 0), rows=3, columns=3, baseOffset=0.8),
-                gen("Tamago", "Tamago", "Circle", 2, 4, 70, (0, 0), elementCount=12, radius=3.3,
-                    rotateTowardsCenter=True)],
-            data_json(90, [("Edamame", 15), ("Tamago", 8)]))
-    L[3] = (3, [gen("Maki", "Maki", "Spiral", 1, 5, 90, (0, 0), **spiral(40, 3.6)),
-                gen("Nigiri", "Nigiri", "Column", 2, 4, 60, (-3, -3), elementCount=5, randomRotate=True),
-                gen("Nigiri2", "Nigiri", "Column", 2, 4, 60, (3, 3), elementCount=5, randomRotate=True),
-                gen("Onigiri", "Onigiri", "Rectangle", 3, 3.5, 120, (3, -3), rows=2, columns=2, baseOffset=1.6)],
-            data_json(100, [("Maki", 25), ("Nigiri", 8), ("Onigiri", 3)]))
-    # Levels 4-9: bigger floors, more kinds, first spinning and hopping groups.
-    for n in range(4, 10):
-        k = n - 4
-        s = 4 if n < 7 else 5
-        half = 1.5 * s - 1.2
-        gens = [gen("Edamame", "Edamame", "Rectangle", 1, 5, 70, (0, 0), randomSpawn=True, amount=40 + 6 * k,
-                    width=2 * half, length=2 * half),
-                gen("Maki", "Maki", "Circle", 1, 5, 40, (-half / 2, half / 2), elementCount=12, radius=2.0,
-                    jump=True),
-                spin(gen("Shrimp", "Shrimp", "Circle", 2, 4, 80, (half / 2, half / 2), elementCount=10, radius=2.2,
-                         rotateTowardsCenter=True), 30),
-                gen("Tamago", "Tamago", "Pyramid", 2, 4, 90, (-half / 2, -half / 2), rows=3, columns=3,
-                    baseOffset=0.95),
-                gen("TeaCup", "TeaCup", "RectangleStroke", 3, 3.5, 150, (half / 2, -half / 2), rows=3, columns=4,
-                    baseOffset=1.4, randomLocalOffset=[0.15, 0, 0.15])]
-        targets = [("Maki", 10), ("Shrimp", 6 + k // 2), ("TeaCup", 5 + k // 3)]
-        if n >= 6:
-            gens.append(gen("SoyBottle", "SoyBottle", "Column", 4, 3, 160, (0, -half + 0.5), elementCount=4))
-            targets.append(("SoyBottle", 2 + k // 3))
-        if n >= 8:
-            gens.append(train(gen("Chopsticks", "Chopsticks", "Spline", 3, 1.9, 120, (0, 0), amount=12,
-                                  baseOffset=1.3), ring_points(half - 1.0, rest_height("Chopsticks", 3, 1.9))))
-            targets.append(("Chopsticks", 3))
-        L[n] = (s, gens, data_json(100 + 10 * k, targets))
-    # Levels 10-19: the repeating stretch, up to lanterns and tables.
-    for n in range(10, 20):
-        k = n - 10
-        s = 5 if n < 15 else 6
-        half = 1.5 * s - 1.5
-        q = half / 2
-        gens = [gen("Edamame", "Edamame", "Rectangle", 1, 5, 60, (0, 0), randomSpawn=True, amount=50 + 4 * k,
-                    width=2 * half, length=2 * half),
-                gen("Maki", "Maki", "Spiral", 1, 5, 50, (0, 0), **spiral(45, half)),
-                spin(gen("Nigiri", "Nigiri", "Circle", 2, 4, 90, (-q, q), elementCount=12, radius=2.4,
-                         rotateTowardsCenter=True), 25),
-                gen("Shrimp", "Shrimp", "Circle", 2, 4, 80, (q, q), elementCount=10, radius=2.0, jump=True),
-                gen("Tamago", "Tamago", "Pyramid", 3, 3.5, 150, (-q, -q), rows=4, columns=3, baseOffset=1.15),
-                gen("TeaCup", "TeaCup", "RectangleStroke", 3, 3.5, 150, (q, -q), rows=4, columns=4,
-                    baseOffset=1.4),
-                gen("SoyBottle", "SoyBottle", "Column", 4, 3, 200, (0, q), elementCount=5,
-                    rotationOffset=[0, 20, 0]),
-                train(gen("Chopsticks", "Chopsticks", "Spline", 4, 1.5, 200, (0, 0), amount=10, baseOffset=1.5),
-                      ring_points(half - 0.2, rest_height("Chopsticks", 4, 1.5))),
-                gen("Bowl", "Bowl", "Rectangle", 5, 2.6, 450, (0, -q), rows=2, columns=3, baseOffset=2.0)]
-        targets = [("Nigiri", 8), ("Tamago", 8), ("SoyBottle", 3), ("Bowl", 3 + k // 4)]
-        if n >= 13:
-            gens.append(gen("Lantern", "Lantern", "Circle", 6, 2.2, 600, (0, 0), elementCount=6, radius=half - 1.0,
-                            randomLocalOffset=[0.3, 0, 0.3]))
-            targets.append(("Lantern", 2 + k // 4))
-        if n >= 16:
-            gens.append(gen("Table", "Table", "Rectangle", 7, 1.8, 900, (0, 0), rows=1, columns=3, baseOffset=half * 0.6))
-            targets.append(("Table", 1 + (n >= 18)))
-        L[n] = (s, gens, data_json(150 + 8 * k, targets, rewards=(40 + 2 * k, 80 + 4 * k, 120 + 6 * k)))
-    # Level 20: the bonus level, a feast against the clock, no targets.
-    s = 5
-    half = 1.5 * s - 1.5
-    L[20] = (s, [gen("Edamame", "Edamame", "Rectangle", 1, 5, 60, (0, 0), rows=9, columns=9, baseOffset=1.2),
-                 gen("Maki", "Maki", "Spiral", 1, 5, 60, (0, 0), **spiral(60, half)),
-                 spin(gen("Nigiri", "Nigiri", "Circle", 2, 4, 100, (0, 0), elementCount=20, radius=half - 0.6,
-                          rotateTowardsCenter=True), 20),
-                 gen("Tamago", "Tamago", "Pyramid", 3, 3.5, 150, (-3, -3), rows=3, columns=3, baseOffset=1.15),
-                 gen("Onigiri", "Onigiri", "Pyramid", 3, 3.5, 150, (3, 3), rows=3, columns=3, baseOffset=1.2),
-                 gen("Bowl", "Bowl", "Rectangle", 4, 2.6, 200, (0, 0), rows=2, columns=2, baseOffset=3.0)],
-             data_json(60, [], bonus=True))
+    # 1. First bites, on the chef's board at a sushi bar: rows of edamame, a ring of maki, nigiri.
+    L[1] = (3, [grid("Edamame", 30, 3, 3, near=(-0.6, -0.5)),
+                circle("Maki", 30, 7, 1.1, near=(0.55, 0.5)),
+                grid("Nigiri", 70, 2, 3, near=(0.5, -0.55)),
+                grid("Maki", 25, 2, 3, name="MakiRow", near=(-0.55, 0.6))],
+            data_json(60, [("Maki", 8), ("Nigiri", 4)]),
+            place("counter", "#EBCB96", "#C49A63", "#F5E6CC"))
+    # 2. The bento box: four compartments, each a food of its own.
+    L[2] = (3.5, [grid("Edamame", 35, 4, 3, gap=0.15, near=(-0.55, -0.55)),
+                  grid("Maki", 35, 3, 4, gap=0.15, near=(0.55, -0.55)),
+                  stroke("Tamago", 60, 3, 4, gap=0.15, near=(-0.55, 0.55)),
+                  circle("Shrimp", 70, 5, 1.1, rotateTowardsCenter=True, near=(0.55, 0.55))],
+              data_json(70, [("Tamago", 8), ("Shrimp", 5)]),
+              place("counter", "#2B2B2B", "#B71C1C", "#F5E6CC", board="#2B2B2B", counter="#6D4C41"))
+    # 3. Rings round the slime on a low table; nigiri stacks in three corners, onigiri in the last.
+    L[3] = (3.5, [circle("Maki", 45, 10, 1.9, at=O),
+                  circle("Edamame", 55, 16, 3.1, at=O, rotateTowardsCenter=True),
+                  column("Nigiri", 25, 3, name="NigiriA", near=(-0.85, -0.85)),
+                  column("Nigiri", 25, 3, name="NigiriB", near=(0.85, 0.85)),
+                  column("Nigiri", 25, 3, name="NigiriC", near=(-0.85, 0.85)),
+                  pyramid("Onigiri", 70, 2, 2, near=(0.8, -0.8))],
+              data_json(80, [("Maki", 8), ("Nigiri", 6), ("Onigiri", 3)]),
+              place("tatami", "#B5651D", "#7B3F2A", "#FFF3E0", counter="#7B3F2A"))
+    # 4. A picnic where the food hops: jumping rings of maki and shrimp, an onigiri pyramid.
+    L[4] = (4, [grid("Edamame", 45, 4, 4, gap=0.2, near=(-0.55, -0.55)),
+                circle("Maki", 35, 8, 1.5, jump=True, near=(0.55, -0.55)),
+                circle("Shrimp", 110, 6, 1.6, jump=True, rotateTowardsCenter=True, near=(-0.55, 0.55)),
+                pyramid("Onigiri", 110, 3, 3, near=(0.55, 0.55))],
+            data_json(90, [("Shrimp", 5), ("Onigiri", 6)]),
+            place("park", "#E53935", "#FFFFFF", "#BFE6FF"))
+    # 5. Tea ceremony: a square of edamame round the slime, cups, chopsticks laid out.
+    L[5] = (4.5, [stroke("Edamame", 50, 5, 5, gap=0.2, at=O),
+                  grid("Maki", 30, 2, 5, gap=0.2, near=(0, -0.85)),
+                  stroke("TeaCup", 130, 3, 3, gap=0.2, near=(-0.7, 0.7)),
+                  pyramid("Tamago", 70, 2, 3, near=(0.7, 0.7)),
+                  grid("Chopsticks", 90, 1, 4, gap=0.25, near=(0.75, -0.1)),
+                  circle("Shrimp", 50, 5, 1.0, near=(-0.75, -0.1))],
+              data_json(100, [("TeaCup", 6), ("Chopsticks", 3), ("Tamago", 5)]),
+              place("tatami", "#D7B98E", "#8D5A3B", "#FFF3E0", cloth="#3949AB"))
+    # 6. The sushi train: nigiri ride a belt round the board, maki the other way inside it.
+    L[6] = (5, [ring_train("Nigiri", 150, 6.0, 14, 2.2),
+                ring_train("Maki", 40, 3.4, 9, 2.0, name="MakiTrain", reverse=True),
+                grid("Edamame", 40, 2, 2, gap=0.3, near=(-0.9, -0.9)),
+                grid("Edamame", 40, 2, 2, gap=0.3, name="Edamame2", near=(0.9, 0.9)),
+                stroke("Tamago", 100, 3, 3, gap=0.25, near=(-0.9, 0.9)),
+                column("SoyBottle", 120, 2, name="SoyA", near=(0.9, -0.9)),
+                column("SoyBottle", 120, 2, name="SoyB", near=(0.9, -0.5))],
+            data_json(110, [("Nigiri", 8), ("Tamago", 6), ("SoyBottle", 3)]),
+            place("counter", "#E8C99A", "#5D3A28", "#F5E6CC", cloth="#00695C"))
+    # 7. Soy towers in a kitchen: four towers to topple, a ring of maki round the slime.
+    L[7] = (5, [stroke("Maki", 40, 5, 5, gap=0.3, at=O),
+                grid("Edamame", 50, 4, 4, gap=0.2, near=(-0.7, -0.7)),
+                circle("Shrimp", 90, 6, 1.4, rotateTowardsCenter=True, near=(0.7, -0.7)),
+                pyramid("Tamago", 100, 3, 3, near=(-0.7, 0.7)),
+                grid("TeaCup", 120, 2, 3, gap=0.3, near=(0.7, 0.7)),
+                column("SoyBottle", 80, 3, name="TowerN", near=(0, 0.7)),
+                column("SoyBottle", 80, 3, name="TowerS", near=(0, -0.7)),
+                column("SoyBottle", 80, 3, name="TowerE", near=(0.7, 0)),
+                column("SoyBottle", 80, 3, name="TowerW", near=(-0.7, 0))],
+            data_json(120, [("SoyBottle", 6), ("TeaCup", 4), ("Shrimp", 6)]),
+            place("kitchen", "#CFD8DC", "#78909C", "#E3F2FD"))
+    # 8. Festival night: hopping shrimp, an onigiri pyramid, the first bowls at the far stall.
+    L[8] = (5.5, [circle("Maki", 40, 12, 2.0, at=O),
+                  grid("Edamame", 50, 4, 4, gap=0.2, near=(-0.7, -0.7)),
+                  circle("Shrimp", 90, 6, 1.4, jump=True, near=(0.7, -0.7)),
+                  pyramid("Onigiri", 130, 3, 3, near=(-0.7, 0.7)),
+                  stroke("TeaCup", 110, 3, 3, gap=0.25, near=(0.7, 0.7)),
+                  grid("SoyBottle", 240, 1, 3, gap=0.8, near=(0, -0.85)),
+                  grid("Bowl", 150, 1, 3, gap=0.6, near=(0, 0.85))],
+              data_json(130, [("Onigiri", 8), ("SoyBottle", 3), ("Bowl", 2)]),
+              place("street", "#C8A27A", "#6D4C41", "#1A2340"))
+    # 9. Spinning plates: four lazy susans turning both ways, soy stacks between them.
+    L[9] = (6, [stroke("Edamame", 80, 5, 5, gap=0.3, at=O),
+                circle("Nigiri", 80, 6, 1.6, rotateTowardsCenter=True, spin_speed=30, near=(-0.7, -0.7)),
+                circle("Shrimp", 80, 6, 1.6, rotateTowardsCenter=True, spin_speed=-30, near=(0.7, -0.7)),
+                circle("Tamago", 110, 6, 1.6, level=3, scale=3.0, spin_speed=25, near=(-0.7, 0.7)),
+                circle("TeaCup", 140, 6, 1.7, spin_speed=-25, near=(0.7, 0.7)),
+                column("SoyBottle", 180, 3, name="SoyS", near=(0, -0.8)),
+                column("SoyBottle", 180, 3, name="SoyN", near=(0, 0.8)),
+                grid("Bowl", 200, 2, 1, gap=0.5, near=(0.85, 0))],
+            data_json(140, [("Nigiri", 5), ("TeaCup", 5), ("Bowl", 2)]),
+            place("park", "#1E88E5", "#FFFFFF", "#CDEBFF", cloth="#FFFFFF", ground="#7CB342"))
+    # 10. The garden market: a train of tea cups circles the centre, bowls at the stalls.
+    L[10] = (6.5, [circle("Maki", 50, 12, 2.0, at=O),
+                   ring_train("TeaCup", 150, 4.3, 10, 2.4),
+                   grid("Edamame", 60, 4, 4, gap=0.2, near=(-0.75, -0.75)),
+                   grid("Nigiri", 100, 3, 3, gap=0.3, near=(0.75, -0.75)),
+                   pyramid("Onigiri", 150, 3, 3, near=(-0.75, 0.75)),
+                   grid("SoyBottle", 320, 2, 2, gap=0.6, near=(0.75, 0.75)),
+                   grid("Bowl", 200, 2, 1, gap=0.5, near=(0.85, 0)),
+                   grid("Bowl", 200, 2, 1, gap=0.5, name="Bowl2", near=(-0.85, 0))],
+               data_json(150, [("TeaCup", 7), ("SoyBottle", 3), ("Bowl", 3)]),
+               place("garden", "#D7B98E", "#8D6E63", "#E8F5E9"))
+    # 11. Chopstick lanes in a big kitchen: long rows to eat through, lanterns at the end.
+    L[11] = (7, [stroke("Maki", 60, 5, 5, gap=0.4, at=O),
+                 circle("Edamame", 70, 22, 4.3, at=O, rotateTowardsCenter=True),
+                 grid("Chopsticks", 120, 2, 5, gap=0.3, near=(-0.6, -0.8)),
+                 grid("Chopsticks", 120, 2, 5, gap=0.3, name="Chopsticks2", near=(0.6, 0.8)),
+                 grid("Nigiri", 110, 3, 4, gap=0.3, near=(0.75, -0.75)),
+                 pyramid("Tamago", 140, 3, 3, level=3, scale=3.0, near=(-0.75, 0.75)),
+                 column("SoyBottle", 160, 3, name="SoyS", near=(0.1, -0.85)),
+                 column("SoyBottle", 160, 3, name="SoyN", near=(-0.1, 0.85)),
+                 grid("Bowl", 300, 3, 1, gap=0.5, near=(0.85, 0)),
+                 grid("Lantern", 500, 2, 1, gap=0.6, near=(-0.85, 0))],
+             data_json(160, [("Chopsticks", 10), ("Bowl", 3), ("Lantern", 1)]),
+             place("kitchen", "#B0BEC5", "#546E7A", "#E1F5FE", food="#66BB6A"))
+    # 12. A field of pyramids at the night market: every size stacked, each one a climb.
+    L[12] = (7, [circle("Maki", 50, 12, 2.0, at=O),
+                 pyramid("Edamame", 60, 4, 4, near=(-0.75, -0.75)),
+                 pyramid("Nigiri", 90, 3, 4, near=(0.75, -0.75)),
+                 pyramid("Tamago", 120, 3, 3, level=3, scale=3.0, near=(-0.75, 0.75)),
+                 pyramid("TeaCup", 160, 3, 3, near=(0.75, 0.75)),
+                 pyramid("SoyBottle", 300, 2, 2, near=(0, -0.8)),
+                 pyramid("Bowl", 360, 2, 2, near=(0, 0.8)),
+                 pyramid("Onigiri", 150, 2, 3, near=(-0.85, 0)),
+                 grid("Lantern", 450, 2, 1, gap=0.6, near=(0.85, 0))],
+             data_json(170, [("TeaCup", 8), ("Bowl", 4), ("Lantern", 2)]),
+             place("street", "#8D6E63", "#4E342E", "#241B3A", cloth="#1565C0"))
+    # 13. Two islands in a tatami hall, each with its own train going round it.
+    L[13] = (8, [circle("Edamame", 50, 14, 2.2, at=O),
+                 ring_train("Shrimp", 120, 4.4, 10, 2.6, name="ShrimpTrain"),
+                 grid("Maki", 50, 3, 4, gap=0.2, near=(-0.45, -0.75)),
+                 grid("Nigiri", 110, 3, 3, gap=0.3, near=(0.45, -0.75)),
+                 pyramid("Onigiri", 150, 3, 3, near=(-0.75, 0.6)),
+                 stroke("TeaCup", 160, 3, 4, gap=0.3, near=(0.75, 0.6)),
+                 column("SoyBottle", 180, 3, name="SoyA", near=(-0.85, -0.2)),
+                 column("SoyBottle", 180, 3, name="SoyB", near=(0.85, -0.2)),
+                 grid("Bowl", 300, 1, 3, gap=0.5, near=(0, 0.85)),
+                 grid("Lantern", 500, 1, 2, gap=0.6, near=(0, -0.9))],
+             data_json(175, [("Shrimp", 6), ("SoyBottle", 4), ("Lantern", 2)]),
+             place("tatami", "#C9A66B", "#6D4C41", "#FFF8E1", cloth="#2E7D32"))
+    # 14. The pond ring: everything stands in rings round the pond where the slime starts.
+    L[14] = (8, [circle("Maki", 45, 12, 2.0, at=O),
+                 circle("Edamame", 55, 22, 3.3, at=O, rotateTowardsCenter=True),
+                 circle("Nigiri", 200, 20, 5.3, at=O, rotateTowardsCenter=True),
+                 circle("TeaCup", 260, 18, 7.4, at=O),
+                 circle("SoyBottle", 500, 16, 9.5, at=O),
+                 column("Bowl", 200, 2, name="BowlA", near=(-0.9, -0.9)),
+                 column("Bowl", 200, 2, name="BowlB", near=(0.9, 0.9)),
+                 grid("Lantern", 500, 1, 1, near=(-0.9, 0.9)),
+                 grid("Lantern", 500, 1, 1, name="Lantern2", near=(0.9, -0.9))],
+             data_json(180, [("Nigiri", 12), ("SoyBottle", 6), ("Lantern", 2)]),
+             place("garden", "#80CBC4", "#4DB6AC", "#E0F2F1", counter="#A1887F"))
+    # 15. Lantern alley: two long rows of lanterns down the street, tables at the far end.
+    L[15] = (8.5, [stroke("Maki", 50, 5, 5, gap=0.3, at=O),
+                   grid("Lantern", 900, 5, 1, gap=1.0, near=(-0.8, 0)),
+                   grid("Lantern", 900, 5, 1, gap=1.0, name="Lantern2", near=(0.8, 0)),
+                   grid("Edamame", 60, 3, 6, gap=0.2, near=(0, -0.75)),
+                   circle("Shrimp", 180, 9, 1.7, jump=True, near=(-0.35, 0.45)),
+                   circle("Nigiri", 180, 9, 1.7, near=(0.35, 0.45)),
+                   grid("TeaCup", 400, 2, 4, gap=0.3, near=(0, -0.45)),
+                   grid("Bowl", 360, 1, 3, gap=0.5, near=(0, 0.7)),
+                   grid("Table", 700, 1, 2, gap=1.0, near=(0, 0.92))],
+               data_json(185, [("Lantern", 6), ("Bowl", 3), ("Table", 1)]),
+               place("street", "#A1887F", "#5D4037", "#1B1F3B"))
+    # 16. The banquet: long tables down a tatami hall, food laid out between them.
+    L[16] = (9, [circle("Edamame", 50, 14, 2.2, at=O),
+                 grid("Table", 1400, 4, 1, gap=1.2, near=(-0.75, 0)),
+                 grid("Table", 1400, 4, 1, gap=1.2, name="Table2", near=(0.75, 0)),
+                 grid("Maki", 60, 2, 8, gap=0.2, near=(0, -0.8)),
+                 grid("Nigiri", 120, 2, 6, gap=0.3, near=(0, 0.8)),
+                 pyramid("Tamago", 140, 3, 3, level=3, scale=3.0, near=(-0.3, -0.45)),
+                 pyramid("Onigiri", 150, 3, 3, near=(0.3, -0.45)),
+                 grid("SoyBottle", 320, 1, 4, gap=0.6, near=(0, 0.5)),
+                 grid("Bowl", 400, 2, 2, gap=0.5, near=(-0.35, 0.3)),
+                 grid("Lantern", 800, 2, 1, gap=0.6, near=(0.35, 0.3))],
+             data_json(190, [("Onigiri", 8), ("Bowl", 3), ("Table", 3)]),
+             place("tatami", "#D7B98E", "#7B3F2A", "#FFF3E0", cloth="#6A1B9A"))
+    # 17. Twin trains at the bar: two belts running opposite ways, towers in the corners.
+    L[17] = (9, [circle("Maki", 45, 12, 2.0, at=O),
+                 ring_train("Nigiri", 140, 4.2, 12, 2.0),
+                 ring_train("TeaCup", 200, 7.6, 14, 3.0, name="TeaTrain", reverse=True),
+                 grid("Edamame", 60, 3, 3, gap=0.2, near=(-0.8, -0.8)),
+                 column("SoyBottle", 160, 4, name="TowerA", near=(0.85, -0.85)),
+                 column("SoyBottle", 160, 4, name="TowerB", near=(-0.85, 0.85)),
+                 pyramid("Bowl", 400, 2, 2, near=(0.8, 0.8)),
+                 grid("Lantern", 900, 1, 2, gap=0.6, near=(0, -0.9)),
+                 grid("Table", 700, 1, 1, near=(0, 0.9))],
+             data_json(195, [("Nigiri", 10), ("TeaCup", 10), ("Table", 1)]),
+             place("counter", "#F0D9B5", "#8D5A3B", "#F5E6CC", cloth="#AD1457"))
+    # 18. Towers and pyramids in a restaurant kitchen: tall stacks everywhere.
+    L[18] = (9.5, [stroke("Maki", 50, 5, 5, gap=0.3, at=O),
+                   column("Tamago", 60, 4, name="TamagoA", near=(-0.4, -0.4)),
+                   column("Tamago", 60, 4, name="TamagoB", near=(0.4, 0.4)),
+                   column("Nigiri", 60, 4, name="NigiriA", near=(0.4, -0.4)),
+                   column("Nigiri", 60, 4, name="NigiriB", near=(-0.4, 0.4)),
+                   pyramid("Edamame", 60, 4, 4, near=(-0.8, -0.8)),
+                   pyramid("TeaCup", 170, 3, 3, near=(0.8, -0.8)),
+                   pyramid("Onigiri", 170, 3, 3, near=(-0.8, 0.8)),
+                   column("SoyBottle", 200, 4, name="SoyA", near=(0, -0.8)),
+                   column("SoyBottle", 200, 4, name="SoyB", near=(0, 0.8)),
+                   pyramid("Bowl", 400, 2, 2, near=(0.8, 0.8)),
+                   column("Lantern", 600, 2, name="LanternA", near=(-0.85, 0)),
+                   column("Lantern", 600, 2, name="LanternB", near=(0.85, 0)),
+                   grid("Table", 800, 1, 1, near=(0.6, 0.3))],
+               data_json(200, [("SoyBottle", 6), ("Onigiri", 8), ("Lantern", 3)]),
+               place("kitchen", "#CFD8DC", "#455A64", "#ECEFF1", cloth="#8D6E63"))
+    # 19. The grand garden hall: spinning plates, a train, towers and the biggest tables.
+    L[19] = (10, [circle("Edamame", 60, 14, 2.2, at=O),
+                  ring_train("Chopsticks", 150, 6.0, 9, 3.6),
+                  circle("Maki", 60, 10, 1.8, spin_speed=30, near=(-0.7, -0.75)),
+                  circle("Nigiri", 110, 10, 1.9, rotateTowardsCenter=True, spin_speed=-30, near=(0.7, -0.75)),
+                  pyramid("Tamago", 140, 3, 3, level=3, scale=3.0, near=(-0.75, 0.7)),
+                  stroke("TeaCup", 180, 3, 4, gap=0.3, near=(0.75, 0.7)),
+                  column("SoyBottle", 200, 4, name="SoyA", near=(-0.3, -0.5)),
+                  column("SoyBottle", 200, 4, name="SoyB", near=(0.3, 0.5)),
+                  grid("Bowl", 450, 2, 2, gap=0.5, near=(0, -0.85)),
+                  grid("Lantern", 650, 1, 3, gap=0.6, near=(0, 0.85)),
+                  grid("Table", 1500, 2, 1, gap=1.0, near=(-0.9, 0)),
+                  grid("Table", 1500, 2, 1, gap=1.0, name="Table2", near=(0.9, 0))],
+              data_json(210, [("SoyBottle", 6), ("Lantern", 3), ("Table", 3)]),
+              place("garden", "#BCAAA4", "#6D4C41", "#E8F5E9", cloth="#558B2F"))
+    # 20. Bonus: the feast. A minute against the clock at a table heaped with everything.
+    L[20] = (7, [circle("Maki", 60, 12, 2.0, at=O),
+                 circle("Edamame", 60, 22, 3.3, at=O),
+                 grid("Nigiri", 120, 4, 4, gap=0.2, near=(-0.75, -0.75)),
+                 grid("Tamago", 120, 4, 4, gap=0.2, near=(0.75, -0.75)),
+                 pyramid("Onigiri", 160, 3, 3, near=(-0.75, 0.75)),
+                 pyramid("TeaCup", 160, 3, 3, near=(0.75, 0.75)),
+                 grid("Shrimp", 120, 2, 5, gap=0.2, near=(0, -0.85)),
+                 grid("SoyBottle", 300, 1, 4, gap=0.5, near=(0, 0.85)),
+                 grid("Bowl", 300, 2, 1, gap=0.5, near=(-0.9, 0)),
+                 grid("Bowl", 300, 2, 1, gap=0.5, name="Bowl2", near=(0.9, 0))],
+             data_json(60, [], bonus=True),
+             place("street", "#FFCC80", "#E65100", "#2A1B3D", cloth="#F9A825"))
     return L
 
 
+# Countdowns proposed by the calibration tool (tools/calibrate/calibrate_levels.py --apply), by
+# level; a level missing there keeps the seconds written in levels().
+TIMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_times.json")
+
+
+def calibrated_times():
+    if not os.path.exists(TIMES):
+        return {}
+    with open(TIMES) as f:
+        return {int(k): int(v) for k, v in json.load(f).items()}
+
+
 def main():
+    times = calibrated_times()
     write_items()
-    for n, (floor_scale, gens, data) in levels().items():
-        write("Levels/Level%d.json" % n, level_json(n, floor_scale, gens))
+    for n, (floor_scale, specs, data, where) in levels().items():
+        while True:  # a floor too small for its groups grows by half a step until they fit
+            try:
+                gens, floor_scale = layout(n, floor_scale, specs)
+                break
+            except NoRoom as e:
+                print(e)
+                floor_scale += 0.5
+        print("level %2d: floor %4.1f, %3d items, slime reaches level %d" %
+              (n, floor_scale, sum(item_count(sp) for sp in specs), reach(specs)))
+        if n in times and not data["bonusLevel"]:
+            data["levelTimeInSeconds"] = times[n]
+        placed = {}
+        for sp in specs:
+            placed[sp["item"]] = placed.get(sp["item"], 0) + item_count(sp)
+        for t in data["targets"]:
+            if t["requiredAmount"] > placed.get(t["collectibleName"], 0):
+                raise SystemExit("level %d asks for %d %s and places %d" % (n, t["requiredAmount"], t["collectibleName"],
+                                                                        placed.get(t["collectibleName"], 0)))
+        write("Levels/Level%d.json" % n, level_json(n, floor_scale, gens, where))
         write("LevelData/Level%d.json" % n, data)
 
 

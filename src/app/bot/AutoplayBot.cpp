@@ -84,7 +84,15 @@ void ApplyStartLevel(int level) {
     Engine::SaveStore::Save("displayLevel", level);
 }
 
-AutoplayBot::AutoplayBot(int attempts) : _attemptsWanted(attempts) {}
+AutoplayBot::AutoplayBot(int attempts, float skill, uint32_t seed)
+    : _attemptsWanted(attempts), _skill(std::clamp(skill, 0.05f, 1.0f)) {
+    if (Casual()) _random ^= seed * 2654435761u + 0x9E3779B9u;
+}
+
+float AutoplayBot::NextRandom() {
+    _random = _random * 1664525u + 1013904223u;
+    return static_cast<float>(_random >> 8) / static_cast<float>(1u << 24);
+}
 
 void AutoplayBot::Tick() {
     ++_frame;
@@ -226,6 +234,7 @@ void AutoplayBot::Leaving() {
 }
 
 void AutoplayBot::ReleaseFinger() {
+    _stick = {0.0f, 0.0f};
     if (!_fingerDown) return;
     Engine::ScriptedInput::Release(Finger, _fingerOrigin);
     _fingerDown = false;
@@ -249,8 +258,12 @@ Gameplay::Edible* AutoplayBot::ChooseTarget(const Engine::Vector3& from) {
         float distance = std::sqrt(d.x * d.x + d.z * d.z);
         bool isTarget = false;
         for (auto& n : targetNames) isTarget |= n == e->gameObject()->Name();
-        // Targets first: any target beats anything else within reach of the whole floor.
+        // Targets first: any target beats anything else within reach of the whole floor. A
+        // casual player misjudges distances and takes what is close when a target is far.
         float score = distance + (isTarget ? 0.0f : 1000.0f);
+        if (Casual())
+            score = distance * (1.0f + 2.0f * (1.0f - _skill) * NextRandom()) +
+                    (isTarget ? 0.0f : 6.0f / (1.0f - _skill));
         if (score < bestScore) {
             bestScore = score;
             best = e;
@@ -268,29 +281,50 @@ void AutoplayBot::Steer() {
         return;
     }
     Engine::Vector3 at = player->transform()->Position();
+    const int retargetFrames = Casual() ? static_cast<int>(RetargetFrames / _skill) : RetargetFrames;
     if (!_target || _frame >= _retargetFrame || _target->IsMovingToPlayer()) {
         _target = ChooseTarget(at);
-        _retargetFrame = _frame + RetargetFrames;
+        _retargetFrame = _frame + retargetFrames;
+        if (Casual()) {
+            _aimError = (NextRandom() * 2.0f - 1.0f) * (1.0f - _skill) * 0.7f;  // up to 20 degrees at 0.5
+            if (NextRandom() < 0.25f * (1.0f - _skill)) _pauseUntil = _frame + static_cast<int>(20 * (1.0f - _skill));
+            if (_target) _aimPoint = _target->transform()->Position();
+            _lookFrame = _frame;
+        }
     }
     // Headway check: stuck against something too big or a wall, go round it for a while.
+    const int stuckFrames = Casual() ? static_cast<int>(StuckFrames / _skill) : StuckFrames;
     Engine::Vector3 moved = at - _lastPosition;
     if (moved.x * moved.x + moved.z * moved.z > 0.04f) {
         _lastPosition = at;
         _progressFrame = _frame;
-    } else if (_frame - _progressFrame > StuckFrames && _frame >= _detourUntil) {
-        _random = _random * 1664525u + 1013904223u;
-        float angle = static_cast<float>(_random >> 8) / static_cast<float>(1u << 24) * 6.2831853f;
+    } else if (_frame - _progressFrame > stuckFrames && _frame >= _detourUntil) {
+        float angle = NextRandom() * 6.2831853f;
         _detour = {std::cos(angle), std::sin(angle)};
         _detourUntil = _frame + DetourFrames;
         if (_target) _avoid.push_back({_target, _frame + AvoidFrames});
         _target = {};
         _progressFrame = _frame;
     }
+    if (Casual() && _frame < _pauseUntil && _frame >= _detourUntil) {
+        ReleaseFinger();
+        return;
+    }
     Engine::Vector2 direction{0.0f, 0.0f};
     if (_frame < _detourUntil) direction = _detour;
     else if (_target) {
-        Engine::Vector3 d = _target->transform()->Position() - at;
+        // The casual player looks at a moving object again only every few frames.
+        const int lookFrames = 1 + static_cast<int>(12.0f * (1.0f - _skill));
+        if (!Casual() || _frame - _lookFrame >= lookFrames) {
+            _aimPoint = _target->transform()->Position();
+            _lookFrame = _frame;
+        }
+        Engine::Vector3 d = _aimPoint - at;
         direction = {d.x, d.z};
+        if (Casual()) {
+            float c = std::cos(_aimError), s = std::sin(_aimError);
+            direction = {c * direction.x - s * direction.y, s * direction.x + c * direction.y};
+        }
     }
     float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     if (length < 1e-4f) {
@@ -298,6 +332,19 @@ void AutoplayBot::Steer() {
         return;
     }
     direction /= length;
+    if (Casual()) {
+        // The thumb turns the stick gradually: at most `turn` radians a frame.
+        const float turn = 0.02f + 0.3f * _skill * _skill;
+        float held = std::atan2(_stick.y, _stick.x), wanted = std::atan2(direction.y, direction.x);
+        float delta = std::remainder(wanted - held, 6.2831853f);
+        if (_stick.x * _stick.x + _stick.y * _stick.y < 0.5f) {  // a fresh touch lands where it is meant
+            held = wanted;
+            delta = 0.0f;
+        }
+        held += std::clamp(delta, -turn, turn);
+        _stick = {std::cos(held), std::sin(held)};
+        direction = _stick;
+    }
     // The finger lands in the lower middle of the joystick's area and drags within the
     // stick's radius, as a thumb does.
     auto* area = stick->GetComponent<Engine::RectTransform>();

@@ -4,6 +4,7 @@
 // start control, holds a finger on the live joystick and steers the slime toward the nearest
 // object it can eat (objects still needed by a target first), and taps continue or retry on
 // the screen that ends the attempt. Each finished attempt is reported once.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,8 +54,12 @@ struct AttemptResult {
 
 class AutoplayBot {
 public:
-    // `attempts` <= 0: play on for ever.
-    explicit AutoplayBot(int attempts);
+    // `attempts` <= 0: play on for ever. `skill` in (0, 1]: 1 steers straight at the chosen
+    // object at once, as a practised player does; lower values look again less often, react
+    // later to being stuck, turn the stick gradually and a little off the mark, sometimes lift
+    // the thumb, and pick what is near over what the targets ask for, as a casual player does.
+    // `seed` varies the casual player's choices (the skill-1 bot does not use it).
+    explicit AutoplayBot(int attempts, float skill = 1.0f, uint32_t seed = 0);
 
     // Call once before every frame step.
     void Tick();
@@ -121,6 +126,16 @@ private:
     Engine::Vector2 _detour{1.0f, 0.0f};
     std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> _avoid;  // unreachable, until frame
     uint32_t _random = 12345u;
+    float NextRandom();  // uniform in [0, 1)
+
+    // Skill (see the constructor); at 1 none of the casual steering below applies.
+    float _skill = 1.0f;
+    bool Casual() const { return _skill < 1.0f; }
+    Engine::Vector2 _stick{0.0f, 0.0f};    // direction the thumb holds now
+    Engine::Vector3 _aimPoint{0.0f};       // where the casual player last saw the object
+    int _lookFrame = 0;                    // frame of that look
+    float _aimError = 0.0f;                // radians off the mark, drawn at each new choice
+    int _pauseUntil = 0;                   // thumb lifted until this frame
 };
 
 // Writes the save keys "level" and "displayLevel" as the debug panel does, so that the game

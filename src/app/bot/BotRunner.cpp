@@ -16,8 +16,8 @@ constexpr int MaxFramesPerAttempt = 60 * 60 * 12;
 }  // namespace
 
 int PlayHeadless(Engine::Runtime& rt, const AppOptions& o) {
-    const int attempts = o.attempts > 0 ? o.attempts : 1;
-    AutoplayBot bot(attempts);
+    const int attempts = o.attempts;  // 0: until stopped
+    AutoplayBot bot(attempts, o.skill, o.seed);
     bot.onAttempt = [](const AttemptResult& r) {
         std::printf("%s\n", r.ToJson().c_str());
         std::fflush(stdout);

@@ -33,6 +33,16 @@ void PanelManager::CloseAll(bool) {
 
 void PanelManager::Dispose() { _panels.clear(); }
 
+void PanelManager::OpenByName(const std::string& typeName) {
+    for (auto& [type, panel] : _panels) {
+        if (panel && ::CoreTemplate::Scripts::Core::SimpleTypeName(typeid(*panel.Get())) == typeName) {
+            panel->Open();
+            return;
+        }
+    }
+    CantFind(typeName);
+}
+
 void PanelManager::CantFind(const std::string& name) { Engine::Log::Error("Can't find panel of type " + name); }
 
 void PanelManager::NoPanel(const std::string& name) { Engine::Log::Error("No panel found of type " + name + "."); }

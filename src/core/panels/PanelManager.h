@@ -26,6 +26,9 @@ public:
     // `fadeIn` / `fadeOut` have no effect; they are kept for the callers' readability.
     template <class T> void Open(bool fadeIn = false);
     template <class T> void Close(bool fadeOut = false);
+    // Opens the panel whose type has this simple name ("ShopPanel"), for callers in a layer
+    // that cannot name the type; none: "Can't find panel of type <name>" as Open<T> logs it.
+    void OpenByName(const std::string& typeName);
     // Close() on every registered panel, open or not.
     void CloseAll(bool fadeOut = false);
     // The panel of type T, or null (an error logged).

@@ -1,6 +1,5 @@
 #include "core/scenes/GameBoot.h"
 
-#include "app/Runners.h"
 #include "engine/assets/TemplateScenes.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Runtime.h"
@@ -20,13 +19,5 @@ void GameBoot::Boot(Engine::Runtime& runtime) {
     RegisterBuildScenes(runtime);
     runtime.Scenes().LoadScene(0, Engine::LoadSceneMode::Single);
 }
-
-namespace {
-// The game's entry: the runner asks for it once the engine exists.
-const bool g_bootRegistered = [] {
-    Slurp::App::SetGameBoot(&GameBoot::Boot);
-    return true;
-}();
-}  // namespace
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -30,9 +30,10 @@ public:
     };
     // Registered in order at creation, unregistered in reverse order at destruction.
     static bool AddGameService(GameService service);
-    template <class T>
+    // A service of type `Impl`, registered under `T` (an interface the layers below know).
+    template <class T, class Impl = T>
     static bool AddGameService() {
-        return AddGameService({SimpleNameOf<T>(), [] { ServiceLocator::RegisterService<T>(std::make_shared<T>()); },
+        return AddGameService({SimpleNameOf<T>(), [] { ServiceLocator::RegisterService<T>(std::make_shared<Impl>()); },
                                [] { ServiceLocator::UnregisterService<T>(); }});
     }
     static const std::vector<GameService>& GameServices();

@@ -4,6 +4,12 @@
 namespace Engine {
 
 void PhysicsWorld::Impl::Step(float dt) {
+    Simulate(dt);
+    CollectTriggerPairs();
+    Deliver();
+}
+
+void PhysicsWorld::Impl::Simulate(float dt) {
     lastDt = dt;
     Flush();
     SyncFromTransforms();
@@ -12,8 +18,6 @@ void PhysicsWorld::Impl::Step(float dt) {
     sleepers.optimizeIncremental(1);
     world.stepSimulation(dt, 0, dt);
     WriteBack(dt);
-    CollectTriggerPairs();
-    Deliver();
 }
 
 void PhysicsWorld::Impl::SyncFromTransforms() {

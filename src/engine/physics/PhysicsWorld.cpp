@@ -72,6 +72,10 @@ PhysicsWorld* PhysicsWorld::Find() {
 
 void PhysicsWorld::OnFixedStep(float dt) { _impl->Step(dt); }
 
+void PhysicsWorld::Settle(int steps, float dt) {
+    for (int i = 0; i < steps; ++i) _impl->Simulate(dt);
+}
+
 Vector3 PhysicsWorld::Gravity() const { return Gl(_impl->world.getGravity()); }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {

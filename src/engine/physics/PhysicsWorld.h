@@ -45,6 +45,11 @@ public:
     static PhysicsWorld* Find();
 
     void OnFixedStep(float dt) override;
+    // Runs `steps` steps of `dt` seconds of the simulation alone, at once: bodies move and come
+    // to rest (and fall asleep), but no trigger pairs are formed and no callbacks run; pairs that
+    // touch afterwards are reported as beginning at the next ordinary step. For content built
+    // in one frame that must be at rest before it is first shown.
+    void Settle(int steps, float dt);
 
     // --- settings ---------------------------------------------------------------------------
     Vector3 Gravity() const;

@@ -1,6 +1,12 @@
 #include "engine/storage/DataFolder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -15,9 +21,55 @@ namespace {
 // The resolved folder of this engine run (resolving touches the disk; saves are frequent).
 class DataFolderState final : public System {
 public:
+    ~DataFolderState() override { Unlock(); }
+    void Unlock() {
+        if (lockFd >= 0) ::close(lockFd);  // closing releases the lock
+        lockFd = -1;
+    }
     bool resolved = false;
     std::string folder;
+    int lockFd = -1;  // holds the folder's lock for this engine run
+    DataFolder::Problem problem = DataFolder::Problem::None;
 };
+
+// Takes the folder's lock so that a second copy of the game cannot interleave its saves with
+// ours; false (logged) when another process holds it.
+bool Lock(DataFolderState& state, const std::string& folder) {
+    std::string path = (fs::path(folder) / ".lock").string();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        Log::Error("Data folder \"" + folder + "\": cannot open its lock file \"" + path + "\": " + std::strerror(errno) + ".");
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        char owner[32] = {};
+        ssize_t n = ::pread(fd, owner, sizeof owner - 1, 0);
+        std::string pid = n > 0 ? std::string(owner, static_cast<size_t>(n)) : "?";
+        while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+        Log::Error("Data folder \"" + folder + "\" is in use by another copy of the game (process " + pid +
+                   "); this one cannot save there.");
+        ::close(fd);
+        return false;
+    }
+    std::string me = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, me.data(), me.size(), 0);
+    state.Unlock();
+    state.lockFd = fd;
+    return true;
+}
+
+// True when files can be made in `folder` (it may exist read-only).
+bool Writable(const std::string& folder, std::string& why) {
+    std::string probe = (fs::path(folder) / (".probe-" + std::to_string(::getpid()))).string();
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
 
 // Creates and checks one candidate; empty with an error logged when it cannot be used.
 std::string Usable(const std::string& candidate) {
@@ -41,15 +93,29 @@ std::string Usable(const std::string& candidate) {
                    "\"; saves never go there. Choose another folder with --data-dir.");
         return {};
     }
+    std::string why;
+    if (!Writable(real, why)) {
+        Log::Error("Data folder \"" + real + "\" cannot be written to: " + why + ".");
+        return {};
+    }
     return real;
 }
 
-std::string Resolve(const std::string& configured) {
-    if (!configured.empty()) {
-        if (std::string f = Usable(configured); !f.empty()) return f;
-        Log::Warning("Using the user's data folder \"" + DataFolder::DefaultUserFolder() + "\" instead.");
+// An explicit folder that cannot be used is an error of its own: playing on in the player's
+// real folder instead would mix a test's or a tool's saves with theirs.
+std::string Resolve(const std::string& configured, DataFolderState* state) {
+    std::string folder = Usable(configured.empty() ? DataFolder::DefaultUserFolder() : configured);
+    if (!state) return folder;
+    if (folder.empty()) {
+        state->problem = DataFolder::Problem::Unusable;
+        return {};
     }
-    return Usable(DataFolder::DefaultUserFolder());
+    if (!Lock(*state, folder)) {
+        state->problem = DataFolder::Problem::InUse;
+        return {};
+    }
+    state->problem = DataFolder::Problem::None;
+    return folder;
 }
 }  // namespace
 
@@ -70,16 +136,22 @@ std::string DataFolder::SourceTreeOf(const std::string& folder) {
 
 std::string DataFolder::Path() {
     Runtime* rt = Runtime::Current();
-    if (!rt) return Resolve({});
+    if (!rt) return Resolve({}, nullptr);
     auto& state = rt->GetSystem<DataFolderState>();
     std::error_code ec;
     // Re-resolve when someone removed the folder meanwhile (tests, the player).
     if (!state.resolved || (!state.folder.empty() && !fs::is_directory(state.folder, ec))) {
-        state.folder = Resolve(rt->Settings().dataPath);
+        state.folder = Resolve(rt->Settings().dataPath, &state);
         state.resolved = true;
         rt->App().dataPath = state.folder;
     }
     return state.folder;
+}
+
+DataFolder::Problem DataFolder::CurrentProblem() {
+    Path();
+    Runtime* rt = Runtime::Current();
+    return rt ? rt->GetSystem<DataFolderState>().problem : Problem::None;
 }
 
 std::string DataFolder::File(const std::string& name) {

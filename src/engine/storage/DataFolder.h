@@ -1,14 +1,23 @@
 #pragma once
 // The folder for saves, preferences and analytics: RuntimeSettings::dataPath (the runner's
 // --data-dir), else the user's data directory ($XDG_DATA_HOME or ~/.local/share, then
-// "Slurp"). Created on first use. Never inside the source tree: such a folder is refused
-// with an error and the user's data directory is used instead.
+// "Slurp"). Created on first use. A folder inside the source tree, one that cannot be
+// created or written to, or one another copy of the game holds (a lock file, ".lock") is
+// refused with an error: there is then no data folder, nothing is saved, and the runner
+// stops. Symbolic links inside the folder are never followed by the stores.
 #include <string>
 
 namespace Engine {
 
 class DataFolder {
 public:
+    enum class Problem {
+        None,
+        Unusable,  // cannot be created or written to, or inside the source tree
+        InUse,     // another copy of the game holds its lock
+    };
+    // Why Path() is empty (resolving it first).
+    static Problem CurrentProblem();
     // Absolute, existing folder; empty (after an error) when no usable folder exists.
     // Also published as Application::PersistentDataPath().
     static std::string Path();

@@ -6,6 +6,7 @@
 #include "core/events/EventBuses.h"
 #include "core/panels/PanelManager.h"
 #include "core/services/ServiceLocator.h"
+#include "core/skins/ISkinSelection.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
@@ -20,10 +21,10 @@
 #include "gameplay/player/SlimePart.h"
 #include "hud/boosters/MagnetButton.h"
 #include "hud/player/PlayerPanel.h"
-#include "shop/SkinSaveManager.h"
 
 namespace Gameplay {
 
+using CoreTemplate::Scripts::Core::ISkinSelection;
 using CoreTemplate::Scripts::Core::ServiceLocator;
 using CoreTemplate::Scripts::Events::LevelEventBus;
 using CoreTemplate::Scripts::Events::LevelEventType;
@@ -115,8 +116,8 @@ void Player::SubscribeLevelEvents(bool subscribe) {
 
 void Player::ChangeSkin() {
     Enums::CharacterSkin selected = Enums::CharacterSkin::Fourth;
-    if (ServiceLocator::IsRegistered<Data::SkinSaveManager>())
-        selected = ServiceLocator::GetService<Data::SkinSaveManager>().SkinsSaveData().SelectedCharacterSkin();
+    if (ServiceLocator::IsRegistered<ISkinSelection>())
+        selected = ServiceLocator::GetService<ISkinSelection>().SelectedCharacterSkin();
     const std::string path = Enums::SkinTemplatePath(selected);
     auto skin = Engine::Resources::Load<Engine::Template>(path);
     if (!skin || !skin->Root() || !skin->Root()->GetComponent<Slime>()) {
@@ -134,10 +135,10 @@ void Player::ChangeSkin() {
 }
 
 void Player::Change() {
-    auto& record = ServiceLocator::GetService<Data::SkinSaveManager>().SkinsSaveData();
-    const int current = static_cast<int>(record.SelectedCharacterSkin());
+    auto& skins = ServiceLocator::GetService<ISkinSelection>();
+    const int current = static_cast<int>(skins.SelectedCharacterSkin());
     const int next = (current >= 3 && current <= 6) ? current + 1 : 3;
-    record.SetSelectedCharacterSkin(static_cast<Enums::CharacterSkin>(next));  // throws when not opened
+    skins.SetSelectedCharacterSkin(static_cast<Enums::CharacterSkin>(next));  // throws when not opened
     ChangeSkin();
 }
 

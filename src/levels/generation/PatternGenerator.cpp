@@ -1,5 +1,6 @@
 #include "levels/generation/PatternGenerator.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "core/services/Log.h"
@@ -56,6 +57,31 @@ void ColliderExtent(GameObject* item, float s, float& height, Vector3& offset) {
             offset = b.center * s;
         }
     }
+}
+
+// Height of everything that takes room in a stack: the union of the item's solid colliders
+// (itself and its children), or of its renderers when it has no collider. False when it has
+// neither.
+bool StackHeight(GameObject* item, float& height) {
+    bool found = false;
+    Engine::Bounds all;
+    for (auto* c : item->GetComponentsInChildren<Engine::Collider>(true)) {
+        if (c->IsTrigger()) continue;
+        Engine::Bounds b = c->Bounds();
+        if (found) all.Encapsulate(b);
+        else all = b;
+        found = true;
+    }
+    if (!found) {
+        for (auto* r : item->GetComponentsInChildren<Engine::Renderer>(true)) {
+            Engine::Bounds b = r->Bounds();
+            if (found) all.Encapsulate(b);
+            else all = b;
+            found = true;
+        }
+    }
+    height = found ? all.Size().y : 0.0f;
+    return found;
 }
 
 bool IsZero(const Vector3& v) {
@@ -268,8 +294,12 @@ void PatternGenerator::ColumnLayout() {
         SetupItem(item, xp);
         if (auto* edible = item->GetComponent<Gameplay::Edible>()) edible->Stack();
         ScaleObject(item);
-        if (auto* renderer = item->GetComponentInChildren<Engine::Renderer>(true)) {
-            float h = renderer->Bounds().Size().y;
+        // Each item rests on the one below by its whole collider (a bottle's neck and cap
+        // included): spacing by the first renderer alone sank every item into the one below
+        // and the tower toppled by itself. An item without a collider falls back to its
+        // renderers' bounds.
+        float h = 0.0f;
+        if (StackHeight(item, h)) {
             item->transform()->SetPosition(Vector3(base.x, base.y + height, base.z));
             height += h;
         }
@@ -323,8 +353,17 @@ void PatternGenerator::SplineLayout() {
     if (amount <= 0) return;
     const float xp = XpEach(xpTotal, amount);
     auto* ownSpline = GetComponent<Engine::Spline>();
+    const float length = spline->Length();
     for (int i = 0; i < amount; ++i) {
-        Engine::SplineSample at = spline->Evaluate(SplinePercent(i, amount, baseOffset));
+        double percent = SplinePercent(i, amount, baseOffset);
+        // A train's car starts where its positioner will keep it, `baseOffset` x i behind the
+        // leader: laid all on the leader's spot, the cars overlapped and burst apart.
+        if (baseOffset > 0.0f && length > 0.0f) {
+            double d = -static_cast<double>(baseOffset) * i;
+            d -= std::floor(d / length) * length;
+            percent = d / length;
+        }
+        Engine::SplineSample at = spline->Evaluate(percent);
         Quaternion facing = Engine::Quat::LookRotation(at.forward, Engine::Vec3::Up) * Engine::Quat::Euler(rotation);
         GameObject* item = CreateItemAt(at.position, facing);
         if (baseOffset > 0.0f) {

@@ -279,6 +279,7 @@ struct PhysicsWorld::Impl {
     // --- the step -----------------------------------------------------------------------------
 
     void Step(float dt);
+    void Simulate(float dt);  // the step without its trigger work (Settle runs this alone)
     void SyncFromTransforms();
     void SyncBodyFromTransform(BodyRec& b);
     void SyncColliderFromTransform(ColRec& c);

@@ -1,4 +1,4 @@
-#include "shop/CharacterSkin.h"
+#include "core/skins/CharacterSkin.h"
 
 namespace Enums {
 
