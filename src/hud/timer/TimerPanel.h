@@ -3,11 +3,18 @@
 // shows "mm:ss" and, on ordinary levels, a bar of three thirds that drain one after another.
 // At zero an ordinary level is lost (LevelLost, lose screen); a bonus level is completed
 // (LevelCompleted, level-complete screen). Freeze and pauses stop it; their ends restart it.
+// Once the targets are completed it never runs out, so a level that is won cannot be lost.
+// In the last `urgentSeconds` the time turns `urgentColor` and every whole second the pill
+// pulses with a tick.
+#include <memory>
 #include <string>
 
 #include "core/panels/Panel.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Transient.h"
 
 namespace UI {
 
@@ -23,6 +30,10 @@ public:
     Engine::Ref<Engine::Slider> slider1;     // first third (drains last)
     Engine::Ref<Engine::Slider> slider2;
     Engine::Ref<Engine::Slider> slider3;     // last third (drains first)
+    float urgentSeconds = 10.0f;                            // the last seconds that tick
+    Engine::Color urgentColor{0.93f, 0.16f, 0.22f, 1.0f};   // of the time in those seconds
+    Engine::Ref<Engine::Transform> pulseTarget;             // pulses on every tick (the time pill)
+    std::shared_ptr<Engine::AudioClip> tickSound;
 
     TimerPanel() = default;
     TimerPanel(const TimerPanel& other);
@@ -32,6 +43,9 @@ public:
     float Duration() const { return _duration; }
     float TimeRemaining() const { return _timeRemaining; }
     bool Running() const { return _timerRunning; }
+    bool Urgent() const { return _urgent.value; }
+    // Ticks played so far (one per whole second of the urgent stretch).
+    int Ticks() const { return _ticks.value; }
 
     // Once per level, before it starts; the countdown is not running afterwards.
     void Setup(float duration, bool bonusLevel);
@@ -45,6 +59,7 @@ public:
     void UnFreeze();
     void Pause();
     void UnPause();
+    void TargetsCompleted();
 
     // 3, 2 or 1 for a share of time left; not-a-number gives 1.
     static int StarsFor(float ratio);
@@ -59,12 +74,20 @@ private:
     void ShowTime(float t);
     void UpdateBar(float t);
     void TimeOut();
+    void ShowUrgency(float t);
+    void Tick();
 
     float _duration = 0.0f;
     float _timeRemaining = 0.0f;
     bool _timerRunning = false;
     bool _bonusLevel = false;
     bool _subscribed = false;
+    bool _levelEnded = false;  // targets completed: the countdown is over for good
+    Engine::Transient<bool> _urgent{false};
+    Engine::Transient<int> _lastTickSecond{-1};
+    Engine::Transient<int> _ticks{0};
+    Engine::Transient<Engine::Color> _normalColor;
+    Engine::Transient<Engine::Tween> _pulse;
 };
 
 }  // namespace UI

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/CoreTest.h"
 #include "core/events/EventBuses.h"
 #include "core/panels/PanelManager.h"
 #include "hud/timer/BoostPanel.h"
 #include "hud/timer/FreezeOverlay.h"
 #include "hud/timer/TimerPanel.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 
 using namespace Slurp::Test;
@@ -95,4 +98,44 @@ TEST_F(TimerPanelTest, ABoostPanelWithoutButtonsStartsTheCountdown) {
     EXPECT_TRUE(UI::FreezeOverlay::I()->gameObject()->activeSelf());
     LevelEventBus::Publish(LevelEventType::FreezeFinished);
     EXPECT_FALSE(UI::FreezeOverlay::I()->gameObject()->activeSelf());
+}
+
+// Completing the targets ends the countdown for good: neither the clock reaching zero nor a
+// pause or freeze ending afterwards loses the level.
+TEST_F(TimerPanelTest, AWonLevelIsNeverLost) {
+    timer->Setup(2, false);
+    timer->Run();
+    Step(4, 0.25f);
+    LevelEventBus::Publish(LevelEventType::TargetsCompleted);
+    LevelEventBus::Publish(LevelEventType::PauseFinished);
+    LevelEventBus::Publish(LevelEventType::FreezeFinished);
+    Step(20, 0.25f);
+    EXPECT_EQ(s_lost, 0);
+    EXPECT_FLOAT_EQ(timer->TimeRemaining(), 1.0f);
+}
+
+// The last ten seconds are red and tick once a second, with a pulse that never accumulates.
+TEST_F(TimerPanelTest, TheLastTenSecondsTurnRedAndTick) {
+    timer->timerText = Make("Text", timer->transform())->AddComponent<Engine::Label>();
+    timer->pulseTarget = timer->timerText->transform();
+    timer->timerText->SetColor(Engine::Color::White());
+    timer->Awake();  // takes the label's colour as the calm one
+    timer->Setup(15, false);
+    timer->Run();
+    Step(19, 0.25f);  // 10.25 s left
+    EXPECT_FALSE(timer->Urgent());
+    EXPECT_EQ(timer->timerText->GetColor(), Engine::Color::White());
+    float peak = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        Step(1, 0.1f);
+        peak = std::max(peak, timer->pulseTarget->LocalScale().x);
+    }
+    EXPECT_TRUE(timer->Urgent());
+    EXPECT_EQ(timer->timerText->GetColor(), timer->urgentColor);
+    EXPECT_EQ(timer->Ticks(), 3);  // 10, 9 and 8 seconds
+    EXPECT_GT(peak, 1.1f);
+    EXPECT_LT(peak, 1.2f);
+    Step(80, 0.1f);
+    EXPECT_EQ(timer->Ticks(), 10);
+    EXPECT_EQ(s_lost, 1);
 }
