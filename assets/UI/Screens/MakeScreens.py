@@ -270,7 +270,9 @@ def arrow_panel():
 
 
 def overlay_panel():
-    return simple_panel("OverlayPanel", [node("Dim", stretch(), {"type": "Image", "color": "#1B114099", "raycastTarget": True})])
+    # Far larger than any screen: a booster button moves the overlay next to itself, and the dim
+    # then covers the whole level around it.
+    return simple_panel("OverlayPanel", [node("Dim", rect((8000, 8000)), {"type": "Image", "color": "#1B114099", "raycastTarget": True})])
 
 
 def stick(kind):
@@ -351,13 +353,6 @@ def player_panel():
             "children": [node("Back", rect((180, 86), (40, 0)), shape("#FFFFFFD9", 43)), ring, badge, bar,
                          node("XpText", rect((140, 44), (52, 16)), label("0/50", 36, C["ink"], shadow=False)),
                          node("XpContainer", rect((200, 60), (52, -95)))]}
-
-
-def boost_panel():
-    # Its buttons arrive with the boosters; with none it starts the countdown when it wakes.
-    return {"name": "BoostPanel", "components": [rect((900, 180), (0, 60), (0.5, 0), pivot=(0.5, 0)),
-                                                 {"type": "CanvasGroup"}, {"type": "BoostPanel", "popup": {"path": "."},
-                                                                           "buttons": []}]}
 
 
 def freeze_overlay():
@@ -551,21 +546,27 @@ def debug_panel():
     return {"name": "DebugPanel", "active": False, "components": [stretch(), panel], "children": [popup]}
 
 
-import os
-os.makedirs("../../Scenes/Hud", exist_ok=True)
-os.makedirs("../Widgets", exist_ok=True)
-with open("../Widgets/WalletStrip.json", "w") as f:
-    json.dump(wallet_strip(), f, indent=1)
-    f.write("\n")
-for name, build in [("TimerPanel", timer_panel), ("TargetPanel", target_panel), ("PlayerPanel", player_panel),
-                    ("BoostPanel", boost_panel), ("FreezeOverlay", freeze_overlay)]:
-    with open("../../Scenes/Hud/" + name + ".json", "w") as f:
-        json.dump(build(), f, indent=1)
+def main():
+    import os
+    os.makedirs("../../Scenes/Hud", exist_ok=True)
+    os.makedirs("../Widgets", exist_ok=True)
+    with open("../Widgets/WalletStrip.json", "w") as f:
+        json.dump(wallet_strip(), f, indent=1)
         f.write("\n")
-for name, build in [("MainPanel", main_panel), ("GamePanel", game_panel), ("LevelCompletePanel", level_complete_panel),
-                    ("LosePanel", lose_panel), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
-                    ("JoystickPanel", joystick_panel), ("SettingsPanel", settings_panel),
-                    ("CurrencyPanel", currency_panel), ("DebugPanel", debug_panel)]:
-    with open(name + ".json", "w") as f:
-        json.dump(build(), f, indent=1)
-        f.write("\n")
+    # The boost panel and the booster pop-ups are written by ../../Boosters/MakeBoosters.py.
+    for name, build in [("TimerPanel", timer_panel), ("TargetPanel", target_panel), ("PlayerPanel", player_panel),
+                        ("FreezeOverlay", freeze_overlay)]:
+        with open("../../Scenes/Hud/" + name + ".json", "w") as f:
+            json.dump(build(), f, indent=1)
+            f.write("\n")
+    for name, build in [("MainPanel", main_panel), ("GamePanel", game_panel), ("LevelCompletePanel", level_complete_panel),
+                        ("LosePanel", lose_panel), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
+                        ("JoystickPanel", joystick_panel), ("SettingsPanel", settings_panel),
+                        ("CurrencyPanel", currency_panel), ("DebugPanel", debug_panel)]:
+        with open(name + ".json", "w") as f:
+            json.dump(build(), f, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -18,6 +18,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiTweens.h"
 #include "hud/player/PlayerPanel.h"
+#include "hud/markers/MarkerManager.h"
 #include "hud/targets/FlyingItemImage.h"
 #include "hud/targets/Target.h"
 #include "hud/timer/BoostPanel.h"
@@ -102,6 +103,8 @@ void TargetPanel::Setup(const std::vector<Data::CollectibleTarget>& targets, con
         _currentCounts[target.collectibleName] = t;
     }
     FitRow();
+    // The compass markers point at the groups of these items.
+    MarkerManager::I()->Setup(_insertionOrder, folder);
 }
 
 float TargetPanel::SlotX(int index, int count) const {

@@ -117,13 +117,13 @@ void TimerPanel::UpdateBar(float t) {
 }
 
 void TimerPanel::Update() {
-    if (!_timerRunning || _levelEnded) return;
+    if (!Running()) return;
     _timeRemaining -= Engine::Time::DeltaTime();
     ShowTime(_timeRemaining);
     ShowUrgency(_timeRemaining);
     if (!_bonusLevel) UpdateBar(_timeRemaining);
     if (_timeRemaining > 0.0f) return;
-    _timerRunning = false;
+    _started = false;
     TimeOut();
 }
 
@@ -165,25 +165,25 @@ void TimerPanel::Tick() {
 
 void TimerPanel::TargetsCompleted() {
     _levelEnded = true;
-    _timerRunning = false;
+    _started = false;
 }
 
 void TimerPanel::Freeze() {
-    _timerRunning = false;
+    _frozen = true;
     if (freeze) freeze->SetActive(true);
 }
 
 void TimerPanel::UnFreeze() {
-    _timerRunning = true;
+    _frozen = false;
     if (freeze) freeze->SetActive(false);
 }
 
 void TimerPanel::Pause() {
-    _timerRunning = false;
+    _paused = true;
 }
 
 void TimerPanel::UnPause() {
-    _timerRunning = true;
+    _paused = false;
 }
 
 }  // namespace UI

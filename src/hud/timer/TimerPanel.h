@@ -2,10 +2,11 @@
 // The level's countdown: counts down every frame while running and while its panel is active,
 // shows "mm:ss" and, on ordinary levels, a bar of three thirds that drain one after another.
 // At zero an ordinary level is lost (LevelLost, lose screen); a bonus level is completed
-// (LevelCompleted, level-complete screen). Freeze and pauses stop it; their ends restart it.
-// Once the targets are completed it never runs out, so a level that is won cannot be lost.
-// In the last `urgentSeconds` the time turns `urgentColor` and every whole second the pill
-// pulses with a tick.
+// (LevelCompleted, level-complete screen). It moves only once started (Run), and never while
+// paused or frozen: the end of a pause during a Freeze, or of a Freeze before the start, leaves
+// it standing. Once the targets are completed it never runs out, so a level that is won cannot
+// be lost. In the last `urgentSeconds` the time turns `urgentColor` and every whole second the
+// pill pulses with a tick.
 #include <memory>
 #include <string>
 
@@ -42,7 +43,11 @@ public:
     std::string TimerText() const { return timerText ? timerText->Text() : std::string(); }
     float Duration() const { return _duration; }
     float TimeRemaining() const { return _timeRemaining; }
-    bool Running() const { return _timerRunning; }
+    // Started, not paused, not frozen and the targets not completed.
+    bool Running() const { return _started && !_paused && !_frozen && !_levelEnded; }
+    bool Started() const { return _started; }
+    bool Paused() const { return _paused; }
+    bool Frozen() const { return _frozen; }
     bool Urgent() const { return _urgent.value; }
     // Ticks played so far (one per whole second of the urgent stretch).
     int Ticks() const { return _ticks.value; }
@@ -51,8 +56,8 @@ public:
     void Setup(float duration, bool bonusLevel);
     // Stars for the current share of time left (1 when the duration is 0).
     int Stars() const;
-    void Run() { _timerRunning = true; }
-    void StopTimer() { _timerRunning = false; }
+    void Run() { _started = true; }
+    void StopTimer() { _started = false; }
 
     // Level event handlers.
     void Freeze();
@@ -79,7 +84,9 @@ private:
 
     float _duration = 0.0f;
     float _timeRemaining = 0.0f;
-    bool _timerRunning = false;
+    bool _started = false;  // Run() was called and the time has not run out
+    bool _paused = false;   // between PauseStarted and PauseFinished
+    bool _frozen = false;   // between FreezeStarted and FreezeFinished
     bool _bonusLevel = false;
     bool _subscribed = false;
     bool _levelEnded = false;  // targets completed: the countdown is over for good

@@ -74,15 +74,43 @@ TEST_F(TimerPanelTest, TimeOutLosesAnOrdinaryLevelAndCompletesABonusLevel) {
     EXPECT_EQ(s_lost, 1);
 }
 
-TEST_F(TimerPanelTest, PauseAndFreezeStopTheCountdownAndTheirEndsRestartIt) {
-    timer->Setup(60, false);
-    LevelEventBus::Publish(LevelEventType::FreezeFinished);  // starts a countdown never started
-    EXPECT_TRUE(timer->Running());
-    LevelEventBus::Publish(LevelEventType::PauseStarted);
-    Step(60, 0.1f);
-    EXPECT_FLOAT_EQ(timer->TimeRemaining(), 60.0f);
-    LevelEventBus::Publish(LevelEventType::PauseFinished);
-    EXPECT_TRUE(timer->Running());
+// The countdown moves only when started, not paused and not frozen, whatever order the
+// events come in: the end of a pause during a Freeze, or of a Freeze or a pause before the
+// start, must not set it going.
+TEST_F(TimerPanelTest, CountdownRunsOnlyWhenStartedNotPausedAndNotFrozen) {
+    using E = LevelEventType;
+    const E Start = E::LevelStarted;  // stands for Run() in the scripts below
+    struct Case {
+        const char* name;
+        std::vector<E> script;
+        bool running;
+    };
+    const std::vector<Case> cases = {
+        {"not started", {}, false},
+        {"started", {Start}, true},
+        {"freeze ends before the start", {E::FreezeStarted, E::FreezeFinished}, false},
+        {"pause ends before the start", {E::PauseStarted, E::PauseFinished}, false},
+        {"paused", {Start, E::PauseStarted}, false},
+        {"pause over", {Start, E::PauseStarted, E::PauseFinished}, true},
+        {"pause during a freeze", {Start, E::FreezeStarted, E::PauseStarted, E::PauseFinished}, false},
+        {"freeze over after the pause", {Start, E::FreezeStarted, E::PauseStarted, E::PauseFinished, E::FreezeFinished}, true},
+        {"freeze ends during a pause", {Start, E::PauseStarted, E::FreezeStarted, E::FreezeFinished}, false},
+        {"started while frozen (a free Freeze)", {E::FreezeStarted, Start}, false},
+        {"free Freeze over", {E::FreezeStarted, Start, E::FreezeFinished}, true},
+    };
+    for (const Case& c : cases) {
+        timer->Setup(60, false);
+        timer->StopTimer();
+        timer->UnFreeze();
+        timer->UnPause();
+        for (E e : c.script) {
+            if (e == Start) timer->Run();
+            else LevelEventBus::Publish(e);
+        }
+        EXPECT_EQ(timer->Running(), c.running) << c.name;
+        Step(30, 0.1f);
+        EXPECT_EQ(timer->TimeRemaining() < 60.0f, c.running) << c.name;
+    }
 }
 
 TEST_F(TimerPanelTest, ABoostPanelWithoutButtonsStartsTheCountdown) {
