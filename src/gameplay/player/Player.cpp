@@ -106,8 +106,9 @@ void Player::SubscribeLevelEvents(bool subscribe) {
     // The shop selected another skin: put it on at once.
     using CoreTemplate::Scripts::Events::SkinEventBus;
     using CoreTemplate::Scripts::Events::SkinEventType;
-    if (subscribe) SkinEventBus::Subscribe(SkinEventType::SkinSelected, L(this, &Player::ChangeSkin));
-    else SkinEventBus::Unsubscribe(SkinEventType::SkinSelected, L(this, &Player::ChangeSkin));
+    void (Player::*redress)() = &Player::ChangeSkin;
+    if (subscribe) SkinEventBus::Subscribe(SkinEventType::SkinSelected, L(this, redress));
+    else SkinEventBus::Unsubscribe(SkinEventType::SkinSelected, L(this, redress));
     _subscribed = subscribe;
 }
 
