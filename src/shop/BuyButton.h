@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Signal.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace UI::Shop {
 
@@ -46,7 +46,7 @@ public:
 
 private:
     void OnClick();
-    Engine::Transient<bool> _isLock{false};
+    Engine::Transient<bool> _isLock;
     Engine::Transient<Engine::Tween> _shake;
 };
 

@@ -3,7 +3,7 @@
 // per second (a positive speed turns the negative way), with no tilt. The angle stays within
 // (-360, 360).
 #include "engine/core/Component.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace Gameplay {
 
@@ -17,7 +17,7 @@ public:
     float CurrentRotation() const { return _currentRotation.value; }
 
 private:
-    Engine::Transient<float> _currentRotation{0.0f};
+    Engine::Transient<float> _currentRotation;
 };
 
 }  // namespace Gameplay

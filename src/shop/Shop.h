@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Signal.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 #include "shop/ShopItemViewFactory.h"
 #include "shop/SkinShopItemData.h"
 #include "shop/SkinVisitors.h"
@@ -47,8 +47,8 @@ public:
 private:
     void OnCellClick(ShopItemView* cell);
     Engine::Transient<std::vector<Engine::Ref<ShopItemView>>> _shopItems;
-    Engine::Transient<OpenedSkinsChecker*> _openedSkinsChecker{nullptr};
-    Engine::Transient<SelectedSkinsChecker*> _selectedSkinsChecker{nullptr};
+    Engine::Transient<OpenedSkinsChecker*> _openedSkinsChecker;
+    Engine::Transient<SelectedSkinsChecker*> _selectedSkinsChecker;
 };
 
 }  // namespace UI::Shop

@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Signal.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 #include "shop/ShopItemData.h"
 
 namespace UI::Shop {
@@ -55,8 +55,8 @@ private:
     void SetBackground(const std::shared_ptr<Engine::Sprite>& sprite, const Engine::Color& color);
     Engine::Transient<Engine::Ref<Engine::Image>> _backgroundImage;
     Engine::Transient<std::shared_ptr<Data::ShopItemData>> _item;
-    Engine::Transient<bool> _isLocked{false};
-    Engine::Transient<bool> _highlighted{false};
+    Engine::Transient<bool> _isLocked;
+    Engine::Transient<bool> _highlighted;
 };
 
 }  // namespace UI::Shop

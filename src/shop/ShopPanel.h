@@ -17,7 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 #include "shop/BuyButton.h"
 #include "shop/Shop.h"
 #include "shop/ShopCategoryButton.h"
@@ -80,7 +80,7 @@ private:
     Engine::Transient<std::shared_ptr<SkinUnlocker>> _skinUnlocker;
     Engine::Transient<std::shared_ptr<OpenedSkinsChecker>> _openedSkinsChecker;
     Engine::Transient<std::shared_ptr<SelectedSkinsChecker>> _selectedSkinsChecker;
-    Engine::Transient<bool> _subscribed{false};
+    Engine::Transient<bool> _subscribed;
 };
 
 }  // namespace UI::Shop

@@ -9,7 +9,7 @@
 #include "core/services/Singleton.h"
 #include "engine/assets/Template.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 #include "shop/Rotator.h"
 
 namespace Gameplay {

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace UI::Shop {
 

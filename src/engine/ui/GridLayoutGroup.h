@@ -12,7 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace Engine {
 
@@ -41,7 +41,7 @@ private:
     // The active children in order, as last laid out: a cell made, switched or moved shows here.
     std::vector<const void*> ActiveChildren() const;
     Transient<std::vector<const void*>> _laidOutChildren;
-    Transient<float> _laidOutWidth{-1.0f};
+    Transient<float, -1.0f> _laidOutWidth;
 };
 
 }  // namespace Engine
