@@ -13,6 +13,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/storage/SaveStore.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/RectTransform.h"
 #include "gameplay/haptics/Haptics.h"
 #include "hud/offers/BuyBonusPanel.h"
 #include "hud/timer/TimerPanel.h"
@@ -141,7 +142,13 @@ void CounterButtonBase::ShowArrow() {
     Panels::ArrowPanel* arrow = _arrow.value.Get();
     if (!arrow) return;
     arrow->transform()->SetParent(transform(), false);
-    arrow->transform()->SetLocalPosition(Engine::Vector3(0.0f, ArrowHeight, 0.0f));
+    // A rectangle places itself from its anchors: centre it on the button, then lift it.
+    if (auto* rt = arrow->GetComponent<Engine::RectTransform>()) {
+        rt->SetAnchors(Engine::Vector2(0.5f), Engine::Vector2(0.5f));
+        rt->SetAnchoredPosition(Engine::Vector2(0.0f, ArrowHeight));
+    } else {
+        arrow->transform()->SetLocalPosition(Engine::Vector3(0.0f, ArrowHeight, 0.0f));
+    }
     arrow->Open();
 }
 
