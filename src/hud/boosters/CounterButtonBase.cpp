@@ -57,6 +57,7 @@ void CounterButtonBase::Awake() {
     LevelEventBus::Subscribe(LevelEventType::BoostersChanged, Listener(this, &CounterButtonBase::BoostersChanged));
     LevelEventBus::Subscribe(LevelEventType::PauseStarted, Listener(this, &CounterButtonBase::Pause));
     LevelEventBus::Subscribe(LevelEventType::PauseFinished, Listener(this, &CounterButtonBase::UnPause));
+    LevelEventBus::Subscribe(LevelEventType::TargetsCompleted, Listener(this, &CounterButtonBase::TargetsCompleted));
     _subscribed = true;
 }
 
@@ -65,6 +66,7 @@ void CounterButtonBase::OnDestroy() {
     LevelEventBus::Unsubscribe(LevelEventType::BoostersChanged, Listener(this, &CounterButtonBase::BoostersChanged));
     LevelEventBus::Unsubscribe(LevelEventType::PauseStarted, Listener(this, &CounterButtonBase::Pause));
     LevelEventBus::Unsubscribe(LevelEventType::PauseFinished, Listener(this, &CounterButtonBase::UnPause));
+    LevelEventBus::Unsubscribe(LevelEventType::TargetsCompleted, Listener(this, &CounterButtonBase::TargetsCompleted));
     _subscribed = false;
 }
 
@@ -241,6 +243,14 @@ void CounterButtonBase::UnPause() {
     _paused = false;
     if (_wasActive) _timerIsActive = true;
     _wasActive = false;
+}
+
+void CounterButtonBase::TargetsCompleted() {
+    if (!_timerIsActive && !_wasActive) return;
+    _wasActive = false;
+    SetActive(fillBg, false);
+    OnFinishTimer();
+    ResetTimer();
 }
 
 void CounterButtonBase::BoostersChanged() {

@@ -268,6 +268,20 @@ TEST_F(BoosterButtonTest, AUseKeepsItsTimeOverPausesThatPairUp) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "finish"), 1);
 }
 
+TEST_F(BoosterButtonTest, AUseStillRunningWhenTheTargetsAreDoneEndsThere) {
+    SaveStock("Freeze", 1);
+    TestButton* b = MakeButton(Booster(Data::BoosterType::Freeze, 3), 6);
+    TestButton* idle = MakeButton(Booster(Data::BoosterType::Enlarge, 3), 6);
+    Press(b);
+    Step(60);
+    LevelEventBus::Publish(LevelEventType::TargetsCompleted);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start", "finish"})) << "one finish, and none from the idle button";
+    EXPECT_FALSE(b->TimerIsActive());
+    EXPECT_FALSE(idle->TimerIsActive());
+    Step(11 * 60);
+    EXPECT_EQ(journal.size(), 2u);
+}
+
 TEST_F(BoosterButtonTest, TheBuyPopupPausesOnceChargesOnceAndShowsTheBalance) {
     SaveStock("Magnet", 1);
     GiveMoney(250);
