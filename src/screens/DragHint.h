@@ -3,7 +3,7 @@
 // drags it from side to side, on real time, while its object is active.
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace Panels {
 
@@ -28,7 +28,7 @@ public:
 
 private:
     void Place();
-    Engine::Transient<float> _time{0.0f};
+    Engine::Transient<float> _time;
 };
 
 }  // namespace Panels

@@ -59,8 +59,10 @@ struct AttemptResult {
     float timeLeft = 0;     // seconds on the countdown at the end
     int frames = 0;         // frames from the start press to the end screen
     std::array<int, 4> boostersUsed{};  // uses started, by booster type (Enlarge, Magnet, Compass, Freeze)
+    int slimeLevel = 0;     // the slime's level at the end
+    float cameraY = 0;      // the height the gameplay camera's offset settles at (its target at the end)
     // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…,
-    //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…}}
+    //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…}
     std::string ToJson() const;
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/services/Singleton.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 #include "hud/player/ParticleTextEffect.h"
 
 namespace UI {
@@ -44,8 +44,8 @@ private:
     void SayPhrase(float r, const std::string& phrase);
 
     static inline Engine::Ref<OmNomText> s_current;
-    Engine::Transient<double> _lastSaid{-1e9};
-    Engine::Transient<int> _said{0};
+    Engine::Transient<double, -1e9> _lastSaid;
+    Engine::Transient<int> _said;
 };
 
 }  // namespace UI

@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace UI {
 
@@ -42,7 +42,7 @@ public:
 private:
     void Place();
 
-    Engine::Transient<float> _age{1e9f};
+    Engine::Transient<float, 1e9f> _age;
 };
 
 }  // namespace UI
