@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
+#include "core/saves/CurrencySaveManager.h"
 #include "engine/core/Screen.h"
 #include "hud/targets/Target.h"
 #include "hud/targets/TargetPanel.h"
@@ -362,4 +363,27 @@ TEST_F(ScreensTest, TheLoseCardShowsTheTargetsLeft) {
     auto* dim = lose->transform()->Find("Dim");
     ASSERT_NE(dim, nullptr);
     EXPECT_GT(dim->GetComponent<Engine::CanvasGroup>()->Alpha(), 0.95f) << "the dim has faded in";
+}
+
+// A completed level: the earned coins fly from the coins row into the wallet pill, which counts
+// from the balance before the level up to the new one as they land.
+TEST_F(ScreensTest, EarnedCoinsFlyIntoTheWallet) {
+    BootAndStart(2, 2);
+    for (const auto& card : Find<UI::TargetPanel>()->Targets())
+        for (int i = card->Count(); i > 0; --i)
+            CoreTemplate::Scripts::Events::TargetEventBus::Publish(CoreTemplate::Scripts::Events::TargetEventType::EdibleCollect,
+                                                                  card->gameObject()->Name());
+    ASSERT_TRUE(Find<UI::TargetPanel>()->IsLevelFinished()) << Find<UI::TargetPanel>()->Targets().size();
+    StepSeconds(3.2f);  // the complete screen is open and revealed
+    auto* done = Find<LevelCompletePanel>();
+    ASSERT_TRUE(IsOpen(done));
+    ASSERT_GT(done->CoinsShown(), 0);
+    ASSERT_TRUE(IsOpen(done->wallet.Get()));
+    const int balance = CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
+                            .CurrencySaveData().Money();
+    EXPECT_EQ(done->walletText->Text(), std::to_string(balance - done->CoinsShown())) << "the balance before the level";
+    StepSeconds(4.0f);
+    EXPECT_EQ(done->CoinsFlown(), std::min(10, done->CoinsShown()));
+    EXPECT_EQ(done->CoinsLanded(), done->CoinsFlown());
+    EXPECT_EQ(done->walletText->Text(), std::to_string(balance));
 }

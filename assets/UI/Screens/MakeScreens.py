@@ -227,6 +227,10 @@ def level_complete_panel():
     popup = node("Popup", stretch(), {"type": "CanvasGroup", "alpha": 0},
                  {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"]}, children=[content])
     confetti = node("Confetti", stretch(), {"type": "UiConfetti"}, active=False)
+    # Where the main screen's wallet strip sits: the earned coins fly into it.
+    wallet = wallet_pill(rect((300, 104), (180, -300), (0, 1)))
+    wallet["active"] = False
+    wallet_area = node("WalletArea", stretch(), {"type": "SafeAreaPanel"}, children=[wallet])
     base = "Popup/Content/Card/"
     panel = {"type": "LevelCompletePanel", "popup": {"path": "Popup"},
              "openAnimation": {"enabled": True, "value": {"path": "Popup"}},
@@ -237,8 +241,17 @@ def level_complete_panel():
              "stars": [{"path": base + "Stars/Slot%d/Star" % i} for i in (1, 2, 3)],
              "animationDuration": 1, "delayBetweenStars": 0.5, "delayBeforeStarAnimation": 0.2,
              "confetti": {"path": "Confetti"}, "enlargedScale": [2, 2], "initialPosition": [0, 400],
-             "starSound": "Sounds/Star", "coinSound": "Sounds/Coin"}
-    return {"name": "LevelCompletePanel", "active": False, "components": [stretch(), panel], "children": [end_dim(), popup, confetti]}
+             "starSound": "Sounds/Star", "coinSound": "Sounds/Coin",
+             "wallet": {"path": "WalletArea/Pill"}, "walletText": {"path": "WalletArea/Pill/MoneyText"},
+             "coinIcon": {"path": base + "CoinsRow/Coin"}, "flyingCoin": "UI/Screens/FlyingCoin", "coinsToFly": 10}
+    return {"name": "LevelCompletePanel", "active": False, "components": [stretch(), panel],
+            "children": [end_dim(), popup, wallet_area, confetti]}
+
+
+def flying_coin():
+    c = coin(84)
+    c["name"] = "FlyingCoin"
+    return c
 
 
 def end_dim():
@@ -590,7 +603,7 @@ def main():
             json.dump(build(), f, indent=1)
             f.write("\n")
     for name, build in [("MainPanel", main_panel), ("GamePanel", game_panel), ("LevelCompletePanel", level_complete_panel),
-                        ("LosePanel", lose_panel), ("LoseTargetCell", lose_target_cell), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
+                        ("LosePanel", lose_panel), ("LoseTargetCell", lose_target_cell), ("FlyingCoin", flying_coin), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
                         ("JoystickPanel", joystick_panel), ("SettingsPanel", settings_panel),
                         ("CurrencyPanel", currency_panel), ("DebugPanel", debug_panel)]:
         with open(name + ".json", "w") as f:
