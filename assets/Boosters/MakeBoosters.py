@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../UI/Screens"))
-from MakeScreens import BODY, C, close_button, coin, label, node, pill_button, rect, shape, stretch  # noqa: E402
+from MakeScreens import BODY, C, coin, label, node, pill_button, rect, shape, stretch  # noqa: E402
 
 # Required levels are distinct and between 3 and 9 (levels 1 and 2 hide the strip); the
 # content test checks this.
@@ -105,7 +105,9 @@ def offer_card(buy):
         button["children"][0]["components"][0] = rect((400, 150), (-40, 0))
         button["children"].append({**coin(90), "components": [rect((90, 90), (200, 0)), *coin(90)["components"][1:]]})
         children.append(button)
-        children.append(close_button("CloseButton", (-20, -20)))
+        children.append(node("CloseButton", rect((120, 120), (-20, -20), (1, 1)), shape(C["pink"], circle=True, ray=True),
+                             {"type": "Button", "pressedScale": 0.9},
+                             children=[node("Cross", stretch(), label("X", 64, outline=C["pinkDark"], width=5))]))
     else:
         children.append(pill_button("ClaimButton", rect((560, 170), (0, 110), (0.5, 0)), C["green"], C["greenDark"], "CLAIM", 84))
     return node("Card", rect((900, 1080), (0, -40)), shape(C["cream"], 70), {"type": "BlockClick"}, children=children)
@@ -123,8 +125,9 @@ def offer_panel(buy):
     card = offer_card(buy)
     content_children = [card] + ([wallet_pill()] if buy else [])
     content = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=content_children)
+    # Real time: the buy pop-up pauses the level (time scale 0) as it opens.
     popup = node("Popup", stretch(), {"type": "CanvasGroup", "alpha": 0},
-                 {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"], "unscaledTime": True},  # plays while paused
+                 {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"], "unscaledTime": True},
                  children=[node("Dim", stretch(), {"type": "Image", "color": "#1B1140B3", "raycastTarget": True}), content])
     c = "Popup/Content/Card/"
     panel = {"type": kind, "popup": {"path": "Popup"}, "openAnimation": {"enabled": True, "value": {"path": "Popup"}},
