@@ -153,9 +153,11 @@ TEST_F(AttemptTest, ABonusLevelEndsOnTimeAndPaysTheLevelsEaten) {
 }
 
 TEST(AttemptReport, OneJsonLinePerAttempt) {
-    AttemptResult won{20, 21, true, 0, 254, 0.0f, 3603};
-    EXPECT_EQ(won.ToJson(),
-              R"({"level":20,"displayLevel":21,"result":"completed","stars":0,"coins":254,"timeLeft":0.00,"frames":3603})");
-    AttemptResult lost{3, 3, false, 0, 0, 0.0f, 6002};
-    EXPECT_EQ(lost.ToJson(), R"({"level":3,"displayLevel":3,"result":"lost","stars":0,"coins":0,"timeLeft":0.00,"frames":6002})");
+    AttemptResult won{20, 21, true, 0, 254, 0.0f, 3603, 6, {}};
+    EXPECT_EQ(won.ToJson(), R"({"level":20,"displayLevel":21,"result":"completed","stars":0,"coins":254,"timeLeft":0.00,)"
+                            R"("frames":3603,"slimeLevel":6})");
+    // A lost attempt names the targets still wanted.
+    AttemptResult lost{3, 3, false, 0, 0, 0.0f, 6002, 2, {"Maki", "Onigiri"}};
+    EXPECT_EQ(lost.ToJson(), R"({"level":3,"displayLevel":3,"result":"lost","stars":0,"coins":0,"timeLeft":0.00,)"
+                             R"("frames":6002,"slimeLevel":2,"open":["Maki","Onigiri"]})");
 }

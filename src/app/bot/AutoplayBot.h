@@ -48,7 +48,10 @@ struct AttemptResult {
     int coins = 0;          // coins the level paid (0 when lost)
     float timeLeft = 0;     // seconds on the countdown at the end
     int frames = 0;         // frames from the start press to the end screen
-    // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…}
+    int slimeLevel = 0;     // the slime's level at the end
+    std::vector<std::string> openTargets;  // targets still wanted when a level was lost
+    // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…,
+    //  "slimeLevel":…} and, when lost, "open":["Name",…]
     std::string ToJson() const;
 };
 
