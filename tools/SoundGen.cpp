@@ -133,6 +133,14 @@ Signal Click() {
     return Finish(s, 0.5);
 }
 
+// The countdown's last seconds: a dry wooden tock, low enough not to tire over ten repeats.
+Signal Tick() {
+    Signal s = Envelope(Tone(0.07, 1250, {0.35, 0.1}), 0.0008, 9.0);
+    Mix(s, Envelope(Glide(0.05, 520, 380), 0.0008, 7.0), 0.0, 0.6);
+    Mix(s, Envelope(Noise(0.01, 13), 0.0003, 6.0), 0.0, 0.25);
+    return Finish(s, 0.55);
+}
+
 // Two bright notes, B then E, as coins go "ding-ding".
 Signal Coin() {
     Signal s = Silence(0.3);
@@ -280,7 +288,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, std::function<Signal()>> sounds[] = {
         {"Blop1", [] { return Blop(260); }}, {"Blop2", [] { return Blop(310); }}, {"Blop3", [] { return Blop(360); }},
         {"Swallow", Swallow}, {"LevelUp", LevelUp}, {"Win", Win}, {"Lose", Lose},
-        {"Click", Click}, {"Coin", Coin}, {"Booster", Booster}, {"Star", Star}, {"CoinTick", CoinTick},
+        {"Click", Click}, {"Coin", Coin}, {"Booster", Booster}, {"Star", Star}, {"CoinTick", CoinTick}, {"Tick", Tick},
         {"Music", Music},
     };
     bool ok = true;

@@ -73,6 +73,11 @@ AppOptions ParseOptions(int argc, char** argv) {
                 o.seed = v;
                 o.seedGiven = true;
             }
+        } else if (a == "--boosters") {
+            const char* v = next(i);
+            std::string mode = v ? v : "";
+            if (mode == "off" || mode == "free" || mode == "all") o.boosters = mode;
+            else o.errors.push_back("--boosters needs off, free or all");
         } else if (a == "--skill") {
             const char* v = next(i);
             float f = 0.0f;
@@ -111,8 +116,9 @@ AppOptions ParseOptions(int argc, char** argv) {
 
 std::string Usage() {
     return "usage: slurp [--headless] [--demo [NAME [ARG]]] [--screenshot FILE.png] [--frames N]\n"
-           "             [--autoplay] [--attempts K] [--level N] [--data-dir DIR] [--seed S]\n"
-           "             [--skill S] [--size WxH] [--notch] [--debug] [--simulate EVENT@FRAME[,...]]\n";
+           "             [--autoplay] [--attempts K] [--level N] [--boosters off|free|all]\n"
+           "             [--data-dir DIR] [--seed S] [--skill S] [--size WxH] [--notch] [--debug]\n"
+           "             [--simulate EVENT@FRAME[,...]]\n";
 }
 
 }  // namespace Slurp::App

@@ -16,6 +16,7 @@ struct AppOptions {
     int frames = -1;              // --frames N: run N frames then exit (-1: until quit)
     bool autoplay = false;        // --autoplay: the bot plays
     int attempts = 1;             // --attempts K (headless autoplay); 0: until stopped (a signal)
+    std::string boosters = "free";  // --boosters off|free|all: what the bot does with boosters
     int level = -1;               // --level N: start from content level N
     std::string dataDir;          // --data-dir D: saves, preferences, analytics
     uint32_t seed = 0;            // --seed S (0: from the clock)

@@ -103,7 +103,8 @@ int RunWindowed(const AppOptions& options) {
     }
     // In the window the bot plays on until the window closes.
     std::unique_ptr<AutoplayBot> bot;
-    if (options.autoplay && !options.demoRequested) bot = std::make_unique<AutoplayBot>(0, options.skill, options.seed);
+    if (options.autoplay && !options.demoRequested)
+        bot = std::make_unique<AutoplayBot>(0, options.skill, options.seed, ParseBoosterPolicy(options.boosters));
 
     int frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
     bool minimized = false;

@@ -1,4 +1,6 @@
 // The save manager's passes and the wallet.
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -205,6 +207,52 @@ TEST_F(WalletTest, OtherLoadFailureKeepsStoreUntilNextChange) {
     EXPECT_EQ(Engine::SaveStore::Load(CurrencySaveManager::SaveKey, 0), 5);
     m.CurrencySaveData().AdjustMoney(3, false);
     EXPECT_EQ(Stored().Money(), 3);
+}
+
+// A stored wallet the game cannot fully read is copied aside before the next save replaces
+// it, and what can be read is kept: coins paid later never wipe a stored balance for good.
+TEST_F(WalletTest, ABadStoredWalletIsKeptAsideAndItsReadableFieldsKept) {
+    struct Row {
+        const char* name;
+        const char* money;  // the stored JSON value of "money"
+        int loaded;         // the balance the game starts from
+    };
+    const Row rows[] = {{"text", "\"lots\"", 0},     {"fraction", "12.5", 0}, {"too large", "1e12", 0},
+                        {"negative", "-100", 0},         {"null", "null", 0},     {"fine", "294", 294}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string file = Engine::SaveStore::FilePath();
+        for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+            if (e.path() != file && e.path().filename() != ".lock") std::filesystem::remove(e.path());
+        std::string text = std::string(R"({"format":"slurp-save","version":1,"entries":{"playerSaveData":{"type":"record","value":{"money":)") +
+                           row.money + R"(,"gems":7,"tickets":2}}}})";
+        { std::ofstream(file) << text; }
+        Engine::SaveStore::ForgetCache();
+        log.Clear();
+        {
+            CurrencySaveManager m;
+            EXPECT_EQ(m.CurrencySaveData().Money(), row.loaded);
+            EXPECT_EQ(m.CurrencySaveData().Gems(), 7) << "readable fields are kept";
+            EXPECT_EQ(m.CurrencySaveData().Tickets(), 2);
+            m.CurrencySaveData().AdjustMoney(91, false);
+            m.Dispose();
+        }
+        Engine::SaveStore::Flush();
+        std::string kept;
+        for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+            if (e.path().filename().string().find(".unreadable-field-") != std::string::npos) kept = e.path().string();
+        if (row.loaded == 294) {
+            EXPECT_TRUE(kept.empty()) << "a good wallet is not copied";
+            EXPECT_EQ(Stored().Money(), 385);
+            continue;
+        }
+        ASSERT_FALSE(kept.empty()) << log.Dump();
+        std::ifstream in(kept);
+        std::string copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(copy, text) << "the copy holds the file as it was";
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, kept)) << log.Dump();
+        EXPECT_EQ(Stored().Money(), 91);
+    }
 }
 
 TEST_F(WalletTest, AdjustmentsClampPublishAndSave) {

@@ -96,7 +96,7 @@ TEST_F(AttemptTest, CompletingALevelPaysShowsStarsAndLoadsTheNextLevel) {
 }
 
 TEST_F(AttemptTest, LosingOnTimeOffersARetryOfTheSameLevel) {
-    SaveLevel(5, 5);
+    SaveLevel(6, 6);  // no free booster on offer: the countdown runs from the start
     ASSERT_TRUE(Boot()) << log.Dump();
     ShortenCountdown(2.0f);
     int moneyBefore = Money();
@@ -110,9 +110,9 @@ TEST_F(AttemptTest, LosingOnTimeOffersARetryOfTheSameLevel) {
     StepSeconds(0.5f);
     TapOn(lose->retryButton.Get());
     ASSERT_TRUE(WaitForGameScene()) << log.Dump();
-    EXPECT_EQ(Spawner()->LevelNumber(), 5);
-    EXPECT_EQ(Main()->levelText->Text(), "Level 5");
-    EXPECT_EQ(SavedLevel(), 5);
+    EXPECT_EQ(Spawner()->LevelNumber(), 6);
+    EXPECT_EQ(Main()->levelText->Text(), "Level 6");
+    EXPECT_EQ(SavedLevel(), 6);
     EXPECT_EQ(Money(), moneyBefore);
 }
 
@@ -153,11 +153,13 @@ TEST_F(AttemptTest, ABonusLevelEndsOnTimeAndPaysTheLevelsEaten) {
 }
 
 TEST(AttemptReport, OneJsonLinePerAttempt) {
-    AttemptResult won{20, 21, true, 0, 254, 0.0f, 3603, 6, {}};
-    EXPECT_EQ(won.ToJson(), R"({"level":20,"displayLevel":21,"result":"completed","stars":0,"coins":254,"timeLeft":0.00,)"
-                            R"("frames":3603,"slimeLevel":6})");
+    AttemptResult won{20, 21, true, 0, 254, 0.0f, 3603, {}, 6, {}};
+    EXPECT_EQ(won.ToJson(),
+              R"({"level":20,"displayLevel":21,"result":"completed","stars":0,"coins":254,"timeLeft":0.00,"frames":3603,)"
+              R"("boostersUsed":{"Enlarge":0,"Magnet":0,"Compass":0,"Freeze":0},"slimeLevel":6})");
     // A lost attempt names the targets still wanted.
-    AttemptResult lost{3, 3, false, 0, 0, 0.0f, 6002, 2, {"Maki", "Onigiri"}};
-    EXPECT_EQ(lost.ToJson(), R"({"level":3,"displayLevel":3,"result":"lost","stars":0,"coins":0,"timeLeft":0.00,)"
-                             R"("frames":6002,"slimeLevel":2,"open":["Maki","Onigiri"]})");
+    AttemptResult lost{3, 3, false, 0, 0, 0.0f, 6002, {1, 0, 2, 0}, 2, {"Maki", "Onigiri"}};
+    EXPECT_EQ(lost.ToJson(), R"({"level":3,"displayLevel":3,"result":"lost","stars":0,"coins":0,"timeLeft":0.00,"frames":6002,)"
+                             R"("boostersUsed":{"Enlarge":1,"Magnet":0,"Compass":2,"Freeze":0},"slimeLevel":2,)"
+                             R"("open":["Maki","Onigiri"]})");
 }

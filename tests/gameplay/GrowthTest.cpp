@@ -128,3 +128,22 @@ TEST_F(GrowthTest, ExperienceGainedWhileEnlargedKeepsALentLevel) {
     EXPECT_EQ(p->Level(), 3);
     EXPECT_FLOAT_EQ(p->CurrentXp(), 10.0f);
 }
+
+TEST_F(GrowthTest, OverlappingLevelStepsEndAtOneUnitPerLevelAndTheMatchingSpeed) {
+    Player* p = Slime();
+    p->AddExperience(50.0f);  // level 2
+    Step(18);                 // 0.3 s: the first growth is still on the way
+    p->AddExperience(70.0f);  // level 3
+    Step(60);
+    EXPECT_FLOAT_EQ(p->transform()->LocalScale().x, 3.0f);
+    EXPECT_FLOAT_EQ(p->CurrentSpeed(), 15.0f);
+    // A level down while the growth of a level up is on the way (the end of an Enlarge).
+    p->AddExperience(130.0f);  // level 4, growing to 4
+    Step(12);
+    p->AddExperience(-1.0f - p->CurrentXp());  // back to level 3
+    Step(80);  // the camera's 1.25 s too
+    EXPECT_EQ(p->Level(), 3);
+    EXPECT_FLOAT_EQ(p->transform()->LocalScale().x, 3.0f);
+    EXPECT_FLOAT_EQ(p->CurrentSpeed(), 15.0f);
+    EXPECT_NEAR(Camera()->Offset().y, 30.0f, 1e-3f);
+}

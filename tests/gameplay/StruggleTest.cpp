@@ -111,3 +111,37 @@ TEST_F(StruggleTest, BlobKeepsItsMaterialForTheSameBaseColour) {
     part->Activate(Slime()->transform(), pool, 1, Engine::Color(0.2f, 0.6f, 1.0f, 1.0f), Engine::Color(0.9f, 0, 0, 1));
     EXPECT_NEAR(m->GetColor("_EmissionColor").r, 0.1f, 1e-6f) << "same base colour: untouched";
 }
+
+TEST_F(StruggleTest, TheFlushReadsRedOnEverySkinAndFadesBackToThatSkinsColours) {
+    for (int n = 1; n <= 8; ++n) {
+        const std::string path = "CharacterSkins/Slime_" + std::to_string(n);
+        Slime()->ChangeSkin(path);
+        Step(1);
+        Engine::Material* m = Slime()->SkinRenderer()->SharedMaterial();
+        const Engine::Color base = m->GetColor("_BaseColor");
+        Slime()->Struggle();
+        Seconds(0.3f);
+        // What the skin shows at full flush: lit base colour plus the red emission.
+        const Engine::Color shown = m->GetColor("_BaseColor") + m->GetColor("_EmissionColor");
+        EXPECT_GE(shown.r, 1.0f) << path;
+        EXPECT_LT(shown.g, 0.3f) << path;
+        EXPECT_LT(shown.b, 0.3f) << path;
+        Seconds(1.0f);
+        EXPECT_FALSE(Slime()->IsRed()) << path;
+        EXPECT_EQ(m->GetColor("_BaseColor"), base) << path;
+    }
+}
+
+TEST_F(StruggleTest, AStruggleDuringTheFadeBringsTheRedBack) {
+    Slime()->Struggle();
+    Seconds(0.85f);  // fading since 0.75 s
+    EXPECT_LT(Emission().r, 0.9f);
+    EXPECT_TRUE(Slime()->IsRed());
+    Slime()->Struggle();
+    Seconds(0.2f);
+    EXPECT_NEAR(Emission().r, 1.0f, 1e-4f) << "red again while it struggles";
+    EXPECT_NEAR(Slime()->SkinRenderer()->SharedMaterial()->GetColor("_BaseColor").g, Slime()->struggleColor.g, 1e-4f);
+    Seconds(1.0f);
+    EXPECT_FALSE(Slime()->IsRed());
+    EXPECT_FALSE(Sweating());
+}

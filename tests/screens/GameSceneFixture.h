@@ -19,6 +19,7 @@
 #include "engine/storage/SaveStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/offers/GetBonusPanel.h"
 #include "levels/LevelSpawner.h"
 #include "screens/MainPanel.h"
 #include "support/GameStatics.h"
@@ -73,6 +74,14 @@ protected:
         Step(3);
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    // At a booster's required level the first load shows the free grant over the main screen;
+    // a player claims it before pressing start.
+    void ClaimGrantIfShown() {
+        auto* grant = Find<UI::GetBonusPanel>();
+        if (!IsOpen(grant)) return;
+        StepSeconds(0.4f);  // the pop-in
+        TapOn(grant->button.Get());
+    }
 };
 
 }  // namespace Slurp::Test

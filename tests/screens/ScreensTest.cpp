@@ -38,6 +38,7 @@ protected:
     void BootAndStart(int level, int display) {
         SaveLevel(level, display);
         ASSERT_TRUE(Boot());
+        ClaimGrantIfShown();
         TapOn(PlayButton());
         ASSERT_TRUE(IsOpen(Find<GamePanel>())) << log.Dump();
     }

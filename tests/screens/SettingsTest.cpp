@@ -292,6 +292,13 @@ TEST_F(SettingsTest, DebugScreenSetsBoostersClampedAndAddsCoins) {
     for (const char* key : DebugPanel::BoosterKeys) EXPECT_EQ(Engine::SaveStore::Load(key, -1), 0) << key;
     TapOn(Debug()->addMoneyButton.Get());
     EXPECT_EQ(Money(), 1000);
+    // The frame-rate readout, off as authored, shows on its switch.
+    auto* quality = Find<Core::QualityManager>();
+    EXPECT_FALSE(quality->fpsText->gameObject()->activeSelf());
+    TapOn(Debug()->fpsToggle.Get());
+    Step(2);
+    EXPECT_TRUE(quality->fpsText->gameObject()->activeInHierarchy());
+    EXPECT_NE(quality->fpsText->Text().find(" FPS"), std::string::npos) << quality->fpsText->Text();
 }
 
 TEST_F(SettingsTest, SwitchLevelAcceptsWholePositiveNumbersAndWrapsAboveTwenty) {

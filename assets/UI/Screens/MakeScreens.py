@@ -270,7 +270,9 @@ def arrow_panel():
 
 
 def overlay_panel():
-    return simple_panel("OverlayPanel", [node("Dim", stretch(), {"type": "Image", "color": "#1B114099", "raycastTarget": True})])
+    # Far larger than any screen: a booster button moves the overlay next to itself, and the dim
+    # then covers the whole level around it.
+    return simple_panel("OverlayPanel", [node("Dim", rect((8000, 8000)), {"type": "Image", "color": "#1B114099", "raycastTarget": True})])
 
 
 def stick(kind):
@@ -297,56 +299,60 @@ def joystick_panel():
 # --- the in-level HUD strips (children of the game screen, so they wake when play starts) ---
 
 def timer_panel():
-    seg = lambda i: node("Slider%d" % i, rect((150, 34), (-160 + 160 * (i - 1), -56)),
+    # Top row, centred; on a 9:19.5 phone the canvas is 886 units wide, so the pill and the bar
+    # stay clear of the level badge on the left and the pause button on the right.
+    seg = lambda i: node("Slider%d" % i, rect((112, 30), (-120 + 120 * (i - 1), -58)),
                          {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 1,
                           "fillRect": {"path": "Bar/Slider%d/Back/Fill" % i}},
-                         children=[node("Back", stretch(), shape("#1E6FB066", 17, shadow=False),
+                         children=[node("Back", stretch(), shape("#1E6FB066", 15, shadow=False),
                                         children=[node("Fill", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                                                                "sizeDelta": [0, 0]}, shape(C["gold"], 17, shadow=False))])])
-    pill = node("Pill", rect((330, 110), (0, 20)), shape(C["white"], 55),
-                children=[clock("Clock", 84, (-105, 0)),
-                          node("TimerText", rect((220, 100), (40, 0)), label("00:00", 72, C["ink"], shadow=False))])
-    frost = node("Freeze", rect((350, 130), (0, 20)), shape("#9FE6FFCC", 65, shadow=False), active=False,
+                                                                "sizeDelta": [0, 0]}, shape(C["gold"], 15, shadow=False))])])
+    pill = node("Pill", rect((300, 110), (0, 20)), shape(C["white"], 55),
+                children=[clock("Clock", 80, (-95, 0)),
+                          node("TimerText", rect((200, 100), (38, 0)), label("00:00", 72, C["ink"], shadow=False))])
+    frost = node("Freeze", rect((320, 130), (0, 20)), shape("#9FE6FFCC", 65, shadow=False), active=False,
                  children=[node("Caption", stretch(), label("FROZEN", 56, "#FFFFFF", outline="#3FA9F5", width=5))])
-    bar = node("Bar", rect((480, 60)), children=[seg(1), seg(2), seg(3)])
+    bar = node("Bar", rect((360, 60)), children=[seg(1), seg(2), seg(3)])
     panel = {"type": "TimerPanel", "popup": {"path": "."}, "timerText": {"path": "Pill/TimerText"},
              "freeze": {"path": "Freeze"}, "slider1": {"path": "Bar/Slider1"}, "slider2": {"path": "Bar/Slider2"},
-             "slider3": {"path": "Bar/Slider3"}}
-    return {"name": "TimerPanel", "components": [rect((500, 200), (0, -120), (0.5, 1)), {"type": "CanvasGroup"}, panel],
+             "slider3": {"path": "Bar/Slider3"}, "urgentSeconds": 10, "urgentColor": "#EE2A3A",
+             "pulseTarget": {"path": "Pill"}, "tickSound": "Sounds/Tick"}
+    return {"name": "TimerPanel", "components": [rect((400, 200), (0, -120), (0.5, 1)), {"type": "CanvasGroup"}, panel],
             "children": [pill, frost, bar]}
 
 
 def target_panel():
+    # Second row, across the safe area less a margin; the panel scales the row of cards down
+    # to this width, so six targets fit at 9:16 and 9:19.5.
     content = node("Content", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
     panel = {"type": "TargetPanel", "popup": {"path": "."}, "content": {"path": "Content"},
              "targetTemplate": "Level/Hud/TargetCard", "duration": 1.5}
-    return {"name": "TargetPanel", "components": [rect((600, 210), (450, -300), (0, 1), pivot=(0, 0.5)),
+    return {"name": "TargetPanel", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
+                                                   "pivot": [0.5, 0.5], "anchoredPosition": [0, -330], "sizeDelta": [-60, 200]},
                                                   {"type": "CanvasGroup"}, panel],
             "children": [content]}
 
 
 def player_panel():
-    bar = node("Slider", rect((250, 40), (60, -22)),
+    # Top row, left: the level badge over a short pill with the experience and its bar. The
+    # pop-ups rise from just below into the bar.
+    bar = node("Slider", rect((130, 26), (52, -18)),
                {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 0,
                 "fillRect": {"path": "Slider/Back/Fill"}},
-               children=[node("Back", stretch(), shape("#00000040", 20, shadow=False),
+               children=[node("Back", stretch(), shape("#00000040", 13, shadow=False),
                               children=[node("Fill", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                                                      "sizeDelta": [0, 0]}, shape(C["green"], 20, shadow=False))])])
-    badge = node("Badge", rect((150, 150), (-110, 0)), shape(C["purple"], circle=True),
-                 children=[node("LevelText", stretch(8), label("LV.1", 50, outline=C["purpleDark"], width=5))])
+                                                      "sizeDelta": [0, 0]}, shape(C["green"], 13, shadow=False))])])
+    ring = node("LevelUpRing", rect((150, 150), (-65, 0)), {"type": "SpriteImage", "sprite": "UI/Hud/Ring.png"},
+                {"type": "Image", "color": "#FFE14D", "raycastTarget": False}, active=False)
+    badge = node("Badge", rect((130, 130), (-65, 0)), shape(C["purple"], circle=True),
+                 children=[node("LevelText", stretch(10), label("LV.1", 44, outline=C["purpleDark"], width=5))])
     panel = {"type": "PlayerPanel", "popup": {"path": "."}, "levelText": {"path": "Badge/LevelText"},
-             "xpText": {"path": "XpText"}, "slider": {"path": "Slider"}, "xpContainer": {"path": "XpContainer"}}
-    return {"name": "PlayerPanel", "components": [rect((420, 160), (230, -300), (0, 1)), {"type": "CanvasGroup"}, panel],
-            "children": [node("Back", rect((330, 110), (50, 0)), shape("#FFFFFFD9", 55)), badge, bar,
-                         node("XpText", rect((250, 56), (60, 22)), label("0/50", 44, C["ink"], shadow=False)),
-                         node("XpContainer", rect((200, 80), (60, 60)))]}
-
-
-def boost_panel():
-    # Its buttons arrive with the boosters; with none it starts the countdown when it wakes.
-    return {"name": "BoostPanel", "components": [rect((900, 180), (0, 60), (0.5, 0), pivot=(0.5, 0)),
-                                                 {"type": "CanvasGroup"}, {"type": "BoostPanel", "popup": {"path": "."},
-                                                                           "buttons": []}]}
+             "xpText": {"path": "XpText"}, "slider": {"path": "Slider"}, "xpContainer": {"path": "XpContainer"},
+             "badge": {"path": "Badge"}, "levelUpRing": {"path": "LevelUpRing"}}
+    return {"name": "PlayerPanel", "components": [rect((260, 130), (150, -100), (0, 1)), {"type": "CanvasGroup"}, panel],
+            "children": [node("Back", rect((180, 86), (40, 0)), shape("#FFFFFFD9", 43)), ring, badge, bar,
+                         node("XpText", rect((140, 44), (52, 16)), label("0/50", 36, C["ink"], shadow=False)),
+                         node("XpContainer", rect((200, 60), (52, -95)))]}
 
 
 def freeze_overlay():
@@ -540,21 +546,27 @@ def debug_panel():
     return {"name": "DebugPanel", "active": False, "components": [stretch(), panel], "children": [popup]}
 
 
-import os
-os.makedirs("../../Scenes/Hud", exist_ok=True)
-os.makedirs("../Widgets", exist_ok=True)
-with open("../Widgets/WalletStrip.json", "w") as f:
-    json.dump(wallet_strip(), f, indent=1)
-    f.write("\n")
-for name, build in [("TimerPanel", timer_panel), ("TargetPanel", target_panel), ("PlayerPanel", player_panel),
-                    ("BoostPanel", boost_panel), ("FreezeOverlay", freeze_overlay)]:
-    with open("../../Scenes/Hud/" + name + ".json", "w") as f:
-        json.dump(build(), f, indent=1)
+def main():
+    import os
+    os.makedirs("../../Scenes/Hud", exist_ok=True)
+    os.makedirs("../Widgets", exist_ok=True)
+    with open("../Widgets/WalletStrip.json", "w") as f:
+        json.dump(wallet_strip(), f, indent=1)
         f.write("\n")
-for name, build in [("MainPanel", main_panel), ("GamePanel", game_panel), ("LevelCompletePanel", level_complete_panel),
-                    ("LosePanel", lose_panel), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
-                    ("JoystickPanel", joystick_panel), ("SettingsPanel", settings_panel),
-                    ("CurrencyPanel", currency_panel), ("DebugPanel", debug_panel)]:
-    with open(name + ".json", "w") as f:
-        json.dump(build(), f, indent=1)
-        f.write("\n")
+    # The boost panel and the booster pop-ups are written by ../../Boosters/MakeBoosters.py.
+    for name, build in [("TimerPanel", timer_panel), ("TargetPanel", target_panel), ("PlayerPanel", player_panel),
+                        ("FreezeOverlay", freeze_overlay)]:
+        with open("../../Scenes/Hud/" + name + ".json", "w") as f:
+            json.dump(build(), f, indent=1)
+            f.write("\n")
+    for name, build in [("MainPanel", main_panel), ("GamePanel", game_panel), ("LevelCompletePanel", level_complete_panel),
+                        ("LosePanel", lose_panel), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
+                        ("JoystickPanel", joystick_panel), ("SettingsPanel", settings_panel),
+                        ("CurrencyPanel", currency_panel), ("DebugPanel", debug_panel)]:
+        with open(name + ".json", "w") as f:
+            json.dump(build(), f, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()

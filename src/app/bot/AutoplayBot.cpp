@@ -19,7 +19,12 @@
 #include "gameplay/edibles/Edible.h"
 #include "gameplay/joysticks/MyDynamicJoystick.h"
 #include "gameplay/player/Player.h"
+#include "core/saves/CurrencySaveManager.h"
+#include "hud/boosters/CounterButtonBase.h"
+#include "hud/offers/BuyBonusPanel.h"
+#include "hud/offers/GetBonusPanel.h"
 #include "hud/targets/TargetPanel.h"
+#include "hud/timer/BoostPanel.h"
 #include "hud/timer/TimerPanel.h"
 #include "levels/LevelSpawner.h"
 #include "screens/GamePanel.h"
@@ -39,6 +44,11 @@ constexpr int StuckFrames = 45;       // no headway for 0.75 s: take a detour
 constexpr int DetourFrames = 40;
 constexpr int AvoidFrames = 300;      // an object the slime could not reach is skipped for 5 s
 constexpr float StartTimeoutFrames = 120;
+constexpr int BoosterPressGapFrames = 30;  // half a second between booster presses
+constexpr int PopupSettleFrames = 20;      // a pop-up's open clip, before pressing in it
+constexpr float FarTargetDistance = 12.0f; // Compass: the nearest target is this far away
+constexpr float FreezeTimeShare = 0.4f;    // Freeze: less than this share of the time is left
+constexpr float MagnetTimeShare = 0.9f;    // Magnet: once the level is under way
 
 // The scene object of type T, kept by handle so that the scene is searched again only once
 // the object is gone (a reload); scene searches are the bot's main cost otherwise.
@@ -64,11 +74,13 @@ Engine::Vector2 Centre(const Engine::Component* c) {
 }  // namespace
 
 std::string AttemptResult::ToJson() const {
-    char line[256];
+    char line[384];
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"displayLevel\":%d,\"result\":\"%s\",\"stars\":%d,\"coins\":%d,\"timeLeft\":%.2f,"
-                  "\"frames\":%d,\"slimeLevel\":%d",
-                  level, displayLevel, completed ? "completed" : "lost", stars, coins, timeLeft, frames, slimeLevel);
+                  "\"frames\":%d,\"boostersUsed\":{\"Enlarge\":%d,\"Magnet\":%d,\"Compass\":%d,\"Freeze\":%d},"
+                  "\"slimeLevel\":%d",
+                  level, displayLevel, completed ? "completed" : "lost", stars, coins, timeLeft, frames, boostersUsed[0],
+                  boostersUsed[1], boostersUsed[2], boostersUsed[3], slimeLevel);
     std::string out = line;
     if (!openTargets.empty()) {
         out += ",\"open\":[";
@@ -76,6 +88,13 @@ std::string AttemptResult::ToJson() const {
         out += "]";
     }
     return out + "}";
+}
+
+BoosterPolicy ParseBoosterPolicy(const std::string& text, BoosterPolicy fallback) {
+    if (text == "off") return BoosterPolicy::Off;
+    if (text == "free") return BoosterPolicy::Free;
+    if (text == "all") return BoosterPolicy::All;
+    return fallback;
 }
 
 void ApplyStartLevel(int level) {
@@ -90,8 +109,8 @@ void ApplyStartLevel(int level) {
     Engine::SaveStore::Save("displayLevel", level);
 }
 
-AutoplayBot::AutoplayBot(int attempts, float skill, uint32_t seed)
-    : _attemptsWanted(attempts), _skill(std::clamp(skill, 0.05f, 1.0f)) {
+AutoplayBot::AutoplayBot(int attempts, float skill, uint32_t seed, BoosterPolicy boosters)
+    : _attemptsWanted(attempts), _policy(boosters), _skill(std::clamp(skill, 0.05f, 1.0f)) {
     if (Casual()) _random ^= seed * 2654435761u + 0x9E3779B9u;
 }
 
@@ -133,6 +152,7 @@ void AutoplayBot::WaitForMain() {
     auto* controller = Find(_scene.controller);
     if (!main || !start || !spawner || (controller && controller->IsLoading())) return;
     if (_frame - _phaseFrame < 5) return;  // let the screen settle (its first frame, the clips)
+    if (HandleGrant()) return;
     _level = spawner->LevelNumber();
     _displayLevel = spawner->DisplayLevelNumber();
     Engine::Transform* play = start->transform()->Find("PlayButton");
@@ -146,6 +166,10 @@ void AutoplayBot::Starting() {
     if (Live(_scene.game)) {
         _phase = Phase::Playing;
         _phaseFrame = _frame;
+        _used = {};
+        _wasRunning = {};
+        _nextBoosterFrame = _frame + PopupSettleFrames;
+        _popupSeenFrame = -1;
         _target = {};
         _avoid.clear();
         _progressFrame = _frame;
@@ -183,7 +207,91 @@ void AutoplayBot::Playing() {
         ReleaseFinger();  // targets done: the celebration runs before the complete screen
         return;
     }
+    CountBoosterUses();
+    if (HandleBoosters()) {
+        ReleaseFinger();
+        return;
+    }
     Steer();
+}
+
+// The free-grant pop-up over the main screen: claim it once its open clip has played.
+bool AutoplayBot::HandleGrant() {
+    auto* grant = Live(_scene.grant);
+    if (!grant) return false;
+    if (grant->popup && grant->popup->Alpha() > 0.99f && grant->button && grant->button->IsInteractable() &&
+        _frame >= _nextBoosterFrame) {
+        TapOn(grant->button.Get());
+        _nextBoosterFrame = _frame + PopupSettleFrames;
+    }
+    return true;
+}
+
+void AutoplayBot::CountBoosterUses() {
+    auto* strip = Find(_scene.boosts);
+    if (!strip) return;
+    for (auto& ref : strip->buttons) {
+        auto* button = dynamic_cast<UI::CounterButtonBase*>(ref.Get());
+        if (!button) continue;
+        const int i = static_cast<int>(button->BoosterType());
+        if (i < 0 || i >= 4) continue;
+        const bool running = button->TimerIsActive();
+        if (running && !_wasRunning[i]) ++_used[i];
+        _wasRunning[i] = running;
+    }
+}
+
+bool AutoplayBot::WantsBooster(const UI::CounterButtonBase& button) {
+    auto* timer = Find(_scene.timer);
+    const float share = timer && timer->Duration() > 0.0f ? timer->TimeRemaining() / timer->Duration() : 1.0f;
+    switch (button.BoosterType()) {
+        case Data::BoosterType::Enlarge: return _blockedTargets > 0;
+        case Data::BoosterType::Magnet: return share < MagnetTimeShare;
+        case Data::BoosterType::Compass: return _nearestTargetDistance > FarTargetDistance;
+        case Data::BoosterType::Freeze: return share < FreezeTimeShare;
+    }
+    return false;
+}
+
+bool AutoplayBot::HandleBoosters() {
+    // The buy pop-up pauses the level: buy when the policy allows and the coins suffice,
+    // otherwise close it.
+    if (auto* buy = Live(_scene.buy)) {
+        if (_popupSeenFrame < 0) _popupSeenFrame = _frame;
+        if (_frame - _popupSeenFrame < PopupSettleFrames) return true;
+        const bool buying = _policy == BoosterPolicy::All && buy->button && buy->button->IsInteractable();
+        Engine::Button* press = buying ? buy->button.Get() : buy->closeButton.Get();
+        if (press) TapOn(press);
+        else buy->Close();  // a pop-up without a close control must not stall the bot
+        _popupSeenFrame = -1;
+        _nextBoosterFrame = _frame + BoosterPressGapFrames;
+        return true;
+    }
+    _popupSeenFrame = -1;
+    auto* strip = Live(_scene.boosts);
+    if (!strip || _frame < _nextBoosterFrame) return false;
+    const int money = CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
+                          .CurrencySaveData()
+                          .Money();
+    std::vector<UI::CounterButtonBase*> buttons;
+    for (auto& ref : strip->buttons)
+        if (auto* b = dynamic_cast<UI::CounterButtonBase*>(ref.Get());
+            b && b->gameObject()->activeInHierarchy() && !b->IsLocked() && !b->IsPaused())
+            buttons.push_back(b);
+    // A free offer first, whatever the policy: the countdown waits for it, and its dim covers
+    // the other buttons.
+    UI::CounterButtonBase* press = nullptr;
+    for (auto* b : buttons)
+        if (!press && b->IsFree()) press = b;
+    for (auto* b : buttons) {
+        if (press || _policy == BoosterPolicy::Off || b->TimerIsActive() || !WantsBooster(*b)) continue;
+        const bool affordable = b->boosterData && money >= b->boosterData->Price();
+        if (b->Count() > 0 || (_policy == BoosterPolicy::All && affordable)) press = b;
+    }
+    if (!press) return false;
+    TapOn(press);
+    _nextBoosterFrame = _frame + BoosterPressGapFrames;
+    return true;
 }
 
 void AutoplayBot::Record(bool completed) {
@@ -192,6 +300,7 @@ void AutoplayBot::Record(bool completed) {
     r.displayLevel = _displayLevel;
     r.completed = completed;
     r.frames = _frame - _startFrame;
+    r.boostersUsed = _used;
     auto* spawner = Find(_scene.spawner);
     auto* timer = Find(_scene.timer);
     if (timer) r.timeLeft = std::max(0.0f, timer->TimeRemaining());
@@ -258,8 +367,15 @@ Gameplay::Edible* AutoplayBot::ChooseTarget(const Engine::Vector3& from) {
     std::erase_if(_avoid, [this](auto& a) { return !a.first || a.second < _frame; });
     Gameplay::Edible* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
+    _blockedTargets = 0;
+    _nearestTargetDistance = 0.0f;
+    float nearestTarget = std::numeric_limits<float>::max();
     for (Gameplay::Edible* e : Engine::FindObjectsOfType<Gameplay::Edible>(false)) {
-        if (!player->CanEat(e->Level()) || e->IsMovingToPlayer() || !e->enabled()) continue;
+        if (e->IsMovingToPlayer() || !e->enabled()) continue;
+        if (!player->CanEat(e->Level())) {
+            for (auto& n : targetNames) _blockedTargets += n == e->gameObject()->Name();
+            continue;
+        }
         bool avoided = false;
         for (auto& a : _avoid) avoided |= a.first.Get() == e;
         if (avoided) continue;
@@ -267,6 +383,7 @@ Gameplay::Edible* AutoplayBot::ChooseTarget(const Engine::Vector3& from) {
         float distance = std::sqrt(d.x * d.x + d.z * d.z);
         bool isTarget = false;
         for (auto& n : targetNames) isTarget |= n == e->gameObject()->Name();
+        if (isTarget) nearestTarget = std::min(nearestTarget, distance);
         // Targets first: any target beats anything else within reach of the whole floor. A
         // casual player misjudges distances and takes what is close when a target is far.
         float score = distance + (isTarget ? 0.0f : 1000.0f);
@@ -278,6 +395,7 @@ Gameplay::Edible* AutoplayBot::ChooseTarget(const Engine::Vector3& from) {
             best = e;
         }
     }
+    if (nearestTarget < std::numeric_limits<float>::max()) _nearestTargetDistance = nearestTarget;
     return best;
 }
 

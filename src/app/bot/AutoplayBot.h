@@ -4,6 +4,12 @@
 // start control, holds a finger on the live joystick and steers the slime toward the nearest
 // object it can eat (objects still needed by a target first), and taps continue or retry on
 // the screen that ends the attempt. Each finished attempt is reported once.
+//
+// Boosters: it claims the free-grant pop-up, always takes a free offer (the countdown waits for
+// it), and by its policy uses boosters from stock when their rule says so (`Free`), also buying
+// them with coins when out of stock (`All`), or uses none beyond the free offer (`Off`). A buy
+// pop-up that its policy did not want is closed at once.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,6 +37,10 @@ class MainPanel;
 class StartControl;
 }
 namespace UI {
+class BoostPanel;
+class BuyBonusPanel;
+class CounterButtonBase;
+class GetBonusPanel;
 class TargetPanel;
 class TimerPanel;
 }
@@ -48,12 +58,18 @@ struct AttemptResult {
     int coins = 0;          // coins the level paid (0 when lost)
     float timeLeft = 0;     // seconds on the countdown at the end
     int frames = 0;         // frames from the start press to the end screen
+    std::array<int, 4> boostersUsed{};  // uses started, by booster type (Enlarge, Magnet, Compass, Freeze)
     int slimeLevel = 0;     // the slime's level at the end
     std::vector<std::string> openTargets;  // targets still wanted when a level was lost
     // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…,
-    //  "slimeLevel":…} and, when lost, "open":["Name",…]
+    //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…} and, when lost,
+    //  "open":["Name",…]
     std::string ToJson() const;
 };
+
+enum class BoosterPolicy { Off, Free, All };
+// "off", "free", "all"; anything else gives `fallback`.
+BoosterPolicy ParseBoosterPolicy(const std::string& text, BoosterPolicy fallback = BoosterPolicy::Free);
 
 class AutoplayBot {
 public:
@@ -61,8 +77,10 @@ public:
     // object at once, as a practised player does; lower values look again less often, react
     // later to being stuck, turn the stick gradually and a little off the mark, sometimes lift
     // the thumb, and pick what is near over what the targets ask for, as a casual player does.
-    // `seed` varies the casual player's choices (the skill-1 bot does not use it).
-    explicit AutoplayBot(int attempts, float skill = 1.0f, uint32_t seed = 0);
+    // `seed` varies the casual player's choices (the skill-1 bot does not use it). `boosters`:
+    // what it does with boosters beyond the free offers.
+    explicit AutoplayBot(int attempts, float skill = 1.0f, uint32_t seed = 0,
+                         BoosterPolicy boosters = BoosterPolicy::Free);
 
     // Call once before every frame step.
     void Tick();
@@ -84,6 +102,11 @@ private:
     void Finishing();
     void Leaving();
 
+    // Pop-ups and boosters; true when the bot acted on one this frame (it does not steer then).
+    bool HandleGrant();
+    bool HandleBoosters();
+    bool WantsBooster(const UI::CounterButtonBase& button);
+    void CountBoosterUses();
     void Steer();
     void ReleaseFinger();
     Gameplay::Edible* ChooseTarget(const Engine::Vector3& from);
@@ -104,10 +127,20 @@ private:
         Engine::Ref<UI::TimerPanel> timer;
         Engine::Ref<UI::TargetPanel> targets;
         Engine::Ref<CoreTemplate::Scripts::Core::SceneController> controller;
+        Engine::Ref<UI::GetBonusPanel> grant;
+        Engine::Ref<UI::BuyBonusPanel> buy;
+        Engine::Ref<UI::BoostPanel> boosts;
     };
     SceneHandles _scene;
 
     int _attemptsWanted;
+    BoosterPolicy _policy;
+    std::array<int, 4> _used{};             // this attempt's uses
+    std::array<bool, 4> _wasRunning{};      // each booster's use seen running last frame
+    int _nextBoosterFrame = 0;              // no booster press before this frame
+    int _popupSeenFrame = -1;               // the buy pop-up was first seen open
+    int _blockedTargets = 0;                // open-target objects too big to eat (last scan)
+    float _nearestTargetDistance = 0.0f;    // to the nearest open-target object the slime can eat
     std::vector<AttemptResult> _results;
     Phase _phase = Phase::WaitForMain;
     int _frame = 0;          // frames seen by the bot

@@ -2,6 +2,9 @@
 // loop through the field, so it hops, leaves its trail, gulps what it can (outlined) and grows,
 // struggles against a big crate, and at the end runs the Magnet and then celebrates.
 // `slurp --demo skins`: the eight skins side by side, each breathing in its idle state.
+// `slurp --demo visibility [N]`: the slime (skin N, 1..8) behind a tower too big to eat, seen
+// through it as a silhouette; it pushes against the tower (the red flush shows through too),
+// walks out into the open and struggles against a crate in plain view.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -191,6 +194,60 @@ void BuildSlimeDemo() {
     Gameplay::LevelLink::SetGameStarted(true);
 }
 
+// Hidden behind the tower (idle), then pushing into it, then out to the right and into the crate.
+class VisibilityDemoScript : public Behaviour {
+public:
+    void Update() override {
+        const float t = static_cast<float>(Time::TimeSinceStart());
+        Joystick* stick = Gameplay::MyDynamicJoystick::I()->Joystick();
+        if (!stick) return;
+        if (!_started) {
+            _started = true;
+            LevelEventBus::Publish(LevelEventType::LevelStarted);
+        }
+        if (t < 1.2f) stick->SetExternalInput({0, 0});
+        else if (t < 2.6f) stick->SetExternalInput({0, -1});  // into the tower's back
+        else if (t < 3.4f) stick->SetExternalInput({1, 0.25f});
+        else stick->SetExternalInput({1, 0});  // into the crate
+    }
+
+private:
+    bool _started = false;
+};
+
+void BuildVisibilityDemo() {
+    GameObject* scene = GameObject::Create("VisibilityDemo");
+    scene->SetActive(false);
+    Transform* root = scene->transform();
+    AddServices(root);
+    Gameplay::CameraFollow* rig = nullptr;
+    SceneBasics(root, {0, 14, -12}, {50, 0, 0}, &rig);  // the game scene's camera
+    auto slimeTemplate = Resources::Load<Template>("Gameplay/Player");
+    if (!slimeTemplate) return;
+    GameObject* slime = Instantiate(slimeTemplate->Root(), root, false);
+    rig->target = slime->transform();
+    rig->offset = {0, 14, -12};
+    // Far too big to eat, standing between the slime and the camera.
+    GameObject* tower = AddItem(root, PrimitiveType::Cube, Flat(Color(0.5f, 0.8f, 1.0f), 0.6f), 30, 1.0f, {0, 0, -2.7f});
+    tower->transform()->SetLocalScale({2.2f, 5.0f, 1.6f});
+    tower->transform()->SetPosition({0, 2.5f, -2.7f});
+    tower->GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeAll);
+    GameObject* crate = AddItem(root, PrimitiveType::Cube, Flat(Color(0.55f, 0.4f, 0.3f)), 30, 1.6f, {4.2f, 0.0f, -0.4f});
+    crate->GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeAll);
+    RandomStream rnd(5);
+    const Color colours[] = {{1.0f, 0.55f, 0.6f}, {1.0f, 0.85f, 0.35f}, {0.8f, 0.6f, 1.0f}};
+    for (int i = 0; i < 40; ++i) {
+        Vector3 p(rnd.Range(-9.0f, 9.0f), rnd.Range(0.0f, 360.0f), rnd.Range(-6.0f, 12.0f));
+        if (std::hypot(p.x, p.z) < 2.5f || std::hypot(p.x, p.z + 2.7f) < 2.5f || std::hypot(p.x - 4.2f, p.z) < 2.0f) continue;
+        AddItem(root, i % 2 ? PrimitiveType::Cube : PrimitiveType::Sphere, Flat(colours[i % 3], 0.7f), 1, 0.4f, p);
+    }
+    Child("Script", root)->AddComponent<VisibilityDemoScript>();
+    scene->SetActive(true);
+    const std::string& skin = DemoRegistry::Argument();
+    if (!skin.empty()) Gameplay::Player::I()->ChangeSkin("CharacterSkins/Slime_" + skin);
+    Gameplay::LevelLink::SetGameStarted(true);
+}
+
 void BuildSkinsDemo() {
     GameObject* scene = GameObject::Create("SkinsDemo");
     scene->SetActive(false);
@@ -213,5 +270,7 @@ void BuildSkinsDemo() {
 SLURP_DEMO("slime", "the slime steered through a field: hops, trail, outlines, gulps, growth, struggle, magnet, win",
            BuildSlimeDemo);
 SLURP_DEMO("skins", "the eight slime skins side by side", BuildSkinsDemo);
+SLURP_DEMO("visibility", "the slime behind a tall tower shows through it; struggles read red (argument: skin 1..8)",
+           BuildVisibilityDemo);
 
 }  // namespace Slurp::App

@@ -38,4 +38,17 @@ std::string CurrencySaveData::ToString() const {
            std::to_string(tickets) + ";";
 }
 
+std::string CurrencySaveData::ClampNegative() {
+    std::string names;
+    auto clamp = [&](int32_t& balance, const char* name) {
+        if (balance >= 0) return;
+        names += (names.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(balance);
+        balance = 0;
+    };
+    clamp(money, "money");
+    clamp(gems, "gems");
+    clamp(tickets, "tickets");
+    return names;
+}
+
 }  // namespace CoreTemplate::Scripts::Core::Saves

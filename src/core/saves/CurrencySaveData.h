@@ -24,6 +24,10 @@ public:
     bool HasEnoughTickets(int ticketsToCheck) const { return tickets >= ticketsToCheck; }
     bool HasMoney() const { return money > 0; }
 
+    // Balances below 0 (a stored record edited by hand or broken) become 0; the names of those
+    // that did, empty when none.
+    std::string ClampNegative();
+
     // "Money: 0; Gems: 0; Tickets: 0;"
     std::string ToString() const;
 

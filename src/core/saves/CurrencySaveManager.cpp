@@ -22,6 +22,9 @@ CurrencySaveManager::~CurrencySaveManager() {
 
 void CurrencySaveManager::LoadPlayerData() {
     Engine::SaveResult r = Engine::SaveStore::LoadInto(SaveKey, _currencySaveData);
+    if (std::string negative = _currencySaveData.ClampNegative(); !negative.empty())
+        Engine::SaveStore::KeepCopyAside("the wallet \"" + std::string(SaveKey) + "\" held a negative balance (" + negative +
+                                         "), counted as 0");
     switch (r.status) {
         case Engine::SaveStatus::Ok: return;
         case Engine::SaveStatus::KeyNotFound:

@@ -95,18 +95,36 @@ void JsonFieldReader::Visit(const char* name, int& v) {
     Fail(path, "expected an integer, found " + JsonKind(*j));
 }
 
+namespace {
+// A number that fits a float; anything else (beyond the float range) would become inf and then
+// NaN in whatever it feeds, so it is refused.
+bool FitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max(); }
+}  // namespace
+
 void JsonFieldReader::Visit(const char* name, float& v) {
-    double d = v;
-    Visit(name, d);
-    v = static_cast<float>(d);
+    std::string path;
+    const json* j = Next(name, path);
+    if (!j || !_opt.readValues) return;
+    if (!j->is_number()) {
+        Fail(path, "expected a number, found " + JsonKind(*j));
+        return;
+    }
+    double d = j->get<double>();
+    if (FitsFloat(d)) v = static_cast<float>(d);
+    else Fail(path, "the number " + JsonShort(*j) + " is out of range");
 }
 
 void JsonFieldReader::Visit(const char* name, double& v) {
     std::string path;
     const json* j = Next(name, path);
     if (!j || !_opt.readValues) return;
-    if (j->is_number()) v = j->get<double>();
-    else Fail(path, "expected a number, found " + JsonKind(*j));
+    if (!j->is_number()) {
+        Fail(path, "expected a number, found " + JsonKind(*j));
+        return;
+    }
+    double d = j->get<double>();
+    if (std::isfinite(d)) v = d;
+    else Fail(path, "the number " + JsonShort(*j) + " is out of range");
 }
 
 void JsonFieldReader::Visit(const char* name, std::string& v) {
@@ -129,6 +147,10 @@ bool JsonFieldReader::ReadNumbers(const json& j, V& out, int count, const std::s
                                JsonKind(j[i]));
                 return false;
             }
+            if (!FitsFloat(j[i].get<double>())) {
+                Fail(path, "element " + std::to_string(i) + " (" + JsonShort(j[i]) + ") is out of range");
+                return false;
+            }
             values[i] = j[i].get<float>();
         }
     } else if (j.is_object()) {
@@ -136,6 +158,10 @@ bool JsonFieldReader::ReadNumbers(const json& j, V& out, int count, const std::s
             auto* axis = std::find_if(axes, axes + count, [&](const char* a) { return it.key() == a; });
             if (axis == axes + count || !it->is_number()) {
                 Fail(path, "unexpected component \"" + it.key() + "\"");
+                return false;
+            }
+            if (!FitsFloat(it->get<double>())) {
+                Fail(path, "component \"" + it.key() + "\" (" + JsonShort(*it) + ") is out of range");
                 return false;
             }
             values[axis - axes] = it->get<float>();

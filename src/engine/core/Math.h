@@ -112,6 +112,11 @@ Quaternion AngleAxis(float degrees, const Vector3& axis);
 // A rotation whose forward (+Z) looks along `forward` with `up` as close to up as possible.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::Up);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+// Normalised linear interpolation along the shorter way, `t` clamped to 0..1: cheaper than
+// Slerp and, for the small steps of a camera blend, indistinguishable from it.
+Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
+// The plain 4D dot product: 1 for equal unit quaternions (q and -q, one rotation, give -1).
+inline float Dot(const Quaternion& a, const Quaternion& b) { return glm::dot(a, b); }
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 float Angle(const Quaternion& a, const Quaternion& b);  // degrees
 }  // namespace Quat

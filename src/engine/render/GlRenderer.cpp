@@ -22,13 +22,13 @@ enum Uniform {
     U_ViewProj, U_Deform0, U_Deform1, U_DeformBase, U_Viewport, U_CameraPos, U_ToLight, U_LightColor,
     U_AmbientSky, U_AmbientGround, U_FogColor, U_Fog, U_Rim, U_Gloss, U_Unlit, U_HasBaseMap, U_BaseMap,
     U_ShadowTaps, U_ShadowStrength, U_ShadowTexel, U_ShadowMatrix, U_ShadowMap, U_CameraRight, U_CameraUp,
-    U_Screen, U_Texture, U_AlphaOnly, U_Count
+    U_Screen, U_Texture, U_AlphaOnly, U_Silhouette, U_SilhouettePull, U_Count
 };
 const char* const UniformNames[U_Count] = {
     "u_ViewProj", "u_Deform0", "u_Deform1", "u_DeformBase", "u_Viewport", "u_CameraPos", "u_ToLight", "u_LightColor",
     "u_AmbientSky", "u_AmbientGround", "u_FogColor", "u_Fog", "u_Rim", "u_Gloss", "u_Unlit", "u_HasBaseMap", "u_BaseMap",
     "u_ShadowTaps", "u_ShadowStrength", "u_ShadowTexel", "u_ShadowMatrix", "u_ShadowMap", "u_CameraRight", "u_CameraUp",
-    "u_Screen", "u_Texture", "u_AlphaOnly"};
+    "u_Screen", "u_Texture", "u_AlphaOnly", "u_Silhouette", "u_SilhouettePull"};
 
 struct Program {
     GLuint id = 0;
@@ -122,7 +122,7 @@ void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, si
 
 struct GlRenderer::Impl {
     bool es = false;
-    Program mesh, outline, depth, particle, ui;
+    Program mesh, outline, silhouette, depth, particle, ui;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     GLuint particleVao = 0, particleQuad = 0, particleVbo = 0;
@@ -146,6 +146,7 @@ struct GlRenderer::Impl {
     void SetDeform(const Program& p, const RenderSystem::Batch& b);
     void DrawShadows(const RenderSystem::Frame& f, const RenderSystem::View& v);
     void DrawView(const RenderSystem::Frame& f, const RenderEnvironment& env, const RenderSystem::View& v, float scale);
+    void DrawSilhouettes(const RenderSystem::Frame& f, const RenderSystem::View& v, float vw, float vh);
     void DrawParticles(const RenderSystem::View& v);
     void DrawUi(const UiDrawList& list, int w, int h);
 };
@@ -439,6 +440,7 @@ void GlRenderer::Impl::DrawView(const RenderSystem::Frame& f, const RenderEnviro
         DrawBatch(b, b.outlined);
     }
     glCullFace(GL_BACK);
+    DrawSilhouettes(f, v, static_cast<float>(vw), static_cast<float>(vh));
 
     glUseProgram(p.id);
     glEnable(GL_BLEND);
@@ -446,6 +448,35 @@ void GlRenderer::Impl::DrawView(const RenderSystem::Frame& f, const RenderEnviro
     glDepthMask(GL_FALSE);
     drawPass(true);
     DrawParticles(v);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+// Front faces of what asked for a silhouette, only where something nearer hides them, blended
+// over without writing depth. After the opaque objects, before the transparent ones.
+void GlRenderer::Impl::DrawSilhouettes(const RenderSystem::Frame& f, const RenderSystem::View& v, float vw, float vh) {
+    bool started = false;
+    for (uint32_t i = v.firstBatch; i < v.firstBatch + v.batchCount; ++i) {
+        const auto& b = f.batches[i];
+        if (b.silhouette <= 0.0f || b.visible == 0) continue;
+        if (!started) {
+            started = true;
+            glUseProgram(silhouette.id);
+            SetMat(silhouette, U_ViewProj, v.viewProjection);
+            SetVec2(silhouette, U_Viewport, vw, vh);
+            SetVec3(silhouette, U_CameraPos, v.position);
+            glDepthFunc(GL_GREATER);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        SetFloat(silhouette, U_Silhouette, b.silhouette);
+        SetFloat(silhouette, U_SilhouettePull, b.silhouettePull);
+        SetDeform(silhouette, b);
+        DrawBatch(b, b.visible);
+    }
+    if (!started) return;
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -525,6 +556,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     g.es = es;
     if (!Link(g.mesh, es, "", GlShaders::MeshVertex, GlShaders::MeshFragment, error) ||
         !Link(g.outline, es, "#define OUTLINE\n", GlShaders::MeshVertex, GlShaders::OutlineFragment, error) ||
+        !Link(g.silhouette, es, "#define SILHOUETTE\n", GlShaders::MeshVertex, GlShaders::SilhouetteFragment, error) ||
         !Link(g.depth, es, "#define DEPTH\n", GlShaders::MeshVertex, GlShaders::DepthFragment, error) ||
         !Link(g.particle, es, "", GlShaders::ParticleVertex, GlShaders::ParticleFragment, error) ||
         !Link(g.ui, es, "", GlShaders::UiVertex, GlShaders::UiFragment, error))

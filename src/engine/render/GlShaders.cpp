@@ -27,6 +27,10 @@ uniform vec4 u_Deform0;     // squash, stretch, wobble amplitude, wobble frequen
 uniform vec4 u_Deform1;     // stretch direction xyz, wobble phase (seconds)
 uniform float u_DeformBase; // squash pivot height (mesh units)
 uniform vec2 u_Viewport;    // pixels
+#ifdef SILHOUETTE
+uniform vec3 u_CameraPos;
+uniform float u_SilhouettePull;  // world units
+#endif
 
 out vec3 v_WorldPos;
 out vec3 v_Normal;
@@ -69,6 +73,15 @@ void main() {
     dir = dot(dir, dir) > 1e-12 ? normalize(dir) : vec2(0.0);
     float pixels = a_Outline.w * u_Viewport.y / 1920.0;
     clip.xy += dir * pixels * 2.0 / u_Viewport * clip.w;
+#endif
+#ifdef SILHOUETTE
+    // The depth the surface would have u_SilhouettePull nearer the camera (the picture stays put):
+    // only what stands clear in front of the surface hides it, not the object's own small parts.
+    vec3 toCamera = u_CameraPos - world.xyz;
+    float dist = length(toCamera);
+    vec3 nearer = world.xyz + toCamera / max(dist, 1e-4) * min(u_SilhouettePull, dist * 0.5);
+    vec4 pulled = u_ViewProj * vec4(nearer, 1.0);
+    clip.z = pulled.z / pulled.w * clip.w;
 #endif
     gl_Position = clip;
     v_WorldPos = world.xyz;
@@ -164,6 +177,28 @@ const char* OutlineFragment = R"(
 in vec4 v_Outline;
 layout(location = 0) out vec4 o_Color;
 void main() { o_Color = vec4(v_Outline.rgb, 1.0); }
+)";
+
+// Where something hides the surface: its colour, see-through inside and a firm ring along the
+// edge, so that its shape reads even on an occluder of a similar colour.
+const char* SilhouetteFragment = R"(
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec4 v_Base;
+in vec4 v_Emission;
+uniform vec3 u_CameraPos;
+uniform float u_Silhouette;  // opacity 0..1
+layout(location = 0) out vec4 o_Color;
+void main() {
+    vec3 n = normalize(v_Normal);
+    vec3 v = normalize(u_CameraPos - v_WorldPos);
+    float edge = 1.0 - clamp(abs(dot(n, v)), 0.0, 1.0);
+    float ring = smoothstep(0.45, 0.75, edge);
+    vec3 color = min(v_Base.rgb + v_Emission.rgb, vec3(1.0));
+    // The ring a shade deeper than the fill: it stands out on pale occluders too.
+    color = mix(color, color * 0.72, ring);
+    o_Color = vec4(color, u_Silhouette * mix(0.65, 1.0, ring));
+}
 )";
 
 const char* ParticleVertex = R"(

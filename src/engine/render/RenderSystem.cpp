@@ -271,9 +271,11 @@ void RenderSystem::CollectItems(const View& view, const Vector4 planes[6], const
         uint64_t key = (uint64_t(transparent) << 63) | (uint64_t(skinned != nullptr) << 62) |
                        (uint64_t(r->castShadows && !transparent) << 61) | (uint64_t(m->Kind()) << 58) |
                        (m->BatchId() & ((uint64_t(1) << 58) - 1));
-        // Mesh, texture and (for deformable renderers) the renderer itself complete the key.
+        // Mesh, texture and (for deformable renderers and silhouettes) the renderer itself
+        // complete the key.
+        const bool alone = skinned != nullptr || (r->silhouette > 0 && !transparent);
         uint64_t key2 = reinterpret_cast<uintptr_t>(mesh) ^ (reinterpret_cast<uintptr_t>(m->Values().baseMap) << 1) ^
-                        (skinned ? reinterpret_cast<uintptr_t>(skinned) << 2 : 0);
+                        (alone ? reinterpret_cast<uintptr_t>(r) << 2 : 0);
         uint8_t category = !visible ? 2 : (m->Values().outlineWidth > 0 && !transparent ? 0 : 1);
         _items.push_back({key, key2, r, category});
     }
@@ -297,6 +299,11 @@ void RenderSystem::EmitBatches(View& view) {
         batch.first = static_cast<uint32_t>(_frame.instances.size());
         batch.transparent = batch.material->Kind() == ShaderKind::Transparent;
         batch.castsShadows = view.shadows && ((head.key >> 61) & 1u);
+        if (r->silhouette > 0 && !batch.transparent && head.category <= 1) {
+            batch.silhouette = std::min(r->silhouette, 1.0f);
+            const Vector3 e = r->Bounds().extents;
+            batch.silhouettePull = std::min({e.x, e.y, e.z});
+        }
         size_t j = i;
         for (; j < _items.size() && _items[j].key == head.key && _items[j].key2 == head.key2; ++j) {
             const Item& it = _items[j];
@@ -350,6 +357,11 @@ void RenderSystem::CountStats() {
                 ++_stats.drawCalls;
                 ++_stats.outlineDrawCalls;
                 _stats.triangles += tris * static_cast<int>(batch.outlined);
+            }
+            if (batch.silhouette > 0) {
+                ++_stats.drawCalls;
+                ++_stats.silhouetteDrawCalls;
+                _stats.triangles += tris * static_cast<int>(batch.visible);
             }
         }
         if (view.particleCount > 0) {

@@ -40,6 +40,7 @@ struct RenderStats {
     int batches = 0;          // instanced batches in the colour passes
     int shadowDrawCalls = 0;  // of drawCalls
     int outlineDrawCalls = 0; // of drawCalls
+    int silhouetteDrawCalls = 0;  // of drawCalls: see-through silhouettes (Renderer::silhouette)
     int uiDrawCalls = 0;      // of drawCalls
     int particles = 0;        // particles drawn
     int cameras = 0;
@@ -126,6 +127,8 @@ public:
         uint32_t total;                    // then shadow casters outside the view
         bool transparent;
         bool castsShadows;                 // drawn into this view's shadow map
+        float silhouette;                  // > 0: also drawn see-through where hidden (one renderer)
+        float silhouettePull;              // world units an occluder must stand clear of the surface
     };
     struct ParticleVertex {
         Vector4 positionSize;  // world xyz, size in world units

@@ -7,7 +7,7 @@ namespace Engine {
 
 Renderer::Renderer(const Renderer& other)
     : Behaviour(other), materials(other.materials), castShadows(other.castShadows),
-      receiveShadows(other.receiveShadows) {
+      receiveShadows(other.receiveShadows), silhouette(other.silhouette) {
     // A copied renderer gets a fresh instance of its own when it first asks, like its original
     // did; it starts with the same materials (instances of an instance share their batch).
 }
@@ -17,6 +17,7 @@ void Renderer::VisitFields(FieldVisitor& v) {
     Field(v, "materials", materials);
     Field(v, "castShadows", castShadows);
     Field(v, "receiveShadows", receiveShadows);
+    Field(v, "silhouette", silhouette);
 }
 
 void Renderer::OnEnable() {

@@ -21,6 +21,11 @@ public:
     std::vector<std::shared_ptr<Material>> materials;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Opacity (0..1) of a see-through silhouette drawn where other geometry hides this renderer,
+    // in its material's base colour plus emission; 0 draws none. Costs one extra draw call. It
+    // shows only behind occluders standing clear of the surface, by at least the renderer's
+    // smallest half-size, so that the object's own parts (eyes, a hat) never trigger it.
+    float silhouette = 0;
 
     void VisitFields(FieldVisitor& v) override;
     void OnEnable() override;

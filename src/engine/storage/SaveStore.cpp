@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -54,6 +55,7 @@ struct Doc {
     FileSignature signature;  // of the file as last read or written by us
     bool cleaned = false;     // stale temporaries removed
     std::string movedAside;   // told once to the next reader: the file was bad and moved aside
+    bool copyKept = false;    // this version of the file was copied aside already
 };
 
 // Writes whole files on a thread of their own, in the order they were asked for; a newer
@@ -287,7 +289,35 @@ Doc* ForWrite(const std::string& path, const std::string& what) {
     return &doc;
 }
 
+// The place of the first number in `j` that is not finite ("" for `j` itself), if any: JSON
+// has no such numbers, so it would be written as null and spoil the whole file.
+bool FindNonFinite(const Json& j, std::string& where) {
+    if (j.is_number_float()) return !std::isfinite(j.get<double>());
+    if (j.is_object())
+        for (auto& [k, v] : j.items())
+            if (FindNonFinite(v, where)) {
+                where = "." + k + where;
+                return true;
+            }
+    if (j.is_array())
+        for (size_t i = 0; i < j.size(); ++i)
+            if (FindNonFinite(j[i], where)) {
+                where = "[" + std::to_string(i) + "]" + where;
+                return true;
+            }
+    return false;
+}
+
+bool RefuseNonFinite(const std::string& key, const Json& entry) {
+    std::string where;
+    if (!FindNonFinite(entry["value"], where)) return false;
+    Log::Error("Save store: nothing saved for \"" + key + "\": " + (where.empty() ? "the value" : "field \"" + where.substr(1) + "\"") +
+               " is not a finite number.");
+    return true;
+}
+
 bool Put(const std::string& key, Json entry, const SaveSettings& settings) {
+    if (RefuseNonFinite(key, entry)) return false;
     std::string path = SaveStore::FilePath(settings);
     Doc* doc = ForWrite(path, key);
     if (!doc) return false;
@@ -295,11 +325,12 @@ bool Put(const std::string& key, Json entry, const SaveSettings& settings) {
     return Changed(path, *doc);
 }
 
-// Keeps a copy of the file next to it, once per run and file, before a change can lose what
+// Keeps a copy of the file next to it, once per version read from the disk, before a change can lose what
 // it holds that the game could not read.
 void KeepCopyOnce(const std::string& path, const std::string& why) {
-    static Immortal<std::set<std::string>> kept;
-    if (!kept->insert(path).second) return;
+    Doc& doc = State().docs[path];
+    if (doc.copyKept) return;
+    doc.copyKept = true;
     std::string copy = AtomicFile::CopyAside(path, "unreadable-field");
     if (copy.empty())
         Log::Warning("Save store: " + why + "; a copy of \"" + path + "\" could not be kept.");
@@ -491,6 +522,13 @@ bool SaveStore::TakeFailureNotice() {
     return true;
 }
 
+void SaveStore::KeepCopyAside(const std::string& why, const SaveSettings& s) {
+    std::string path = FilePath(s);
+    if (path.empty()) return;
+    Flush();  // the copy holds what the file holds now
+    KeepCopyOnce(path, why);
+}
+
 void SaveStore::ForgetCache() {
     StoreState& st = State();
     st.writer.Flush();
@@ -550,6 +588,11 @@ bool SaveWriter::Commit() {
         Log::Error("Save store: nothing committed: there is no data folder.");
         return false;
     }
+    for (auto& [key, entry] : _impl->pending.items())
+        if (RefuseNonFinite(key, entry)) {
+            _impl->pending = Json::object();
+            return false;
+        }
     Doc* doc = ForWrite(path, "commit");
     if (!doc) return false;
     for (auto& [key, entry] : _impl->pending.items()) doc->entries[key] = entry;

@@ -118,6 +118,9 @@ public:
     // True once, after the first write that failed: the game tells the player progress
     // cannot be saved.
     static bool TakeFailureNotice();
+    // Copies the file aside (once per run and file) with a warning naming `why`, before the game
+    // replaces a stored value it refused (a negative balance, say).
+    static void KeepCopyAside(const std::string& why, const SaveSettings& settings = {});
     // Flushes, then forgets the memory copies (tests that edit files behind the store's back).
     static void ForgetCache();
 

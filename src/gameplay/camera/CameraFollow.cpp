@@ -56,10 +56,14 @@ void CameraFollow::LevelStarted() {
     });
 }
 
-Engine::Tween CameraFollow::TweenOffset(const Engine::Vector3& end, float seconds) {
-    return Engine::Tweens::To(this, [this] { return offset; }, [this](const Engine::Vector3& v) { offset = v; }, end,
-                              seconds)
-        .SetEase(Engine::Ease::OutQuad);
+Engine::Vector3 CameraFollow::OffsetTarget() const { return _offsetTween.IsActive() ? _offsetTarget : offset; }
+
+void CameraFollow::TweenOffsetTo(const Engine::Vector3& target, float seconds) {
+    if (_offsetTween.IsActive()) _offsetTween.Kill();
+    _offsetTarget = target;
+    _offsetTween = Engine::Tweens::To(this, [this] { return offset; },
+                                      [this](const Engine::Vector3& v) { offset = v; }, target, seconds)
+                       .SetEase(Engine::Ease::OutQuad);
 }
 
 void CameraFollow::MoveBack(int times) {
@@ -68,25 +72,32 @@ void CameraFollow::MoveBack(int times) {
         _shiftZ = _shiftZLinear;
     }
     const float n = static_cast<float>(times);
-    TweenOffset({offset.x, offset.y + n * _shiftY, offset.z + n * _shiftZ}, 1.25f);
+    const Engine::Vector3 t = OffsetTarget();
+    TweenOffsetTo({t.x, t.y + n * _shiftY, t.z + n * _shiftZ}, 1.25f);
 }
 
 void CameraFollow::MoveForward(int times) {
     const float n = static_cast<float>(times);
-    TweenOffset({offset.x, offset.y - n * _shiftY, offset.z - n * _shiftZ}, 1.25f);
+    const Engine::Vector3 t = OffsetTarget();
+    TweenOffsetTo({t.x, t.y - n * _shiftY, t.z - n * _shiftZ}, 1.25f);
 }
 
 void CameraFollow::ZoomOut() {
     if (zoomFactor <= 0.0f) return;
-    TweenOffset({offset.x, zoomFactor * offset.y, zoomFactor * offset.z}, 0.75f);
+    const Engine::Vector3 t = OffsetTarget();
+    TweenOffsetTo({t.x, zoomFactor * t.y, zoomFactor * t.z}, 0.75f);
 }
 
 void CameraFollow::ZoomIn() {
     if (zoomFactor <= 0.0f) return;
-    TweenOffset({offset.x, offset.y / zoomFactor, offset.z / zoomFactor}, 0.75f);
+    const Engine::Vector3 t = OffsetTarget();
+    TweenOffsetTo({t.x, t.y / zoomFactor, t.z / zoomFactor}, 0.75f);
 }
 
-void CameraFollow::LevelLost() { TweenOffset({offset.x, 3.77f, -2.67f}, 1.25f); }
+void CameraFollow::LevelLost() {
+    const Engine::Vector3 t = OffsetTarget();
+    TweenOffsetTo({t.x, 3.77f, -2.67f}, 1.25f);
+}
 
 void CameraFollow::Shake() {
     if (_doShakePosition.IsActive()) _doShakePosition.Kill();

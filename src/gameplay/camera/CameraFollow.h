@@ -3,6 +3,19 @@
 // starts the wrapper glides to `offset` and then follows the target rigidly every frame. The
 // offset only ever changes by tweens: back with every level gained, forward with every level
 // lost, out and in with the Magnet, to a close-up on a lost level. Struggling shakes the camera.
+//
+// One target, one tween: every change computes a new target from OffsetTarget() (level steps
+// add to it, the Magnet multiplies and divides it, the lost close-up replaces it) and hands it
+// to TweenOffsetTo(), which replaces the running offset tween by one from the current offset to
+// the new target. So the end offset never depends on how changes overlap. To change the offset
+// from elsewhere (per-level tuning, a booster), do the same:
+//
+//     CameraFollow* rig = CameraFollow::I();
+//     Vector3 t = rig->OffsetTarget();
+//     rig->TweenOffsetTo({t.x, t.y * 1.5f, t.z * 1.5f}, 0.75f);
+//
+// Writing `offset` directly is fine while no offset tween runs (OffsetTarget() then reads it);
+// the per-level step (ShiftY/ShiftZ) is taken from the authored offset in Start.
 #include "core/services/Singleton.h"
 #include "engine/tween/Tween.h"
 
@@ -36,13 +49,18 @@ public:
     void StopShake();
 
     const Engine::Vector3& Offset() const { return offset; }
+    // Where the offset is heading: the running offset tween's end, else `offset` itself.
+    Engine::Vector3 OffsetTarget() const;
+    // Tweens `offset` from its current value to `target` over `seconds` (ease out-quad),
+    // replacing the running offset tween. The way every offset change is made.
+    void TweenOffsetTo(const Engine::Vector3& target, float seconds);
+    bool OffsetTweening() const { return _offsetTween.IsActive(); }
     bool Following() const { return _follow; }
     bool Shaking() const { return _doShakePosition.IsActive(); }
     float ShiftY() const { return _shiftY; }
     float ShiftZ() const { return _shiftZ; }
 
 private:
-    Engine::Tween TweenOffset(const Engine::Vector3& end, float seconds);
 
     float _shiftY = 0, _shiftZ = 0;
     float _shiftYLinear = 0, _shiftZLinear = 0;
@@ -50,6 +68,8 @@ private:
     Engine::Ref<Engine::Transform> _cameraWrapper;
     Engine::Ref<Engine::Transform> _camera;
     Engine::Tween _doShakePosition;
+    Engine::Tween _offsetTween;
+    Engine::Vector3 _offsetTarget{0.0f};
     bool _subscribed = false;
 };
 

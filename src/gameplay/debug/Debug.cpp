@@ -49,8 +49,18 @@ void Debug::ClosePanels() {
 }
 
 void Debug::ForceMagnet() {
+    using CoreTemplate::Scripts::Events::LevelEventBus;
+    using CoreTemplate::Scripts::Events::LevelEventType;
+    StopCoroutine(_magnet);
     UI::MagnetButton::Active = true;
-    CoreTemplate::Scripts::Events::LevelEventBus::Publish(CoreTemplate::Scripts::Events::LevelEventType::MagnetStarted);
+    LevelEventBus::Publish(LevelEventType::MagnetStarted);
+    _magnet = StartCoroutine(EndMagnetAfter(MagnetSeconds));
+}
+
+Engine::Routine Debug::EndMagnetAfter(float seconds) {
+    co_await Engine::WaitForSeconds(seconds);
+    UI::MagnetButton::Active = false;
+    CoreTemplate::Scripts::Events::LevelEventBus::Publish(CoreTemplate::Scripts::Events::LevelEventType::MagnetFinished);
 }
 
 }  // namespace Core

@@ -39,7 +39,7 @@ Player::Player(const Player& o)
       speedIncreaseCoefficient(o.speedIncreaseCoefficient), trail(o.trail), trailSpawnRate(o.trailSpawnRate),
       mouth(o.mouth), slobber(o.slobber), magnet(o.magnet), levelUpVfx(o.levelUpVfx), slimeContainer(o.slimeContainer),
       struggleSweating(o.struggleSweating), levelUpSound(o.levelUpSound), winSound(o.winSound),
-      movementSound(o.movementSound), levelCompleteVfx(o.levelCompleteVfx) {}
+      movementSound(o.movementSound), levelCompleteVfx(o.levelCompleteVfx), struggleColor(o.struggleColor) {}
 
 void Player::VisitFields(Engine::FieldVisitor& v) {
     Singleton::VisitFields(v);
@@ -58,6 +58,7 @@ void Player::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "winSound", winSound);
     Engine::Field(v, "movementSound", movementSound);
     Engine::Field(v, "levelCompleteVfx", levelCompleteVfx);
+    Engine::Field(v, "struggleColor", struggleColor);
 }
 
 // ---- creation ---------------------------------------------------------------------------
@@ -80,8 +81,6 @@ void Player::Awake() {
     _slimePartPool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<SlimePart>("SlimePart");
     if (movementSound.empty()) Engine::Log::Warning("Player " + gameObject()->Name() + ": movementSound is empty");
     ChangeSkin();
-    if (skinnedMeshRenderer)
-        if (Engine::Material* m = skinnedMeshRenderer->GetMaterial()) _initialEmissionColor = m->GetColor(EmissionColor);
     SubscribeLevelEvents(true);
 }
 
@@ -113,7 +112,10 @@ void Player::ChangeSkin() {
     Enums::CharacterSkin selected = Enums::CharacterSkin::Fourth;
     if (ServiceLocator::IsRegistered<ISkinSelection>())
         selected = ServiceLocator::GetService<ISkinSelection>().SelectedCharacterSkin();
-    const std::string path = Enums::SkinTemplatePath(selected);
+    ChangeSkin(Enums::SkinTemplatePath(selected));
+}
+
+void Player::ChangeSkin(const std::string& path) {
     auto skin = Engine::Resources::Load<Engine::Template>(path);
     if (!skin || !skin->Root() || !skin->Root()->GetComponent<Slime>()) {
         Engine::Log::Warning("Skin template not found or without a Slime: " + path);
@@ -127,6 +129,12 @@ void Player::ChangeSkin() {
     slime = model->GetComponent<Slime>();
     animator = model->GetComponentInChildren<Engine::Animator>(true);
     skinnedMeshRenderer = model->GetComponentInChildren<Engine::SkinnedMeshRenderer>(true);
+    // The colours a struggle flushes from and fades back to: this skin's, not a former one's.
+    if (skinnedMeshRenderer)
+        if (Engine::Material* m = skinnedMeshRenderer->GetMaterial()) {
+            _initialEmissionColor = m->GetColor(EmissionColor);
+            _initialBaseColor = m->GetColor(Engine::Material::BaseColorId());
+        }
 }
 
 void Player::Change() {

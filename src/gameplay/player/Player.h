@@ -31,6 +31,8 @@ public:
     // After the pool manager and the panels have woken (same activation), before the save load.
     static constexpr int ExecutionOrder = 100;
     static const char* const EmissionColor;  // "_EmissionColor"
+    static constexpr Engine::Color StruggleEmission{1.0f, 0.0f, 0.0f, 1.0f};  // the flush's emission
+    static constexpr float FlushSeconds = 0.25f;  // to red, and back
 
     // --- authored --------------------------------------------------------------------------
     float movementSpeed = 5.0f;            // units per second at scale 1
@@ -48,6 +50,7 @@ public:
     Engine::Ref<Engine::AudioSource> winSound;
     std::vector<Engine::Ref<Engine::AudioSource>> movementSound;  // played in turn, at least one
     Engine::Ref<Engine::GameObject> levelCompleteVfx;
+    Engine::Color struggleColor{1.0f, 0.16f, 0.14f, 1.0f};  // the skin's base colour at full flush
 
     Player() = default;
     Player(const Player& o);
@@ -59,6 +62,9 @@ public:
     // --- movement, skins, level events --------------------------------------------------------
     Engine::Transform* Mouth() const { return mouth.Get(); }
     void ChangeSkin();
+    // Dresses the slime in the skin template at `path` ("CharacterSkins/Slime_4"), whatever the
+    // skin record says (demos, previews).
+    void ChangeSkin(const std::string& path);
     void Change();
     void LevelCompleted();
     void LevelLost();
@@ -92,6 +98,8 @@ public:
     float CurrentXp() const { return _currentXp; }
     float NextLevelXp() const { return _nextLevelXp; }
     float CurrentSpeed() const { return _currentSpeed; }
+    // The local scale growth is heading for: the running growth tween's end, else the scale.
+    Engine::Vector3 ScaleTarget() const;
     bool IsRed() const { return _isRed; }
     bool IsMoving() const { return _isMoving; }
     int MoveSoundIndex() const { return _moveSoundIndex; }
@@ -101,6 +109,7 @@ public:
     Engine::Animator* SkinAnimator() const { return animator.Get(); }
     Engine::SkinnedMeshRenderer* SkinRenderer() const { return skinnedMeshRenderer.Get(); }
     const Engine::Color& InitialEmissionColor() const { return _initialEmissionColor; }
+    const Engine::Color& InitialBaseColor() const { return _initialBaseColor; }
     Engine::Rigidbody* Body() const { return _rb.Get(); }
 
 private:
@@ -110,11 +119,13 @@ private:
     void TurnTowards(const Engine::Vector3& direction, float dt);
     void SpawnObjectBehindPlayer(float dt);
     void Grow(int steps);
+    void TweenScaleTo(const Engine::Vector3& target);
     void Shrink(int steps);
     void TurnAround();
     void SubscribeLevelEvents(bool subscribe);
     std::shared_ptr<Engine::Material> SkinMaterial();
-    Engine::Tween EmissionTween(const std::shared_ptr<Engine::Material>& material, const Engine::Color& to);
+    Engine::Tween FlushTween(const std::shared_ptr<Engine::Material>& material, float to, float seconds);
+    void ApplyFlush(Engine::Material& material) const;
 
     Engine::Ref<Engine::Animator> animator;
     Engine::Ref<Slime> slime;
@@ -127,7 +138,11 @@ private:
     Engine::Ref<UI::PlayerPanel> _playerPanel;
     Engine::Ref<Engine::Rigidbody> _rb;
     Engine::Color _initialEmissionColor{0, 0, 0, 1};
+    Engine::Color _initialBaseColor{1, 1, 1, 1};
+    float _flush = 0.0f;  // 0 the skin's colours .. 1 the struggle's red
     Engine::Tween _emissionTween;
+    Engine::Tween _growthTween;
+    Engine::Vector3 _scaleTarget{1.0f};
     bool _isRed = false;
     Engine::Ref<OutlineManager> _outlineManager;
     CoreTemplate::Scripts::Core::Pool<SlimePart> _slimePartPool;

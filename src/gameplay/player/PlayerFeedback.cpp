@@ -20,11 +20,23 @@ std::shared_ptr<Engine::Material> Player::SkinMaterial() {
     return skinnedMeshRenderer->SharedMaterialPtr();  // the renderer's own instance by now
 }
 
-Engine::Tween Player::EmissionTween(const std::shared_ptr<Engine::Material>& material, const Engine::Color& to) {
+// The flush: 0 shows the skin's own colours, 1 the struggle's red. The emission goes to pure red
+// and the base colour to `struggleColor` together, so that the slime reads red on every skin
+// (red light added to a pink or yellow skin alone only makes it paler).
+Engine::Tween Player::FlushTween(const std::shared_ptr<Engine::Material>& material, float to, float seconds) {
     std::weak_ptr<Engine::Material> weak = material;
-    return Engine::DOColor(this, material, EmissionColor, to, 0.25f).OnUpdate([weak] {
-        if (auto m = weak.lock()) m->EnableKeyword(EmissionKeyword);
-    });
+    return Engine::Tweens::To(this, [this] { return _flush; },
+                              [this, weak](float f) {
+                                  _flush = f;
+                                  if (auto m = weak.lock()) ApplyFlush(*m);
+                              },
+                              to, seconds);
+}
+
+void Player::ApplyFlush(Engine::Material& material) const {
+    material.SetColor(EmissionColor, Engine::Color::Lerp(_initialEmissionColor, StruggleEmission, _flush));
+    material.SetColor(Engine::Material::BaseColorId(), Engine::Color::Lerp(_initialBaseColor, struggleColor, _flush));
+    material.EnableKeyword(EmissionKeyword);
 }
 
 void Player::Struggle() {
@@ -40,7 +52,7 @@ void Player::Struggle() {
     material->EnableKeyword(EmissionKeyword);
     Engine::Ref<Player> self(this);
     Engine::Material* raw = material.get();
-    _emissionTween = EmissionTween(material, Engine::Color(1.0f, 0.0f, 0.0f, 1.0f)).OnComplete([self, raw] {
+    _emissionTween = FlushTween(material, 1.0f, FlushSeconds).OnComplete([self, raw] {
         if (!self) return;
         self->_isRed = true;
         self->StartReturnToInitialColorTween(raw);
@@ -57,7 +69,7 @@ void Player::StartReturnToInitialColorTween(Engine::Material*) {
         return;
     }
     Engine::Ref<Player> self(this);
-    Engine::Tween fade = EmissionTween(shared, _initialEmissionColor).OnComplete([self] {
+    Engine::Tween fade = FlushTween(shared, 0.0f, FlushSeconds).OnComplete([self] {
         if (!self) return;
         self->_isRed = false;
         self->StopStruggle();
@@ -70,6 +82,16 @@ void Player::StartReturnToInitialColorTween(Engine::Material*) {
 
 void Player::ResetReturnToInitialColorTween(Engine::Material* material) {
     if (_emissionTween.IsActive()) _emissionTween.Kill();
+    // A struggle that comes while the red is already fading brings the red back first (at the
+    // flush's own pace), so a slime that keeps struggling always reads red.
+    std::shared_ptr<Engine::Material> shared = SkinMaterial();
+    if (shared && _flush < 1.0f) {
+        Engine::Ref<Player> self(this);
+        _emissionTween = FlushTween(shared, 1.0f, FlushSeconds * (1.0f - _flush)).OnComplete([self, material] {
+            if (self) self->StartReturnToInitialColorTween(material);
+        });
+        return;
+    }
     StartReturnToInitialColorTween(material);
 }
 

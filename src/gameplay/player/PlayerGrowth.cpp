@@ -36,21 +36,29 @@ void Player::AddExperience(float xp) {
     if (_playerPanel) _playerPanel->UpdateXp(_currentXp, _nextLevelXp, xp);
 }
 
-void Player::Grow(int steps) {
-    const Engine::Vector3 end = transform()->LocalScale() + Engine::Vector3(static_cast<float>(steps));
+Engine::Vector3 Player::ScaleTarget() const {
+    return _growthTween.IsActive() ? _scaleTarget : transform()->LocalScale();
+}
+
+// One target, one tween: a level step while an earlier growth tween runs moves the target by
+// whole units and restarts the tween from the scale reached so far, so the slime always ends at
+// exactly one unit per level however the steps overlap.
+void Player::TweenScaleTo(const Engine::Vector3& target) {
+    if (_growthTween.IsActive()) _growthTween.Kill();
+    _scaleTarget = target;
     Engine::Ref<Player> self(this);
-    Engine::DOScale(transform(), end, 0.75f).OnComplete([self] {
+    _growthTween = Engine::DOScale(transform(), target, 0.75f).OnComplete([self] {
         if (self) self->ChangeSettings();
     });
+}
+
+void Player::Grow(int steps) {
+    TweenScaleTo(ScaleTarget() + Engine::Vector3(static_cast<float>(steps)));
     CameraFollow::I()->MoveBack(steps);
 }
 
 void Player::Shrink(int steps) {
-    const Engine::Vector3 end = transform()->LocalScale() - Engine::Vector3(static_cast<float>(steps));
-    Engine::Ref<Player> self(this);
-    Engine::DOScale(transform(), end, 0.75f).OnComplete([self] {
-        if (self) self->ChangeSettings();
-    });
+    TweenScaleTo(ScaleTarget() - Engine::Vector3(static_cast<float>(steps)));
     CameraFollow::I()->MoveForward(steps);
 }
 

@@ -17,6 +17,7 @@ void SlimeBody::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "rimStrength", rimStrength);
     Engine::Field(v, "restingWobble", restingWobble);
     Engine::Field(v, "wobbleFrequency", wobbleFrequency);
+    Engine::Field(v, "silhouette", silhouette);
 }
 
 std::shared_ptr<Engine::Mesh> SlimeBody::BlobMesh() {
@@ -45,6 +46,7 @@ void SlimeBody::Awake() {
     }
     _renderer->deform.wobbleAmplitude = restingWobble;
     _renderer->deform.wobbleFrequency = wobbleFrequency;
+    _renderer->silhouette = silhouette;
 }
 
 void SlimeBody::Update() {

@@ -3,7 +3,8 @@
 // its object a blob mesh (a sphere resting on y = 0) and a glossy lit material in the skin's
 // colours when they are not set, and every frame it turns the animator's "squash", "stretch"
 // and "wobble" floats (written by the state clips) into the body's deformation, on top of an
-// authored resting wobble.
+// authored resting wobble. Wherever something hides the body from the camera, a see-through
+// silhouette in the skin's colour shows where the slime is.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,7 @@ public:
     float rimStrength = 0.6f;      // 0..1
     float restingWobble = 0.02f;   // mesh units
     float wobbleFrequency = 1.5f;  // per second
+    float silhouette = 0.9f;       // opacity of the see-through silhouette behind occluders; 0: none
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Awake() override;

@@ -3,6 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiTweens.h"
 #include "hud/player/XpPopup.h"
 
 namespace UI {
@@ -15,6 +21,10 @@ void PlayerPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "xpText", xpText);
     Engine::Field(v, "slider", slider);
     Engine::Field(v, "xpContainer", xpContainer);
+    Engine::Field(v, "badge", badge);
+    Engine::Field(v, "levelUpRing", levelUpRing);
+    Engine::Field(v, "popupInterval", popupInterval);
+    Engine::Field(v, "popupLanes", popupLanes);
 }
 
 void PlayerPanel::Setup() {
@@ -23,15 +33,15 @@ void PlayerPanel::Setup() {
 
 void PlayerPanel::UpdateLevel(int level) {
     if (levelText) levelText->SetText("LV." + std::to_string(level));
+    const bool up = _shownLevel.value > 0 && level > _shownLevel.value;
+    _shownLevel = level;
+    if (up) LevelUpMoment();
 }
 
 void PlayerPanel::UpdateXp(float currentXp, float targetXp, float xp) {
     if (xp > 0.0f) {
-        if (XpPopup* popup = _objectPool.Get()) {
-            if (xpContainer && popup->transform()->Parent() != xpContainer.Get())
-                popup->transform()->SetParent(xpContainer.Get(), false);
-            popup->PopUp(xp, _objectPool);
-        }
+        _pendingXp.value += xp;
+        FlushPopUp();
     }
     // Whole numbers, fractions dropped toward zero.
     const long current = static_cast<long>(std::trunc(currentXp));
@@ -42,6 +52,49 @@ void PlayerPanel::UpdateXp(float currentXp, float targetXp, float xp) {
 
 void PlayerPanel::UpdateSlider(float value) {
     if (slider) slider->SetValue(value);
+}
+
+void PlayerPanel::Update() { FlushPopUp(); }
+
+// Plays the gain added up so far once the last pop-up has risen out of the way.
+void PlayerPanel::FlushPopUp() {
+    if (!(_pendingXp.value > 0.0f)) return;
+    const double now = Engine::Time::TimeSinceStart();
+    if (now - _lastPopUpTime.value < static_cast<double>(popupInterval) - 1e-4) return;
+    XpPopup* popup = _objectPool.Get();
+    if (!popup) return;  // all playing: the gain waits for one to come back
+    if (xpContainer && popup->transform()->Parent() != xpContainer.Get())
+        popup->transform()->SetParent(xpContainer.Get(), false);
+    const float lane = popupLanes.empty() ? 0.0f : popupLanes[static_cast<size_t>(_lane.value) % popupLanes.size()];
+    ++_lane.value;
+    popup->PopUp(_pendingXp.value, _objectPool, lane);
+    _pendingXp = 0.0f;
+    _lastPopUpTime = now;
+}
+
+void PlayerPanel::LevelUpMoment() {
+    ++_levelUps.value;
+    if (badge) {
+        _badgeTween.value.Kill();
+        badge->SetLocalScale(Engine::Vector3(1.5f, 1.5f, 1.0f));
+        _badgeTween = Engine::DOScale(badge.Get(), Engine::Vector3(1.0f), 0.6f)
+                          .SetEase(Engine::Ease::OutElastic)
+                          .SetTarget(badge.Get());
+    }
+    if (levelUpRing) {
+        _ringTween.value.Kill();
+        Engine::Ref<Engine::Image> ring = levelUpRing;
+        ring->gameObject()->SetActive(true);
+        ring->transform()->SetLocalScale(Engine::Vector3(0.9f, 0.9f, 1.0f));
+        ring->SetAlpha(1.0f);
+        Engine::Sequence burst = Engine::Tweens::NewSequence();
+        burst.Join(Engine::DOScale(ring->transform(), Engine::Vector3(2.6f, 2.6f, 1.0f), 0.6f).SetEase(Engine::Ease::OutCubic));
+        burst.Join(Engine::DOFade(ring.Get(), 0.0f, 0.6f).SetEase(Engine::Ease::InQuad));
+        burst.SetTarget(ring.Get()).OnComplete([ring] {
+            if (ring) ring->gameObject()->SetActive(false);
+        });
+        _ringTween = burst;
+    }
 }
 
 }  // namespace UI

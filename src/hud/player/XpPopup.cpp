@@ -1,5 +1,6 @@
 #include "hud/player/XpPopup.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,19 +24,18 @@ void XpPopup::VisitFields(Engine::FieldVisitor& v) {
 }
 
 std::string XpPopup::FormatGain(float xp) {
-    // Shortest round-trip text of a float, as the general number format gives it.
+    const double tenths = std::round(static_cast<double>(xp) * 10.0);
     char buf[32];
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(xp));
-        if (std::strtof(buf, nullptr) == xp) break;
-    }
+    if (std::fmod(tenths, 10.0) == 0.0) std::snprintf(buf, sizeof buf, "%.0f", tenths / 10.0);
+    else std::snprintf(buf, sizeof buf, "%.1f", tenths / 10.0);
     return std::string("+") + buf;
 }
 
-void XpPopup::PopUp(float xp, CoreTemplate::Scripts::Core::Pool<XpPopup> pool) {
+void XpPopup::PopUp(float xp, CoreTemplate::Scripts::Core::Pool<XpPopup> pool, float x) {
     if (!text) text = GetComponent<Engine::Label>();
     Engine::Transform* t = transform();
-    t->SetLocalPosition(Engine::Vector3(0.0f));
+    Engine::Tweens::Kill(this);
+    t->SetLocalPosition(Engine::Vector3(x, 0.0f, 0.0f));
     if (!text) {
         Engine::Log::Error("XpPopup on " + gameObject()->Name() + " has no text label");
         pool.Release(this);
@@ -43,9 +43,12 @@ void XpPopup::PopUp(float xp, CoreTemplate::Scripts::Core::Pool<XpPopup> pool) {
     }
     text->SetText(FormatGain(xp));
     text->SetAlpha(1.0f);
-    Engine::DOLocalMoveY(t, yOffset, duration).SetEase(flyEase);
+    // A quick pop in, then the steady rise: a steady rise keeps pop-ups that start apart apart.
+    t->SetLocalScale(Engine::Vector3(0.6f, 0.6f, 1.0f));
+    Engine::DOScale(t, Engine::Vector3(1.0f), 0.18f).SetEase(Engine::Ease::OutBack).SetTarget(this);
+    Engine::DOLocalMoveY(t, yOffset, duration).SetEase(flyEase).SetTarget(this);
     Engine::Ref<XpPopup> self(this);
-    Engine::DOFade(text.Get(), 0.0f, duration).SetEase(fadeEase).OnComplete([self, pool]() mutable {
+    Engine::DOFade(text.Get(), 0.0f, duration).SetEase(fadeEase).SetTarget(this).OnComplete([self, pool]() mutable {
         if (self) pool.Release(self.Get());
     });
 }

@@ -17,10 +17,12 @@ public:
     float yOffset = 100.0f;                      // UI units above the start
 
     void VisitFields(Engine::FieldVisitor& v) override;
-    // Plays the pop-up for `xp` and gives itself back to `pool` when the fade completes.
-    void PopUp(float xp, CoreTemplate::Scripts::Core::Pool<XpPopup> pool);
+    // Plays the pop-up for `xp`, `x` UI units sideways of the container, and gives itself back
+    // to `pool` when the fade completes.
+    void PopUp(float xp, CoreTemplate::Scripts::Core::Pool<XpPopup> pool, float x = 0.0f);
 
-    // "+5" for 5, "+2.5" for 2.5: the shortest form that reads back as the same float.
+    // "+5" for 5 (and for 4.9999995, a sum of fractions), "+2.5" for 2.5: whole numbers when
+    // whole, else one decimal.
     static std::string FormatGain(float xp);
 };
 

@@ -1,10 +1,12 @@
 #include "hud/targets/FlyingItemImage.h"
 
+#include <memory>
+
 #include "core/events/EventBuses.h"
 #include "core/panels/MyCanvas.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
 #include "hud/targets/Target.h"
 
 namespace UI {
@@ -12,24 +14,57 @@ namespace UI {
 void FlyingItemImage::VisitFields(Engine::FieldVisitor& v) {
     Behaviour::VisitFields(v);
     Engine::Field(v, "image", image);
+    Engine::Field(v, "endScale", endScale);
+}
+
+// A quadratic curve whose control point sits above the midpoint, pushed sideways by `bow`.
+Engine::Vector2 FlyingItemImage::ArcPoint(const Engine::Vector2& from, const Engine::Vector2& to,
+                                          const Engine::Vector2& bow, float t) {
+    const Engine::Vector2 control = (from + to) * 0.5f + bow;
+    const float u = 1.0f - t;
+    return u * u * from + 2.0f * u * t * control + t * t * to;
 }
 
 void FlyingItemImage::Activate(const Engine::Vector3& screenPosition, Target* target,
                                CoreTemplate::Scripts::Core::Pool<FlyingItemImage> pool) {
     if (!Engine::Camera::Main() || !target) return;
     Engine::Transform* canvas = CoreTemplate::Scripts::UI::Panels::MyCanvas::I()->transform();
-    if (transform()->Parent() != canvas) transform()->SetParent(canvas, false);
-    transform()->SetAsLastSibling();
-    transform()->SetPosition(Engine::Vector3(screenPosition.x, screenPosition.y, 0.0f));
+    Engine::Transform* t = transform();
+    if (t->Parent() != canvas) t->SetParent(canvas, false);
+    t->SetAsLastSibling();
+    const Engine::Vector2 from(screenPosition.x, screenPosition.y);
+    t->SetPosition(Engine::Vector3(from.x, from.y, 0.0f));
+    t->SetLocalScale(Engine::Vector3(1.0f));
     Engine::Image* shown = image ? image.Get() : GetComponent<Engine::Image>();
     if (shown) shown->SetSprite(target->Sprite());
+
+    // Each icon bows to its own side and height (screen pixels, scaled with the canvas).
+    const float unit = canvas->LocalScale().x > 0.0f ? canvas->LocalScale().x : 1.0f;
+    const Engine::Vector2 bow(s_spread.Range(-180.0f, 180.0f) * unit, (JumpPower + s_spread.Range(0.0f, 160.0f)) * unit);
+    const float shrinkTo = endScale;
     std::string name = target->gameObject()->Name();
-    Engine::Vector3 end = target->transform()->Position();
     Engine::Ref<FlyingItemImage> self(this);
-    Engine::DOJump(transform(), end, JumpPower, 1, FlightSeconds).SetTarget(this).OnComplete([self, name, pool]() mutable {
-        CoreTemplate::Scripts::Events::TargetEventBus::Publish(CoreTemplate::Scripts::Events::TargetEventType::EdibleCollect, name);
-        if (self) pool.Release(self.Get());
-    });
+    Engine::Ref<Target> card(target);
+    auto progress = std::make_shared<float>(0.0f);
+    Engine::Vector2 lastEnd(target->transform()->Position());
+    Engine::Tweens::To(this, [progress] { return *progress; },
+                       [self, card, progress, from, bow, shrinkTo, lastEnd](float p) mutable {
+                           *progress = p;
+                           if (!self) return;
+                           if (card && card->gameObject()->activeInHierarchy()) lastEnd = Engine::Vector2(card->transform()->Position());
+                           const Engine::Vector2 at = ArcPoint(from, lastEnd, bow, p);
+                           Engine::Transform* tr = self->transform();
+                           tr->SetPosition(Engine::Vector3(at.x, at.y, 0.0f));
+                           const float s = 1.0f + (shrinkTo - 1.0f) * p * p;
+                           tr->SetLocalScale(Engine::Vector3(s, s, 1.0f));
+                       },
+                       1.0f, FlightSeconds)
+        .SetEase(Engine::Ease::InOutSine)
+        .SetTarget(this)
+        .OnComplete([self, name, pool]() mutable {
+            CoreTemplate::Scripts::Events::TargetEventBus::Publish(CoreTemplate::Scripts::Events::TargetEventType::EdibleCollect, name);
+            if (self) pool.Release(self.Get());
+        });
 }
 
 }  // namespace UI

@@ -1,12 +1,15 @@
 #pragma once
 // One card of the target panel: the target's icon and how many are still to collect. The card
-// object is named after the target.
+// object is named after the target. A finished card shows its check mark and takes its done
+// colour, so it reads as done from both sides while it spins away.
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Transient.h"
 
 namespace UI {
 
@@ -15,16 +18,17 @@ public:
     // Authored.
     Engine::Ref<Engine::Label> counter;
     Engine::Ref<Engine::Image> image;
-    Engine::Ref<Engine::GameObject> done;  // the finished mark
+    Engine::Ref<Engine::GameObject> done;  // the finished mark (a check badge)
+    Engine::Color doneColor{0.72f, 0.93f, 0.6f, 1.0f};  // the card's own image once finished
 
     Target() = default;
-    Target(const Target& o) : Behaviour(o), counter(o.counter), image(o.image), done(o.done) {}
+    Target(const Target& o) : Behaviour(o), counter(o.counter), image(o.image), done(o.done), doneColor(o.doneColor) {}
     void VisitFields(Engine::FieldVisitor& v) override;
 
     // Null until Setup ran (a card whose icon failed to load never gets one).
-    Engine::RectTransform* RectTransform() const { return _rectTransform.Get(); }
+    Engine::RectTransform* RectTransform() const { return _rectTransform.value.Get(); }
     std::shared_ptr<Engine::Sprite> Sprite() const { return image ? image->GetSprite() : nullptr; }
-    int Count() const { return _count; }
+    int Count() const { return _count.value; }
 
     void Setup(std::shared_ptr<Engine::Sprite> sprite, int count);
     void Refresh();
@@ -34,9 +38,16 @@ public:
     // Shows or hides the icon and the finished mark together (the card's back while it spins).
     void ToggleFront(bool toggle);
 
+    // The count pulse and the slide to its slot; each replaces the one before, so neither
+    // piles up on the card (the panel kills them by these handles, not by target).
+    Engine::Tween& PulseTween() { return _pulse.value; }
+    Engine::Tween& SlideTween() { return _slide.value; }
+
 private:
-    int _count = 0;
-    Engine::Ref<Engine::RectTransform> _rectTransform;
+    Engine::Transient<int> _count{0};
+    Engine::Transient<Engine::Ref<Engine::RectTransform>> _rectTransform;
+    Engine::Transient<Engine::Tween> _pulse;
+    Engine::Transient<Engine::Tween> _slide;
 };
 
 }  // namespace UI

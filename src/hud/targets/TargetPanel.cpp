@@ -1,6 +1,7 @@
 #include "hud/targets/TargetPanel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/events/EventBuses.h"
 #include "core/panels/PanelManager.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiTweens.h"
 #include "hud/player/PlayerPanel.h"
+#include "hud/markers/MarkerManager.h"
 #include "hud/targets/FlyingItemImage.h"
 #include "hud/targets/Target.h"
 #include "hud/timer/BoostPanel.h"
@@ -31,6 +33,7 @@ using CoreTemplate::Scripts::Events::TargetEventBus;
 using CoreTemplate::Scripts::Events::TargetEventType;
 using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
 using ItemListener = CoreTemplate::Scripts::Events::Listener<const std::string&>;
+using Listener = CoreTemplate::Scripts::Events::Listener<>;
 
 namespace {
 PanelManager& PanelsManager() {
@@ -56,14 +59,20 @@ void TargetPanel::VisitFields(Engine::FieldVisitor& v) {
 
 void TargetPanel::Start() {
     TargetEventBus::Subscribe(TargetEventType::EdibleCollect, ItemListener(this, &TargetPanel::EdibleCollected));
+    LevelEventBus::Subscribe(LevelEventType::LevelLost, Listener(this, &TargetPanel::LevelLost));
     _subscribed = true;
     _flyingItemPool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<FlyingItemImage>(FlyingItemPool);
 }
 
 void TargetPanel::OnDestroy() {
-    if (_subscribed)
-        TargetEventBus::Unsubscribe(TargetEventType::EdibleCollect, ItemListener(this, &TargetPanel::EdibleCollected));
+    if (!_subscribed) return;
+    TargetEventBus::Unsubscribe(TargetEventType::EdibleCollect, ItemListener(this, &TargetPanel::EdibleCollected));
+    LevelEventBus::Unsubscribe(LevelEventType::LevelLost, Listener(this, &TargetPanel::LevelLost));
 }
+
+void TargetPanel::LateUpdate() { FitRow(); }
+
+void TargetPanel::LevelLost() { _levelLost = true; }
 
 void TargetPanel::Setup(const std::vector<Data::CollectibleTarget>& targets, const std::string& folder) {
     if (!targetTemplate || !targetTemplate->Root()) {
@@ -73,23 +82,51 @@ void TargetPanel::Setup(const std::vector<Data::CollectibleTarget>& targets, con
     auto* cardRect = targetTemplate->Root()->GetComponent<Engine::RectTransform>();
     _cardWidth = cardRect ? cardRect->SizeDelta().x : 0.0f;
     _padding = _cardWidth / 6.0f;
-    float x = _cardWidth * 0.5f + _cardWidth / 6.0f;
     Engine::Transform* parent = content ? content.Get() : transform();
-    for (const Data::CollectibleTarget& target : targets) {
+    const int count = static_cast<int>(targets.size());
+    for (int i = 0; i < count; ++i) {
+        const Data::CollectibleTarget& target = targets[static_cast<size_t>(i)];
         Engine::GameObject* card = Engine::Instantiate(targetTemplate->Root(), parent, false);
         card->SetName(target.collectibleName);
         auto* t = card->GetComponent<Target>();
         _targets.emplace_back(t);
-        if (auto* rt = card->GetComponent<Engine::RectTransform>())
-            rt->SetAnchoredPosition(Engine::Vector2(x, rt->AnchoredPosition().y));
+        if (auto* rt = card->GetComponent<Engine::RectTransform>()) {
+            // Slots are measured from the row's centre.
+            rt->SetAnchors(Engine::Vector2(0.5f, 0.5f), Engine::Vector2(0.5f, 0.5f));
+            rt->SetAnchoredPosition(Engine::Vector2(SlotX(i, count), rt->AnchoredPosition().y));
+        }
         std::string path = "Icons/" + folder + "/" + target.collectibleName;
         std::shared_ptr<Engine::Sprite> sprite = LoadIcon(path);
         if (sprite && t) t->Setup(sprite, target.requiredAmount);
         else Engine::Log::Error("Failed to load sprite at path: " + path);
         if (!_currentCounts.count(target.collectibleName)) _insertionOrder.push_back(target.collectibleName);
         _currentCounts[target.collectibleName] = t;
-        x += _cardWidth + _padding;
     }
+    FitRow();
+    // The compass markers point at the groups of these items.
+    MarkerManager::I()->Setup(_insertionOrder, folder);
+}
+
+float TargetPanel::SlotX(int index, int count) const {
+    return (static_cast<float>(index) - 0.5f * static_cast<float>(count - 1)) * (_cardWidth + _padding);
+}
+
+// The row keeps its size for the whole level (sized for every card it started with), so the
+// cards do not jump when one finishes; only the screen's width changes it.
+float TargetPanel::RowScale() const {
+    auto* area = content ? content->GetComponent<Engine::RectTransform>() : nullptr;
+    const float cards = static_cast<float>(_targets.size());
+    const float needed = cards * _cardWidth + (cards - 1.0f) * _padding;
+    if (!area || !(needed > 0.0f)) return 1.0f;
+    const float available = area->Rect().width;
+    if (!(available > 0.0f)) return 1.0f;
+    return std::min(1.0f, available / needed);
+}
+
+void TargetPanel::FitRow() {
+    if (!content) return;
+    const float s = RowScale();
+    if (std::abs(content->LocalScale().x - s) > 1e-4f) content->SetLocalScale(Engine::Vector3(s, s, 1.0f));
 }
 
 std::vector<std::string> TargetPanel::OpenTargetNames() const {
@@ -127,7 +164,7 @@ void TargetPanel::ProcessTarget(const Engine::Vector3& objectPosition, const std
 }
 
 void TargetPanel::EdibleCollected(const std::string& item) {
-    if (_bonusLevel) return;
+    if (_bonusLevel || _levelLost) return;
     auto it = _currentCounts.find(item);
     if (it == _currentCounts.end()) return;
     Target* card = it->second.Get();
@@ -144,6 +181,7 @@ void TargetPanel::EdibleCollected(const std::string& item) {
 // A card whose icon never loaded has no cached rectangle: it is hidden at once instead of spun.
 void TargetPanel::FinishCard(const std::string& item, Target* card) {
     Engine::Ref<Target> ref(card);
+    Pulse(card);
     if (card->RectTransform()) {
         Engine::DORotate(card->transform(), Engine::Vector3(0.0f, 720.0f, 0.0f), duration, Engine::RotateMode::FastBeyond360)
             .SetTarget(card)
@@ -166,12 +204,16 @@ void TargetPanel::FinishCard(const std::string& item, Target* card) {
     card->Done();
 }
 
+// A landing pulses the card up and back from its resting size: the previous pulse is killed by
+// its own handle and the scale restarts from 1, so quick landings never make a card grow.
 void TargetPanel::Pulse(Target* card) {
     Engine::Transform* t = card->transform();
-    Engine::Vector3 s = t->LocalScale();
-    Engine::DOKill(t, false);
+    card->PulseTween().Kill();
     t->SetLocalScale(Engine::Vector3(1.0f));
-    Engine::DOScale(t, s * 1.1f, 0.3f).SetLoops(2, Engine::LoopType::Yoyo).SetTarget(card);
+    card->PulseTween() = Engine::DOScale(t, Engine::Vector3(PulseScale, PulseScale, 1.0f), PulseSeconds)
+                             .SetEase(Engine::Ease::OutQuad)
+                             .SetLoops(2, Engine::LoopType::Yoyo)
+                             .SetTarget(card);
 }
 
 void TargetPanel::CheckCompletion() {
@@ -190,15 +232,24 @@ void TargetPanel::ShowCompleteScreen() {
     Close();
 }
 
+// Every card still shown slides to the slot of its final index among the shown cards. Slides
+// that overlap (a second card finishing while the first slide runs) therefore all end on their
+// slots: a new slide replaces the card's running one instead of adding an offset to a position
+// that is still moving.
 void TargetPanel::ShiftTargetsLeft(Target* completedTarget) {
-    auto it = std::find_if(_targets.begin(), _targets.end(),
-                           [&](const Engine::Ref<Target>& t) { return t.Get() == completedTarget; });
-    if (it == _targets.end()) return;
-    for (++it; it != _targets.end(); ++it) {
-        Target* card = it->Get();
-        auto* rt = card ? card->GetComponent<Engine::RectTransform>() : nullptr;
+    (void)completedTarget;  // hidden by now; the slots are recomputed from what is left
+    std::vector<Target*> shown;
+    for (const Engine::Ref<Target>& ref : _targets)
+        if (ref && ref->gameObject()->activeSelf()) shown.push_back(ref.Get());
+    const int count = static_cast<int>(shown.size());
+    for (int i = 0; i < count; ++i) {
+        Target* card = shown[static_cast<size_t>(i)];
+        auto* rt = card->GetComponent<Engine::RectTransform>();
         if (!rt) continue;
-        Engine::DOAnchorPosX(rt, rt->AnchoredPosition().x - (_cardWidth + _padding), 0.5f).SetTarget(card);
+        card->SlideTween().Kill();
+        const float slot = SlotX(i, count);
+        if (std::abs(rt->AnchoredPosition().x - slot) < 1e-3f) continue;
+        card->SlideTween() = Engine::DOAnchorPosX(rt, slot, SlideSeconds).SetEase(Engine::Ease::OutCubic).SetTarget(card);
     }
 }
 

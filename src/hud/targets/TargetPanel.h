@@ -2,8 +2,13 @@
 // The HUD strip of the level's targets, and the one place where targets are counted. Each card
 // shows a target's icon and remaining count. An eaten target sends its icon flying to the card;
 // when it lands (EdibleCollect) the count drops; a card at zero spins twice, hides, and the
-// cards to its right slide left. When the last card is done: TargetsCompleted, the HUD closes,
-// and `duration` seconds later the level-complete screen opens and LevelCompleted is published.
+// other cards slide to close the gap. When the last card is done: TargetsCompleted, the HUD
+// closes, and `duration` seconds later the level-complete screen opens and LevelCompleted is
+// published. Once the level is lost (LevelLost) nothing is counted any more, so a late icon can
+// never turn a loss into a win.
+//
+// The cards sit in one centred row of slots; the row shrinks to the width of `content` (the
+// safe area's width less the margins), so up to six cards fit on any phone.
 #include <map>
 #include <memory>
 #include <string>
@@ -48,16 +53,28 @@ public:
     const std::vector<Engine::Ref<Target>>& Targets() const { return _targets; }
     std::vector<std::string> OpenTargetNames() const;
     bool IsLevelFinished() const { return _levelFinished; }
+    bool IsLevelLost() const { return _levelLost; }
     float CardWidth() const { return _cardWidth; }
     float Padding() const { return _padding; }
+    // Anchored x (from the row's centre) of slot `index` of a row of `count` cards.
+    float SlotX(int index, int count) const;
+    // Scale of the row: 1 when every card fits at full size, less on narrow screens.
+    float RowScale() const;
 
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     void FinishCard(const std::string& item, Target* card);
     void Pulse(Target* card);
     void CheckCompletion();
+    void LevelLost();
+    void FitRow();
+
+    static constexpr float PulseScale = 1.15f;   // peak of the count pulse
+    static constexpr float PulseSeconds = 0.15f;  // each way
+    static constexpr float SlideSeconds = 0.5f;
 
     // Open cards by name; the order of first insertion is kept for the compass names.
     std::map<std::string, Engine::Ref<Target>> _currentCounts;
@@ -67,6 +84,7 @@ private:
     float _padding = 0.0f;
     bool _levelFinished = false;
     bool _bonusLevel = false;
+    bool _levelLost = false;
     bool _subscribed = false;
     CoreTemplate::Scripts::Core::Pool<FlyingItemImage> _flyingItemPool;
 };

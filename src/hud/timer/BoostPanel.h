@@ -1,7 +1,7 @@
 #pragma once
 // The HUD strip of the booster buttons. When it first becomes active (with the in-level screen)
 // it sets the buttons up and starts the countdown, unless a button offers a free booster: then
-// the countdown starts when that booster is used or a pause ends. Levels 1 and 2 hide it.
+// the countdown starts when that booster is used. Levels 1 and 2 hide it.
 // It also shows the frost overlay while Freeze runs.
 #include <vector>
 

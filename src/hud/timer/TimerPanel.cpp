@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/audio/AudioManager.h"
 #include "core/events/EventBuses.h"
 #include "core/panels/PanelManager.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/tween/TransformTweens.h"
 #include "screens/LevelCompletePanel.h"
 #include "screens/LosePanel.h"
 
@@ -19,7 +21,8 @@ using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
 using Listener = CoreTemplate::Scripts::Events::Listener<>;
 
 TimerPanel::TimerPanel(const TimerPanel& o)
-    : Panel(o), timerText(o.timerText), freeze(o.freeze), slider1(o.slider1), slider2(o.slider2), slider3(o.slider3) {}
+    : Panel(o), timerText(o.timerText), freeze(o.freeze), slider1(o.slider1), slider2(o.slider2), slider3(o.slider3),
+      urgentSeconds(o.urgentSeconds), urgentColor(o.urgentColor), pulseTarget(o.pulseTarget), tickSound(o.tickSound) {}
 
 void TimerPanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
@@ -28,6 +31,10 @@ void TimerPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "slider1", slider1);
     Engine::Field(v, "slider2", slider2);
     Engine::Field(v, "slider3", slider3);
+    Engine::Field(v, "urgentSeconds", urgentSeconds);
+    Engine::Field(v, "urgentColor", urgentColor);
+    Engine::Field(v, "pulseTarget", pulseTarget);
+    Engine::Field(v, "tickSound", tickSound);
 }
 
 void TimerPanel::Awake() {
@@ -35,7 +42,9 @@ void TimerPanel::Awake() {
     LevelEventBus::Subscribe(LevelEventType::FreezeFinished, Listener(this, &TimerPanel::UnFreeze));
     LevelEventBus::Subscribe(LevelEventType::PauseStarted, Listener(this, &TimerPanel::Pause));
     LevelEventBus::Subscribe(LevelEventType::PauseFinished, Listener(this, &TimerPanel::UnPause));
+    LevelEventBus::Subscribe(LevelEventType::TargetsCompleted, Listener(this, &TimerPanel::TargetsCompleted));
     _subscribed = true;
+    if (timerText) _normalColor = timerText->GetColor();
 }
 
 void TimerPanel::OnDestroy() {
@@ -44,6 +53,7 @@ void TimerPanel::OnDestroy() {
     LevelEventBus::Unsubscribe(LevelEventType::FreezeFinished, Listener(this, &TimerPanel::UnFreeze));
     LevelEventBus::Unsubscribe(LevelEventType::PauseStarted, Listener(this, &TimerPanel::Pause));
     LevelEventBus::Unsubscribe(LevelEventType::PauseFinished, Listener(this, &TimerPanel::UnPause));
+    LevelEventBus::Unsubscribe(LevelEventType::TargetsCompleted, Listener(this, &TimerPanel::TargetsCompleted));
 }
 
 void TimerPanel::Setup(float duration, bool bonusLevel) {
@@ -107,12 +117,13 @@ void TimerPanel::UpdateBar(float t) {
 }
 
 void TimerPanel::Update() {
-    if (!_timerRunning) return;
+    if (!Running()) return;
     _timeRemaining -= Engine::Time::DeltaTime();
     ShowTime(_timeRemaining);
+    ShowUrgency(_timeRemaining);
     if (!_bonusLevel) UpdateBar(_timeRemaining);
     if (_timeRemaining > 0.0f) return;
-    _timerRunning = false;
+    _started = false;
     TimeOut();
 }
 
@@ -128,22 +139,51 @@ void TimerPanel::TimeOut() {
     }
 }
 
+void TimerPanel::ShowUrgency(float t) {
+    const bool urgent = t > 0.0f && t <= urgentSeconds;
+    if (urgent != _urgent.value && timerText) timerText->SetColor(urgent ? urgentColor : _normalColor.value);
+    _urgent = urgent;
+    if (!urgent) return;
+    const int second = static_cast<int>(std::ceil(t));
+    if (second == _lastTickSecond.value) return;
+    _lastTickSecond = second;
+    Tick();
+}
+
+void TimerPanel::Tick() {
+    ++_ticks.value;
+    if (pulseTarget) {
+        _pulse.value.Kill();
+        pulseTarget->SetLocalScale(Engine::Vector3(1.0f));
+        _pulse = Engine::DOScale(pulseTarget.Get(), Engine::Vector3(1.18f, 1.18f, 1.0f), 0.12f)
+                     .SetEase(Engine::Ease::OutQuad)
+                     .SetLoops(2, Engine::LoopType::Yoyo)
+                     .SetTarget(pulseTarget.Get());
+    }
+    if (tickSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(tickSound);
+}
+
+void TimerPanel::TargetsCompleted() {
+    _levelEnded = true;
+    _started = false;
+}
+
 void TimerPanel::Freeze() {
-    _timerRunning = false;
+    _frozen = true;
     if (freeze) freeze->SetActive(true);
 }
 
 void TimerPanel::UnFreeze() {
-    _timerRunning = true;
+    _frozen = false;
     if (freeze) freeze->SetActive(false);
 }
 
 void TimerPanel::Pause() {
-    _timerRunning = false;
+    _paused = true;
 }
 
 void TimerPanel::UnPause() {
-    _timerRunning = true;
+    _paused = false;
 }
 
 }  // namespace UI

@@ -2,12 +2,20 @@
 // The level's countdown: counts down every frame while running and while its panel is active,
 // shows "mm:ss" and, on ordinary levels, a bar of three thirds that drain one after another.
 // At zero an ordinary level is lost (LevelLost, lose screen); a bonus level is completed
-// (LevelCompleted, level-complete screen). Freeze and pauses stop it; their ends restart it.
+// (LevelCompleted, level-complete screen). It moves only once started (Run), and never while
+// paused or frozen: the end of a pause during a Freeze, or of a Freeze before the start, leaves
+// it standing. Once the targets are completed it never runs out, so a level that is won cannot
+// be lost. In the last `urgentSeconds` the time turns `urgentColor` and every whole second the
+// pill pulses with a tick.
+#include <memory>
 #include <string>
 
 #include "core/panels/Panel.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Transient.h"
 
 namespace UI {
 
@@ -23,6 +31,10 @@ public:
     Engine::Ref<Engine::Slider> slider1;     // first third (drains last)
     Engine::Ref<Engine::Slider> slider2;
     Engine::Ref<Engine::Slider> slider3;     // last third (drains first)
+    float urgentSeconds = 10.0f;                            // the last seconds that tick
+    Engine::Color urgentColor{0.93f, 0.16f, 0.22f, 1.0f};   // of the time in those seconds
+    Engine::Ref<Engine::Transform> pulseTarget;             // pulses on every tick (the time pill)
+    std::shared_ptr<Engine::AudioClip> tickSound;
 
     TimerPanel() = default;
     TimerPanel(const TimerPanel& other);
@@ -31,20 +43,28 @@ public:
     std::string TimerText() const { return timerText ? timerText->Text() : std::string(); }
     float Duration() const { return _duration; }
     float TimeRemaining() const { return _timeRemaining; }
-    bool Running() const { return _timerRunning; }
+    // Started, not paused, not frozen and the targets not completed.
+    bool Running() const { return _started && !_paused && !_frozen && !_levelEnded; }
+    bool Started() const { return _started; }
+    bool Paused() const { return _paused; }
+    bool Frozen() const { return _frozen; }
+    bool Urgent() const { return _urgent.value; }
+    // Ticks played so far (one per whole second of the urgent stretch).
+    int Ticks() const { return _ticks.value; }
 
     // Once per level, before it starts; the countdown is not running afterwards.
     void Setup(float duration, bool bonusLevel);
     // Stars for the current share of time left (1 when the duration is 0).
     int Stars() const;
-    void Run() { _timerRunning = true; }
-    void StopTimer() { _timerRunning = false; }
+    void Run() { _started = true; }
+    void StopTimer() { _started = false; }
 
     // Level event handlers.
     void Freeze();
     void UnFreeze();
     void Pause();
     void UnPause();
+    void TargetsCompleted();
 
     // 3, 2 or 1 for a share of time left; not-a-number gives 1.
     static int StarsFor(float ratio);
@@ -59,12 +79,22 @@ private:
     void ShowTime(float t);
     void UpdateBar(float t);
     void TimeOut();
+    void ShowUrgency(float t);
+    void Tick();
 
     float _duration = 0.0f;
     float _timeRemaining = 0.0f;
-    bool _timerRunning = false;
+    bool _started = false;  // Run() was called and the time has not run out
+    bool _paused = false;   // between PauseStarted and PauseFinished
+    bool _frozen = false;   // between FreezeStarted and FreezeFinished
     bool _bonusLevel = false;
     bool _subscribed = false;
+    bool _levelEnded = false;  // targets completed: the countdown is over for good
+    Engine::Transient<bool> _urgent{false};
+    Engine::Transient<int> _lastTickSecond{-1};
+    Engine::Transient<int> _ticks{0};
+    Engine::Transient<Engine::Color> _normalColor;
+    Engine::Transient<Engine::Tween> _pulse;
 };
 
 }  // namespace UI

@@ -176,6 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadTemplate{"BadLayer", R"({"name": "A", "layer": 40})", "object \"A\": \"layer\" must be 0..31 or a layer name"},
         BadTemplate{"BadTransform", R"({"name": "A", "transform": {"position": [1, 2]}})",
                     "object \"A\": transform: field \"position\": expected an array of 3 numbers"},
+        BadTemplate{"ScaleBeyondFloat", R"({"name": "A", "transform": {"scale": [1e39, 1, 1]}})",
+                    "transform: field \"scale\": element 0 (1e+39) is out of range"},
+        BadTemplate{"FloatFieldBeyondFloat", R"({"name": "A", "components": [{"type": "TestEdible", "label": "kept", "steps": [1, -1e300]}]})",
+                    "field \"steps[1]\": the number -1e+300 is out of range"},
         BadTemplate{"MissingOverrideTarget", R"({"name": "A", "children": [{"template": "Items/Sushi/Maki", "overrides": [{"path": "Nope"}]}]})",
                     "object \"A/Maki\": override: no child \"Nope\""}),
     [](const ::testing::TestParamInfo<BadTemplate>& p) { return std::string(p.param.name); });

@@ -148,6 +148,30 @@ TEST_F(GlRenderTest, RenderTextureReadsBackTopRowFirstAndSavesPng) {
     EXPECT_EQ(image.Pixels()[0], 255);
 }
 
+TEST_F(GlRenderTest, SilhouetteShowsThroughWhatStandsClearInFrontAndNotThroughCloseParts) {
+    // A red ball (radius 0.75, its front at z = 1.25) behind the grey cube, seen head on.
+    auto* ball = MakeShape(PrimitiveType::Sphere, LitMaterial(Color(0.9f, 0.1f, 0.1f)), {0, 0, 2});
+    ball->transform()->SetLocalScale(Vector3(1.5f));
+    cube->transform()->SetEulerAngles({0, 0, 0});
+    cube->transform()->SetLocalScale({1.2f, 1.2f, 0.3f});
+    auto redness = [&] { Rgb c = Pixel(64, 64); return c.r - (c.g + c.b) / 2; };
+    Render();
+    const int plain = redness();
+    EXPECT_LT(std::abs(plain), 8) << "without a silhouette the cube hides the ball";
+    EXPECT_EQ(Rt().GetSystem<RenderSystem>().Stats().silhouetteDrawCalls, 0);
+
+    ball->silhouette = 0.9f;
+    Render();
+    EXPECT_GT(redness(), plain + 60) << "the ball shows through the cube standing 1.4 clear of it";
+    EXPECT_EQ(Rt().GetSystem<RenderSystem>().Stats().silhouetteDrawCalls, 1);
+    EXPECT_EQ(Pixel(2, 2).Sum(), 0) << "and nowhere else";
+
+    cube->transform()->SetPosition({0, 0, 0.95f});  // front 0.45 from the ball: one of its own parts
+    cube->transform()->SetLocalScale({0.5f, 0.5f, 0.3f});
+    Render();
+    EXPECT_LT(std::abs(redness()), 8) << "a close part is not seen through";
+}
+
 TEST_F(GlRenderTest, ScreenCaptureHoldsTheScreenCameraPicture) {
     cam->targetTexture = nullptr;
     cam->clearColor = Color(1, 0, 0, 1);

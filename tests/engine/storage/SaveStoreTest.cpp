@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <limits>
+
 #include <filesystem>
 
+#include "engine/services/Analytics.h"
+#include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SaveStore.h"
 #include "StoreFixture.h"
 
@@ -207,6 +213,51 @@ TEST_F(SaveStoreTest, ACorruptFileIsNotOverwrittenByASave) {
     for (auto& e : fs::directory_iterator(data)) asides += e.path().filename().string().rfind("save.json.corrupt-", 0) == 0;
     EXPECT_EQ(asides, 1);
     EXPECT_EQ(SaveStore::Load("level", 0), 5);
+}
+
+// A stored value of another type reads as the default, so the next save would replace it:
+// the file is copied aside first. Numbers JSON cannot hold are never written.
+TEST_F(SaveStoreTest, AValueOfAnotherTypeIsKeptAsideAndNonFiniteNumbersAreRefused) {
+    SaveStore::Save("level", std::string("seven"));
+    EXPECT_EQ(SaveStore::Load("level", 1), 1);
+    int copies = 0;
+    for (auto& e : fs::directory_iterator(data)) copies += e.path().filename().string().find(".unreadable-field-") != std::string::npos;
+    EXPECT_EQ(copies, 1) << log.Dump();
+
+    EXPECT_FALSE(SaveStore::Save("speed", std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(SaveStore::Save("speed", std::nanf("")));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "is not a finite number")) << log.Dump();
+    EXPECT_FALSE(SaveStore::Exists("speed"));
+    SaveStore::ForgetCache();
+    EXPECT_EQ(SaveStore::Load("level", std::string()), "seven") << "the file stays readable";
+}
+
+// A symbolic link in the data folder is never followed: the file it points at is neither
+// read nor written (saves, preferences, analytics).
+TEST_F(SaveStoreTest, SymbolicLinksInTheDataFolderAreNeverFollowed) {
+    std::string outside = MakeTempFolder("outside") + "/target.txt";
+    const std::string secret = "not the game's\n";
+    for (const char* name : {"save.json", "prefs.json", "analytics.jsonl"}) {
+        SCOPED_TRACE(name);
+        { std::ofstream(outside) << secret; }
+        fs::create_symlink(outside, DataFile(name));
+        if (std::string(name) == "save.json") {
+            int symlinkLevel = 0;
+            EXPECT_EQ(SaveStore::LoadInto("level", symlinkLevel).status, SaveStatus::Failed);
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "is a symbolic link")) << log.Dump();
+            EXPECT_TRUE(SaveStore::Save("level", 4));
+            EXPECT_FALSE(fs::is_symlink(DataFile(name)));
+        } else if (std::string(name) == "prefs.json") {
+            PreferenceStore::SetInt("Quality", 1);
+            EXPECT_TRUE(PreferenceStore::Save());
+        } else {
+            FileAnalytics backend(DataFile(name));
+            AnalyticsEvent e;
+            e.name = "Stars";
+            backend.Send(e);
+        }
+        EXPECT_EQ(ReadText(outside), secret) << "the link's target is untouched";
+    }
 }
 
 TEST_F(SaveStoreTest, NoTemporaryFilesAreLeftBehind) {

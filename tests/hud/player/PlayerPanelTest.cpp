@@ -1,9 +1,14 @@
 // The player panel's captions, bar and "+N" pop-ups; the eating exclamation's placement.
+#include <cmath>
+#include <set>
+#include <string>
+
 #include "core/CoreTest.h"
 #include "core/pools/ObjectPoolManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -73,13 +78,13 @@ TEST_F(PlayerPanelTest, NoGainOrALossTakesNoPopUp) {
 
 TEST_F(PlayerPanelTest, PopUpsPlaySideBySideRiseFadeAndReturn) {
     panel->UpdateXp(5.0f, 50.0f, 5.0f);
-    Step(12);  // 0.2 s
+    Step(14);  // 0.23 s: the first has risen out of the way
     panel->UpdateXp(7.5f, 50.0f, 2.5f);
     auto playing = Playing();
     ASSERT_EQ(playing.size(), 2u);
     EXPECT_NE(playing[0], playing[1]);
     EXPECT_EQ(playing[1]->text->Text(), "+2.5");
-    Step(12);
+    Step(10);
     EXPECT_GT(playing[0]->transform()->LocalPosition().y, 50.0f);
     EXPECT_LT(playing[0]->text->Alpha(), 1.0f);
     Step(30);
@@ -89,16 +94,60 @@ TEST_F(PlayerPanelTest, PopUpsPlaySideBySideRiseFadeAndReturn) {
     EXPECT_FLOAT_EQ(Playing()[0]->transform()->LocalPosition().y, 0.0f) << "restarts from the container";
 }
 
-TEST_F(PlayerPanelTest, LevelCaption) {
-    panel->UpdateLevel(7);
-    EXPECT_EQ(panel->levelText->Text(), "LV.7");
+// A bite every frame for two seconds: the gains are added up into pop-ups that start apart,
+// so no two playing ones ever overlap, and nothing gained is lost from what they show.
+TEST_F(PlayerPanelTest, QuickGainsNeverOverlapIntoASmear) {
+    float gained = 0.0f, shown = 0.0f;
+    std::set<XpPopup*> counted;
+    for (int f = 0; f < 120; ++f) {
+        panel->UpdateXp(1.0f, 50.0f, 0.7f);
+        gained += 0.7f;
+        Step();
+        auto playing = Playing();
+        std::set<XpPopup*> now(playing.begin(), playing.end());
+        for (XpPopup* p : playing)
+            if (!counted.count(p)) shown += std::stof(p->text->Text().substr(1));
+        counted = now;
+        for (size_t i = 0; i < playing.size(); ++i) {
+            for (size_t j = i + 1; j < playing.size(); ++j) {
+                const float dy = playing[i]->transform()->LocalPosition().y - playing[j]->transform()->LocalPosition().y;
+                EXPECT_GE(std::abs(dy), 0.8f * static_cast<float>(playing[i]->text->FontSize())) << "frame " << f;
+            }
+        }
+    }
+    EXPECT_LE(Playing().size(), 3u);
+    EXPECT_NEAR(shown + panel->PendingXp(), gained, 0.5f);
 }
 
-TEST(XpPopupFormat, GeneralNumberFormat) {
+TEST_F(PlayerPanelTest, ALevelUpPopsTheBadgeAndBurstsTheRing) {
+    panel->badge = Widget("Badge")->transform();
+    panel->levelUpRing = Widget("Ring")->AddComponent<Engine::Image>();
+    panel->levelUpRing->gameObject()->SetActive(false);
+    panel->UpdateLevel(1);  // the slime's first report is no level up
+    EXPECT_EQ(panel->LevelUps(), 0);
+    EXPECT_FALSE(panel->levelUpRing->gameObject()->activeSelf());
+    panel->UpdateLevel(2);
+    EXPECT_EQ(panel->levelText->Text(), "LV.2");
+    EXPECT_EQ(panel->LevelUps(), 1);
+    EXPECT_GT(panel->badge->LocalScale().x, 1.3f);
+    EXPECT_TRUE(panel->levelUpRing->gameObject()->activeSelf());
+    Step(12);
+    EXPECT_GT(panel->levelUpRing->transform()->LocalScale().x, 1.5f);
+    Step(40);
+    EXPECT_NEAR(panel->badge->LocalScale().x, 1.0f, 1e-3f);
+    EXPECT_FALSE(panel->levelUpRing->gameObject()->activeSelf());
+    panel->UpdateLevel(1);  // a level down is no moment
+    EXPECT_EQ(panel->LevelUps(), 1);
+}
+
+TEST(XpPopupFormat, WholeNumbersWhenWholeElseOneDecimal) {
     EXPECT_EQ(XpPopup::FormatGain(5.0f), "+5");
     EXPECT_EQ(XpPopup::FormatGain(2.5f), "+2.5");
     EXPECT_EQ(XpPopup::FormatGain(0.1f), "+0.1");
     EXPECT_EQ(XpPopup::FormatGain(1234.0f), "+1234");
+    EXPECT_EQ(XpPopup::FormatGain(0.1f + 0.2f), "+0.3");
+    EXPECT_EQ(XpPopup::FormatGain(0.7f * 3.0f + 0.9f), "+3");
+    EXPECT_EQ(XpPopup::FormatGain(4.9999995f), "+5");
 }
 
 class OmNomTest : public CoreTest {};

@@ -101,7 +101,7 @@ protected:
     Panels::LevelCompletePanel* complete = nullptr;
 };
 
-TEST_F(TargetPanelTest, CardsAreLaidOutFromTheLeftWithTheirIconsAndCounts) {
+TEST_F(TargetPanelTest, CardsAreLaidOutInACentredRowWithTheirIconsAndCounts) {
     panel->Setup(Targets({{"Maki", 8}, {"Nigiri", 5}, {"Bowl", 2}}), "Test");
     ASSERT_EQ(panel->Targets().size(), 3u);
     const float w = panel->CardWidth();
@@ -110,7 +110,7 @@ TEST_F(TargetPanelTest, CardsAreLaidOutFromTheLeftWithTheirIconsAndCounts) {
     const char* names[] = {"Maki", "Nigiri", "Bowl"};
     const int counts[] = {8, 5, 2};
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_NEAR(X(i), w / 2 + w / 6 + static_cast<float>(i) * (w + w / 6), 1e-3f) << i;
+        EXPECT_NEAR(X(i), (static_cast<float>(i) - 1.0f) * (w + w / 6), 1e-3f) << i;
         EXPECT_EQ(Card(i)->gameObject()->Name(), names[i]);
         EXPECT_EQ(Card(i)->Count(), counts[i]);
         EXPECT_EQ(Card(i)->counter->Text(), std::to_string(counts[i]));
@@ -151,8 +151,8 @@ TEST_F(TargetPanelTest, AFlyingIconCountsOnlyWhenItLands) {
     EXPECT_EQ(Card(0)->Count(), 2);
     EXPECT_EQ(Card(0)->counter->Text(), "2");
     EXPECT_TRUE(Engine::FindObjectsOfType<UI::FlyingItemImage>(false).empty());  // back in the pool
-    // The count pulse: up by a tenth and back.
-    Step(18);
+    // The count pulse: up and back.
+    Step(6);
     EXPECT_GT(Card(0)->transform()->LocalScale().x, 1.05f);
     Step(30);
     EXPECT_NEAR(Card(0)->transform()->LocalScale().x, 1.0f, 1e-3f);
@@ -170,10 +170,9 @@ TEST_F(TargetPanelTest, ATargetCaughtBeforeThePanelStartedCountsAtOnce) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u) << log.Dump();
 }
 
-TEST_F(TargetPanelTest, AFinishedCardSpinsTwiceHidesAndTheCardsToItsRightSlideLeft) {
+TEST_F(TargetPanelTest, AFinishedCardSpinsTwiceHidesAndTheOthersCloseTheGap) {
     panel->Setup(Targets({{"Maki", 1}, {"Nigiri", 2}, {"Bowl", 2}}), "Test");
     const float w = panel->CardWidth(), step = w + w / 6;
-    const float x1 = X(1), x2 = X(2);
     Land("Maki");
     EXPECT_TRUE(Card(0)->done->activeSelf());
     EXPECT_EQ(Card(0)->counter->Text(), "");
@@ -195,9 +194,10 @@ TEST_F(TargetPanelTest, AFinishedCardSpinsTwiceHidesAndTheCardsToItsRightSlideLe
     EXPECT_NEAR(turned, 720.0f, 60.0f);  // two whole turns (the last frame's step is still due)
     Step(3);  // past 1.5 s
     EXPECT_FALSE(Card(0)->gameObject()->activeSelf());
-    Step(40);  // the 0.5 s slide
-    EXPECT_NEAR(X(1), x1 - step, 1e-2f);
-    EXPECT_NEAR(X(2), x2 - step, 1e-2f);
+    Step(40);  // the 0.5 s slide: the two left are centred again
+    EXPECT_NEAR(X(1), -step / 2, 1e-2f);
+    EXPECT_NEAR(X(2), step / 2, 1e-2f);
+    EXPECT_TRUE(Card(0)->done->activeSelf() || !Card(0)->gameObject()->activeSelf());
     // Icons of a finished target still fly but count nothing.
     Land("Maki");
     EXPECT_EQ(Card(1)->Count(), 2);
@@ -234,6 +234,69 @@ TEST_F(TargetPanelTest, BonusLevelsAndEmptyTargetListsNeverCompleteByTargets) {
     Land("Maki");
     Step(120);
     EXPECT_TRUE(s_events.empty());
+}
+
+// Landings 0.1 s apart restart the pulse from the card's resting size: it never grows.
+TEST_F(TargetPanelTest, QuickLandingsNeverGrowACard) {
+    panel->Setup(Targets({{"Maki", 20}}), "Test");
+    float peak = 0.0f;
+    for (int i = 0; i < 8; ++i) {
+        Land("Maki");
+        for (int f = 0; f < 6; ++f) {
+            Step();
+            peak = std::max(peak, Card(0)->transform()->LocalScale().x);
+        }
+    }
+    EXPECT_LE(peak, 1.16f);
+    Step(30);
+    EXPECT_NEAR(Card(0)->transform()->LocalScale().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(Card(0)->transform()->LocalScale().y, 1.0f, 1e-3f);
+    EXPECT_EQ(Card(0)->Count(), 12);
+}
+
+// Two cards finishing 0.25 s apart start slides that overlap; every card still ends on the slot
+// of its final place (the old rule shifted by a card's width from wherever a card was, leaving
+// one off its slot).
+TEST_F(TargetPanelTest, OverlappingSlidesEndOnTheSlots) {
+    panel->Setup(Targets({{"Maki", 1}, {"Nigiri", 1}, {"Bowl", 2}, {"Edamame", 2}}), "Test");
+    Land("Maki");
+    Step(15);
+    Land("Nigiri");
+    Step(200);
+    ASSERT_FALSE(Card(0)->gameObject()->activeSelf());
+    ASSERT_FALSE(Card(1)->gameObject()->activeSelf());
+    EXPECT_NEAR(X(2), panel->SlotX(0, 2), 1e-2f);
+    EXPECT_NEAR(X(3), panel->SlotX(1, 2), 1e-2f);
+    // The last but one goes: the last card slides to the middle.
+    Land("Bowl", 2);
+    Step(130);
+    EXPECT_NEAR(X(3), panel->SlotX(0, 1), 1e-2f);
+}
+
+// The last icon lands after the time ran out: the level stays lost.
+TEST_F(TargetPanelTest, NothingCompletesALostLevel) {
+    panel->Setup(Targets({{"Maki", 2}}), "Test");
+    Land("Maki");
+    LevelEventBus::Publish(LevelEventType::LevelLost);
+    EXPECT_TRUE(panel->IsLevelLost());
+    Land("Maki");
+    Step(200);
+    EXPECT_EQ(Card(0)->Count(), 1);
+    EXPECT_EQ(Count("TargetsCompleted"), 0);
+    EXPECT_EQ(Count("LevelCompleted"), 0);
+    EXPECT_FALSE(complete->gameObject()->activeSelf());
+}
+
+// The row shrinks to the width it has, and never grows past full size.
+TEST_F(TargetPanelTest, TheRowFitsTheWidthOfItsContent) {
+    auto* area = panel->content->GetComponent<Engine::RectTransform>();
+    area->SetSizeDelta(Engine::Vector2(700.0f, 210.0f));
+    panel->Setup(Targets({{"Maki", 1}, {"Nigiri", 1}, {"Bowl", 1}, {"Edamame", 1}, {"Tamago", 1}, {"Shrimp", 1}}), "Test");
+    const float w = panel->CardWidth(), row = 6 * w + 5 * w / 6;
+    EXPECT_NEAR(panel->content->LocalScale().x, 700.0f / row, 1e-3f);
+    area->SetSizeDelta(Engine::Vector2(4000.0f, 210.0f));
+    Step();
+    EXPECT_FLOAT_EQ(panel->content->LocalScale().x, 1.0f);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/CoreTest.h"
 #include "core/events/EventBuses.h"
 #include "core/panels/PanelManager.h"
 #include "hud/timer/BoostPanel.h"
 #include "hud/timer/FreezeOverlay.h"
 #include "hud/timer/TimerPanel.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 
 using namespace Slurp::Test;
@@ -71,15 +74,43 @@ TEST_F(TimerPanelTest, TimeOutLosesAnOrdinaryLevelAndCompletesABonusLevel) {
     EXPECT_EQ(s_lost, 1);
 }
 
-TEST_F(TimerPanelTest, PauseAndFreezeStopTheCountdownAndTheirEndsRestartIt) {
-    timer->Setup(60, false);
-    LevelEventBus::Publish(LevelEventType::FreezeFinished);  // starts a countdown never started
-    EXPECT_TRUE(timer->Running());
-    LevelEventBus::Publish(LevelEventType::PauseStarted);
-    Step(60, 0.1f);
-    EXPECT_FLOAT_EQ(timer->TimeRemaining(), 60.0f);
-    LevelEventBus::Publish(LevelEventType::PauseFinished);
-    EXPECT_TRUE(timer->Running());
+// The countdown moves only when started, not paused and not frozen, whatever order the
+// events come in: the end of a pause during a Freeze, or of a Freeze or a pause before the
+// start, must not set it going.
+TEST_F(TimerPanelTest, CountdownRunsOnlyWhenStartedNotPausedAndNotFrozen) {
+    using E = LevelEventType;
+    const E Start = E::LevelStarted;  // stands for Run() in the scripts below
+    struct Case {
+        const char* name;
+        std::vector<E> script;
+        bool running;
+    };
+    const std::vector<Case> cases = {
+        {"not started", {}, false},
+        {"started", {Start}, true},
+        {"freeze ends before the start", {E::FreezeStarted, E::FreezeFinished}, false},
+        {"pause ends before the start", {E::PauseStarted, E::PauseFinished}, false},
+        {"paused", {Start, E::PauseStarted}, false},
+        {"pause over", {Start, E::PauseStarted, E::PauseFinished}, true},
+        {"pause during a freeze", {Start, E::FreezeStarted, E::PauseStarted, E::PauseFinished}, false},
+        {"freeze over after the pause", {Start, E::FreezeStarted, E::PauseStarted, E::PauseFinished, E::FreezeFinished}, true},
+        {"freeze ends during a pause", {Start, E::PauseStarted, E::FreezeStarted, E::FreezeFinished}, false},
+        {"started while frozen (a free Freeze)", {E::FreezeStarted, Start}, false},
+        {"free Freeze over", {E::FreezeStarted, Start, E::FreezeFinished}, true},
+    };
+    for (const Case& c : cases) {
+        timer->Setup(60, false);
+        timer->StopTimer();
+        timer->UnFreeze();
+        timer->UnPause();
+        for (E e : c.script) {
+            if (e == Start) timer->Run();
+            else LevelEventBus::Publish(e);
+        }
+        EXPECT_EQ(timer->Running(), c.running) << c.name;
+        Step(30, 0.1f);
+        EXPECT_EQ(timer->TimeRemaining() < 60.0f, c.running) << c.name;
+    }
 }
 
 TEST_F(TimerPanelTest, ABoostPanelWithoutButtonsStartsTheCountdown) {
@@ -95,4 +126,44 @@ TEST_F(TimerPanelTest, ABoostPanelWithoutButtonsStartsTheCountdown) {
     EXPECT_TRUE(UI::FreezeOverlay::I()->gameObject()->activeSelf());
     LevelEventBus::Publish(LevelEventType::FreezeFinished);
     EXPECT_FALSE(UI::FreezeOverlay::I()->gameObject()->activeSelf());
+}
+
+// Completing the targets ends the countdown for good: neither the clock reaching zero nor a
+// pause or freeze ending afterwards loses the level.
+TEST_F(TimerPanelTest, AWonLevelIsNeverLost) {
+    timer->Setup(2, false);
+    timer->Run();
+    Step(4, 0.25f);
+    LevelEventBus::Publish(LevelEventType::TargetsCompleted);
+    LevelEventBus::Publish(LevelEventType::PauseFinished);
+    LevelEventBus::Publish(LevelEventType::FreezeFinished);
+    Step(20, 0.25f);
+    EXPECT_EQ(s_lost, 0);
+    EXPECT_FLOAT_EQ(timer->TimeRemaining(), 1.0f);
+}
+
+// The last ten seconds are red and tick once a second, with a pulse that never accumulates.
+TEST_F(TimerPanelTest, TheLastTenSecondsTurnRedAndTick) {
+    timer->timerText = Make("Text", timer->transform())->AddComponent<Engine::Label>();
+    timer->pulseTarget = timer->timerText->transform();
+    timer->timerText->SetColor(Engine::Color::White());
+    timer->Awake();  // takes the label's colour as the calm one
+    timer->Setup(15, false);
+    timer->Run();
+    Step(19, 0.25f);  // 10.25 s left
+    EXPECT_FALSE(timer->Urgent());
+    EXPECT_EQ(timer->timerText->GetColor(), Engine::Color::White());
+    float peak = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        Step(1, 0.1f);
+        peak = std::max(peak, timer->pulseTarget->LocalScale().x);
+    }
+    EXPECT_TRUE(timer->Urgent());
+    EXPECT_EQ(timer->timerText->GetColor(), timer->urgentColor);
+    EXPECT_EQ(timer->Ticks(), 3);  // 10, 9 and 8 seconds
+    EXPECT_GT(peak, 1.1f);
+    EXPECT_LT(peak, 1.2f);
+    Step(80, 0.1f);
+    EXPECT_EQ(timer->Ticks(), 10);
+    EXPECT_EQ(s_lost, 1);
 }

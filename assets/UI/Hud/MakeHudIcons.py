@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+# Writes the HUD's small pictures as anti-aliased PNGs: Ring.png (the level-up burst), Check.png
+# (a finished target) and Finger.png (the first level's hint), white with a dark ink outline
+# where they need one, so the Image colour tints them. Standard library only: run it from this
+# folder to remake them.
+import math, struct, zlib
+
+SIZE, SAMPLES = 192, 3
+INK = (58, 46, 92)
+
+
+def seg(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+def box(px, py, cx, cy, hx, hy, r):
+    qx, qy = abs(px - cx) - hx + r, abs(py - cy) - hy + r
+    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+
+
+def ring(x, y):
+    d = math.hypot(x - 0.5, y - 0.5)
+    return abs(d - 0.42) - 0.06
+
+
+def check(x, y):
+    return min(seg(x, y, 0.2, 0.52, 0.41, 0.73), seg(x, y, 0.41, 0.73, 0.8, 0.3)) - 0.085
+
+
+def finger(x, y):
+    parts = [box(x, y, 0.56, 0.74, 0.22, 0.19, 0.12),
+             seg(x, y, 0.42, 0.16, 0.42, 0.62) - 0.085,
+             seg(x, y, 0.57, 0.46, 0.57, 0.62) - 0.075,
+             seg(x, y, 0.69, 0.5, 0.69, 0.64) - 0.07,
+             seg(x, y, 0.8, 0.55, 0.8, 0.68) - 0.062,
+             seg(x, y, 0.34, 0.8, 0.22, 0.6) - 0.07]
+    return min(parts)
+
+
+def render(name, sdf, outline):
+    rows = []
+    for j in range(SIZE):
+        row = bytearray([0])
+        for i in range(SIZE):
+            fill = edge = 0
+            for sj in range(SAMPLES):
+                for si in range(SAMPLES):
+                    x = (i + (si + 0.5) / SAMPLES) / SIZE
+                    y = (j + (sj + 0.5) / SAMPLES) / SIZE
+                    d = sdf(x, y)
+                    if d < -outline:
+                        fill += 1
+                    elif d < 0:
+                        edge += 1
+            n = SAMPLES * SAMPLES
+            cover = (fill + edge) / n
+            if cover == 0:
+                row += bytes(4)
+                continue
+            w = fill / (fill + edge)
+            rgb = [round(255 * w + c * (1 - w)) for c in INK]
+            row += bytes(rgb + [round(255 * cover)])
+        rows.append(bytes(row))
+    raw = zlib.compress(b"".join(rows), 9)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)) + \
+        chunk(b"IDAT", raw) + chunk(b"IEND", b"")
+    with open(name, "wb") as f:
+        f.write(png)
+
+
+render("Ring.png", ring, 0.0)
+render("Check.png", check, 0.0)
+render("Finger.png", finger, 0.035)

@@ -1,0 +1,14 @@
+#pragma once
+// A camera pose marker for the CameraBrain: its scene object's world position and rotation are
+// the pose. The brain keeps exactly the active one's object active.
+#include "engine/core/Component.h"
+
+namespace CoreTemplate::Scripts::Core {
+
+class VirtualCamera : public Engine::Behaviour {
+public:
+    VirtualCamera() = default;
+    VirtualCamera(const VirtualCamera& o) : Behaviour(o) {}
+};
+
+}  // namespace CoreTemplate::Scripts::Core

@@ -1,0 +1,23 @@
+#include "hud/boosters/CompassButton.h"
+
+#include "core/events/EventBuses.h"
+
+namespace UI {
+
+using CoreTemplate::Scripts::Events::LevelEventType;
+
+void CompassButton::OnStartTimer() {
+    AnnounceStart("Compass", LevelEventType::CompassStarted);
+}
+
+void CompassButton::OnFinishTimer() {
+    CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::CompassFinished);
+}
+
+int CompassButton::CurrentLevel() {
+    return CounterButtonBase::CurrentLevel();
+}
+
+}  // namespace UI
+
+SLURP_COMPONENT(UI::CompassButton, "CompassButton");

@@ -1,0 +1,23 @@
+#include "hud/boosters/FreezeButton.h"
+
+#include "core/events/EventBuses.h"
+
+namespace UI {
+
+using CoreTemplate::Scripts::Events::LevelEventType;
+
+void FreezeButton::OnStartTimer() {
+    AnnounceStart("Freeze", LevelEventType::FreezeStarted);
+}
+
+void FreezeButton::OnFinishTimer() {
+    CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::FreezeFinished);
+}
+
+int FreezeButton::CurrentLevel() {
+    return CounterButtonBase::CurrentLevel();
+}
+
+}  // namespace UI
+
+SLURP_COMPONENT(UI::FreezeButton, "FreezeButton");

@@ -1,0 +1,27 @@
+#include "hud/boosters/MagnetButton.h"
+
+#include "core/events/EventBuses.h"
+#include "engine/services/Analytics.h"
+
+namespace UI {
+
+using CoreTemplate::Scripts::Events::LevelEventType;
+
+void MagnetButton::OnStartTimer() {
+    Engine::Analytics::Design("BoosterUsed", {{"Type", std::string("Magnet")}, {"Level", CurrentLevel()}});
+    Active = true;
+    CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::MagnetStarted);
+}
+
+void MagnetButton::OnFinishTimer() {
+    Active = false;
+    CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::MagnetFinished);
+}
+
+int MagnetButton::CurrentLevel() {
+    return CounterButtonBase::CurrentLevel();
+}
+
+}  // namespace UI
+
+SLURP_COMPONENT(UI::MagnetButton, "MagnetButton");

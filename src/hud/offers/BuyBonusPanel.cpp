@@ -1,0 +1,121 @@
+#include "hud/offers/BuyBonusPanel.h"
+
+#include "core/audio/AudioManager.h"
+#include "core/events/EventBuses.h"
+#include "core/saves/CurrencySaveManager.h"
+#include "core/services/ServiceLocator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/services/Analytics.h"
+#include "engine/storage/SaveStore.h"
+#include "gameplay/haptics/Haptics.h"
+#include "levels/LevelSpawner.h"
+
+namespace UI {
+
+using CoreTemplate::Scripts::Events::LevelEventBus;
+using CoreTemplate::Scripts::Events::LevelEventType;
+using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
+
+void BuyBonusPanel::VisitFields(Engine::FieldVisitor& v) {
+    GetBonusPanel::VisitFields(v);
+    Engine::Field(v, "buttonText", buttonText);
+    Engine::Field(v, "coinsText", coinsText);
+    Engine::Field(v, "closeButton", closeButton);
+    Engine::Field(v, "buySound", buySound);
+}
+
+std::string BuyBonusPanel::BuyCaption(int price) {
+    return "Buy " + std::to_string(price);
+}
+
+void BuyBonusPanel::Awake() {
+    if (closeButton && !_closeListening) {
+        closeButton->onClick.AddListener(static_cast<Panel*>(this), &Panel::Close);
+        _closeListening = true;
+    }
+}
+
+void BuyBonusPanel::OnDestroy() {
+    GetBonusPanel::OnDestroy();
+    if (closeButton && _closeListening) closeButton->onClick.RemoveListener(static_cast<Panel*>(this), &Panel::Close);
+}
+
+int BuyBonusPanel::Money() {
+    return CoreTemplate::Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().Money();
+}
+
+bool BuyBonusPanel::Open(Data::BoosterType type) {
+    std::shared_ptr<const Data::BoosterData> booster;
+    for (const auto& b : boosters)
+        if (b && b->Type() == type) {
+            booster = b;
+            break;
+        }
+    if (!booster) {
+        // Opening it empty would pause the level behind a pop-up that sells nothing.
+        Engine::Log::Error("BuyBonusPanel: no booster data for \"" + Data::BoosterName(type) + "\"; the pop-up stays closed.");
+        return false;
+    }
+    Open();
+    _booster = booster;
+    if (ribbonText) ribbonText->SetText(booster->Title());
+    Fill(*booster);
+    if (buttonText) buttonText->SetText(BuyCaption(booster->Price()));
+    if (button && !_buyListening) {
+        button->onClick.AddListener(this, &BuyBonusPanel::Buy);
+        _buyListening = true;
+    }
+    Refresh();
+    return true;
+}
+
+void BuyBonusPanel::Open() {
+    const bool wasPausing = _pausing;
+    Panel::Open();
+    PlayOpenSound();
+    if (wasPausing) return;  // already open: the level is paused once
+    _pausing = true;
+    LevelEventBus::Publish(LevelEventType::PauseStarted);
+}
+
+void BuyBonusPanel::Close() {
+    Panel::Close();
+    if (button && _buyListening) button->onClick.RemoveListener(this, &BuyBonusPanel::Buy);
+    _buyListening = false;
+    if (!_pausing) return;  // closed without having been opened (a close-all): no pause to end
+    _pausing = false;
+    LevelEventBus::Publish(LevelEventType::PauseFinished);
+}
+
+void BuyBonusPanel::Refresh() {
+    const int money = Money();
+    if (coinsText) coinsText->SetText(std::to_string(money));
+    const Data::BoosterData* booster = _booster.value.get();
+    const bool affordable = booster && money >= booster->Price();
+    if (button) button->SetInteractable(affordable);
+    if (buttonText) {
+        Engine::Color c = buttonText->GetColor();
+        c.a = affordable ? 1.0f : 0.5f;
+        buttonText->SetColor(c);
+    }
+}
+
+void BuyBonusPanel::Buy() {
+    const Data::BoosterData* booster = _booster.value.get();
+    if (!booster || Money() < booster->Price()) return;
+    const std::string key = Data::BoosterName(booster->Type());
+    const int stock = std::max(0, Engine::SaveStore::Load(key, 0));
+    Engine::SaveStore::Save(key, stock + std::max(0, booster->Count()));
+    LevelEventBus::Publish(LevelEventType::BoostersChanged);
+    Engine::Analytics::Design("BuyBooster", {{"Type", key}, {"Level", Gameplay::LevelSpawner::I()->LevelNumber()}});
+    CoreTemplate::Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(-booster->Price(), false);
+    if (buySound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(buySound);
+    Gameplay::Haptics::PlayHaptic(Engine::HapticPreset::HeavyImpact, false);
+    Refresh();
+    Close();
+}
+
+}  // namespace UI
+
+SLURP_COMPONENT(UI::BuyBonusPanel, "BuyBonusPanel");

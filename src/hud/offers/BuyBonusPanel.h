@@ -1,0 +1,50 @@
+#pragma once
+// The buy pop-up: a booster button with no stock opens it for its booster. It shows the
+// booster, its price and the player's coin balance, pauses the level while open (one pause per
+// opening, however often Open is called) and on purchase takes the coins and adds the
+// booster's amount to the stock. The backdrop blocks clicks beneath; the close button
+// dismisses it. A booster missing from `boosters` logs an error and does not open it.
+#include "hud/offers/GetBonusPanel.h"
+
+namespace UI {
+
+class BuyBonusPanel : public GetBonusPanel {
+public:
+    // Authored.
+    Engine::Ref<Engine::Label> buttonText;   // "Buy {0}"
+    Engine::Ref<Engine::Label> coinsText;    // the player's coin balance
+    Engine::Ref<Engine::Button> closeButton; // dismisses without buying
+    std::shared_ptr<Engine::AudioClip> buySound;  // optional
+
+    BuyBonusPanel() = default;
+    BuyBonusPanel(const BuyBonusPanel&) = default;
+    void VisitFields(Engine::FieldVisitor& v) override;
+
+    // Opens for booster `type`; false (an error logged, nothing opened) when no entry of
+    // `boosters` has that type.
+    bool Open(Data::BoosterType type);
+    void Open() override;
+    void Close() override;
+    void Refresh();
+    void Buy();
+
+    const Data::BoosterData* Booster() const { return _booster.value.get(); }
+    // True between an opening and its close (the level is paused meanwhile).
+    bool Pausing() const { return _pausing; }
+
+    static std::string BuyCaption(int price);
+
+    // The free-grant steps do not run for the buy pop-up.
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static int Money();
+
+    Engine::Transient<std::shared_ptr<const Data::BoosterData>> _booster;
+    Engine::Transient<bool> _buyListening;
+    Engine::Transient<bool> _closeListening;
+    Engine::Transient<bool> _pausing;
+};
+
+}  // namespace UI
