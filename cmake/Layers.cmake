@@ -11,9 +11,14 @@ if(SLURP_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 elseif(SLURP_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_link_options(slurp_options INTERFACE -fuse-ld=lld)
 endif()
+if(SLURP_WERROR)
+  target_compile_options(slurp_options INTERFACE -Werror)
+endif()
+# Any report stops the program (-fno-sanitize-recover), so a test or the bot fails on it.
 if(SLURP_SANITIZE)
-  target_compile_options(slurp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
-  target_link_options(slurp_options INTERFACE -fsanitize=address,undefined)
+  target_compile_options(slurp_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  target_link_options(slurp_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
 # slurp_layer(name DIRS dir... DEPS ... [EXCLUDE file...]): a static library slurp_<name> of

@@ -8,7 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace UI {
 
@@ -36,13 +36,13 @@ private:
     Engine::Label* Text();
     void Write(int value);
 
-    Engine::Transient<bool> _shownOnce{false};
-    Engine::Transient<bool> _counting{false};
-    Engine::Transient<int> _from{0};
-    Engine::Transient<int> _target{0};
-    Engine::Transient<int> _shown{0};
-    Engine::Transient<float> _elapsed{0.0f};
-    Engine::Transient<float> _sinceTick{0.0f};
+    Engine::Transient<bool> _shownOnce;
+    Engine::Transient<bool> _counting;
+    Engine::Transient<int> _from;
+    Engine::Transient<int> _target;
+    Engine::Transient<int> _shown;
+    Engine::Transient<float> _elapsed;
+    Engine::Transient<float> _sinceTick;
 };
 
 }  // namespace UI

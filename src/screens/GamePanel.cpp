@@ -2,7 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "gameplay/LevelLink.h"
+#include "hud/targets/TargetPanel.h"
 #include "levels/LevelSpawner.h"
+#include "screens/LosePanel.h"
+#include "screens/SettingsPanel.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SettingsLink.h"
 
@@ -26,7 +30,33 @@ void GamePanel::Awake() {
 }
 
 void GamePanel::Update() {
-    if (tutorial && tutorial->activeSelf() && PressBeganThisFrame()) tutorial->SetActive(false);
+    if (tutorial && tutorial->activeSelf() && (PressBeganThisFrame() || MovedByKeys())) tutorial->SetActive(false);
+    if (Engine::Input::GetKeyDown("escape")) EscapePressed();
+}
+
+void GamePanel::EscapePressed() {
+    auto* settings = Screens().GetPanel<CoreTemplate::Scripts::UI::Panels::SettingsPanel>();
+    if (settings && settings->IsOpen()) {
+        Screens().Close<CoreTemplate::Scripts::UI::Panels::SettingsPanel>();
+        return;
+    }
+    if (IsOpen() && PlayGoesOn()) OpenSettings();
+}
+
+// Not once the targets are done or the time ran out: the end screens are on their way.
+bool GamePanel::PlayGoesOn() const {
+    if (Gameplay::LevelLink::LevelFinished()) return false;
+    if (auto* targets = Screens().GetPanel<UI::TargetPanel>(); targets && (targets->IsLevelFinished() || targets->IsLevelLost()))
+        return false;
+    auto* lose = Screens().GetPanel<LosePanel>();
+    return !(lose && lose->IsOpen());
+}
+
+// The desktop steers with the arrows and WASD as well as the joystick.
+bool GamePanel::MovedByKeys() {
+    for (const char* key : {"up", "down", "left", "right", "w", "a", "s", "d"})
+        if (Engine::Input::GetKey(key)) return true;
+    return false;
 }
 
 void GamePanel::OnDestroy() {

@@ -1,6 +1,7 @@
 #pragma once
 // The in-level screen: the pause (settings) button and the control hint, which goes away for
-// good at the first new press of the attempt (from the start on content level 3 and above).
+// good at the first new press or the first move by keys of the attempt (from the start on
+// content level 3 and above). Esc pauses, as the pause button does, and Esc again resumes.
 #include <functional>
 
 #include "core/panels/Panel.h"
@@ -25,8 +26,13 @@ public:
     // (PauseFinished) once, when it next closes.
     void OpenSettings();
 
+    // Esc: pauses during play, or closes the pause it opened.
+    void EscapePressed();
+
 private:
     static bool PressBeganThisFrame();
+    static bool MovedByKeys();
+    bool PlayGoesOn() const;
     std::function<void()> _onSettingsClosed;  // made on first pause, reused afterwards
 };
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace CoreTemplate::Scripts::Core {
 
@@ -51,11 +51,11 @@ protected:
     void TestPerformance();
 
 private:
-    Engine::Transient<float> _deltaTime{0.0f};
-    Engine::Transient<bool> _isTesting{false};
-    Engine::Transient<double> _startTime{0.0};  // real time
-    Engine::Transient<int> _frameCount{0};
-    Engine::Transient<float> _averageFps{0.0f};
+    Engine::Transient<float> _deltaTime;
+    Engine::Transient<bool> _isTesting;
+    Engine::Transient<double> _startTime;  // real time
+    Engine::Transient<int> _frameCount;
+    Engine::Transient<float> _averageFps;
 };
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -7,7 +7,7 @@
 // happens, the time scale is given back when this component goes (a scene reload from the
 // pause).
 #include "engine/core/Component.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace Panels {
 
@@ -25,8 +25,8 @@ public:
 private:
     void Resume();
 
-    Engine::Transient<int> _depth{0};
-    Engine::Transient<float> _timeScaleBefore{1.0f};
+    Engine::Transient<int> _depth;
+    Engine::Transient<float, 1.0f> _timeScaleBefore;
 };
 
 }  // namespace Panels

@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace UI {
 
@@ -33,7 +33,7 @@ private:
     bool TargetOn() const;
     void Draw();
 
-    Engine::Transient<float> _position{-1.0f};  // -1: not drawn yet
+    Engine::Transient<float, -1.0f> _position;  // -1: not drawn yet
 };
 
 }  // namespace UI

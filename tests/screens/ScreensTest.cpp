@@ -242,3 +242,42 @@ TEST_F(ScreensTest, ContinueAndRetryReloadTheGameScene) {
         EXPECT_EQ(Spawner()->LevelNumber(), 6) << "nothing was completed, so nothing advanced";
     }
 }
+
+// The keyboard: Space starts, a movement key hides the hint, Esc pauses and Esc again resumes,
+// Space is ignored while the pause covers the screen, and Enter retries a lost level.
+TEST_F(ScreensTest, KeysStartPauseResumeAndRetry) {
+    SaveLevel(1, 1);
+    ASSERT_TRUE(Boot());
+    RecordPauses();
+    Engine::ScriptedInput::KeyPress("space");
+    Step(3);
+    auto* game = Find<GamePanel>();
+    ASSERT_TRUE(IsOpen(game)) << "space pressed the play button";
+    ASSERT_TRUE(game->tutorial->activeSelf());
+    Engine::ScriptedInput::KeyDown("left");
+    Step(2);
+    Engine::ScriptedInput::KeyUp("left");
+    EXPECT_FALSE(game->tutorial->activeSelf()) << "moving by keys hides the hint";
+
+    Engine::ScriptedInput::KeyPress("escape");
+    Step(3);
+    auto* settings = Find<CoreTemplate::Scripts::UI::Panels::SettingsPanel>();
+    ASSERT_TRUE(IsOpen(settings));
+    EXPECT_EQ(settings->titleText->Text(), "Pause");
+    EXPECT_EQ(events, (std::vector<LevelEventType>{LevelEventType::PauseStarted}));
+    Engine::ScriptedInput::KeyPress("escape");
+    StepSeconds(0.6f);
+    EXPECT_FALSE(IsOpen(settings));
+    EXPECT_EQ(events, (std::vector<LevelEventType>{LevelEventType::PauseStarted, LevelEventType::PauseFinished}));
+
+    Manager().Open<LosePanel>();
+    StepSeconds(0.6f);
+    MainPanel* before = Main();
+    Engine::ScriptedInput::KeyPress("escape");  // no pause over the lose screen
+    Step(3);
+    EXPECT_FALSE(IsOpen(settings));
+    Engine::ScriptedInput::KeyPress("return");
+    Step(2);
+    ASSERT_TRUE(WaitForGameScene());
+    EXPECT_NE(Main(), before) << "enter pressed retry";
+}

@@ -64,6 +64,12 @@ def pill_button(name, rt, color, dark, caption, size=90, interactable=True):
                 children=[node("Caption", stretch(), label(caption, size, outline=dark, width=7))])
 
 
+def submit(button):
+    """Space and Enter press this button while nothing covers it."""
+    button["components"].append({"type": "SubmitKey"})
+    return button
+
+
 def round_button(name, rt, color, dark, icon_children):
     return node(name, rt, shape(color, circle=True, ray=True), CLICK, {"type": "Button", "pressedScale": 0.9},
                 children=[node("Rim", stretch(12), shape(dark, circle=True, shadow=False)),
@@ -120,6 +126,7 @@ def main_panel():
     start = node("StartArea", stretch(), {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": True},
                  {"type": "Button", "pressedScale": 1.0},
                  {"type": "StartControl", "mainPanel": {"path": "."}},
+                 {"type": "SubmitKey", "probe": {"path": "StartArea/PlayButton"}},
                  children=[node("PlayButton", rect((620, 200), (0, 330), (0.5, 0)), shape(C["green"], 100),
                                 {"type": "Pulse", "scale": 1.07, "period": 0.55},
                                 children=[node("Caption", stretch(), label("PLAY", 120, outline=C["greenDark"], width=9))]),
@@ -144,12 +151,16 @@ def main_panel():
 
 
 def game_panel():
-    tutorial = node("Tutorial", rect((760, 300), (0, 420), (0.5, 0)),
-                    children=[node("Track", rect((520, 120), (0, 60)), shape("#FFFFFF80", 60, shadow=False)),
-                              node("Hand", rect((130, 130), (0, 60)), shape(C["pink"], circle=True),
-                                   {"type": "Pulse", "scale": 1.15, "period": 0.5},
-                                   children=[node("Dot", rect((48, 48)), shape("#FFFFFF", circle=True, shadow=False))]),
-                              node("Text", rect((760, 100), (0, -70)),
+    # A finger holds a drawn joystick's knob and drags it from side to side (DragHint).
+    tutorial = node("Tutorial", rect((760, 360), (0, 440), (0.5, 0)),
+                    {"type": "DragHint", "knob": {"path": "Tutorial/Knob"}, "hand": {"path": "Tutorial/Hand"},
+                     "distance": 170, "period": 1.8, "handOffset": [46, -78]},
+                    children=[node("Track", rect((540, 130), (0, 80)), shape("#FFFFFF66", 65, shadow=False)),
+                              node("Knob", rect((120, 120), (0, 80)), shape("#FFFFFF", circle=True),
+                                   children=[node("Dot", rect((46, 46)), shape(C["sky"], circle=True, shadow=False))]),
+                              node("Hand", rect((170, 170), (46, 2)), {"type": "SpriteImage", "sprite": "UI/Hud/Finger.png"},
+                                   {"type": "Image", "color": "#FFFFFF", "raycastTarget": False}),
+                              node("Text", rect((760, 100), (0, -110)),
                                    label("HOLD AND DRAG TO MOVE", 58, outline=C["skyDark"], width=6))])
     pause = round_button("SettingsButton", rect((140, 140), (-100, -120), (1, 1)), C["sky"], C["skyDark"], pause_icon())
     hud = [{"template": "Scenes/Hud/" + n} for n in ("BoostPanel", "TimerPanel", "TargetPanel", "PlayerPanel")]
@@ -209,7 +220,7 @@ def level_complete_panel():
         reward_row("TimeRow", 20, clock("Clock", 110, (0, 0)), "TimerText", "00:00"),
         counting(reward_row("CoinsRow", -140, coin(110), "CoinsText", "0"), "CoinsText"),
         # Not usable until the content is revealed (the screen enables it 2 s after that).
-        {**pill_button("NextLevel", rect((620, 180), (0, 100), (0.5, 0)), C["green"], C["greenDark"], "CONTINUE", 84, interactable=False)},
+        submit(pill_button("NextLevel", rect((620, 180), (0, 100), (0.5, 0)), C["green"], C["greenDark"], "CONTINUE", 84, interactable=False)),
     ]
     card = node("Card", rect((920, 1180), (0, -40)), shape(C["cream"], 70), {"type": "BlockClick"}, children=card_children)
     content = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[card])
@@ -238,7 +249,7 @@ def lose_panel():
                           clock("Clock", 300, (0, 170)),
                           node("Message", rect((760, 200), (0, -110)),
                                label("Out of time!\nTry this level again.", 60, C["ink"], BODY, shadow=False)),
-                          pill_button("RetryButton", rect((600, 180), (0, 110), (0.5, 0)), C["orange"], C["orangeDark"], "RETRY", 96)])
+                          submit(pill_button("RetryButton", rect((600, 180), (0, 110), (0.5, 0)), C["orange"], C["orangeDark"], "RETRY", 96))])
     content = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[card])
     popup = node("Popup", stretch(), {"type": "CanvasGroup", "alpha": 0},
                  {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"]},
@@ -328,20 +339,20 @@ def target_panel():
     panel = {"type": "TargetPanel", "popup": {"path": "."}, "content": {"path": "Content"},
              "targetTemplate": "Level/Hud/TargetCard", "duration": 1.5}
     return {"name": "TargetPanel", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1],
-                                                   "pivot": [0.5, 0.5], "anchoredPosition": [0, -330], "sizeDelta": [-60, 200]},
+                                                   "pivot": [0.5, 0.5], "anchoredPosition": [0, -350], "sizeDelta": [-60, 200]},
                                                   {"type": "CanvasGroup"}, panel],
             "children": [content]}
 
 
 def player_panel():
-    # Top row, left: the level badge over a short pill with the experience and its bar. The
-    # pop-ups rise from just below into the bar.
-    bar = node("Slider", rect((130, 26), (52, -18)),
+    # Top row, left: the level badge at the left end of a short pill with the experience and
+    # its bar. The pop-ups rise from below the pill toward it, clear of the timer.
+    bar = node("Slider", rect((118, 24), (68, -17)),
                {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 0,
                 "fillRect": {"path": "Slider/Back/Fill"}},
-               children=[node("Back", stretch(), shape("#00000040", 13, shadow=False),
+               children=[node("Back", stretch(), shape("#00000040", 12, shadow=False),
                               children=[node("Fill", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                                                      "sizeDelta": [0, 0]}, shape(C["green"], 13, shadow=False))])])
+                                                      "sizeDelta": [0, 0]}, shape(C["green"], 12, shadow=False))])])
     ring = node("LevelUpRing", rect((150, 150), (-65, 0)), {"type": "SpriteImage", "sprite": "UI/Hud/Ring.png"},
                 {"type": "Image", "color": "#FFE14D", "raycastTarget": False}, active=False)
     badge = node("Badge", rect((130, 130), (-65, 0)), shape(C["purple"], circle=True),
@@ -350,9 +361,9 @@ def player_panel():
              "xpText": {"path": "XpText"}, "slider": {"path": "Slider"}, "xpContainer": {"path": "XpContainer"},
              "badge": {"path": "Badge"}, "levelUpRing": {"path": "LevelUpRing"}}
     return {"name": "PlayerPanel", "components": [rect((260, 130), (150, -100), (0, 1)), {"type": "CanvasGroup"}, panel],
-            "children": [node("Back", rect((180, 86), (40, 0)), shape("#FFFFFFD9", 43)), ring, badge, bar,
-                         node("XpText", rect((140, 44), (52, 16)), label("0/50", 36, C["ink"], shadow=False)),
-                         node("XpContainer", rect((200, 60), (52, -95)))]}
+            "children": [node("Back", rect((200, 84), (36, 0)), shape("#FFFFFFD9", 42)), ring, badge, bar,
+                         node("XpText", rect((120, 40), (68, 15)), label("0/50", 34, C["ink"], shadow=False)),
+                         node("XpContainer", rect((200, 60), (40, -165)))]}
 
 
 def freeze_overlay():

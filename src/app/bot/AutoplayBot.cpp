@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "gameplay/camera/CameraFollow.h"
 #include "gameplay/edibles/Edible.h"
 #include "gameplay/joysticks/MyDynamicJoystick.h"
 #include "gameplay/player/Player.h"
@@ -74,13 +75,13 @@ Engine::Vector2 Centre(const Engine::Component* c) {
 }  // namespace
 
 std::string AttemptResult::ToJson() const {
-    char line[384];
+    char line[448];
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"displayLevel\":%d,\"result\":\"%s\",\"stars\":%d,\"coins\":%d,\"timeLeft\":%.2f,"
                   "\"frames\":%d,\"boostersUsed\":{\"Enlarge\":%d,\"Magnet\":%d,\"Compass\":%d,\"Freeze\":%d},"
-                  "\"slimeLevel\":%d",
+                  "\"slimeLevel\":%d,\"cameraY\":%.2f",
                   level, displayLevel, completed ? "completed" : "lost", stars, coins, timeLeft, frames, boostersUsed[0],
-                  boostersUsed[1], boostersUsed[2], boostersUsed[3], slimeLevel);
+                  boostersUsed[1], boostersUsed[2], boostersUsed[3], slimeLevel, cameraY);
     std::string out = line;
     if (!openTargets.empty()) {
         out += ",\"open\":[";
@@ -301,10 +302,11 @@ void AutoplayBot::Record(bool completed) {
     r.completed = completed;
     r.frames = _frame - _startFrame;
     r.boostersUsed = _used;
+    if (auto* slime = Engine::FindObjectOfType<Gameplay::Player>()) r.slimeLevel = slime->Level();
+    if (auto* rig = Engine::FindObjectOfType<Gameplay::CameraFollow>()) r.cameraY = rig->OffsetTarget().y;
     auto* spawner = Find(_scene.spawner);
     auto* timer = Find(_scene.timer);
     if (timer) r.timeLeft = std::max(0.0f, timer->TimeRemaining());
-    if (auto* player = Find(_scene.player)) r.slimeLevel = player->Level();
     if (!completed)
         if (auto* targets = Find(_scene.targets)) r.openTargets = targets->OpenTargetNames();
     if (completed && spawner) {

@@ -1,14 +1,20 @@
 #pragma once
-// A run-time value that a copy does not take over: Instantiate copies components with their
-// copy constructors, and caches such as "my graphic" or "the layout I last wrote" must start
-// empty in the copy.
+// A run-time member that a copy does not take over. Instantiate copies components with their
+// (defaulted) copy constructors, so a component's authored fields (its VisitFields list) are
+// plain members and everything it works out at run time (caches, handles, counters, flags) is
+// a Transient: the copy starts fresh, as a new component would.
+//
+// The fresh value is part of the type, so the original and every copy start from it:
+//   Transient<int, -1> _pointer;        Transient<Vector3, 1.0f> _restScale;
+//   Transient<std::vector<Item>> _items; (value-initialised: 0, false, null, empty)
+// An initializer on the member (`Transient<int> x{-1}`) does not compile: a copy could not
+// repeat it.
 namespace Engine {
 
-template <class T>
+template <class T, auto... Fresh>
 struct Transient {
-    T value{};
+    T value{Fresh...};
     Transient() = default;
-    Transient(const T& v) : value(v) {}
     Transient(const Transient&) {}
     Transient& operator=(const Transient&) { return *this; }
     Transient& operator=(const T& v) {

@@ -90,11 +90,11 @@ private:
     Transient<std::vector<Transition>> _transitions;
     Transient<std::string> _defaultState;
     Transient<std::string> _state;
-    Transient<float> _time{0.0f};
+    Transient<float> _time;
     Transient<std::map<std::string, float>> _params;  // bools and ints stored as floats
     Transient<std::set<std::string>> _triggers;
     Transient<ClipTarget> _target;
-    Transient<bool> _loaded{false};
+    Transient<bool> _loaded;
     mutable Transient<std::set<std::string>> _warned;
 };
 

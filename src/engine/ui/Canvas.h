@@ -38,7 +38,7 @@ public:
     void OnDisable() override;
 
 private:
-    Transient<uint64_t> _enableSerial{0};
+    Transient<uint64_t> _enableSerial;
 };
 
 }  // namespace Engine

@@ -42,11 +42,11 @@ public:
 
 private:
     Transient<std::vector<std::shared_ptr<AnimationClip>>> _loaded;
-    Transient<bool> _listLoaded{false};
+    Transient<bool> _listLoaded;
     Transient<std::shared_ptr<AnimationClip>> _clip;
     Transient<std::string> _current;
-    Transient<float> _time{0.0f};
-    Transient<bool> _playing{false};
+    Transient<float> _time;
+    Transient<bool> _playing;
     Transient<ClipTarget> _target;
 };
 

@@ -66,17 +66,17 @@ protected:
 private:
     const UiMesh& LocalMesh();
 
-    Transient<bool> _meshDirty{true};
-    Transient<Color> _tint{Color::White()};
+    Transient<bool, true> _meshDirty;
+    Transient<Color, Color::White()> _tint;
     Transient<UiMesh> _local;
     Transient<UiMesh> _world;
     Transient<UiRect> _worldBounds;
-    Transient<uint32_t> _layoutSeen{0};
-    Transient<uint32_t> _atlasSeen{0};
-    Transient<uint32_t> _worldVersionSeen{0};
-    Transient<uint64_t> _localBuilds{0};
-    Transient<uint64_t> _worldBuiltFrom{~0ull};
-    Transient<float> _scaleSeen{0.0f};
+    Transient<uint32_t> _layoutSeen;
+    Transient<uint32_t> _atlasSeen;
+    Transient<uint32_t> _worldVersionSeen;
+    Transient<uint64_t> _localBuilds;
+    Transient<uint64_t, ~0ull> _worldBuiltFrom;
+    Transient<float> _scaleSeen;
 };
 
 }  // namespace Engine

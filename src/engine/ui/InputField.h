@@ -46,7 +46,7 @@ public:
 
 private:
     void Show();
-    Transient<bool> _focused{false};
+    Transient<bool> _focused;
 };
 
 }  // namespace Engine

@@ -58,10 +58,10 @@ private:
     void MoveHandle(const Vector2& screen);
     void ShowBackground(bool show);
 
-    Transient<Vector2> _input{Vector2(0)};
-    Transient<Vector2> _external{Vector2(0)};
-    Transient<Vector2> _centre{Vector2(0)};
-    Transient<int> _pointer{-1};
+    Transient<Vector2> _input;
+    Transient<Vector2> _external;
+    Transient<Vector2> _centre;
+    Transient<int, -1> _pointer;
 };
 
 class FloatingJoystick : public Joystick {

@@ -72,9 +72,9 @@ private:
     void Refresh();
 
     Transient<std::vector<RichChar>> _chars;
-    Transient<bool> _charsDirty{true};
-    Transient<int> _resolvedSize{0};
-    Transient<int> _lineCount{0};
+    Transient<bool, true> _charsDirty;
+    Transient<int> _resolvedSize;
+    Transient<int> _lineCount;
     Transient<std::shared_ptr<Font>> _font;
     Transient<std::string> _fontLoaded;
 };

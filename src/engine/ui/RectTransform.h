@@ -94,17 +94,17 @@ private:
     void SyncFromTransform() const;
     void Recompute() const;
 
-    mutable Transient<bool> _dirty{true};
+    mutable Transient<bool, true> _dirty;
     mutable Transient<UiRect> _rect;
-    mutable Transient<uint32_t> _version{1};
-    mutable Transient<uint32_t> _parentVersionSeen{0};
-    mutable Transient<const void*> _parentSeen{nullptr};
+    mutable Transient<uint32_t, 1> _version;
+    mutable Transient<uint32_t> _parentVersionSeen;
+    mutable Transient<const void*> _parentSeen;
     mutable Transient<Ref<RectTransform>> _parentCache;
-    mutable Transient<bool> _written{false};
+    mutable Transient<bool> _written;
     mutable Transient<Vector2> _writtenLocal;
-    Transient<Graphic*> _graphic{nullptr};
-    Transient<CanvasGroup*> _group{nullptr};
-    Transient<Mask*> _mask{nullptr};
+    Transient<Graphic*> _graphic;
+    Transient<CanvasGroup*> _group;
+    Transient<Mask*> _mask;
 };
 
 // The RectTransform of an object, added when missing (UI components need one).

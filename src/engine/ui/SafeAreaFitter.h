@@ -25,8 +25,8 @@ public:
 
 private:
     void Refresh();
-    Transient<Vector4> _seen{Vector4(-1)};
-    Transient<Vector2> _screenSeen{Vector2(0)};
+    Transient<Vector4, -1.0f> _seen;
+    Transient<Vector2> _screenSeen;
 };
 
 }  // namespace Engine

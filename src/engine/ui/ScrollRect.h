@@ -60,12 +60,12 @@ private:
     void SetContentPosition(Vector2 p);
     float UnitsPerPixel() const;
 
-    Transient<Vector2> _velocity{Vector2(0)};
-    Transient<bool> _dragging{false};
-    Transient<Vector2> _pointerStart{Vector2(0)};
-    Transient<Vector2> _contentStart{Vector2(0)};
-    Transient<Vector2> _prevPosition{Vector2(0)};
-    Transient<Vector2> _springVelocity{Vector2(0)};
+    Transient<Vector2> _velocity;
+    Transient<bool> _dragging;
+    Transient<Vector2> _pointerStart;
+    Transient<Vector2> _contentStart;
+    Transient<Vector2> _prevPosition;
+    Transient<Vector2> _springVelocity;
 };
 
 }  // namespace Engine

@@ -39,10 +39,10 @@ protected:
 
 private:
     void SetPressed(bool pressed);
-    Transient<bool> _pressed{false};
-    Transient<int> _pressPointer{-1};
-    Transient<Vector3> _restScale{Vector3(1.0f)};
-    Transient<bool> _lastInteractable{true};
+    Transient<bool> _pressed;
+    Transient<int, -1> _pressPointer;
+    Transient<Vector3, 1.0f> _restScale;
+    Transient<bool, true> _lastInteractable;
 };
 
 }  // namespace Engine

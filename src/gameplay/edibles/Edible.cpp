@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "gameplay/LevelLink.h"
 #include "gameplay/haptics/Haptics.h"
+#include "hud/player/OmNomText.h"
 #include "gameplay/haptics/PitchController.h"
 #include "gameplay/player/Player.h"
 #include "hud/boosters/MagnetButton.h"
@@ -191,6 +192,7 @@ void Edible::StartSwallowing() {
 void Edible::Eat() {
     Haptics::PlayHaptic(Engine::HapticPreset::LightImpact, true);
     Player::I()->AddExperience(xp);
+    if (UI::OmNomText* words = UI::OmNomText::Current()) words->Bite();
     LevelLink::AddCoins(level);
     gameObject()->SetActive(false);
 }

@@ -2,6 +2,7 @@
 
 #include "core/extensions/ListExtensions.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "gameplay/player/Player.h"
 
@@ -13,11 +14,36 @@ void OmNomText::VisitFields(Engine::FieldVisitor& v) {
     Singleton::VisitFields(v);
     Engine::Field(v, "omNomText", omNomText);
     Engine::Field(v, "onNomTexts", onNomTexts);
+    Engine::Field(v, "minInterval", minInterval);
+    Engine::Field(v, "levelUpText", levelUpText);
+}
+
+void OmNomText::Awake() {
+    Singleton::Awake();
+    if (!s_current) s_current = this;
+}
+
+void OmNomText::OnDestroy() {
+    if (s_current.Get() == this) s_current = nullptr;
 }
 
 void OmNomText::Say() { SayAt(Engine::Random::Range(-0.3f, 0.3f)); }
 
 void OmNomText::SayAt(float r) {
+    if (onNomTexts.empty()) SayPhrase(r, omNomText ? omNomText->Text() : std::string());
+    else SayPhrase(r, CoreTemplate::Scripts::Extensions::ListExtensions::GetRandom(onNomTexts));
+}
+
+void OmNomText::Bite() {
+    if (Engine::Time::TimeSinceStart() - _lastSaid.value < static_cast<double>(minInterval)) return;
+    Say();
+}
+
+void OmNomText::LevelUp() { SayPhrase(0.0f, levelUpText); }
+
+void OmNomText::SayPhrase(float r, const std::string& phrase) {
+    _lastSaid = Engine::Time::TimeSinceStart();
+    ++_said.value;
     const float t = Engine::Mathf::Clamp01((r + 0.3f) / 0.6f);
     Engine::Transform* slime = Gameplay::Player::I()->transform();
     const Engine::Vector3 scale = slime->LocalScale();
@@ -26,10 +52,7 @@ void OmNomText::SayAt(float r) {
     self->SetLocalScale(scale);
     self->SetRotation(slime->Rotation());
     if (!omNomText) return;
-    if (!onNomTexts.empty()) {
-        const std::string phrase = CoreTemplate::Scripts::Extensions::ListExtensions::GetRandom(onNomTexts);
-        omNomText->UpdateText(phrase, 70.0f * t - 35.0f);
-    }
+    omNomText->UpdateText(phrase, 70.0f * t - 35.0f);
     if (auto* particles = omNomText->GetComponent<Engine::ParticleSystem>()) {
         particles->Clear();
         particles->Play();

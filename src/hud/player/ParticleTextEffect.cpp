@@ -1,6 +1,13 @@
 #include "hud/player/ParticleTextEffect.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 
 namespace UI {
 
@@ -12,6 +19,13 @@ void ParticleTextEffect::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "rotation", rotation);
     Engine::Field(v, "size", size);
     Engine::Field(v, "lifetime", lifetime);
+    Engine::Field(v, "label", label);
+    Engine::Field(v, "rise", rise);
+    Engine::Field(v, "lift", lift);
+}
+
+void ParticleTextEffect::Start() {
+    if (label && !Showing()) label->gameObject()->SetActive(false);
 }
 
 void ParticleTextEffect::UpdateText(const std::string& newText, std::optional<float> newRotation,
@@ -22,6 +36,56 @@ void ParticleTextEffect::UpdateText(const std::string& newText, std::optional<fl
     if (newLifetime) lifetime = *newLifetime;
     // Lean about the view axis: a positive lean tips the top toward +x.
     transform()->SetLocalRotation(Engine::Quat::Euler(0.0f, 0.0f, -rotation));
+    _age = 0.0f;
+    if (!label) return;
+    label->SetText(text);
+    label->gameObject()->SetActive(true);
+    Place();
+}
+
+void ParticleTextEffect::LateUpdate() {
+    if (!Showing()) return;
+    _age.value += Engine::Time::DeltaTime();
+    if (!Showing()) {
+        if (label) label->gameObject()->SetActive(false);
+        return;
+    }
+    Place();
+}
+
+void ParticleTextEffect::OnDisable() {
+    if (label) label->gameObject()->SetActive(false);
+    _age = 1e9f;
+}
+
+// Pops in over the first fifth (overshooting a little), climbs steadily, fades in the last 40%.
+void ParticleTextEffect::Place() {
+    Engine::Camera* camera = Engine::Camera::Main();
+    if (!label || !camera) return;
+    const Engine::Vector3 anchor = transform()->Position() + Engine::Vector3(0.0f, lift * transform()->LossyScale().y, 0.0f);
+    const Engine::Vector3 screen = camera->WorldToScreenPoint(anchor);
+    Engine::GameObject* shown = label->gameObject();
+    if (screen.z <= 0.0f) {  // behind the camera
+        shown->SetActive(false);
+        return;
+    }
+    shown->SetActive(true);
+    const float life = std::max(lifetime, 1e-3f);
+    const float t = std::clamp(_age.value / life, 0.0f, 1.0f);
+    // The label sits on a root canvas, whose rectangle starts at the screen's lower-left corner:
+    // anchored there, its anchored position is the screen point in canvas units.
+    Engine::Transform* parent = label->transform()->Parent();
+    const float unit = parent && std::abs(parent->LossyScale().y) > 0.0f ? std::abs(parent->LossyScale().y) : 1.0f;
+    Engine::Transform* lt = label->transform();
+    if (auto* rt = label->GetComponent<Engine::RectTransform>()) {
+        rt->SetAnchors(Engine::Vector2(0.0f), Engine::Vector2(0.0f));
+        rt->SetAnchoredPosition(Engine::Vector2(screen.x / unit, screen.y / unit + rise * t));
+    }
+    const float popIn = std::min(1.0f, t / 0.2f);
+    const float s = size * (0.4f + 0.6f * popIn + 0.25f * std::sin(popIn * 3.14159265f));
+    lt->SetLocalScale(Engine::Vector3(s, s, 1.0f));
+    lt->SetLocalRotation(Engine::Quat::Euler(0.0f, 0.0f, -rotation));
+    label->SetAlpha(t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f);
 }
 
 }  // namespace UI

@@ -9,6 +9,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
+#include "hud/player/OmNomText.h"
 #include "hud/player/XpPopup.h"
 
 namespace UI {
@@ -74,6 +75,7 @@ void PlayerPanel::FlushPopUp() {
 
 void PlayerPanel::LevelUpMoment() {
     ++_levelUps.value;
+    if (OmNomText* words = OmNomText::Current()) words->LevelUp();
     if (badge) {
         _badgeTween.value.Kill();
         badge->SetLocalScale(Engine::Vector3(1.5f, 1.5f, 1.0f));
@@ -88,7 +90,7 @@ void PlayerPanel::LevelUpMoment() {
         ring->transform()->SetLocalScale(Engine::Vector3(0.9f, 0.9f, 1.0f));
         ring->SetAlpha(1.0f);
         Engine::Sequence burst = Engine::Tweens::NewSequence();
-        burst.Join(Engine::DOScale(ring->transform(), Engine::Vector3(2.6f, 2.6f, 1.0f), 0.6f).SetEase(Engine::Ease::OutCubic));
+        burst.Join(Engine::DOScale(ring->transform(), Engine::Vector3(2.1f, 2.1f, 1.0f), 0.6f).SetEase(Engine::Ease::OutCubic));
         burst.Join(Engine::DOFade(ring.Get(), 0.0f, 0.6f).SetEase(Engine::Ease::InQuad));
         burst.SetTarget(ring.Get()).OnComplete([ring] {
             if (ring) ring->gameObject()->SetActive(false);

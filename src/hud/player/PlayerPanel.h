@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace UI {
 
@@ -28,7 +28,7 @@ public:
     Engine::Ref<Engine::Transform> xpContainer;  // parent of the playing pop-ups
     Engine::Ref<Engine::Transform> badge;        // pops at a level up
     Engine::Ref<Engine::Image> levelUpRing;      // bursts out of the badge at a level up
-    float popupInterval = 0.22f;                 // seconds between two pop-ups at the least
+    float popupInterval = 0.32f;                 // seconds between two pop-ups at the least
     std::vector<float> popupLanes{0.0f, -36.0f, 36.0f};  // x offsets the pop-ups take in turn, UI units
 
     PlayerPanel() = default;
@@ -56,11 +56,11 @@ private:
     void LevelUpMoment();
 
     CoreTemplate::Scripts::Core::Pool<XpPopup> _objectPool;
-    Engine::Transient<float> _pendingXp{0.0f};
-    Engine::Transient<double> _lastPopUpTime{-1e9};
-    Engine::Transient<int> _lane{0};
-    Engine::Transient<int> _shownLevel{0};
-    Engine::Transient<int> _levelUps{0};
+    Engine::Transient<float> _pendingXp;
+    Engine::Transient<double, -1e9> _lastPopUpTime;
+    Engine::Transient<int> _lane;
+    Engine::Transient<int> _shownLevel;
+    Engine::Transient<int> _levelUps;
     Engine::Transient<Engine::Tween> _badgeTween;
     Engine::Transient<Engine::Sequence> _ringTween;
 };

@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace UI {
 

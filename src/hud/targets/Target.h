@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace UI {
 
@@ -44,7 +44,7 @@ public:
     Engine::Tween& SlideTween() { return _slide.value; }
 
 private:
-    Engine::Transient<int> _count{0};
+    Engine::Transient<int> _count;
     Engine::Transient<Engine::Ref<Engine::RectTransform>> _rectTransform;
     Engine::Transient<Engine::Tween> _pulse;
     Engine::Transient<Engine::Tween> _slide;

@@ -15,7 +15,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Transient.h"
+#include "engine/core/Transient.h"
 
 namespace UI {
 
@@ -90,9 +90,9 @@ private:
     bool _bonusLevel = false;
     bool _subscribed = false;
     bool _levelEnded = false;  // targets completed: the countdown is over for good
-    Engine::Transient<bool> _urgent{false};
-    Engine::Transient<int> _lastTickSecond{-1};
-    Engine::Transient<int> _ticks{0};
+    Engine::Transient<bool> _urgent;
+    Engine::Transient<int, -1> _lastTickSecond;
+    Engine::Transient<int> _ticks;
     Engine::Transient<Engine::Color> _normalColor;
     Engine::Transient<Engine::Tween> _pulse;
 };

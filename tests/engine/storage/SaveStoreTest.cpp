@@ -262,8 +262,11 @@ TEST_F(SaveStoreTest, SymbolicLinksInTheDataFolderAreNeverFollowed) {
 
 TEST_F(SaveStoreTest, NoTemporaryFilesAreLeftBehind) {
     for (int i = 0; i < 20; ++i) SaveStore::Save("level", i);
-    for (auto& e : fs::directory_iterator(data))
-        if (e.path().filename() != ".lock") EXPECT_EQ(e.path().filename(), "save.json");
+    for (auto& e : fs::directory_iterator(data)) {
+        if (e.path().filename() != ".lock") {
+            EXPECT_EQ(e.path().filename(), "save.json");
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/pools/ObjectPoolManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -78,7 +79,7 @@ TEST_F(PlayerPanelTest, NoGainOrALossTakesNoPopUp) {
 
 TEST_F(PlayerPanelTest, PopUpsPlaySideBySideRiseFadeAndReturn) {
     panel->UpdateXp(5.0f, 50.0f, 5.0f);
-    Step(14);  // 0.23 s: the first has risen out of the way
+    Step(20);  // 0.33 s: the first has risen out of the way
     panel->UpdateXp(7.5f, 50.0f, 2.5f);
     auto playing = Playing();
     ASSERT_EQ(playing.size(), 2u);
@@ -169,4 +170,51 @@ TEST_F(OmNomTest, PhraseStandsOverTheSlimeLeaningWithItsSideways) {
         EXPECT_NEAR(effect->Rotation(), lean, 1e-3f) << r;
         EXPECT_EQ(effect->Text(), "Yum!");
     }
+}
+
+// The phrase is drawn: a label on the HUD canvas shows it at the screen point above the slime,
+// pops in, rises, fades, and hides after its lifetime. Bites speak at most once a interval.
+TEST_F(OmNomTest, ThePhraseIsDrawnAboveTheSlimeAndBitesAreRationed) {
+    Engine::GameObject* cam = Make("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Engine::Camera>();
+    cam->transform()->SetPosition({0, 10, -10});
+    cam->transform()->SetRotation(Engine::Quat::Euler(45, 0, 0));
+    auto* slime = Make("Slime")->AddComponent<Gameplay::Player>();
+    Engine::GameObject* canvas = Make("Canvas");
+    canvas->AddComponent<Engine::RectTransform>();
+    canvas->AddComponent<Engine::Canvas>();
+    Engine::GameObject* text = Make("Label", canvas->transform());
+    text->AddComponent<Engine::RectTransform>();
+    auto* label = text->AddComponent<Engine::Label>();
+    Engine::GameObject* g = Make("OmNom");
+    auto* effect = g->AddComponent<ParticleTextEffect>();
+    effect->label = label;
+    effect->lifetime = 1.0f;
+    auto* om = g->AddComponent<OmNomText>();
+    om->omNomText = effect;
+    om->onNomTexts = {"Yum!"};
+    om->minInterval = 1.2f;
+    Step();
+    EXPECT_FALSE(text->activeSelf());
+
+    om->Bite();
+    Step();
+    EXPECT_TRUE(text->activeSelf());
+    EXPECT_EQ(label->Text(), "Yum!");
+    const Engine::Vector3 screen = Engine::Camera::Main()->WorldToScreenPoint(g->transform()->Position());
+    EXPECT_NEAR(text->transform()->Position().x, screen.x, 1.0f);
+    EXPECT_GE(text->transform()->Position().y, screen.y - 1.0f);
+    const float startY = text->transform()->Position().y;
+    om->Bite();  // too soon: the phrase stays as it is
+    EXPECT_EQ(om->Said(), 1);
+    Step(40);
+    EXPECT_GT(text->transform()->Position().y, startY);
+    EXPECT_LT(label->Alpha(), 1.0f);
+    Step(25);
+    EXPECT_FALSE(text->activeSelf());
+    Step(10);
+    om->Bite();
+    EXPECT_EQ(om->Said(), 2);
+    slime->transform()->SetPosition({0, 0, 0});
 }
