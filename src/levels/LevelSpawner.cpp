@@ -95,6 +95,7 @@ void LevelSpawner::Awake() {
     }
     _coins = 0;
     UI::MagnetButton::Active = false;
+    levelNumber = PlayableLevelFrom(levelNumber);
     SpawnLevel();
     SetupLevel();
     LevelEventBus::Subscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
@@ -106,6 +107,42 @@ void LevelSpawner::OnDestroy() {
     if (!_subscribed) return;
     LevelEventBus::Unsubscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
     LevelEventBus::Unsubscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));
+}
+
+void LevelSpawner::Start() {
+    if (customLevel || !ServiceLocator::IsRegistered<CoreTemplate::Scripts::UI::Core::Panels::PanelManager>()) return;
+    if (PanelsManager().HasPanel<Panels::MainPanel>()) return;
+    Engine::Log::Error("The game scene has no main screen; level " + std::to_string(levelNumber) + " starts at once.");
+    StartCoroutine(StartWithoutMainScreen());
+}
+
+Engine::Routine LevelSpawner::StartWithoutMainScreen() {
+    // After every component's first frame, as a tap on the start control would be.
+    co_await Engine::NextFrame();
+    if (!_gameStarted) LevelEventBus::Publish(LevelEventType::LevelStarted);
+}
+
+int LevelSpawner::PlayableLevelFrom(int level) {
+    // A level whose template or data cannot be loaded would leave a level that never starts
+    // nor ends: play the next one that loads instead (the error names what is missing).
+    int candidate = level;
+    for (int tries = 0; tries <= LastLevel; ++tries, candidate = NextLevelNumber(candidate)) {
+        std::string templatePath = "Levels/Level" + std::to_string(candidate);
+        std::string dataPath = "LevelData/Level" + std::to_string(candidate);
+        auto tpl = Engine::Resources::Load<Engine::Template>(templatePath);
+        auto data = Engine::Resources::Load<Data::LevelData>(dataPath);
+        if (tpl && tpl->Root() && data) {
+            if (candidate != level)
+                Engine::Log::Error("Level " + std::to_string(level) + " cannot be played; playing level " +
+                                   std::to_string(candidate) + " instead.");
+            return candidate;
+        }
+        std::string missing;
+        if (!tpl || !tpl->Root()) missing = "no level template \"" + templatePath + "\"";
+        if (!data) missing += (missing.empty() ? "" : ", ") + std::string("no level data \"") + dataPath + "\"";
+        Engine::Log::Error("Level " + std::to_string(candidate) + " cannot be played: " + missing + ".");
+    }
+    return level;  // nothing plays: the errors above say why
 }
 
 void LevelSpawner::SpawnLevel() {
@@ -136,8 +173,13 @@ void LevelSpawner::SetupLevel() {
         Engine::Log::Error("Failed to load level data at path: " + path);
         return;
     }
-    if (auto* timer = PanelsManager().GetPanel<UI::TimerPanel>())
-        timer->Setup(static_cast<float>(_data->LevelTimeInSeconds()), _data->BonusLevel());
+    float seconds = static_cast<float>(_data->LevelTimeInSeconds());
+    if (!(seconds > 0.0f) || !std::isfinite(seconds)) {
+        Engine::Log::Error("Level data \"" + path + "\": levelTimeInSeconds " + std::to_string(_data->LevelTimeInSeconds()) +
+                           " is not a time; the level gets " + std::to_string(static_cast<int>(DefaultLevelTime)) + " s.");
+        seconds = DefaultLevelTime;
+    }
+    if (auto* timer = PanelsManager().GetPanel<UI::TimerPanel>()) timer->Setup(seconds, _data->BonusLevel());
     auto* targets = PanelsManager().GetPanel<UI::TargetPanel>();
     _bonusLevel = _data->BonusLevel();
     if (!targets) return;

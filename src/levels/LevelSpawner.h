@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/services/Singleton.h"
+#include "engine/core/Routine.h"
 #include "levels/data/LevelData.h"
 #include "levels/generation/PackType.h"
 
@@ -27,6 +28,8 @@ public:
     // Level numbers run 1..LastLevel, then repeat from WrapLevel.
     static constexpr int LastLevel = 20;
     static constexpr int WrapLevel = 10;
+    // The countdown of a level whose data gives no usable time, seconds.
+    static constexpr float DefaultLevelTime = 90.0f;
     static constexpr int RequiredRewards = 3;  // one base reward per star count
 
     // Authored.
@@ -69,9 +72,15 @@ public:
     static int ContentLevelFor(int shown);
 
     void Awake() override;
+    // Without a main screen (its template missing) nothing could start the level: it starts
+    // at once.
+    void Start() override;
     void OnDestroy() override;
 
 private:
+    // `level`, or the next level after it whose template and data both load.
+    static int PlayableLevelFrom(int level);
+    Engine::Routine StartWithoutMainScreen();
     std::string PackFolder() const;
     int NormalLevelReward();
     void AdvanceLevel();

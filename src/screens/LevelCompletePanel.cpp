@@ -3,7 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include <algorithm>
+#include <memory>
+
 #include "core/audio/AudioManager.h"
+#include "core/saves/CurrencySaveManager.h"
+#include "core/services/ServiceLocator.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Canvas.h"
+#include "hud/targets/FlyingItemImage.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
@@ -37,6 +45,11 @@ void LevelCompletePanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "initialPosition", initialPosition);
     Engine::Field(v, "starSound", starSound);
     Engine::Field(v, "coinSound", coinSound);
+    Engine::Field(v, "wallet", wallet);
+    Engine::Field(v, "walletText", walletText);
+    Engine::Field(v, "coinIcon", coinIcon);
+    Engine::Field(v, "flyingCoin", flyingCoin);
+    Engine::Field(v, "coinsToFly", coinsToFly);
 }
 
 int LevelCompletePanel::StarsFor(float timeRemaining, float duration) {
@@ -91,8 +104,8 @@ void LevelCompletePanel::Open() {
 }
 
 void LevelCompletePanel::ShowContent() {
-    if (openAnimation.Enabled() && openAnimation.Value()) openAnimation.Value()->Play(OpenClip);
-    else SetPopupVisible(1);
+    // Without its clip (missing or unreadable) the card shows at once rather than never.
+    if (!(openAnimation.Enabled() && openAnimation.Value() && openAnimation.Value()->Play(OpenClip))) SetPopupVisible(1);
     auto* timer = Screens().GetPanel<UI::TimerPanel>();
     float duration = timer ? timer->Duration() : 0.0f;
     float remaining = timer ? timer->TimeRemaining() : 0.0f;
@@ -107,6 +120,7 @@ void LevelCompletePanel::ShowContent() {
         }
     }
     if (coinSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(coinSound);
+    ShowWallet();
     if (nextLevel) nextLevel->SetInteractable(false);
     if (spawner->BonusLevel()) {
         if (starsContainer) starsContainer->SetActive(false);
@@ -120,6 +134,78 @@ void LevelCompletePanel::ShowContent() {
     Engine::Tweens::DelayedCall(ContinueLockSeconds, [button] {
         if (button) button->SetInteractable(true);
     }).SetTarget(this);
+}
+
+// The wallet shows what it held before this level; once the coins have counted up, a handful of
+// them fly from the coins row into it, and it counts up to the new balance as they land.
+void LevelCompletePanel::ShowWallet() {
+    if (!wallet) return;
+    using CoreTemplate::Scripts::Core::ServiceLocator;
+    using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
+    const int balance = ServiceLocator::IsRegistered<CurrencySaveManager>()
+                            ? ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().Money()
+                            : _coinsShown;
+    const int before = std::max(0, balance - _coinsShown);
+    wallet->gameObject()->SetActive(true);
+    auto* counter = walletText ? walletText->GetComponent<UI::CountingLabel>() : nullptr;
+    if (counter) counter->Show(before);
+    else if (walletText) walletText->SetText(std::to_string(before));
+    const int count = std::min(coinsToFly, _coinsShown);
+    if (count <= 0 || !flyingCoin || !flyingCoin->Root() || !coinIcon) {
+        if (counter) counter->CountTo(balance);
+        return;
+    }
+    Engine::Ref<LevelCompletePanel> self(this);
+    for (int i = 0; i < count; ++i)
+        Engine::Tweens::DelayedCall(1.0f + 0.08f * static_cast<float>(i), [self, i, count, before, balance] {
+            if (self) self->FlyCoin(i, count, before, balance);
+        }).SetTarget(this);
+}
+
+void LevelCompletePanel::FlyCoin(int index, int count, int before, int after) {
+    auto* canvas = GetComponentInParent<Engine::Canvas>();
+    if (!canvas) return;
+    ++_coinsFlown;
+    Engine::GameObject* coin = Engine::Instantiate(flyingCoin->Root(), canvas->transform(), false);
+    auto* rt = coin->GetComponent<Engine::RectTransform>();
+    const float unit = std::max(1e-3f, std::abs(canvas->transform()->LossyScale().y));
+    auto centre = [unit](const Engine::RectTransform* r) {
+        const Engine::UiRect w = r->WorldRect();
+        return Engine::Vector2(w.x + w.width * 0.5f, w.y + w.height * 0.5f) / unit;
+    };
+    const Engine::Vector2 from = centre(coinIcon.Get());
+    const Engine::Vector2 bow(Engine::Random::Range(-160.0f, 160.0f), Engine::Random::Range(60.0f, 220.0f));
+    Engine::Ref<Engine::RectTransform> coinRect(rt), target(wallet);
+    Engine::Ref<LevelCompletePanel> self(this);
+    auto place = [coinRect, target, from, bow, centre](float p) {
+        if (!coinRect || !target) return;
+        coinRect->SetAnchors(Engine::Vector2(0.0f), Engine::Vector2(0.0f));
+        coinRect->SetAnchoredPosition(UI::FlyingItemImage::ArcPoint(from, centre(target.Get()) + Engine::Vector2(-102.0f, 0.0f), bow, p));
+        const float s = 1.0f - 0.35f * p;
+        coinRect->transform()->SetLocalScale(Engine::Vector3(s, s, 1.0f));
+    };
+    place(0.0f);
+    auto progress = std::make_shared<float>(0.0f);
+    Engine::Tweens::To(coin, [progress] { return *progress; }, [progress, place](float p) { *progress = p; place(p); },
+                       1.0f, 0.6f)
+        .SetEase(Engine::Ease::InOutQuad)
+        .SetUpdate(true)
+        .OnComplete([self, coin = Engine::Ref<Engine::GameObject>(coin), index, count, before, after] {
+            if (coin) Engine::Object::Destroy(coin.Get());
+            if (!self) return;
+            ++self->_coinsLanded;
+            const int shown = before + (after - before) * (index + 1) / count;
+            if (auto* counter = self->walletText ? self->walletText->GetComponent<UI::CountingLabel>() : nullptr)
+                counter->CountTo(shown);
+            else if (self->walletText) self->walletText->SetText(std::to_string(shown));
+            if (self->wallet) {
+                Engine::Transform* w = self->wallet->transform();
+                Engine::Tweens::Kill(w);
+                w->SetLocalScale(Engine::Vector3(1.0f));
+                Engine::DOScale(w, Engine::Vector3(1.12f, 1.12f, 1.0f), 0.08f)
+                    .SetLoops(2, Engine::LoopType::Yoyo).SetUpdate(true).SetTarget(w);
+            }
+        });
 }
 
 void LevelCompletePanel::RunShowStars(int count) { StartCoroutine(ShowStars(count)); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/panels/Panel.h"
+#include "engine/assets/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -38,6 +39,13 @@ public:
     Engine::Vector2 initialPosition{0.0f, 400.0f};  // start offset from the resting place, UI units
     std::shared_ptr<Engine::AudioClip> starSound;   // as each star lands, a little higher each time
     std::shared_ptr<Engine::AudioClip> coinSound;   // as the coins show
+    // The coins' trip to the wallet: the pill where the main screen's wallet strip sits, the
+    // coin of the coins row they leave from, and one flying coin (an Image).
+    Engine::Ref<Engine::RectTransform> wallet;
+    Engine::Ref<Engine::Label> walletText;           // counts up as the coins land
+    Engine::Ref<Engine::RectTransform> coinIcon;
+    std::shared_ptr<const Engine::Template> flyingCoin;
+    int coinsToFly = 10;                             // at most, however many were earned
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;
@@ -59,8 +67,14 @@ public:
     // The coins the level paid, as the screen shows them (see CoinsPaid).
     int CoinsShown() const { return _coinsShown; }
 
+    // Coins launched toward the wallet so far, and landed.
+    int CoinsFlown() const { return _coinsFlown; }
+    int CoinsLanded() const { return _coinsLanded; }
+
 private:
     void SetPopupVisible(float alpha);
+    void ShowWallet();
+    void FlyCoin(int index, int count, int before, int after);
     // LevelCompleted handler, after the spawner's: the slime may still swallow what it was
     // eating when the level ended, which raises the spawner's count after the payment; the
     // screen shows what was paid.
@@ -68,6 +82,8 @@ private:
 
     Engine::Signal<>::ListenerId _continueListener = 0;  // Continue is static: a plain callable on the button
     int _coinsShown = 0;
+    int _coinsFlown = 0;
+    int _coinsLanded = 0;
 };
 
 }  // namespace Panels

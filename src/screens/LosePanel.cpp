@@ -1,6 +1,14 @@
 #include "screens/LosePanel.h"
 
+#include <vector>
+
 #include "core/audio/AudioManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "hud/targets/Target.h"
+#include "hud/targets/TargetPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/ScreenLinks.h"
 
@@ -12,6 +20,10 @@ void LosePanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
     Engine::Field(v, "retryButton", retryButton);
     Engine::Field(v, "loseSound", loseSound);
+    Engine::Field(v, "targetsRow", targetsRow);
+    Engine::Field(v, "targetCell", targetCell);
+    Engine::Field(v, "messageText", messageText);
+    Engine::Field(v, "cellSpacing", cellSpacing);
 }
 
 void LosePanel::OnEnable() {
@@ -29,8 +41,47 @@ void LosePanel::OnDisable() {
 
 void LosePanel::Open() {
     Panel::Open();
+    ShowTargetsLeft();
     if (loseSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(loseSound);
     Screens().Close<GamePanel>();
+}
+
+std::string LosePanel::LeftMessage(int left) {
+    if (left == 1) return "Just 1 left!";
+    return "Only " + std::to_string(left) + " left!";
+}
+
+void LosePanel::ShowTargetsLeft() {
+    auto* targets = Screens().GetPanel<UI::TargetPanel>();
+    if (!targets || !targetsRow) return;
+    for (int i = targetsRow->ChildCount() - 1; i >= 0; --i) Engine::Object::Destroy(targetsRow->GetChild(i)->gameObject());
+    std::vector<UI::Target*> open;
+    for (const Engine::Ref<UI::Target>& card : targets->Targets())
+        if (card && card->Count() > 0) open.push_back(card.Get());
+    _cells = 0;
+    int left = 0;
+    const float first = -0.5f * static_cast<float>(static_cast<int>(open.size()) - 1) * cellSpacing;
+    for (UI::Target* card : open) {
+        left += card->Count();
+        if (!targetCell || !targetCell->Root()) continue;
+        Engine::GameObject* cell = Engine::Instantiate(targetCell->Root(), targetsRow.Get(), false);
+        if (auto* rt = cell->GetComponent<Engine::RectTransform>())
+            rt->SetAnchoredPosition(Engine::Vector2(first + static_cast<float>(_cells) * cellSpacing, 0.0f));
+        if (Engine::Transform* icon = cell->transform()->Find("Icon"))
+            if (auto* image = icon->GetComponent<Engine::Image>()) image->SetSprite(card->Sprite());
+        if (Engine::Transform* count = cell->transform()->Find("Count"))
+            if (auto* label = count->GetComponent<Engine::Label>()) label->SetText("x" + std::to_string(card->Count()));
+        // The cells pop in one after another as the card opens.
+        cell->transform()->SetLocalScale(Engine::Vector3(0.01f));
+        Engine::DOScale(cell->transform(), 1.0f, 0.35f).SetEase(Engine::Ease::OutBack)
+            .SetDelay(0.35f + 0.12f * static_cast<float>(_cells)).SetUpdate(true).SetTarget(cell->transform());
+        ++_cells;
+    }
+    // A wide row (five or six left) shrinks to the card.
+    const float width = static_cast<float>(_cells) * cellSpacing;
+    const float fit = width > 760.0f ? 760.0f / width : 1.0f;
+    targetsRow->SetLocalScale(Engine::Vector3(fit, fit, 1.0f));
+    if (messageText) messageText->SetText(left > 0 ? LeftMessage(left) : "Out of time!");
 }
 
 void LosePanel::Retry() {

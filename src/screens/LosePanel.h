@@ -1,11 +1,16 @@
 #pragma once
 // The screen shown when the time runs out on an ordinary level: its retry button reloads the
-// game scene, which starts the same level again (a loss saves nothing).
+// game scene, which starts the same level again (a loss saves nothing). The card shows how
+// close the player came: one cell per target still open, with its icon and how many were
+// missing, and a message that counts them ("Only 3 left!").
 #include <memory>
+#include <string>
 
 #include "core/panels/Panel.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/assets/Template.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 namespace Panels {
 
@@ -14,6 +19,10 @@ public:
     // Authored.
     Engine::Ref<Engine::Button> retryButton;
     std::shared_ptr<Engine::AudioClip> loseSound;  // as the screen opens
+    Engine::Ref<Engine::Transform> targetsRow;       // parent of the cells, laid out centred
+    std::shared_ptr<const Engine::Template> targetCell;  // a cell: an Image "Icon" and a Label "Count"
+    Engine::Ref<Engine::Label> messageText;
+    float cellSpacing = 170.0f;                      // UI units between cell centres
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;
@@ -23,8 +32,15 @@ public:
 
     static void Retry();
 
+    // "Only 3 left!" for 3 left; "Just 1 left!" for 1.
+    static std::string LeftMessage(int left);
+    int CellsShown() const { return _cells; }
+
 private:
-    Engine::Signal<>::ListenerId _retryListener = 0;  // Retry is static: a plain callable on the button
+    void ShowTargetsLeft();
+
+    Engine::Signal<>::ListenerId _retryListener = 0;
+    int _cells = 0;  // Retry is static: a plain callable on the button
 };
 
 }  // namespace Panels

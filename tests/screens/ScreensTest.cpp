@@ -6,6 +6,12 @@
 #include "GameSceneFixture.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "core/saves/CurrencySaveManager.h"
+#include "engine/core/Screen.h"
+#include "hud/targets/Target.h"
+#include "hud/targets/TargetPanel.h"
 #include "hud/timer/TimerPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/LevelCompletePanel.h"
@@ -280,4 +286,104 @@ TEST_F(ScreensTest, KeysStartPauseResumeAndRetry) {
     Step(2);
     ASSERT_TRUE(WaitForGameScene());
     EXPECT_NE(Main(), before) << "enter pressed retry";
+}
+
+// One to six target cards on a 9:16 phone and on a tall 9:19.5 one with a notch: every card is
+// inside the safe area, and no card overlaps another, the timer, the pause button or the level
+// badge.
+TEST_F(ScreensTest, TargetCardsFitOnEveryPhoneShape) {
+    struct Phone {
+        int width, height, notch;  // pixels
+    };
+    const char* names[] = {"Maki", "Nigiri", "Bowl", "Edamame", "Tamago", "Shrimp"};
+    BootAndStart(5, 5);
+    for (Phone phone : {Phone{1080, 1920, 0}, Phone{1080, 2340, 130}, Phone{720, 1560, 90}}) {
+        SCOPED_TRACE(std::to_string(phone.width) + "x" + std::to_string(phone.height));
+        Engine::Screen::SetSize(phone.width, phone.height);
+        Engine::Screen::SetSafeArea({0, 40, static_cast<float>(phone.width), static_cast<float>(phone.height - phone.notch - 40)});
+        Step(2);
+        auto* real = Find<UI::TargetPanel>();
+        ASSERT_NE(real, nullptr);
+        auto hudRect = [](const char* path) {
+            Engine::Transform* t = Find<GamePanel>()->transform()->Find(path);
+            EXPECT_NE(t, nullptr) << path;
+            return t ? t->GetComponent<Engine::RectTransform>()->WorldRect() : Engine::UiRect{};
+        };
+        const Engine::UiRect others[] = {hudRect("TimerPanel/Pill"), hudRect("TimerPanel/Bar"), hudRect("SettingsButton"),
+                                         hudRect("PlayerPanel/Badge"), hudRect("PlayerPanel/Back")};
+        const Engine::Vector4 safe = Engine::Screen::SafeArea();
+        auto overlaps = [](const Engine::UiRect& a, const Engine::UiRect& b) {
+            return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+        };
+        for (int n = 1; n <= 6; ++n) {
+            SCOPED_TRACE(std::to_string(n) + " targets");
+            auto tpl = Engine::Resources::Load<Engine::Template>("Scenes/Hud/TargetPanel");
+            Engine::GameObject* g = Engine::Instantiate(tpl->Root(), real->transform()->Parent(), false);
+            auto* panel = g->GetComponent<UI::TargetPanel>();
+            std::vector<Data::CollectibleTarget> targets;
+            for (int i = 0; i < n; ++i) targets.push_back({names[i], 3});
+            panel->Setup(targets, "Test");
+            Step(1);
+            std::vector<Engine::UiRect> cards;
+            for (const auto& card : panel->Targets()) cards.push_back(card->GetComponent<Engine::RectTransform>()->WorldRect());
+            for (size_t i = 0; i < cards.size(); ++i) {
+                const Engine::UiRect& c = cards[i];
+                EXPECT_GE(c.x, safe.x - 0.5f) << i;
+                EXPECT_LE(c.x + c.width, safe.x + safe.z + 0.5f) << i;
+                EXPECT_LE(c.y + c.height, safe.y + safe.w + 0.5f) << i;
+                EXPECT_GT(c.width, 0.09f * static_cast<float>(phone.width)) << "still readable";
+                for (size_t j = i + 1; j < cards.size(); ++j) EXPECT_FALSE(overlaps(c, cards[j])) << i << " and " << j;
+                for (const Engine::UiRect& o : others) EXPECT_FALSE(overlaps(c, o)) << i;
+            }
+            Engine::Object::DestroyImmediate(g);
+        }
+        for (size_t a = 0; a < std::size(others); ++a)
+            for (size_t b = a + 1; b < std::size(others); ++b)
+                if (!(a == 0 && b == 1) && !(a >= 3 && b >= 3)) EXPECT_FALSE(overlaps(others[a], others[b])) << a << " and " << b;
+    }
+}
+
+// The lose card shows how close the player came: a cell per target still open with what was
+// missing, and the count of everything left.
+TEST_F(ScreensTest, TheLoseCardShowsTheTargetsLeft) {
+    BootAndStart(5, 5);
+    auto* targets = Find<UI::TargetPanel>();
+    int open = 0, left = 0;
+    for (const auto& card : targets->Targets())
+        if (card->Count() > 0) ++open, left += card->Count();
+    ASSERT_GT(open, 0);
+    Manager().Open<LosePanel>();
+    StepSeconds(1.0f);
+    auto* lose = Find<LosePanel>();
+    EXPECT_EQ(lose->CellsShown(), open);
+    EXPECT_EQ(lose->targetsRow->ChildCount(), open);
+    EXPECT_EQ(lose->messageText->Text(), LosePanel::LeftMessage(left));
+    EXPECT_EQ(LosePanel::LeftMessage(1), "Just 1 left!");
+    EXPECT_EQ(LosePanel::LeftMessage(4), "Only 4 left!");
+    auto* dim = lose->transform()->Find("Dim");
+    ASSERT_NE(dim, nullptr);
+    EXPECT_GT(dim->GetComponent<Engine::CanvasGroup>()->Alpha(), 0.95f) << "the dim has faded in";
+}
+
+// A completed level: the earned coins fly from the coins row into the wallet pill, which counts
+// from the balance before the level up to the new one as they land.
+TEST_F(ScreensTest, EarnedCoinsFlyIntoTheWallet) {
+    BootAndStart(2, 2);
+    for (const auto& card : Find<UI::TargetPanel>()->Targets())
+        for (int i = card->Count(); i > 0; --i)
+            CoreTemplate::Scripts::Events::TargetEventBus::Publish(CoreTemplate::Scripts::Events::TargetEventType::EdibleCollect,
+                                                                  card->gameObject()->Name());
+    ASSERT_TRUE(Find<UI::TargetPanel>()->IsLevelFinished()) << Find<UI::TargetPanel>()->Targets().size();
+    StepSeconds(3.2f);  // the complete screen is open and revealed
+    auto* done = Find<LevelCompletePanel>();
+    ASSERT_TRUE(IsOpen(done));
+    ASSERT_GT(done->CoinsShown(), 0);
+    ASSERT_TRUE(IsOpen(done->wallet.Get()));
+    const int balance = CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
+                            .CurrencySaveData().Money();
+    EXPECT_EQ(done->walletText->Text(), std::to_string(balance - done->CoinsShown())) << "the balance before the level";
+    StepSeconds(4.0f);
+    EXPECT_EQ(done->CoinsFlown(), std::min(10, done->CoinsShown()));
+    EXPECT_EQ(done->CoinsLanded(), done->CoinsFlown());
+    EXPECT_EQ(done->walletText->Text(), std::to_string(balance));
 }

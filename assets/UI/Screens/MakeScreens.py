@@ -225,9 +225,12 @@ def level_complete_panel():
     card = node("Card", rect((920, 1180), (0, -40)), shape(C["cream"], 70), {"type": "BlockClick"}, children=card_children)
     content = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[card])
     popup = node("Popup", stretch(), {"type": "CanvasGroup", "alpha": 0},
-                 {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"]},
-                 children=[node("Dim", stretch(), {"type": "Image", "color": "#1B1140A6", "raycastTarget": True}), content])
+                 {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"]}, children=[content])
     confetti = node("Confetti", stretch(), {"type": "UiConfetti"}, active=False)
+    # Where the main screen's wallet strip sits: the earned coins fly into it.
+    wallet = wallet_pill(rect((300, 104), (180, -300), (0, 1)))
+    wallet["active"] = False
+    wallet_area = node("WalletArea", stretch(), {"type": "SafeAreaPanel"}, children=[wallet])
     base = "Popup/Content/Card/"
     panel = {"type": "LevelCompletePanel", "popup": {"path": "Popup"},
              "openAnimation": {"enabled": True, "value": {"path": "Popup"}},
@@ -238,26 +241,56 @@ def level_complete_panel():
              "stars": [{"path": base + "Stars/Slot%d/Star" % i} for i in (1, 2, 3)],
              "animationDuration": 1, "delayBetweenStars": 0.5, "delayBeforeStarAnimation": 0.2,
              "confetti": {"path": "Confetti"}, "enlargedScale": [2, 2], "initialPosition": [0, 400],
-             "starSound": "Sounds/Star", "coinSound": "Sounds/Coin"}
-    return {"name": "LevelCompletePanel", "active": False, "components": [stretch(), panel], "children": [popup, confetti]}
+             "starSound": "Sounds/Star", "coinSound": "Sounds/Coin",
+             "wallet": {"path": "WalletArea/Pill"}, "walletText": {"path": "WalletArea/Pill/MoneyText"},
+             "coinIcon": {"path": base + "CoinsRow/Coin"}, "flyingCoin": "UI/Screens/FlyingCoin", "coinsToFly": 10}
+    return {"name": "LevelCompletePanel", "active": False, "components": [stretch(), panel],
+            "children": [end_dim(), popup, wallet_area, confetti]}
+
+
+def flying_coin():
+    c = coin(84)
+    c["name"] = "FlyingCoin"
+    return c
+
+
+def end_dim():
+    """The end screens' dim: over the whole screen (outside the safe area), fading in as the
+    screen opens, before and apart from the card's own pop."""
+    return {"name": "Dim", "components": [stretch(), {"type": "Image", "color": "#1B1140B3", "raycastTarget": True},
+                                          {"type": "CanvasGroup", "alpha": 0},
+                                          {"type": "ClipPlayer", "clips": ["UI/Clips/DimInSlow.json"],
+                                           "playOnEnable": "DimInSlow", "unscaledTime": True}]}
 
 
 def lose_panel():
-    card = node("Card", rect((900, 1000), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
+    retry = submit(pill_button("RetryButton", rect((620, 190), (0, 110), (0.5, 0)), C["orange"], C["orangeDark"], "TRY AGAIN", 88))
+    retry["components"].append({"type": "Pulse", "scale": 1.06, "period": 0.6})
+    card = node("Card", rect((900, 1040), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
                 children=[node("Ribbon", rect((900, 190), (0, 40), (0.5, 1)), shape(C["purple"], 95),
                                children=[node("Title", stretch(24), label("TIME'S UP!", 96, outline=C["purpleDark"], width=8))]),
-                          clock("Clock", 300, (0, 170)),
-                          node("Message", rect((760, 200), (0, -110)),
-                               label("Out of time!\nTry this level again.", 60, C["ink"], BODY, shadow=False)),
-                          submit(pill_button("RetryButton", rect((600, 180), (0, 110), (0.5, 0)), C["orange"], C["orangeDark"], "RETRY", 96))])
+                          clock("Clock", 170, (0, 300)),
+                          node("Message", rect((760, 110), (0, 170)), label("Out of time!", 76, C["pink"], TITLE, outline="#FFFFFF", width=6, shadow=False)),
+                          node("TargetsRow", rect((760, 190), (0, 0))),
+                          node("Hint", rect((760, 90), (0, -150)),
+                               label("You were so close. Go again!", 50, C["ink"], BODY, shadow=False)),
+                          retry])
     content = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[card])
     popup = node("Popup", stretch(), {"type": "CanvasGroup", "alpha": 0},
-                 {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"]},
-                 children=[node("Dim", stretch(), {"type": "Image", "color": "#1B1140A6", "raycastTarget": True}), content])
+                 {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"]}, children=[content])
+    base = "Popup/Content/Card/"
     panel = {"type": "LosePanel", "popup": {"path": "Popup"},
              "openAnimation": {"enabled": True, "value": {"path": "Popup"}},
-             "retryButton": {"path": "Popup/Content/Card/RetryButton"}, "loseSound": "Sounds/Lose"}
-    return {"name": "LosePanel", "active": False, "components": [stretch(), panel], "children": [popup]}
+             "retryButton": {"path": base + "RetryButton"}, "loseSound": "Sounds/Lose",
+             "targetsRow": {"path": base + "TargetsRow"}, "targetCell": "UI/Screens/LoseTargetCell",
+             "messageText": {"path": base + "Message"}, "cellSpacing": 170}
+    return {"name": "LosePanel", "active": False, "components": [stretch(), panel], "children": [end_dim(), popup]}
+
+
+def lose_target_cell():
+    return node("LoseTargetCell", rect((150, 180)), shape("#FFFFFF", 36),
+                children=[node("Icon", rect((112, 112), (0, 18)), {"type": "Image", "raycastTarget": False}),
+                          node("Count", rect((150, 56), (0, -60)), label("x1", 46, C["pink"], TITLE, outline="#FFFFFF", width=5, shadow=False))])
 
 
 def simple_panel(kind, children=(), active=False, group_alpha=0):
@@ -312,7 +345,7 @@ def joystick_panel():
 def timer_panel():
     # Top row, centred; on a 9:19.5 phone the canvas is 886 units wide, so the pill and the bar
     # stay clear of the level badge on the left and the pause button on the right.
-    seg = lambda i: node("Slider%d" % i, rect((112, 30), (-120 + 120 * (i - 1), -58)),
+    seg = lambda i: node("Slider%d" % i, rect((112, 30), (-120 + 120 * (i - 1), 0)),
                          {"type": "Slider", "interactable": False, "minValue": 0, "maxValue": 1, "value": 1,
                           "fillRect": {"path": "Bar/Slider%d/Back/Fill" % i}},
                          children=[node("Back", stretch(), shape("#1E6FB066", 15, shadow=False),
@@ -323,7 +356,7 @@ def timer_panel():
                           node("TimerText", rect((200, 100), (38, 0)), label("00:00", 72, C["ink"], shadow=False))])
     frost = node("Freeze", rect((320, 130), (0, 20)), shape("#9FE6FFCC", 65, shadow=False), active=False,
                  children=[node("Caption", stretch(), label("FROZEN", 56, "#FFFFFF", outline="#3FA9F5", width=5))])
-    bar = node("Bar", rect((360, 60)), children=[seg(1), seg(2), seg(3)])
+    bar = node("Bar", rect((360, 30), (0, -58)), children=[seg(1), seg(2), seg(3)])
     panel = {"type": "TimerPanel", "popup": {"path": "."}, "timerText": {"path": "Pill/TimerText"},
              "freeze": {"path": "Freeze"}, "slider1": {"path": "Bar/Slider1"}, "slider2": {"path": "Bar/Slider2"},
              "slider3": {"path": "Bar/Slider3"}, "urgentSeconds": 10, "urgentColor": "#EE2A3A",
@@ -571,7 +604,7 @@ def main():
             json.dump(build(), f, indent=1)
             f.write("\n")
     for name, build in [("MainPanel", main_panel), ("GamePanel", game_panel), ("LevelCompletePanel", level_complete_panel),
-                        ("LosePanel", lose_panel), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
+                        ("LosePanel", lose_panel), ("LoseTargetCell", lose_target_cell), ("FlyingCoin", flying_coin), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
                         ("JoystickPanel", joystick_panel), ("SettingsPanel", settings_panel),
                         ("CurrencyPanel", currency_panel), ("DebugPanel", debug_panel)]:
         with open(name + ".json", "w") as f:

@@ -151,7 +151,17 @@ void AutoplayBot::WaitForMain() {
     auto* start = Live(_scene.start);
     auto* spawner = Find(_scene.spawner);
     auto* controller = Find(_scene.controller);
-    if (!main || !start || !spawner || (controller && controller->IsLoading())) return;
+    if (controller && controller->IsLoading()) return;
+    if (!main && spawner && spawner->GameStarted() && Live(_scene.game)) {
+        // A game scene without a main screen starts its level by itself.
+        _level = spawner->LevelNumber();
+        _displayLevel = spawner->DisplayLevelNumber();
+        _startFrame = _frame;
+        _phase = Phase::Starting;
+        _phaseFrame = _frame;
+        return;
+    }
+    if (!main || !start || !spawner) return;
     if (_frame - _phaseFrame < 5) return;  // let the screen settle (its first frame, the clips)
     if (HandleGrant()) return;
     _level = spawner->LevelNumber();

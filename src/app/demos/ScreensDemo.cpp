@@ -1,7 +1,8 @@
 // `slurp --demo screens NAME`: the game as it boots, then one pop-up opened as a finger would,
 // for a look at it (and screenshots): "settings" from the main screen, "pause" one second into
 // level play, "debug" over the settings, "wallet" with 250 coins arriving on the strip, "fps"
-// the frame-rate readout during play.
+// the frame-rate readout during play, "complete" with every target landing a second into play,
+// "lose" with the time run out then.
 #include <string>
 
 #include "app/Demos.h"
@@ -12,7 +13,11 @@
 #include "engine/core/Runtime.h"
 #include "screens/DebugPanel.h"
 #include "screens/DebugPanelBase.h"
+#include "core/events/EventBuses.h"
+#include "hud/targets/Target.h"
+#include "hud/targets/TargetPanel.h"
 #include "screens/GamePanel.h"
+#include "screens/LosePanel.h"
 #include "screens/GraphicsQualityManager.h"
 #include "screens/MainPanel.h"
 #include "screens/ScreenLinks.h"
@@ -38,13 +43,13 @@ public:
 private:
     void First(Panels::MainPanel* main) {
         if (screen == "settings" || screen == "debug") main->OpenSettings();
-        else if (screen == "pause") main->StartGame();
+        else if (screen == "pause" || screen == "complete" || screen == "lose") main->StartGame();
         else if (screen == "wallet") CoreTemplate::Scripts::UI::Panels::DebugPanelBase::AddMoney(250);
         else if (screen == "fps") {
             if (auto* quality = FindObjectOfType<CoreTemplate::Scripts::Core::GraphicsQualityManager>(true)) quality->SetShowFps(true);
             main->StartGame();
         } else {
-            Log::Warning("screens demo: no screen \"" + screen + "\" (settings, pause, debug, wallet, fps)");
+            Log::Warning("screens demo: no screen \"" + screen + "\" (settings, pause, debug, wallet, fps, complete, lose)");
         }
     }
     void Second() {
@@ -52,6 +57,16 @@ private:
             if (auto* game = FindObjectOfType<Panels::GamePanel>(true)) game->OpenSettings();
         } else if (screen == "debug") {
             Panels::Screens().Open<Panels::DebugPanel>();
+        } else if (screen == "complete") {
+            // Every target lands at once, as if the last bites all came in together.
+            if (auto* targets = FindObjectOfType<UI::TargetPanel>(true))
+                for (const auto& card : targets->Targets())
+                    for (int i = card ? card->Count() : 0; i > 0; --i)
+                        CoreTemplate::Scripts::Events::TargetEventBus::Publish(
+                            CoreTemplate::Scripts::Events::TargetEventType::EdibleCollect, card->gameObject()->Name());
+        } else if (screen == "lose") {
+            CoreTemplate::Scripts::Events::LevelEventBus::Publish(CoreTemplate::Scripts::Events::LevelEventType::LevelLost);
+            Panels::Screens().Open<Panels::LosePanel>();
         }
     }
     int _frames = 0;
@@ -67,6 +82,6 @@ void Build() {
 
 }  // namespace
 
-SLURP_DEMO("screens", "the game with one pop-up opened: settings, pause, debug, wallet or fps", Build);
+SLURP_DEMO("screens", "the game with one pop-up opened: settings, pause, debug, wallet, fps, complete or lose", Build);
 
 }  // namespace Slurp::App

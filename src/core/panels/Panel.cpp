@@ -31,10 +31,9 @@ bool Panel::IsOpen() const { return gameObject()->activeSelf(); }
 
 void Panel::Open() {
     gameObject()->SetActive(true);
-    if (openAnimation.Enabled() && openAnimation.Value()) {
-        openAnimation.Value()->Play(OpenClip);
-        return;
-    }
+    // Without its clip (missing or unreadable: the player warned) the screen opens at once
+    // rather than staying invisible.
+    if (openAnimation.Enabled() && openAnimation.Value() && openAnimation.Value()->Play(OpenClip)) return;
     SetPopupAlpha(1);
 }
 

@@ -33,6 +33,8 @@ public:
     void CloseAll(bool fadeOut = false);
     // The panel of type T, or null (an error logged).
     template <class T> T* GetPanel();
+    // Whether a panel of type T exists (no log line when not).
+    template <class T> bool HasPanel() { return Find(typeid(T)) != nullptr; }
     // Opens T and runs `callback` once when it closes (by any means). No such panel: the error
     // is logged twice and `callback` runs at once, so the caller's continuation is never lost.
     template <class T> void OpenWithCallback(std::function<void()> callback);

@@ -192,7 +192,7 @@ void GlRenderer::Impl::EnsureMesh(const Mesh& m) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpuIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
-    for (GLuint a = 3; a <= 9; ++a) {
+    for (GLuint a = 3; a <= 10; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -203,7 +203,7 @@ void GlRenderer::Impl::SetInstanceAttributes(uint32_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const size_t stride = sizeof(RenderSystem::Instance);
     const size_t base = first * stride;
-    for (GLuint i = 0; i < 7; ++i)
+    for (GLuint i = 0; i < 8; ++i)
         glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), reinterpret_cast<void*>(base + i * 16));
 }
 
@@ -420,8 +420,6 @@ void GlRenderer::Impl::DrawView(const RenderSystem::Frame& f, const RenderEnviro
             glBindTexture(GL_TEXTURE_2D, TextureName(mv.baseMap));
             SetInt(p, U_HasBaseMap, mv.baseMap ? 1 : 0);
             SetInt(p, U_Unlit, b.material->Kind() == ShaderKind::Unlit ? 1 : 0);
-            SetFloat(p, U_Rim, mv.rimStrength);
-            SetFloat(p, U_Gloss, mv.glossiness);
             SetDeform(p, b);
             DrawBatch(b, b.visible);
         }

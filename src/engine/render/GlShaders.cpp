@@ -8,7 +8,8 @@ std::string Header(bool es, const char* defines) {
     return h + defines;
 }
 
-// Instance attributes: model matrix (3..6), base colour (7), emission (8), outline rgb + width (9).
+// Instance attributes: model matrix (3..6), base colour (7), emission (8), outline rgb + width (9),
+// surface: rim strength and glossiness (10).
 // The deformation must match SkinnedMeshRenderer::DeformPoint.
 const char* MeshVertex = R"(
 layout(location = 0) in vec3 a_Position;
@@ -21,6 +22,7 @@ layout(location = 6) in vec4 a_Model3;
 layout(location = 7) in vec4 a_BaseColor;
 layout(location = 8) in vec4 a_Emission;
 layout(location = 9) in vec4 a_Outline;
+layout(location = 10) in vec4 a_Surface;
 
 uniform mat4 u_ViewProj;
 uniform vec4 u_Deform0;     // squash, stretch, wobble amplitude, wobble frequency
@@ -38,6 +40,7 @@ out vec2 v_Uv;
 out vec4 v_Base;
 out vec4 v_Emission;
 out vec4 v_Outline;
+out vec2 v_Surface;
 
 vec3 Deform(vec3 p, vec3 n) {
     vec3 q = p;
@@ -90,6 +93,7 @@ void main() {
     v_Base = a_BaseColor;
     v_Emission = a_Emission;
     v_Outline = a_Outline;
+    v_Surface = a_Surface.xy;
 }
 )";
 
@@ -100,6 +104,7 @@ in vec2 v_Uv;
 in vec4 v_Base;
 in vec4 v_Emission;
 in vec4 v_Outline;
+in vec2 v_Surface;            // rim strength, glossiness
 
 uniform vec3 u_CameraPos;
 uniform vec3 u_ToLight;       // unit, towards the light
@@ -108,8 +113,6 @@ uniform vec3 u_AmbientSky;
 uniform vec3 u_AmbientGround;
 uniform vec3 u_FogColor;
 uniform vec2 u_Fog;           // start, end (end <= start: none)
-uniform float u_Rim;
-uniform float u_Gloss;
 uniform int u_Unlit;
 uniform int u_HasBaseMap;
 uniform sampler2D u_BaseMap;
@@ -155,8 +158,8 @@ void main() {
     vec3 ambient = mix(u_AmbientGround, u_AmbientSky, n.y * 0.5 + 0.5);
     vec3 color = base.rgb * (ambient + u_LightColor * diffuse * vis);
     vec3 h = normalize(u_ToLight + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 64.0, u_Gloss)) * u_Gloss * 0.4 * vis * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_Rim * (0.45 + 0.55 * clamp(ndl + 0.5, 0.0, 1.0));
+    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 64.0, v_Surface.y)) * v_Surface.y * 0.4 * vis * step(0.0, ndl);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * v_Surface.x * (0.45 + 0.55 * clamp(ndl + 0.5, 0.0, 1.0));
     color += u_LightColor * spec + vec3(rim) + v_Emission.rgb;
     if (u_Fog.y > u_Fog.x) {
         float f = clamp((length(u_CameraPos - v_WorldPos) - u_Fog.x) / (u_Fog.y - u_Fog.x), 0.0, 1.0);

@@ -8,6 +8,13 @@ Mesh::~Mesh() {
     if ((gpuVao || gpuVbo || gpuIbo) && ReleaseGpuHook) ReleaseGpuHook(gpuVao, gpuVbo, gpuIbo);
 }
 
+const Mesh* Mesh::ForScreenHeight(float fraction) const {
+    const Mesh* m = this;
+    for (const Lod& lod : lods)
+        if (lod.mesh && fraction < lod.maxScreenHeight) m = lod.mesh.get();
+    return m;
+}
+
 void Mesh::RecalculateBounds() {
     if (vertices.empty()) {
         _bounds = Bounds();

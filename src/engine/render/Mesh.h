@@ -3,6 +3,7 @@
 // ordered so that cross(b - a, c - a) points out of the front face. The renderer uploads it on
 // first use and again when Version() changes.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,19 @@ public:
     void MarkChanged();
 
     size_t TriangleCount() const { return indices.size() / 3; }
+
+    // Simpler stand-ins (the shared primitives have them; other meshes none). The renderer
+    // draws lods[i].mesh once the mesh's bounds cover less than lods[i].maxScreenHeight of the
+    // view's height (fractions, largest first), and `shadowCaster` in the shadow pass.
+    struct Lod {
+        std::shared_ptr<Mesh> mesh;
+        float maxScreenHeight = 0;
+    };
+    std::vector<Lod> lods;
+    std::shared_ptr<Mesh> shadowCaster;
+    // The mesh to draw at a screen height (fraction of the view); this mesh without lods.
+    const Mesh* ForScreenHeight(float fraction) const;
+    const Mesh* ShadowCaster() const { return shadowCaster ? shadowCaster.get() : this; }
     uint32_t Version() const { return _version; }
 
     // Renderer-owned GL names (vertex array, vertex buffer, index buffer) and uploaded version.

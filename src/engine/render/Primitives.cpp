@@ -94,6 +94,27 @@ void BoxFaces(Mesh& m, const std::vector<float>& coords, Shape&& shape) {
     }
 }
 
+// Coarser shapes for items that are small on screen, and the coarsest as the shadow caster: a
+// level shows a few hundred items, most of them a few dozen pixels tall.
+void AddLods(PrimitiveType type, Mesh& m) {
+    constexpr float Small = 0.09f;  // screen-height fraction below which the coarse mesh draws
+    auto lods = [&](std::shared_ptr<Mesh> coarse, std::shared_ptr<Mesh> shadow) {
+        m.lods = {{coarse, Small}};
+        m.shadowCaster = shadow;
+    };
+    switch (type) {
+        case PrimitiveType::Sphere: lods(Primitives::Sphere(0.5f, 12, 8), Primitives::Sphere(0.5f, 8, 5)); break;
+        case PrimitiveType::Cylinder: lods(Primitives::Cylinder(0.5f, 2.0f, 12), Primitives::Cylinder(0.5f, 2.0f, 8)); break;
+        case PrimitiveType::Capsule: lods(Primitives::Capsule(0.5f, 2.0f, 12, 3), Primitives::Capsule(0.5f, 2.0f, 8, 2)); break;
+        case PrimitiveType::Cone: lods(Primitives::Cone(0.5f, 1.0f, 12), Primitives::Cone(0.5f, 1.0f, 8)); break;
+        case PrimitiveType::RoundedBox:  // its fine rounding shows only when it fills a good part of the view
+            m.lods = {{Primitives::RoundedBox(Vector3(1.0f), 0.15f, 2), 0.3f}};
+            m.shadowCaster = Primitives::Get(PrimitiveType::Cube);
+            break;
+        default: break;
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> Primitives::Get(PrimitiveType type) {
@@ -110,6 +131,7 @@ std::shared_ptr<Mesh> Primitives::Get(PrimitiveType type) {
         case PrimitiveType::RoundedBox: slot = RoundedBox(); break;
         case PrimitiveType::Quad: slot = Quad(); break;
     }
+    AddLods(type, *slot);
     return slot;
 }
 

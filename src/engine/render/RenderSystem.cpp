@@ -256,72 +256,100 @@ void RenderSystem::BuildView(Camera& cam, Light* light) {
 
 void RenderSystem::CollectItems(const View& view, const Vector4 planes[6], const Bounds* shadowBox) {
     _items.clear();
+    _shadowItems.clear();
     uint32_t mask = view.camera->cullingMask;
+    const Camera& cam = *view.camera;
+    // Screen height covered by a sphere of radius 1 at distance 1, as a fraction of the view.
+    const float perUnit = cam.orthographic ? 1.0f / std::max(1e-3f, cam.orthographicSize)
+                                           : 1.0f / std::max(1e-3f, std::tan(cam.fieldOfView * Mathf::Deg2Rad * 0.5f));
     for (Renderer* r : _renderers) {
         if (!r->gameObject()->InLayerMask(mask)) continue;
         const Mesh* mesh = r->DrawMesh();
         if (!mesh || mesh->indices.empty()) continue;
         Bounds b = r->Bounds();
         bool visible = InFrustum(planes, b);
-        if (!visible && !(shadowBox && r->castShadows && shadowBox->Intersects(b))) continue;
+        bool casts = shadowBox && r->castShadows && (visible || shadowBox->Intersects(b));
+        if (!visible && !casts) continue;
         const Material* m = r->SharedMaterial();
         if (!m) m = &DefaultMaterial();
         auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
         bool transparent = m->Kind() == ShaderKind::Transparent;
-        uint64_t key = (uint64_t(transparent) << 63) | (uint64_t(skinned != nullptr) << 62) |
-                       (uint64_t(r->castShadows && !transparent) << 61) | (uint64_t(m->Kind()) << 58) |
-                       (m->BatchId() & ((uint64_t(1) << 58) - 1));
-        // Mesh, texture and (for deformable renderers and silhouettes) the renderer itself
-        // complete the key.
-        const bool alone = skinned != nullptr || (r->silhouette > 0 && !transparent);
-        uint64_t key2 = reinterpret_cast<uintptr_t>(mesh) ^ (reinterpret_cast<uintptr_t>(m->Values().baseMap) << 1) ^
-                        (alone ? reinterpret_cast<uintptr_t>(r) << 2 : 0);
-        uint8_t category = !visible ? 2 : (m->Values().outlineWidth > 0 && !transparent ? 0 : 1);
-        _items.push_back({key, key2, r, category});
+        uintptr_t deformed = skinned ? reinterpret_cast<uintptr_t>(skinned) << 2 : 0;
+        // Silhouettes draw alone too: their batch carries the renderer's own see-through settings.
+        uintptr_t alone = (skinned || (r->silhouette > 0 && !transparent)) ? reinterpret_cast<uintptr_t>(r) << 2 : 0;
+        if (visible) {
+            // Primitives small on screen draw a coarser mesh (deformable ones keep theirs).
+            float radius = glm::length(b.extents);
+            float distance = cam.orthographic ? 1.0f : std::max(1e-3f, glm::length(b.center - view.position));
+            const Mesh* drawn = skinned ? mesh : mesh->ForScreenHeight(radius * perUnit / distance);
+            // Materials of one kind share a batch: colours, rim, gloss and outlines go per instance.
+            uint64_t key = (uint64_t(transparent) << 63) | (uint64_t(skinned != nullptr) << 62) | (uint64_t(m->Kind()) << 58);
+            // Mesh, texture and (for deformable renderers and silhouettes) the renderer itself
+            // complete the key.
+            uint64_t key2 = reinterpret_cast<uintptr_t>(drawn) ^ (reinterpret_cast<uintptr_t>(m->Values().baseMap) << 1) ^ alone;
+            uint8_t category = m->Values().outlineWidth > 0 && !transparent ? 0 : 1;
+            _items.push_back({key, key2, r, drawn, category});
+        }
+        // The shadow pass needs depth only: casters batch by their (simplest) mesh alone.
+        if (casts && !transparent) {
+            const Mesh* caster = skinned ? mesh : mesh->ShadowCaster();
+            _shadowItems.push_back({uint64_t(skinned != nullptr) << 62, reinterpret_cast<uintptr_t>(caster) ^ deformed, r, caster, 2});
+        }
     }
-    std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
-        if (a.key != b.key) return a.key < b.key;
-        if (a.key2 != b.key2) return a.key2 < b.key2;
-        return a.category < b.category;
-    });
+    auto order = [](const Item& x, const Item& y) {
+        if (x.key != y.key) return x.key < y.key;
+        if (x.key2 != y.key2) return x.key2 < y.key2;
+        return x.category < y.category;
+    };
+    std::sort(_items.begin(), _items.end(), order);
+    std::sort(_shadowItems.begin(), _shadowItems.end(), order);
 }
 
 void RenderSystem::EmitBatches(View& view) {
     view.firstBatch = static_cast<uint32_t>(_frame.batches.size());
-    for (size_t i = 0; i < _items.size();) {
-        const Item& head = _items[i];
-        Renderer* r = head.renderer;
-        const Material* m = r->SharedMaterial();
-        Batch batch{};
-        batch.mesh = r->DrawMesh();
-        batch.material = m ? m : &DefaultMaterial();
-        batch.skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
-        batch.first = static_cast<uint32_t>(_frame.instances.size());
-        batch.transparent = batch.material->Kind() == ShaderKind::Transparent;
-        batch.castsShadows = view.shadows && ((head.key >> 61) & 1u);
-        if (r->silhouette > 0 && !batch.transparent && head.category <= 1) {
-            batch.silhouette = std::min(r->silhouette, 1.0f);
-            const Vector3 e = r->Bounds().extents;
-            batch.silhouettePull = std::min({e.x, e.y, e.z});
+    auto emit = [&](const std::vector<Item>& items, bool shadow) {
+        for (size_t i = 0; i < items.size();) {
+            const Item& head = items[i];
+            Renderer* r = head.renderer;
+            const Material* m = r->SharedMaterial();
+            Batch batch{};
+            batch.mesh = head.mesh;
+            batch.material = m ? m : &DefaultMaterial();
+            batch.skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
+            batch.first = static_cast<uint32_t>(_frame.instances.size());
+            batch.transparent = !shadow && batch.material->Kind() == ShaderKind::Transparent;
+            batch.castsShadows = shadow;
+            if (!shadow && r->silhouette > 0 && !batch.transparent && head.category <= 1) {
+                batch.silhouette = std::min(r->silhouette, 1.0f);
+                const Vector3 e = r->Bounds().extents;
+                batch.silhouettePull = std::min({e.x, e.y, e.z});
+            }
+            size_t j = i;
+            for (; j < items.size() && items[j].key == head.key && items[j].key2 == head.key2; ++j) {
+                const Item& it = items[j];
+                Instance inst;
+                inst.model = it.renderer->transform()->LocalToWorldMatrix();
+                if (!shadow) {
+                    const Material* im = it.renderer->SharedMaterial();
+                    const Material::Resolved& v = (im ? im : &DefaultMaterial())->Values();
+                    inst.baseColor = v.baseColor.ToVec4();
+                    inst.emission = v.emission.ToVec4();
+                    inst.outline = Vector4(v.outlineColor.r, v.outlineColor.g, v.outlineColor.b, v.outlineWidth);
+                    inst.surface = Vector4(v.rimStrength, v.glossiness, 0.0f, 0.0f);
+                } else {
+                    inst.baseColor = inst.emission = inst.outline = inst.surface = Vector4(0.0f);
+                }
+                _frame.instances.push_back(inst);
+                if (it.category == 0) ++batch.outlined;
+                if (it.category <= 1) ++batch.visible;
+            }
+            batch.total = static_cast<uint32_t>(j - i);
+            _frame.batches.push_back(batch);
+            i = j;
         }
-        size_t j = i;
-        for (; j < _items.size() && _items[j].key == head.key && _items[j].key2 == head.key2; ++j) {
-            const Item& it = _items[j];
-            const Material* im = it.renderer->SharedMaterial();
-            const Material::Resolved& v = (im ? im : &DefaultMaterial())->Values();
-            Instance inst;
-            inst.model = it.renderer->transform()->LocalToWorldMatrix();
-            inst.baseColor = v.baseColor.ToVec4();
-            inst.emission = v.emission.ToVec4();
-            inst.outline = Vector4(v.outlineColor.r, v.outlineColor.g, v.outlineColor.b, v.outlineWidth);
-            _frame.instances.push_back(inst);
-            if (it.category == 0) ++batch.outlined;
-            if (it.category <= 1) ++batch.visible;
-        }
-        batch.total = static_cast<uint32_t>(j - i);
-        _frame.batches.push_back(batch);
-        i = j;
-    }
+    };
+    emit(_items, false);
+    if (view.shadows) emit(_shadowItems, true);
     view.batchCount = static_cast<uint32_t>(_frame.batches.size()) - view.firstBatch;
 }
 

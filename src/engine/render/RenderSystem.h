@@ -116,17 +116,19 @@ public:
         Vector4 baseColor;
         Vector4 emission;
         Vector4 outline;  // rgb colour, a = width
+        Vector4 surface;  // rim strength, glossiness, 0, 0
     };
     struct Batch {
         const Mesh* mesh;
-        const Material* material;          // the first one's: kind, texture, rim, gloss
+        const Material* material;          // the first one's: kind and texture
         const SkinnedMeshRenderer* skinned; // deformable renderers draw alone
         uint32_t first;                    // into instances
         uint32_t outlined;                 // the first `outlined` instances have outlines
         uint32_t visible;                  // then the rest drawn in colour passes
-        uint32_t total;                    // then shadow casters outside the view
+        uint32_t total;                    // instances of the batch
         bool transparent;
-        bool castsShadows;                 // drawn into this view's shadow map
+        bool castsShadows;                 // a shadow-pass batch: all `total` instances go into
+                                           // this view's shadow map (visible and outlined are 0)
         float silhouette;                  // > 0: also drawn see-through where hidden (one renderer)
         float silhouettePull;              // world units an occluder must stand clear of the surface
     };
@@ -165,7 +167,8 @@ private:
         uint64_t key;
         uint64_t key2;
         Renderer* renderer;
-        uint8_t category;  // 0 outlined & visible, 1 visible, 2 shadow only
+        const Mesh* mesh;  // what is drawn: the renderer's mesh or a simpler stand-in
+        uint8_t category;  // 0 outlined & visible, 1 visible, 2 shadow caster
     };
 
     void SimulateParticles();
@@ -181,7 +184,8 @@ private:
     std::vector<Light*> _lights;
     std::vector<ParticleSystem*> _particleSystems;
     std::vector<Camera*> _sortedCameras;
-    std::vector<Item> _items;
+    std::vector<Item> _items;        // this view's colour passes
+    std::vector<Item> _shadowItems;  // this view's shadow casters
     Frame _frame;
     RenderStats _stats;
     RenderEnvironment _environment;

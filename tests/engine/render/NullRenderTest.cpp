@@ -29,20 +29,35 @@ protected:
     Camera* cam = nullptr;
 };
 
-TEST_F(NullRenderTest, RenderersSharingMeshAndMaterialDrawInOneCall) {
+TEST_F(NullRenderTest, RenderersSharingMeshAndMaterialKindDrawInOneCall) {
     auto red = LitMaterial(Color::Red());
     auto blue = LitMaterial(Color(0, 0, 1));
     auto at = [](int i, float y) { return Vector3((i % 10 - 5) * 0.4f, y, i / 10 * 0.5f); };
     for (int i = 0; i < 50; ++i) MakeShape(PrimitiveType::Cube, red, at(i, 0));
     for (int i = 0; i < 30; ++i) MakeShape(PrimitiveType::Sphere, red, at(i, 1));
     for (int i = 0; i < 20; ++i) MakeShape(PrimitiveType::Cube, blue, at(i, 2));
+    cam->transform()->SetPosition({0, 20, -20});
     Step();
-    EXPECT_EQ(Stats().batches, 3);
+    // Red and blue cubes share a batch (colours go per instance); the spheres are small on
+    // screen and draw the sphere's coarse stand-in.
+    EXPECT_EQ(Stats().batches, 2);
     EXPECT_EQ(Stats().instances, 100);
     EXPECT_EQ(Stats().outlineDrawCalls, 0);
-    // No light: no shadow pass. Three colour passes only.
-    EXPECT_EQ(Stats().drawCalls, 3);
-    EXPECT_EQ(Stats().triangles, 70 * 12 + 30 * static_cast<int>(Primitives::Get(PrimitiveType::Sphere)->TriangleCount()));
+    // No light: no shadow pass. Two colour passes only.
+    EXPECT_EQ(Stats().drawCalls, 2);
+    const Mesh& sphere = *Primitives::Get(PrimitiveType::Sphere);
+    ASSERT_FALSE(sphere.lods.empty());
+    EXPECT_EQ(Stats().triangles, 70 * 12 + 30 * static_cast<int>(sphere.lods[0].mesh->TriangleCount()));
+    EXPECT_LT(sphere.lods[0].mesh->TriangleCount(), sphere.TriangleCount());
+
+    // Close to the camera the full sphere draws.
+    cam->transform()->SetPosition({0, 1.8f, -1.5f});
+    cam->transform()->SetEulerAngles({0, 0, 0});
+    Step();
+    bool full = false;
+    const auto& frame = Rt().GetSystem<RenderSystem>().LastFrame();
+    for (const auto& b : frame.batches) full |= b.mesh == &sphere;
+    EXPECT_TRUE(full);
 }
 
 TEST_F(NullRenderTest, MaterialInstancesStillBatchAndOutlinesCostOneCallPerBatch) {
@@ -102,6 +117,15 @@ TEST_F(NullRenderTest, ShadowPassDrawsCastersAndKeepsNonCastersOut) {
     Step();
     EXPECT_EQ(Stats().shadowDrawCalls, 1);
     EXPECT_EQ(Stats().batches, 2);
+    // Shadow casters of every colour batch together by mesh, with the mesh's simplest stand-in.
+    for (int i = 0; i < 5; ++i) MakeShape(PrimitiveType::Sphere, LitMaterial(Color(0.2f * i, 0, 0)), {i - 2.0f, 0.5f, 2});
+    Step();
+    EXPECT_EQ(Stats().shadowDrawCalls, 2);
+    const auto& frame = Rt().GetSystem<RenderSystem>().LastFrame();
+    for (const auto& b : frame.batches)
+        if (b.castsShadows && b.total == 5) {
+            EXPECT_EQ(b.mesh, Primitives::Get(PrimitiveType::Sphere)->ShadowCaster());
+        }
     QualitySettings::SetQualityLevel(0);
     Step();
     EXPECT_EQ(RenderSystem::Quality(0).renderScale, 0.75f);
