@@ -13,6 +13,7 @@
 #include "hud/targets/Target.h"
 #include "hud/targets/TargetPanel.h"
 #include "hud/timer/TimerPanel.h"
+#include "screens/ChestOpen.h"
 #include "screens/GamePanel.h"
 #include "screens/LevelCompletePanel.h"
 #include "screens/LosePanel.h"
@@ -386,4 +387,21 @@ TEST_F(ScreensTest, EarnedCoinsFlyIntoTheWallet) {
     EXPECT_EQ(done->CoinsFlown(), std::min(10, done->CoinsShown()));
     EXPECT_EQ(done->CoinsLanded(), done->CoinsFlown());
     EXPECT_EQ(done->walletText->Text(), std::to_string(balance));
+}
+
+// The bonus level's chest wobbles and springs its lid open once the content shows.
+TEST_F(ScreensTest, TheBonusChestOpens) {
+    BootAndStart(20, 20);
+    ASSERT_TRUE(Spawner()->BonusLevel());
+    Manager().Open<LevelCompletePanel>();
+    auto* done = Find<LevelCompletePanel>();
+    StepSeconds(1.6f);
+    ASSERT_TRUE(done->chestImage->activeInHierarchy());
+    auto* chest = done->chestImage->GetComponent<ChestOpen>();
+    ASSERT_NE(chest, nullptr);
+    const float lidAtRest = chest->lid->AnchoredPosition().y;
+    EXPECT_FALSE(chest->Opened());
+    StepSeconds(1.3f);
+    EXPECT_TRUE(chest->Opened());
+    EXPECT_NEAR(chest->lid->AnchoredPosition().y, lidAtRest + chest->lidLift.y, 1.0f);
 }

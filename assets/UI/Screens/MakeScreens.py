@@ -184,15 +184,29 @@ def star_slot(i, x, y, size, tilt):
 
 
 def chest():
-    return node("Chest", rect((420, 340), (0, 260)), active=False,
-                children=[node("Glow", rect((520, 520), (0, 20)), shape("#FFE9775A", circle=True, shadow=False),
-                               {"type": "Pulse", "scale": 1.12, "period": 0.8}),
+    # ChestOpen wobbles it, then springs the lid up over the coins inside while the glow swells.
+    treasure = node("Treasure", rect((300, 120), (0, 70)),
+                    children=[node("Coin%d" % i, rect((90, 90), (x, y)), shape(C["gold"], circle=True, shadow=False),
+                                   children=[node("Inner", stretch(16), shape(C["goldDark"], circle=True, shadow=False))])
+                              for i, (x, y) in enumerate([(-80, 0), (0, 18), (80, 0), (-40, -20), (40, -20)])])
+    return node("Chest", rect((420, 340), (0, 260)),
+                {"type": "ChestOpen", "lid": {"path": base_path("Chest/Lid")}, "glow": {"path": base_path("Chest/Glow")},
+                 "wobbleSeconds": 0.6, "lidLift": [0, 110], "lidTilt": 22}, active=False,
+                children=[node("Glow", rect((520, 520), (0, 20)),
+                               children=[node("Shine", stretch(), shape("#FFE9775A", circle=True, shadow=False),
+                                              {"type": "Pulse", "scale": 1.12, "period": 0.8})]),
+                          treasure,
                           node("Box", rect((400, 220), (0, -50)), shape(C["brown"], 36),
                                children=[node("Band", rect((400, 40), (0, 40)), shape(C["brownDark"], 10, shadow=False))]),
                           node("Lid", rect((420, 150), (0, 110)), shape(C["brown"], 60),
                                children=[node("Band", rect((420, 36), (0, -40)), shape(C["gold"], 10, shadow=False))]),
                           node("Lock", rect((90, 110), (0, 40)), shape(C["gold"], 24),
                                children=[node("Hole", rect((26, 40), (0, -6)), shape(C["brownDark"], 12, shadow=False))])])
+
+
+def base_path(rest):
+    """A path from the level-complete screen's root to a child of its card."""
+    return "Popup/Content/Card/" + rest
 
 
 def reward_row(name, y, icon, text_name, text):

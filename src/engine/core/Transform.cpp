@@ -77,13 +77,20 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(cur);
 }
 
+// Searched from the back: what goes first is mostly what came last (effects, pop-ups, a level
+// torn down leaf first), which makes the removal O(1) there.
+template <class T> static void EraseFromBack(std::vector<T*>& v, T* item) {
+    auto it = std::find(v.rbegin(), v.rend(), item);
+    if (it != v.rend()) v.erase(std::next(it).base());
+}
+
 void Transform::DetachFromParent() {
     GameObject* go = gameObject();
     if (_parent) {
-        std::erase(_parent->_children, this);
+        EraseFromBack(_parent->_children, this);
         _parent = nullptr;
     } else if (Scene* s = go->GetScene()) {
-        std::erase(s->_roots, go);
+        EraseFromBack(s->_roots, go);
     }
 }
 

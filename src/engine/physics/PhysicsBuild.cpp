@@ -163,6 +163,7 @@ void PhysicsWorld::Impl::FreeCollider(ColRec& c) {
 void PhysicsWorld::Impl::Flush() {
     for (size_t i = 0; i < dirtyColliders.size(); ++i) {
         ColRec* c = dirtyColliders[i];
+        if (c) c->queued = false;
         if (c && c->dirty && !c->inBody) RebuildCollider(*c);
     }
     dirtyColliders.clear();
@@ -176,6 +177,7 @@ void PhysicsWorld::Impl::Flush() {
     });
     for (size_t i = 0; i < dirtyBodies.size(); ++i) {
         BodyRec* b = dirtyBodies[i];
+        if (b) b->queued = false;
         if (b && b->dirty) RebuildBody(*b);
     }
     dirtyBodies.clear();

@@ -183,7 +183,7 @@ void PhysicsWorld::RegisterBody(Rigidbody& rb) {
     b->tf = rb.transform();
     rb.SetRecord(b);
     _impl->ListAdd(_impl->watchBodies, b, b->watchIndex);
-    _impl->dirtyBodies.push_back(b);
+    _impl->Queue(b);
     // Colliders already in the world below this body now belong to it.
     ForEachColliderInTree(b->tf, [&](Collider& c) {
         if (BodyAbove(c.transform()) != b) return;
@@ -233,7 +233,7 @@ void PhysicsWorld::RegisterCollider(Collider& col) {
         w.MarkDirty(*c->body);
         c->dirty = false;
     } else {
-        w.dirtyColliders.push_back(c);
+        w.Queue(c);
         if (!c->body) w.staticCount += !c->trigger;
     }
     if (c->trigger) w.ListAdd(w.triggers, c, c->triggerIndex);

@@ -80,6 +80,8 @@ struct ColRec {
     ShapeKey key{};                   // of a cached shape
     bool trigger = false;
     bool dirty = true;
+    bool queued = false;              // in dirtyColliders (Forget searches only then)
+    size_t queuedAt = 0;              // its latest place there
     bool inBody = false;              // part of its body's shape
     bool stale = false;               // size or centre changed: new shape at the next rebuild
     int childIndex = -1;              // index in the body's compound
@@ -105,6 +107,8 @@ struct BodyRec {
     Vector3 frozenPos{0.0f};
     Vector3 scale{1.0f};
     bool dirty = true;
+    bool queued = false;  // in dirtyBodies (Forget searches only then)
+    size_t queuedAt = 0;  // its latest place there
     bool moved = false;   // kinematic moved by code since the last step
     bool wantSleep = false;
 };
@@ -207,7 +211,7 @@ struct PhysicsWorld::Impl {
     void MarkDirty(BodyRec& b) {
         if (!b.dirty) {
             b.dirty = true;
-            dirtyBodies.push_back(&b);
+            Queue(&b);
         }
     }
     void MarkDirty(ColRec& c) {
@@ -217,7 +221,7 @@ struct PhysicsWorld::Impl {
         }
         if (!c.dirty) {
             c.dirty = true;
-            dirtyColliders.push_back(&c);
+            Queue(&c);
         }
     }
 
@@ -273,8 +277,23 @@ struct PhysicsWorld::Impl {
     // --- flush: build what changed since the last step ------------------------------------------
 
     void Flush();
-    void Forget(BodyRec* b) { std::replace(dirtyBodies.begin(), dirtyBodies.end(), b, static_cast<BodyRec*>(nullptr)); }
-    void Forget(ColRec* c) { std::replace(dirtyColliders.begin(), dirtyColliders.end(), c, static_cast<ColRec*>(nullptr)); }
+    void Queue(BodyRec* b) { QueueIn(dirtyBodies, b); }
+    void Queue(ColRec* c) { QueueIn(dirtyColliders, c); }
+    // Takes a record that is going away out of the dirty lists: O(1) for a record queued once
+    // (destroying N objects at once must not search the lists N times).
+    void Forget(BodyRec* b) { ForgetIn(dirtyBodies, b); }
+    void Forget(ColRec* c) { ForgetIn(dirtyColliders, c); }
+    template <class R> static void QueueIn(std::vector<R*>& list, R* r) {
+        r->queuedAt = list.size();
+        r->queued = true;
+        list.push_back(r);
+    }
+    template <class R> static void ForgetIn(std::vector<R*>& list, R* r) {
+        if (!r->queued) return;
+        r->queued = false;
+        if (r->queuedAt < list.size() && list[r->queuedAt] == r) list[r->queuedAt] = nullptr;
+        std::replace(list.begin() + static_cast<std::ptrdiff_t>(std::min(r->queuedAt + 1, list.size())), list.end(), r, static_cast<R*>(nullptr));
+    }
 
     // --- the step -----------------------------------------------------------------------------
 

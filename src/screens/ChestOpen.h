@@ -1,0 +1,33 @@
+#pragma once
+// The bonus level's chest opening as it is shown: it wobbles, then its lid springs up and
+// tilts back while the glow behind it swells. Runs on real time, every time it is enabled.
+#include "engine/core/Component.h"
+#include "engine/tween/Sequence.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/core/Transient.h"
+
+namespace Panels {
+
+class ChestOpen : public Engine::Behaviour {
+public:
+    // Authored.
+    Engine::Ref<Engine::RectTransform> lid;
+    Engine::Ref<Engine::Transform> glow;
+    float wobbleSeconds = 0.6f;
+    Engine::Vector2 lidLift{0.0f, 110.0f};  // UI units the lid rises by
+    float lidTilt = 22.0f;                  // degrees it tips back
+
+    void VisitFields(Engine::FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    bool Opened() const { return _opened.value; }
+
+private:
+    Engine::Transient<Engine::Sequence> _sequence;
+    Engine::Transient<Engine::Vector2> _lidRest;
+    Engine::Transient<bool> _restKnown;
+    Engine::Transient<bool> _opened;
+};
+
+}  // namespace Panels
