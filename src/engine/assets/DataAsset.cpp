@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/assets/JsonFields.h"
+#include "engine/internal/JsonFields.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
