@@ -48,7 +48,7 @@ int DataAsset::ReadJson(const std::string& text, const std::string& label) {
     JsonFieldReader reader(doc, opt);
     VisitFields(reader);
     reader.Finish({"type"});
-    return reader.ErrorCount();
+    return reader.ErrorCount() + Validate(label);
 }
 
 const DataAssetType* DataAssetRegistry::Find(const std::string& name) {
