@@ -307,11 +307,12 @@ TEST_F(SettingsTest, DebugScreenSetsBoostersClampedAndAddsCoins) {
     OpenDebugScreen();
     Engine::SaveStore::Save("Magnet", 9);
     TapOn(Debug()->boostersButton.Get());
-    for (const char* key : DebugPanel::BoosterKeys) EXPECT_EQ(Engine::SaveStore::Load(key, -1), Debug()->boosterCount) << key;
+    const char* keys[] = {"Enlarge", "Magnet", "Compass", "Freeze"};
+    for (const char* key : keys) EXPECT_EQ(Engine::SaveStore::Load(key, -1), Debug()->boosterCount) << key;
     DebugPanel::AddBoosters(3);
-    for (const char* key : DebugPanel::BoosterKeys) EXPECT_EQ(Engine::SaveStore::Load(key, -1), 3) << key;
+    for (const char* key : keys) EXPECT_EQ(Engine::SaveStore::Load(key, -1), 3) << key;
     DebugPanel::AddBoosters(-4);
-    for (const char* key : DebugPanel::BoosterKeys) EXPECT_EQ(Engine::SaveStore::Load(key, -1), 0) << key;
+    for (const char* key : keys) EXPECT_EQ(Engine::SaveStore::Load(key, -1), 0) << key;
     TapOn(Debug()->addMoneyButton.Get());
     EXPECT_EQ(Money(), 1000);
     // The frame-rate readout, off as authored, shows on its switch.

@@ -241,8 +241,8 @@ def level_complete_panel():
     popup = node("Popup", stretch(), {"type": "CanvasGroup", "alpha": 0},
                  {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"]}, children=[content])
     confetti = node("Confetti", stretch(), {"type": "UiConfetti"}, active=False)
-    # Where the main screen's wallet strip sits: the earned coins fly into it.
-    wallet = wallet_pill(rect((300, 104), (180, -300), (0, 1)))
+    # The wallet, top left above the card (the HUD is gone by now): the earned coins fly into it.
+    wallet = wallet_pill(rect((300, 104), (180, -90), (0, 1)))
     wallet["active"] = False
     wallet_area = node("WalletArea", stretch(), {"type": "SafeAreaPanel"}, children=[wallet])
     base = "Popup/Content/Card/"
@@ -317,12 +317,11 @@ def simple_panel(kind, children=(), active=False, group_alpha=0):
 
 
 def arrow_panel():
-    arrow = node("Arrow", rect((120, 160)), {"type": "Pulse", "scale": 1.15, "period": 0.45},
-                 children=[node("Shaft", rect((50, 100), (0, 30)), shape(C["gold"], 20)),
-                           node("Head", rect((110, 110), (0, -30)), shape(C["gold"], 20))])
-    arrow["children"][1]["transform"] = {"rotation": [0, 0, 45]}
+    # The free booster offer's arrow (its picture comes with the boosters' pictures).
+    arrow = node("Arrow", rect((130, 130)), {"type": "Image", "sprite": "Boosters/Arrow", "color": "#FFFFFF", "raycastTarget": False},
+                 {"type": "Pulse", "scale": 1.15, "period": 0.45})
     n = simple_panel("ArrowPanel", [arrow])
-    n["components"][0] = rect((120, 160))
+    n["components"][0] = rect((130, 130))
     n["components"][1]["blocksRaycasts"] = False
     return n
 
