@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/JsonFields.h"
-#include "engine/storage/SaveFile.h"
+#include "engine/internal/JsonFields.h"
+#include "engine/storage/internal/SaveFile.h"
 
 namespace {
 struct Target {

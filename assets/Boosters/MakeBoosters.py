@@ -125,8 +125,9 @@ def offer_panel(buy):
     card = offer_card(buy)
     content_children = [card] + ([wallet_pill()] if buy else [])
     content = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=content_children)
+    # Real time: the buy pop-up pauses the level (time scale 0) as it opens.
     popup = node("Popup", stretch(), {"type": "CanvasGroup", "alpha": 0},
-                 {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"]},
+                 {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"], "unscaledTime": True},
                  children=[node("Dim", stretch(), {"type": "Image", "color": "#1B1140B3", "raycastTarget": True}), content])
     c = "Popup/Content/Card/"
     panel = {"type": kind, "popup": {"path": "Popup"}, "openAnimation": {"enabled": True, "value": {"path": "Popup"}},

@@ -7,6 +7,7 @@
 #include "core/events/EventBuses.h"
 #include "core/panels/PanelManager.h"
 #include "core/saves/CurrencySaveManager.h"
+#include "core/services/ILevelProgress.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
@@ -77,6 +78,20 @@ int LevelSpawner::ContentLevelFor(int shown) {
     return WrapLevel + static_cast<int>((static_cast<int64_t>(shown) - (LastLevel + 1)) % cycle);
 }
 
+namespace {
+// The spawner's level numbers for readers outside the level code (ILevelProgress).
+class SpawnerProgress : public CoreTemplate::Scripts::Core::ILevelProgress {
+public:
+    explicit SpawnerProgress(LevelSpawner* spawner) : _spawner(spawner) {}
+    int LevelNumber() const override { return _spawner ? _spawner->LevelNumber() : 0; }
+    int DisplayLevelNumber() const override { return _spawner ? _spawner->DisplayLevelNumber() : 0; }
+    const LevelSpawner* Spawner() const { return _spawner.Get(); }
+
+private:
+    Engine::Ref<LevelSpawner> _spawner;
+};
+}  // namespace
+
 void LevelSpawner::Awake() {
     Singleton::Awake();
     if (!customLevel) {
@@ -101,9 +116,15 @@ void LevelSpawner::Awake() {
     LevelEventBus::Subscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
     LevelEventBus::Subscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));
     _subscribed = true;
+    using CoreTemplate::Scripts::Core::ILevelProgress;
+    CoreTemplate::Scripts::Core::ServiceLocator::RegisterService<ILevelProgress>(std::make_shared<SpawnerProgress>(this));
 }
 
 void LevelSpawner::OnDestroy() {
+    using CoreTemplate::Scripts::Core::ILevelProgress;
+    if (ServiceLocator::IsRegistered<ILevelProgress>() &&
+        static_cast<SpawnerProgress&>(ServiceLocator::GetService<ILevelProgress>()).Spawner() == this)
+        ServiceLocator::UnregisterService<ILevelProgress>();
     if (!_subscribed) return;
     LevelEventBus::Unsubscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
     LevelEventBus::Unsubscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));

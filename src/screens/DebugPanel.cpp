@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/storage/SaveStore.h"
+#include "hud/boosters/BoosterType.h"
 #include "hud/targets/TargetPanel.h"
 #include "levels/LevelSpawner.h"
 #include "screens/CurrencyPanel.h"
@@ -87,7 +88,8 @@ void DebugPanel::Bind(bool on) {
 void DebugPanel::AddBoosters(int count) {
     // A count below 0 would make a booster that can never be used nor bought back.
     const int stored = count < 0 ? 0 : count;
-    for (const char* key : BoosterKeys) Engine::SaveStore::Save(key, stored);
+    for (int i = 0; i < Data::BoosterTypeCount; ++i)
+        Engine::SaveStore::Save(Data::BoosterName(static_cast<Data::BoosterType>(i)), stored);
     LevelEventBus::Publish(LevelEventType::BoostersChanged);
 }
 

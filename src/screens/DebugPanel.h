@@ -14,9 +14,6 @@ namespace Panels {
 
 class DebugPanel : public CoreTemplate::Scripts::UI::Panels::DebugPanelBase {
 public:
-    // The booster count keys of the save store, in booster order.
-    static constexpr const char* BoosterKeys[] = {"Enlarge", "Magnet", "Compass", "Freeze"};
-
     // Authored controls (each may be absent).
     Engine::Ref<Engine::Button> closeButton;
     Engine::Ref<Engine::Button> addMoneyButton;

@@ -1,8 +1,6 @@
 #pragma once
-// Opening the settings and shop screens by type. The shop screen lives in the shop folder;
-// until a build has it, OpenShop logs the panel manager's error line for a missing panel.
-// A scene without a settings panel gets the panel manager's errors, and the pause callback
-// runs at once, so the game never stays paused.
+// Opening the settings and shop screens by type. A scene without such a panel gets the panel
+// manager's errors, and the pause callback runs at once, so the game never stays paused.
 #include <functional>
 #include <string>
 

@@ -16,12 +16,18 @@ public:
     const SkinsSave& SkinsSaveData() const { return _skinsSaveData; }
 
     // Fills the record from the store. No file or no key: logged, then the defaults are
-    // written. Any other failure: an error, nothing written, play goes on with the record.
+    // written. Names of no skin are skipped one by one (the save file copied aside first: they
+    // may be a newer game's skins) and the record is repaired (SkinsSave::Repair), each with a
+    // warning, then saved. A record that still cannot be read: an error, nothing written now
+    // (the save store keeps a copy of the file before anything can write over it), play goes on
+    // with what could be read, repaired.
     void LoadData();
     void SaveData();
     void Dispose() override {}
 
 private:
+    // Skips unknown names and repairs the record, with warnings; true when anything changed.
+    bool CheckRecord();
     SkinsSave _skinsSaveData;
 };
 

@@ -2,6 +2,7 @@
 // The skin record kept whole in the save store under "skinSaveData": which skins the player
 // has opened (in the order of opening) and which one the slime wears. Fourth is every
 // player's first skin. The selection is always an opened skin; no skin is opened twice.
+#include <string>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -21,11 +22,21 @@ public:
     // Appends `skin`; throws std::invalid_argument ("skin") when it is already opened.
     void OpenCharacterSkin(Enums::CharacterSkin skin);
 
+    // Stored by name. Reading skips names of no skin one by one (a newer game's skins, a typo)
+    // instead of refusing the whole record; TakeSkippedNames hands them out once.
     void VisitFields(Engine::FieldVisitor& v);
+    std::vector<std::string> TakeSkippedNames();
+
+    // Restores the invariants of a record read from outside: no skin opened twice, at least one
+    // skin opened (Fourth), the selection an opened skin (else the first opened one). Returns a
+    // sentence per repair, empty when the record was sound.
+    std::vector<std::string> Repair();
 
 private:
     Enums::CharacterSkin selectedCharacterSkin = Enums::CharacterSkin::Fourth;
     std::vector<Enums::CharacterSkin> openedCharacterSkins{Enums::CharacterSkin::Fourth};
+    std::vector<std::string> _skippedNames;
+    bool _selectionUnknown = false;  // the stored selection named no skin
 };
 
 }  // namespace Data

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -125,6 +127,59 @@ TEST_F(ShutdownTest, TerminationSignalsMidPlayExitCleanlyWithProgressKept) {
         EXPECT_GE(save["playerSaveData"]["value"]["money"].get<int>(), coins) << "coins paid were lost";
         EXPECT_NE(c.Err().find("stopped by signal"), std::string::npos) << c.Err();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A kill -9 at any moment (also while a completion is being written) leaves coins, level and
+// shown level agreeing: they reach the disk in one write, so a level is never paid twice nor
+// its shown number left behind.
+TEST_F(ShutdownTest, AKillAtAnyMomentLeavesACompletionWholeOrAbsent) {
+    std::mt19937 rng(777);
+    std::uniform_int_distribution<int> delayMs(300, 2500);
+    int checked = 0;
+    for (int batch = 0; batch < 3; ++batch) {
+        std::vector<std::unique_ptr<Child>> children;
+        std::vector<int> delays;
+        for (int i = 0; i < 8; ++i) {
+            children.push_back(std::make_unique<Child>(root / ("k" + std::to_string(batch * 8 + i)),
+                                                       std::vector<std::string>{"--headless", "--autoplay", "--attempts", "1000", "--seed",
+                                                                                std::to_string(100 + batch * 8 + i)},
+                                                       false));
+            delays.push_back(delayMs(rng));
+        }
+        auto start = Slurp::Test::Clock::now();
+        for (size_t i = 0; i < children.size(); ++i) {
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(delays[i]));
+            kill(children[i]->Pid(), SIGKILL);
+        }
+        for (auto& c : children) {
+            c->Wait(10);
+            nlohmann::json save = Entries(c->Data() / "save.json");
+            if (save.is_null()) continue;  // killed before its first save
+            ASSERT_TRUE(save.is_object()) << "unreadable save after a kill";
+            if (!save.contains("displayLevel")) continue;  // no completion yet
+            int shown = save["displayLevel"]["value"].get<int>();
+            int level = save["level"]["value"].get<int>();
+            int money = save["playerSaveData"]["value"]["money"].get<int>();
+            EXPECT_EQ(level, shown <= 20 ? shown : 10 + (shown - 21) % 11) << "level and shown level disagree";
+            std::vector<int> paid;
+            for (auto& a : c->Attempts())
+                if (a.is_object() && a["result"] == "completed") paid.push_back(a["coins"].get<int>());
+            size_t saved = static_cast<size_t>(shown - 1);  // completions on the disk
+            int sum = 0;
+            for (size_t k = 0; k < std::min(saved, paid.size()); ++k) sum += paid[k];
+            if (paid.size() >= saved) EXPECT_EQ(money, sum) << "coins and levels were saved apart";
+            else {
+                EXPECT_EQ(paid.size() + 1, saved) << "more completions saved than played";
+                EXPECT_GT(money, sum);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 8) << "too few runs got as far as a completion";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The save manager's passes and the wallet.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -200,14 +202,61 @@ TEST_F(WalletTest, MissingKeyIsAnErrorAndWritesTheRecord) {
     EXPECT_TRUE(Engine::SaveStore::Exists(CurrencySaveManager::SaveKey));
 }
 
-TEST_F(WalletTest, OtherLoadFailureKeepsStoreUntilNextChange) {
-    Engine::SaveStore::Save(CurrencySaveManager::SaveKey, 5);  // not a record
-    CurrencySaveManager m;
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "An error occurred: "));
-    EXPECT_EQ(Engine::SaveStore::Load(CurrencySaveManager::SaveKey, 0), 5);
-    m.CurrencySaveData().AdjustMoney(3, false);
-    EXPECT_EQ(Stored().Money(), 3);
+// A wallet that cannot be read is never replaced by 0 coins without a trace: the save file is
+// copied aside before anything is written, the coins that could be read are kept, and play
+// goes on with them.
+namespace {
+struct UnreadableWallet {
+    const char* name;
+    void (*store)();
+    int moneyAfterLoad;
+};
+class UnreadableWalletTest : public WalletTest, public ::testing::WithParamInterface<UnreadableWallet> {};
+}  // namespace
+
+TEST_P(UnreadableWalletTest, IsCopiedAsideAndKeepsWhatCouldBeRead) {
+    const UnreadableWallet& c = GetParam();
+    c.store();
+    Engine::SaveStore::Flush();
+    {
+        CurrencySaveManager m;
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "An error occurred: "));
+        EXPECT_EQ(m.CurrencySaveData().Money(), c.moneyAfterLoad);
+        m.CurrencySaveData().AdjustMoney(3, false);
+        m.CurrencySaveData().AdjustMoney(4, false);
+        EXPECT_EQ(Stored().Money(), c.moneyAfterLoad + 7);
+    }
+    Engine::SaveStore::Flush();
+    int copies = 0;
+    for (auto& e : std::filesystem::directory_iterator(dataFolder)) {
+        if (e.path().filename().string().rfind("save.json.unreadable", 0) != 0) continue;
+        ++copies;
+        std::ifstream in(e.path());
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find("1500"), std::string::npos) << text;
+    }
+    EXPECT_EQ(copies, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Wallets, UnreadableWalletTest,
+    ::testing::Values(
+        UnreadableWallet{"NotARecord", [] { Engine::SaveStore::Save(CurrencySaveManager::SaveKey, 1500); }, 0},
+        UnreadableWallet{"CoinsAsText", [] {
+             Engine::SaveStore::SaveRecord(CurrencySaveManager::SaveKey, [](Engine::FieldVisitor& v) {
+                 std::string money = "1500 coins";
+                 Engine::Field(v, "money", money);
+             }, {});
+         }, 0},
+        UnreadableWallet{"OneBadField", [] {
+             Engine::SaveStore::SaveRecord(CurrencySaveManager::SaveKey, [](Engine::FieldVisitor& v) {
+                 int money = 1500;
+                 std::string gems = "many";
+                 Engine::Field(v, "money", money);
+                 Engine::Field(v, "gems", gems);
+             }, {});
+         }, 1500}),
+    [](const ::testing::TestParamInfo<UnreadableWallet>& p) { return std::string(p.param.name); });
 
 // A stored wallet the game cannot fully read is copied aside before the next save replaces
 // it, and what can be read is kept: coins paid later never wipe a stored balance for good.

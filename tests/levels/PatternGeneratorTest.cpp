@@ -63,6 +63,17 @@ TEST_F(PatternGeneratorTest, ItemCountsAndExperienceSharePerPattern) {
     }
 }
 
+// An authored count far beyond any level (3000 x 3000) is cut down with one error line instead
+// of building millions of objects until memory runs out.
+TEST_F(PatternGeneratorTest, ACountBeyondTheLimitIsCutDownWithOneLine) {
+    auto* g = MakeGenerator(PatternType::Rectangle);
+    g->rows = g->columns = 3000;
+    g->width = g->length = 4;
+    g->Generate("Test");
+    EXPECT_EQ(static_cast<int>(Items(g).size()), Generation::PatternGenerator::MaxItems);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "rows 3000 is more than 2000")) << log.Dump();
+}
+
 TEST_F(PatternGeneratorTest, GridAndCirclePositionsFollowTheLayout) {
     auto* grid = MakeGenerator(PatternType::Rectangle);
     grid->rows = 3;

@@ -1,4 +1,5 @@
-// The quality rules, the stored choice and the frame-rate readout, without the game scene.
+// The quality rules, the stored choice and the frame-rate readout, and the wallet strip's
+// failure paths, without the game scene.
 #include <string>
 #include <vector>
 
@@ -6,6 +7,9 @@
 #include "engine/core/Time.h"
 #include "engine/storage/PreferenceStore.h"
 #include "levels/LevelSpawner.h"
+#include "core/events/EventBuses.h"
+#include "engine/ui/Label.h"
+#include "screens/CurrencyPanel.h"
 #include "screens/DebugPanel.h"
 #include "screens/QualityManager.h"
 #include "support/GameStatics.h"
@@ -25,6 +29,8 @@ struct GameRule : Core::QualityManager {
 
 class QualityTest : public EngineTest {
 protected:
+    QualityTest() { Slurp::Test::ClearCoreStatics(); }
+    ~QualityTest() override { Slurp::Test::ClearCoreStatics(); }
     void SetUp() override { Slurp::Test::TestDataFolders::Fresh(); }
 };
 
@@ -67,6 +73,44 @@ TEST_F(QualityTest, ReadoutNeverDividesByZeroAndShowsTheAverageOnceMeasured) {
     EXPECT_EQ(GraphicsQualityManager::FpsText(1.0f / 60.0f, 0.0f), "60 FPS ");
     EXPECT_EQ(GraphicsQualityManager::FpsText(1.0f / 59.6f, 58.5f), "60 FPS (58.5)");
     EXPECT_EQ(GraphicsQualityManager::FpsText(0.05f, 20.0f), "20 FPS (20)");
+}
+
+// Game time stands still in a pause and is cut at long frames; the measurement is on real time.
+TEST_F(QualityTest, TheMeasurementRunsOnRealTimeThroughAPause) {
+    Engine::GameObject* go = Make("Quality");
+    auto* quality = go->AddComponent<Core::QualityManager>();
+    quality->runTestingAfterSeconds = 0.0f;
+    Step(2, 1.0f / 20.0f);
+    ASSERT_TRUE(quality->IsTesting());
+    Engine::Time::SetTimeScale(0.0f);
+    Step(103, 1.0f / 20.0f);  // 5.15 s of real time, none of game time
+    Engine::Time::SetTimeScale(1.0f);
+    EXPECT_NEAR(quality->AverageFps(), 20.0f, 0.5f);
+    EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), 0);
+    EXPECT_EQ(Engine::PreferenceStore::GetInt("Quality", -1), 0);
+}
+
+// A wallet strip whose labels are not authored, and events before the wallet exists.
+TEST_F(QualityTest, AWalletStripWithoutLabelsOrWalletDrawsNothingAndSurvivesEvents) {
+    Engine::GameObject* go = Make("Wallet");
+    go->SetActive(false);
+    auto* strip = go->AddComponent<CoreTemplate::Scripts::UI::Panels::CurrencyPanel>();
+    Engine::GameObject* text = Make("Money", go->transform());
+    auto* label = text->AddComponent<Engine::Label>();
+    label->SetText("-");
+    strip->moneyText.SetValue(label);
+    strip->gemsText.enabled = false;
+    go->SetActive(true);
+    Step(2);
+    using CoreTemplate::Scripts::Events::CurrencyEventBus;
+    using CoreTemplate::Scripts::Events::CurrencyEventType;
+    for (auto e : {CurrencyEventType::MoneyOnChange, CurrencyEventType::GemsOnChange, CurrencyEventType::TicketsOnChange})
+        CurrencyEventBus::Publish(e);
+    EXPECT_EQ(label->Text(), "-") << "no wallet registered: nothing to draw";
+    EXPECT_EQ(CurrencyEventBus::ListenerCount(CurrencyEventType::GemsOnChange), 0u) << "absent labels are not subscribed";
+    EXPECT_EQ(CurrencyEventBus::ListenerCount(CurrencyEventType::MoneyOnChange), 1u);
+    go->SetActive(false);
+    EXPECT_EQ(CurrencyEventBus::ListenerCount(CurrencyEventType::MoneyOnChange), 0u);
 }
 
 TEST(ContentLevel, ShownNumbersAboveTwentyRepeatTenToTwenty) {

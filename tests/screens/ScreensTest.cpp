@@ -340,7 +340,9 @@ TEST_F(ScreensTest, TargetCardsFitOnEveryPhoneShape) {
         }
         for (size_t a = 0; a < std::size(others); ++a)
             for (size_t b = a + 1; b < std::size(others); ++b)
-                if (!(a == 0 && b == 1) && !(a >= 3 && b >= 3)) EXPECT_FALSE(overlaps(others[a], others[b])) << a << " and " << b;
+                if (!(a == 0 && b == 1) && !(a >= 3 && b >= 3)) {
+                    EXPECT_FALSE(overlaps(others[a], others[b])) << a << " and " << b;
+                }
     }
 }
 

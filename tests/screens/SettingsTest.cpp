@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/PreferenceStore.h"
 #include "gameplay/player/Player.h"
+#include "hud/offers/BuyBonusPanel.h"
 #include "hud/timer/TimerPanel.h"
 #include "screens/CountingLabel.h"
 #include "screens/CurrencyPanel.h"
@@ -133,6 +134,27 @@ TEST_F(SettingsTest, PauseThroughTheUiStopsTimerSlimeAndPhysicsUntilClosed) {
     EXPECT_EQ(Settings()->titleText->Text(), "Pause");
     EXPECT_TRUE(Find<LevelPause>()->Paused());
     Engine::ScriptedInput::Release(1, {540, 500});
+}
+
+// A pop-up that pauses the level must show while the game time stands still.
+TEST_F(SettingsTest, PopUpsThatPauseOpenFullyOnRealTime) {
+    BootAndStart(4);
+    auto* buy = Find<UI::BuyBonusPanel>();
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(buy->Open(Data::BoosterType::Magnet)) << log.Dump();
+    StepSeconds(0.5f);
+    EXPECT_TRUE(Find<LevelPause>()->Paused());
+    EXPECT_FLOAT_EQ(buy->popup->Alpha(), 1.0f) << "the buy pop-up is visible";
+    EXPECT_FLOAT_EQ(buy->popup->transform()->LocalScale().x, 1.0f);
+    buy->Close();
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Find<LevelPause>()->Paused());
+
+    TapOn(Find<GamePanel>()->settingsButton.Get());
+    StepSeconds(0.5f);
+    auto* card = Settings()->openAnimation.Value().Get();
+    EXPECT_FLOAT_EQ(card->GetComponent<Engine::CanvasGroup>()->Alpha(), 1.0f) << "the settings card is visible";
+    EXPECT_FLOAT_EQ(card->transform()->LocalScale().x, 1.0f);
 }
 
 TEST_F(SettingsTest, PausesNestAndAStrayFinishIsIgnored) {
@@ -285,11 +307,12 @@ TEST_F(SettingsTest, DebugScreenSetsBoostersClampedAndAddsCoins) {
     OpenDebugScreen();
     Engine::SaveStore::Save("Magnet", 9);
     TapOn(Debug()->boostersButton.Get());
-    for (const char* key : DebugPanel::BoosterKeys) EXPECT_EQ(Engine::SaveStore::Load(key, -1), Debug()->boosterCount) << key;
+    const char* keys[] = {"Enlarge", "Magnet", "Compass", "Freeze"};
+    for (const char* key : keys) EXPECT_EQ(Engine::SaveStore::Load(key, -1), Debug()->boosterCount) << key;
     DebugPanel::AddBoosters(3);
-    for (const char* key : DebugPanel::BoosterKeys) EXPECT_EQ(Engine::SaveStore::Load(key, -1), 3) << key;
+    for (const char* key : keys) EXPECT_EQ(Engine::SaveStore::Load(key, -1), 3) << key;
     DebugPanel::AddBoosters(-4);
-    for (const char* key : DebugPanel::BoosterKeys) EXPECT_EQ(Engine::SaveStore::Load(key, -1), 0) << key;
+    for (const char* key : keys) EXPECT_EQ(Engine::SaveStore::Load(key, -1), 0) << key;
     TapOn(Debug()->addMoneyButton.Get());
     EXPECT_EQ(Money(), 1000);
     // The frame-rate readout, off as authored, shows on its switch.

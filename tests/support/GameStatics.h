@@ -20,6 +20,7 @@ inline void ClearCoreStatics() {
     CurrencyEventBus::Clear();
     PrefsEventBus::Clear();
     SaveEventBus::Clear();
+    SkinEventBus::Clear();
     CoreTemplate::Scripts::Core::ServiceLocator::Reset();
     CoreTemplate::Scripts::Core::Prefs::ForgetCachedSwitches();
 }

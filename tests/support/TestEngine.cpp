@@ -49,6 +49,11 @@ EngineTest::EngineTest() {
 
 void EngineTest::TearDown() { _runtime.reset(); }
 
+void EngineTest::RestartEngine() {
+    _runtime.reset();
+    _runtime = std::make_unique<Engine::Runtime>(DefaultSettings());
+}
+
 EngineTest::~EngineTest() {
     _runtime.reset();
     Engine::Log::SetConsoleEnabled(true);

@@ -48,6 +48,10 @@ public:
     Engine::Runtime& Rt() { return *_runtime; }
     void Step(int frames = 1, float frameSeconds = 1.0f / 60.0f) { _runtime->StepFrames(frames, frameSeconds); }
     Engine::GameObject* Make(const std::string& name = "GameObject", Engine::Transform* parent = nullptr);
+    // Shuts the engine down and starts a fresh one (same settings, same data folder): what a
+    // player sees after the app was killed and opened again. Process-wide state of the game
+    // (buses, registry) is the caller's to clear in between.
+    void RestartEngine();
 
     LogCapture log;
     static Engine::RuntimeSettings DefaultSettings();

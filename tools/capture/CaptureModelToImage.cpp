@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "IconImage.h"
 #include "SafeFileName.h"
@@ -58,6 +59,10 @@ Engine::Routine CaptureModelToImage::CaptureImages() {
         _finished = true;
         co_return;
     }
+    // Each object alone in its picture: whatever the scene left active goes dark first.
+    for (auto& e : edibles)
+        if (e) e->gameObject()->SetActive(false);
+    WarnSharedFiles();
     for (size_t i = 0; i < edibles.size(); ++i) {
         Gameplay::Edible* edible = edibles[i].Get();
         if (!edible) continue;
@@ -85,6 +90,21 @@ Engine::Routine CaptureModelToImage::CaptureImage() {
     Engine::Texture picture;
     if (!renderTexture->ReadPixels(picture)) co_return;
     Write(picture, OutputFolder() + "/RenderOutput.png");
+}
+
+// Two names that map to one file (equal names, or names that differ only in what SafeFileName
+// replaces): the later picture replaces the earlier one, which is worth a line.
+void CaptureModelToImage::WarnSharedFiles() const {
+    std::map<std::string, std::string> firstName;
+    for (const auto& e : edibles) {
+        if (!e) continue;
+        const std::string& name = e->gameObject()->Name();
+        std::string path = OutputPathFor(OutputFolder(), filePrefix, name, ".png");
+        auto [it, added] = firstName.emplace(path, name);
+        if (!added)
+            Engine::Log::Warning("CaptureModelToImage: \"" + it->second + "\" and \"" + name + "\" both write \"" + path +
+                                 "\"; the later picture replaces the earlier.");
+    }
 }
 
 bool CaptureModelToImage::Write(Engine::Texture& picture, const std::string& path) {

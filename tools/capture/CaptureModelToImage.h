@@ -64,6 +64,7 @@ public:
 
 private:
     void Frame(Gameplay::Edible& edible);
+    void WarnSharedFiles() const;
     void Finish(Engine::Texture& picture) const;
     bool Write(Engine::Texture& picture, const std::string& path);
 

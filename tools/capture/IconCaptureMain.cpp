@@ -1,7 +1,10 @@
 // capture_icons: renders the item icons "Icons/<pack>/<name>.png" of both item packs with the
 // real GL renderer (SDL_VIDEODRIVER=offscreen needs no display).
 //
-//   capture_icons [--pack Test|Sushi] [--out DIR] [--size PIXELS] [--sheet FILE.png]
+//   capture_icons [--pack Test|Sushi] [--skins] [--out DIR] [--size PIXELS] [--sheet FILE.png]
+//
+// --skins captures the shop's skin pictures instead: "Icons/Skins/Slime_<n>.png" from the eight
+// skin templates "CharacterSkins/Slime_<n>", seen from the front.
 //
 // --sheet also writes every icon written, side by side on white cards, one row per pack, for a
 // quick look at the whole set.
@@ -30,6 +33,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "gameplay/edibles/Edible.h"
 
 namespace {
 
@@ -41,7 +45,10 @@ struct Options {
     std::string out;
     int size = 192;
     std::string sheet;
+    bool skins = false;
 };
+
+constexpr const char* SkinsSet = "Skins";
 
 std::string AssetsFolder() {
     if (const char* env = std::getenv("SLURP_ASSETS")) return env;
@@ -53,11 +60,12 @@ bool Parse(int argc, char** argv, Options& o) {
         std::string a = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--pack" && value) o.packs = {argv[++i]};
+        else if (a == "--skins") o.skins = true;
         else if (a == "--out" && value) o.out = argv[++i];
         else if (a == "--sheet" && value) o.sheet = argv[++i];
         else if (a == "--size" && value && std::atoi(value) >= 16 && std::atoi(value) <= 1024) o.size = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: capture_icons [--pack Test|Sushi] [--out DIR] [--size 16..1024] [--sheet FILE.png]\n");
+            std::fprintf(stderr, "usage: capture_icons [--pack Test|Sushi] [--skins] [--out DIR] [--size 16..1024] [--sheet FILE.png]\n");
             return false;
         }
     }
@@ -66,6 +74,7 @@ bool Parse(int argc, char** argv, Options& o) {
             std::fprintf(stderr, "capture_icons: unknown pack \"%s\" (Test or Sushi)\n", p.c_str());
             return false;
         }
+    if (o.skins) o.packs = {SkinsSet};
     return true;
 }
 
@@ -96,14 +105,30 @@ void AddLightAndLook() {
 Tools::CaptureModelToImage* BuildCapture(const std::string& assets, const std::string& pack, const Options& o) {
     GameObject* root = GameObject::Create("Capture " + pack);
     root->SetActive(false);  // the tool starts once every item is in place
-    for (const std::string& name : ItemNames(assets, pack)) {
-        auto t = Resources::Load<Template>("Items/" + pack + "/" + name);
+    const bool skins = pack == SkinsSet;
+    std::vector<std::string> names;
+    if (skins)
+        for (int n = 1; n <= 8; ++n) names.push_back("Slime_" + std::to_string(n));
+    else
+        names = ItemNames(assets, pack);
+    for (const std::string& name : names) {
+        std::string path = skins ? "CharacterSkins/" + name : "Items/" + pack + "/" + name;
+        auto t = Resources::Load<Template>(path);
         if (!t || !t->Root()) {
-            Log::Error("capture_icons: no item template \"Items/" + pack + "/" + name + "\"");
+            Log::Error("capture_icons: no template \"" + path + "\"");
             continue;
         }
-        GameObject* item = Instantiate(t->Root(), root->transform(), false);
-        item->SetName(t->Root()->Name());
+        GameObject* item = nullptr;
+        if (skins) {
+            // The tool photographs edible objects: a skin goes inside one, as a plain look.
+            item = GameObject::Create(name);
+            item->transform()->SetParent(root->transform(), false);
+            item->AddComponent<Gameplay::Edible>();
+            Instantiate(t->Root(), item->transform(), false);
+        } else {
+            item = Instantiate(t->Root(), root->transform(), false);
+            item->SetName(t->Root()->Name());
+        }
         for (Rigidbody* rb : item->GetComponentsInChildren<Rigidbody>(true)) rb->SetIsKinematic(true);
         item->SetActive(false);
     }
@@ -117,6 +142,7 @@ Tools::CaptureModelToImage* BuildCapture(const std::string& assets, const std::s
     tool->outputFolder = (fs::path(o.out.empty() ? AssetsFolder() + "/Icons" : o.out) / pack).string();
     tool->filePrefix = "";
     tool->frameEach = true;
+    if (skins) tool->viewAngles = Vector3(14.0f, 200.0f, 0.0f);  // the face, a little from the side
     tool->outlineWidth = static_cast<float>(o.size) / 40.0f;
     tool->outlineColor = Color(0.23f, 0.16f, 0.22f, 1);
     fs::create_directories(tool->outputFolder);

@@ -9,7 +9,8 @@
 
 Tests sit in the layer of the folder they test (tests/engine/physics is engine, tests/hud/timer
 is game). A header under an `internal/` folder belongs to the folder holding `internal/`: only
-files of that folder (and its own internal/ headers) may include it. Third-party engine
+files under that folder may include it (fuzz/ targets, which drive internal readers directly,
+excepted). Third-party engine
 libraries (SDL, OpenGL, Bullet, OpenAL, stb) are included only by src/engine and src/app.
 
 Usage: check_layers.py [repository root]. Prints every offending include; exit status 1 if any.
@@ -82,7 +83,7 @@ def check_file(root, rel):
             if first not in LAYER_OF_TOP:
                 continue  # a test-local or tool-local header
             owner = internal_owner("src/" + target)
-            if owner and not (src_dir == owner or src_dir.startswith(owner + "/internal")):
+            if owner and not rel.startswith("fuzz/") and not (src_dir == owner or src_dir.startswith(owner + "/")):
                 problems.append(f"{where}  (internal header of {owner[4:]}/ reached from outside)")
             wanted = LAYER_OF_TOP[first]
             if layer and wanted not in ALLOWED[layer]:

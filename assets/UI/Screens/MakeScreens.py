@@ -241,8 +241,8 @@ def level_complete_panel():
     popup = node("Popup", stretch(), {"type": "CanvasGroup", "alpha": 0},
                  {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json"]}, children=[content])
     confetti = node("Confetti", stretch(), {"type": "UiConfetti"}, active=False)
-    # Where the main screen's wallet strip sits: the earned coins fly into it.
-    wallet = wallet_pill(rect((300, 104), (180, -300), (0, 1)))
+    # The wallet, top left above the card (the HUD is gone by now): the earned coins fly into it.
+    wallet = wallet_pill(rect((300, 104), (180, -90), (0, 1)))
     wallet["active"] = False
     wallet_area = node("WalletArea", stretch(), {"type": "SafeAreaPanel"}, children=[wallet])
     base = "Popup/Content/Card/"

@@ -1,5 +1,5 @@
 #pragma once
-// The five buses of the game. Each fixes the type arguments of a bus kind and has its own
+// The buses of the game. Each fixes the type arguments of a bus kind and has its own
 // registry:  LevelEventBus::Subscribe(LevelEventType::LevelStarted, {this, &X::OnLevelStarted});
 #include <string>
 
@@ -13,5 +13,6 @@ class TargetEventBus : public EventBusParam<TargetEventType, std::string> {};
 class CurrencyEventBus : public EventBus<CurrencyEventType> {};
 class PrefsEventBus : public EventBusParam<PrefsEventType, float> {};
 class SaveEventBus : public EventBus<SaveEventType> {};
+class SkinEventBus : public EventBus<SkinEventType> {};
 
 }  // namespace CoreTemplate::Scripts::Events

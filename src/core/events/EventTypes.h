@@ -42,6 +42,11 @@ enum class PrefsEventType : int32_t {
     OnDynamicJoystickChanged = 3,
 };
 
+// The shop changed the worn skin in the skin record; the slime dresses itself from the record.
+enum class SkinEventType : int32_t {
+    SkinSelected = 0,
+};
+
 // No publisher in the game: any part may request a save through these.
 enum class SaveEventType : int32_t {
     Immediately = 0,

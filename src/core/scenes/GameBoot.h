@@ -11,6 +11,8 @@ class GameBoot {
 public:
     static constexpr const char* BootScenePath = "Scenes/Boot";
     static constexpr const char* GameScenePath = "Scenes/Game";
+    // Layer "SkinRender" (the shop's preview models); the game camera's authored mask leaves it out.
+    static constexpr int SkinRenderLayer = 8;
 
     // Registers both build scenes with the runtime's scene manager (no load).
     static void RegisterBuildScenes(Engine::Runtime& runtime);

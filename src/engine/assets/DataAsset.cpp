@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/assets/JsonFields.h"
+#include "engine/internal/JsonFields.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
@@ -48,7 +48,7 @@ int DataAsset::ReadJson(const std::string& text, const std::string& label) {
     JsonFieldReader reader(doc, opt);
     VisitFields(reader);
     reader.Finish({"type"});
-    return reader.ErrorCount();
+    return reader.ErrorCount() + Validate(label);
 }
 
 const DataAssetType* DataAssetRegistry::Find(const std::string& name) {

@@ -21,6 +21,13 @@ public:
     // The asset's own name: the last segment of its resource path ("Level3").
     std::string Name() const;
     virtual void VisitFields(FieldVisitor&) {}
+    // Runs once the authored values are read: checks them together (what one field cannot tell),
+    // logs each problem as an error naming `label` and mends the asset (e.g. leaves a bad entry
+    // out). Returns the number of problems logged.
+    virtual int Validate(const std::string& label) {
+        (void)label;
+        return 0;
+    }
     // The registered type name ("LevelData"); empty for unregistered types.
     const std::string& TypeName() const { return _typeName; }
 

@@ -1,4 +1,4 @@
-#include "engine/assets/JsonFields.h"
+#include "engine/internal/JsonFields.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "engine/assets/Resources.h"
-#include "engine/assets/TemplateBuilder.h"
+#include "engine/assets/internal/TemplateBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 

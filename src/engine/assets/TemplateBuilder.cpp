@@ -1,9 +1,9 @@
-#include "engine/assets/TemplateBuilder.h"
+#include "engine/assets/internal/TemplateBuilder.h"
 
 #include <algorithm>
 
 #include "engine/core/Immortal.h"
-#include "engine/assets/JsonFields.h"
+#include "engine/internal/JsonFields.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/LayerMask.h"
@@ -167,7 +167,7 @@ void TemplateBuilder::ApplyObject(const json& node, GameObject* g, const std::st
 }
 
 namespace {
-struct TransformSpec {
+struct TransformFields {
     Vector3 position{0};
     Vector3 rotation{0};
     Quaternion quaternion{1, 0, 0, 0};
@@ -190,7 +190,7 @@ void TemplateBuilder::ApplyTransform(const json& descJson, Transform* t, const s
     if (auto it = desc.find("scale"); it != desc.end() && it->is_number()) *it = json::array({*it, *it, *it});
     if (desc.contains("rotation") && desc.contains("quaternion"))
         Error(where + ": transform: give \"rotation\" or \"quaternion\", not both; using \"quaternion\".");
-    TransformSpec s{t->LocalPosition(), Vector3(0), t->LocalRotation(), t->LocalScale()};
+    TransformFields s{t->LocalPosition(), Vector3(0), t->LocalRotation(), t->LocalScale()};
     JsonReadOptions opt;
     opt.error = [&](const std::string& m) { Error(where + ": transform: " + m + "."); };
     JsonFieldReader reader(desc, opt);

@@ -1,7 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/core/RoutineEntry.h"
+#include "engine/core/internal/RoutineEntry.h"
 
 namespace Engine {
 

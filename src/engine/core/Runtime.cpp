@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
-#include "engine/core/RoutineEntry.h"
+#include "engine/core/internal/RoutineEntry.h"
 #include "engine/core/Scene.h"
 
 namespace Engine {

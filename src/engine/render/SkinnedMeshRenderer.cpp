@@ -26,7 +26,7 @@ float SkinnedMeshRenderer::BaseHeight() const {
     return sharedMesh ? sharedMesh->GetBounds().Min().y : 0.0f;
 }
 
-// Keep in step with the vertex shader's Deform() (Shaders.cpp).
+// Keep in step with the vertex shader's Deform() (GlShaders.cpp).
 Vector3 SkinnedMeshRenderer::DeformPoint(const Vector3& p, const Vector3& n) const {
     const DeformParams& d = deform;
     Vector3 q = p;

@@ -8,7 +8,7 @@
 #include "engine/core/System.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
-#include "engine/storage/SaveFile.h"
+#include "engine/storage/internal/SaveFile.h"
 
 namespace Engine {
 

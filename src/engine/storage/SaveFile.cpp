@@ -1,6 +1,6 @@
-#include "engine/storage/SaveFile.h"
+#include "engine/storage/internal/SaveFile.h"
 
-#include "engine/assets/JsonFields.h"
+#include "engine/internal/JsonFields.h"
 
 namespace Engine {
 

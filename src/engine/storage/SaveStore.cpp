@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "engine/core/Immortal.h"
-#include "engine/assets/JsonFields.h"
+#include "engine/internal/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Shutdown.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
-#include "engine/storage/SaveFile.h"
+#include "engine/storage/internal/SaveFile.h"
 
 namespace Engine {
 

@@ -16,7 +16,7 @@
 #include "engine/core/System.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/TweenRecord.h"
+#include "engine/tween/internal/TweenRecord.h"
 
 namespace Engine {
 

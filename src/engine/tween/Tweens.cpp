@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/tween/JumpPlugin.h"
-#include "engine/tween/RotatePlugin.h"
-#include "engine/tween/ShakePlugin.h"
+#include "engine/tween/internal/JumpPlugin.h"
+#include "engine/tween/internal/RotatePlugin.h"
+#include "engine/tween/internal/ShakePlugin.h"
 #include "engine/tween/TweenManager.h"
-#include "engine/tween/ValuePlugin.h"
+#include "engine/tween/internal/ValuePlugin.h"
 
 namespace Engine {
 

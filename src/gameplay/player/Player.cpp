@@ -103,6 +103,12 @@ void Player::SubscribeLevelEvents(bool subscribe) {
         if (subscribe) LevelEventBus::Subscribe(type, listener);
         else LevelEventBus::Unsubscribe(type, listener);
     }
+    // The shop selected another skin: put it on at once.
+    using CoreTemplate::Scripts::Events::SkinEventBus;
+    using CoreTemplate::Scripts::Events::SkinEventType;
+    void (Player::*redress)() = &Player::ChangeSkin;
+    if (subscribe) SkinEventBus::Subscribe(SkinEventType::SkinSelected, L(this, redress));
+    else SkinEventBus::Unsubscribe(SkinEventType::SkinSelected, L(this, redress));
     _subscribed = subscribe;
 }
 

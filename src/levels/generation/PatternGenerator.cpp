@@ -1,6 +1,7 @@
 #include "levels/generation/PatternGenerator.h"
 
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "core/services/Log.h"
@@ -144,7 +145,26 @@ void PatternGenerator::Generate(const std::string& folder) {
         }
     }
     Clear();
+    ClampCounts();
     Layout();
+}
+
+void PatternGenerator::ClampCounts() {
+    // A generator lays out at most MaxItems objects: an authored count beyond that (a typo,
+    // 3000 x 3000) would build millions of objects and run out of memory. One error line, and
+    // the level loads with the count cut down.
+    auto clamp = [&](int& count, const char* field, int limit) {
+        if (count <= limit) return;
+        Engine::Log::Error("Generator \"" + Name() + "\": " + field + " " + std::to_string(count) + " is more than " +
+                           std::to_string(limit) + "; laid out with " + std::to_string(limit) + ".");
+        count = limit;
+    };
+    clamp(amount, "amount", MaxItems);
+    clamp(elementCount, "elementCount", MaxItems);
+    clamp(rows, "rows", MaxItems);
+    clamp(columns, "columns", MaxItems);
+    if (rows > 0 && columns > 0 && static_cast<int64_t>(rows) * columns > MaxItems)
+        clamp(columns, "rows x columns: columns", std::max(1, MaxItems / rows));
 }
 
 void PatternGenerator::Clear() {

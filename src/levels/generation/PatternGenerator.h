@@ -27,6 +27,8 @@ namespace Generation {
 
 class PatternGenerator : public Engine::Behaviour {
 public:
+    // The most objects one generator lays out.
+    static constexpr int MaxItems = 2000;
     // Authored, in declaration order.
     std::shared_ptr<const Engine::Template> itemTemplate;  // an edible template
     std::string sprite;               // icon path for compass markers ("Icons/Sushi/Maki"), optional
@@ -69,6 +71,7 @@ public:
     Engine::SplineFollower* TrainFollower() const { return _splineFollower.Get(); }
 
 private:
+    void ClampCounts();
     void Layout();
     void RectangleLayout();
     void RectangleStrokeLayout();

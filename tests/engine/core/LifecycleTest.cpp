@@ -1,3 +1,5 @@
+#include <cctype>
+
 #include "Recorder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -31,10 +33,8 @@ struct Scenario {
     Lines expected;
 };
 
-}  // namespace
-
-TEST_F(Lifecycle, CallbackOrderTable) {
-    std::vector<Scenario> table = {
+std::vector<Scenario> CallbackOrderScenarios() {
+    return {
         {"activation, first frames",
          [](Lifecycle& t, Journal&) {
              auto* g = t.Make("a");
@@ -135,21 +135,33 @@ TEST_F(Lifecycle, CallbackOrderTable) {
          },
          {"early.Awake", "early.OnEnable", "late.Awake", "late.OnEnable"}},
     };
-    bool first = true;
-    for (auto& sc : table) {
-        SCOPED_TRACE(sc.name);
-        j.Clear();
-        sc.run(*this, j);
-        // Physics steps depend on the time left over from earlier scenarios: only the first
-        // scenario, which starts from zero, checks them.
-        if (!first) std::erase_if(j.lines, [](auto& l) { return l.ends_with(".FixedUpdate"); });
-        first = false;
-        EXPECT_EQ(j.lines, sc.expected);
-        // Clean up between scenarios.
-        for (GameObject* g : Rt().Scenes().GetActiveScene()->RootObjects()) Object::Destroy(g);
-        Step(1, 0.001f);
-    }
 }
+
+// One row per scenario, each on a fresh engine: no time or objects carry over between rows.
+class CallbackOrder : public Lifecycle, public testing::WithParamInterface<Scenario> {};
+
+TEST_P(CallbackOrder, MatchesTheJournal) {
+    GetParam().run(*this, j);
+    EXPECT_EQ(j.lines, GetParam().expected);
+}
+
+std::string ScenarioName(const testing::TestParamInfo<Scenario>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param.name; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lifecycle, CallbackOrder, testing::ValuesIn(CallbackOrderScenarios()), ScenarioName);
+
+}  // namespace
 
 TEST_F(Lifecycle, FixedUpdateFollowsScaledTimeThroughAnAccumulator) {
     struct Case { float frame; int frames; float timeScale; int expectedSteps; };

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "CaptureModelToImage.h"
 #include "SafeFileName.h"
@@ -125,10 +126,12 @@ TEST_F(CaptureTest, HostileNamesStayInsideTheOutputFolder) {
 }
 
 TEST_F(CaptureTest, SameNamesShareOneFileAndNoEdiblesWriteNothing) {
-    auto* tool = Build({"Bowl", "Bowl"});
+    auto* tool = Build({"Bowl", "Bowl", "a/b", "a:b"});
     Run(tool);
-    EXPECT_EQ(tool->WrittenFiles().size(), 2u);
-    EXPECT_EQ(FilesIn(folder / "out"), 1u);
+    EXPECT_EQ(tool->WrittenFiles().size(), 4u);
+    EXPECT_EQ(FilesIn(folder / "out"), 2u);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"Bowl\" and \"Bowl\" both write")) << log.Dump();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"a/b\" and \"a:b\" both write")) << log.Dump();
     fs::remove_all(folder / "out");
     fs::create_directories(folder / "out");
     Engine::Object::DestroyImmediate(root);
@@ -136,6 +139,26 @@ TEST_F(CaptureTest, SameNamesShareOneFileAndNoEdiblesWriteNothing) {
     Run(empty);
     EXPECT_TRUE(empty->Finished());
     EXPECT_EQ(FilesIn(folder / "out"), 0u);
+}
+
+// Objects the scene left active would show in every picture: the tool switches all of them off
+// first and shows each alone for its frame.
+TEST_F(CaptureTest, ObjectsLeftActiveAreSwitchedOffBeforeTheFirstPicture) {
+    auto* tool = Build({"Maki", "Nigiri", "Bowl"});
+    std::vector<Engine::Ref<Engine::GameObject>> items;
+    for (int i = 0; i < root->transform()->ChildCount(); ++i) {
+        Engine::GameObject* item = root->transform()->GetChild(i)->gameObject();
+        item->SetActive(true);
+        items.emplace_back(item);
+    }
+    root->SetActive(true);
+    Step(1);  // Start ran: the first picture is being taken
+    int active = 0;
+    for (auto& item : items) active += item->activeSelf() ? 1 : 0;
+    EXPECT_EQ(active, 1);
+    Engine::Ref<Tools::CaptureModelToImage> ref(tool);
+    Rt().StepUntil([&] { return ref->Finished(); }, 50);
+    for (auto& item : items) EXPECT_FALSE(item->activeSelf());
 }
 
 TEST_F(CaptureTest, AFolderThatCannotBeWrittenStopsTheCaptureWithAnError) {

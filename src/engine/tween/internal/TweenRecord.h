@@ -11,7 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/TweenPlugin.h"
+#include "engine/tween/internal/TweenPlugin.h"
 
 namespace Engine::detail {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/core/Math.h"
-#include "engine/tween/TweenPlugin.h"
+#include "engine/tween/internal/TweenPlugin.h"
 
 namespace Engine::detail {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/tween/ShakeSettings.h"
-#include "engine/tween/TweenPlugin.h"
+#include "engine/tween/internal/TweenPlugin.h"
 
 namespace Engine::detail {
 
