@@ -10,6 +10,8 @@
 #include "gameplay/player/Player.h"
 #include "hud/boosters/MagnetButton.h"
 #include "levels/generation/InfiniteJump.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplineFollower.h"
 
 using namespace Gameplay;
 using Slurp::Test::GameplayTest;
@@ -175,4 +177,29 @@ TEST_F(EdibleTest, MovingObjectStopsHoppingAndLeavesItsHolderWhenCaught) {
     ASSERT_TRUE(StepUntilCaught(e));
     EXPECT_FALSE(jump->enabled());
     EXPECT_EQ(e->transform()->Parent(), nullptr);
+}
+
+// A hopping item on a still plate and a train car are swallowed: what moved them stops when
+// they are caught (left running, it put them back on their path every frame).
+TEST_F(EdibleTest, HoppingItemsAndTrainCarsReachTheMouth) {
+    for (bool train : {false, true}) {
+        SCOPED_TRACE(train ? "train car" : "hopping item");
+        Edible* e = MakeEdible(1, 1.0f, 0.0f, 0.9f);
+        Engine::Behaviour* mover = nullptr;
+        if (train) {
+            auto* spline = Make("Track")->AddComponent<Engine::Spline>();
+            spline->SetPoints({{-2, 0.5f, 0.9f}, {3, 0.5f, 0.9f}, {3, 0.5f, 4}, {-2, 0.5f, 4}}, true);
+            auto* follower = e->gameObject()->AddComponent<Engine::SplineFollower>();
+            follower->spline = spline;
+            follower->followSpeed = 1.5f;
+            follower->wrapMode = Engine::SplineWrapMode::Loop;
+            mover = follower;
+        } else {
+            mover = e->gameObject()->AddComponent<Generation::InfiniteJump>();
+        }
+        ASSERT_TRUE(StepUntilCaught(e, 240));
+        EXPECT_FALSE(mover->enabled());
+        Step(120);
+        EXPECT_FALSE(e->gameObject()->activeSelf()) << "never swallowed";
+    }
 }

@@ -79,10 +79,16 @@ std::string AttemptResult::ToJson() const {
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"displayLevel\":%d,\"result\":\"%s\",\"stars\":%d,\"coins\":%d,\"timeLeft\":%.2f,"
                   "\"frames\":%d,\"boostersUsed\":{\"Enlarge\":%d,\"Magnet\":%d,\"Compass\":%d,\"Freeze\":%d},"
-                  "\"slimeLevel\":%d,\"cameraY\":%.2f}",
+                  "\"slimeLevel\":%d,\"cameraY\":%.2f",
                   level, displayLevel, completed ? "completed" : "lost", stars, coins, timeLeft, frames, boostersUsed[0],
                   boostersUsed[1], boostersUsed[2], boostersUsed[3], slimeLevel, cameraY);
-    return line;
+    std::string out = line;
+    if (!openTargets.empty()) {
+        out += ",\"open\":[";
+        for (size_t i = 0; i < openTargets.size(); ++i) out += (i ? ",\"" : "\"") + openTargets[i] + "\"";
+        out += "]";
+    }
+    return out + "}";
 }
 
 BoosterPolicy ParseBoosterPolicy(const std::string& text, BoosterPolicy fallback) {
@@ -311,6 +317,8 @@ void AutoplayBot::Record(bool completed) {
     auto* spawner = Find(_scene.spawner);
     auto* timer = Find(_scene.timer);
     if (timer) r.timeLeft = std::max(0.0f, timer->TimeRemaining());
+    if (!completed)
+        if (auto* targets = Find(_scene.targets)) r.openTargets = targets->OpenTargetNames();
     if (completed && spawner) {
         auto* done = Find(_scene.complete);
         r.coins = done ? done->CoinsShown() : spawner->Coins();
@@ -412,13 +420,13 @@ void AutoplayBot::Steer() {
         return;
     }
     Engine::Vector3 at = player->transform()->Position();
-    const int retargetFrames = Casual() ? static_cast<int>(RetargetFrames / _skill) : RetargetFrames;
+    const int retargetFrames = Casual() ? static_cast<int>(RetargetFrames / (_skill * _skill)) : RetargetFrames;
     if (!_target || _frame >= _retargetFrame || _target->IsMovingToPlayer()) {
         _target = ChooseTarget(at);
         _retargetFrame = _frame + retargetFrames;
         if (Casual()) {
-            _aimError = (NextRandom() * 2.0f - 1.0f) * (1.0f - _skill) * 0.7f;  // up to 20 degrees at 0.5
-            if (NextRandom() < 0.25f * (1.0f - _skill)) _pauseUntil = _frame + static_cast<int>(20 * (1.0f - _skill));
+            _aimError = (NextRandom() * 2.0f - 1.0f) * (1.0f - _skill) * 1.2f;  // up to 34 degrees at 0.5
+            if (NextRandom() < 0.5f * (1.0f - _skill)) _pauseUntil = _frame + static_cast<int>(40 * (1.0f - _skill));
             if (_target) _aimPoint = _target->transform()->Position();
             _lookFrame = _frame;
         }
@@ -465,7 +473,7 @@ void AutoplayBot::Steer() {
     direction /= length;
     if (Casual()) {
         // The thumb turns the stick gradually: at most `turn` radians a frame.
-        const float turn = 0.02f + 0.3f * _skill * _skill;
+        const float turn = 0.02f + 0.2f * _skill * _skill;
         float held = std::atan2(_stick.y, _stick.x), wanted = std::atan2(direction.y, direction.x);
         float delta = std::remainder(wanted - held, 6.2831853f);
         if (_stick.x * _stick.x + _stick.y * _stick.y < 0.5f) {  // a fresh touch lands where it is meant

@@ -61,8 +61,10 @@ struct AttemptResult {
     std::array<int, 4> boostersUsed{};  // uses started, by booster type (Enlarge, Magnet, Compass, Freeze)
     int slimeLevel = 0;     // the slime's level at the end
     float cameraY = 0;      // the height the gameplay camera's offset settles at (its target at the end)
+    std::vector<std::string> openTargets;  // targets still wanted when a level was lost
     // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…,
-    //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…}
+    //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…} and,
+    //  when lost, "open":["Name",…]
     std::string ToJson() const;
 };
 

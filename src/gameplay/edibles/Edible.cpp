@@ -24,6 +24,8 @@ namespace {
 constexpr const char* PlayerTag = "Player";
 // Component name of the pattern generator's hopping animation on moving holders.
 constexpr const char* InfiniteJumpType = "InfiniteJump";
+constexpr const char* SplineFollowerType = "SplineFollower";
+constexpr const char* SplinePositionerType = "SplinePositioner";
 }  // namespace
 
 Edible::Edible(const Edible& other)
@@ -146,19 +148,25 @@ void Edible::Catch(Engine::Collider& other) {
     const Engine::Vector3 mouthDown = mouth ? -mouth->Up() : Engine::Vec3::Down;
     const Engine::Vector3 d = Engine::Vec3::Normalized(other.ClosestPointOnBounds(position) - mouthPosition);
     _horizontalEating = glm::dot(d, mouthDown) > 0.0f;
-    if (_moving) DetachFromMovingHolder();
+    DetachFromMovingHolder();
     _isMovingToPlayer = true;
     if (_collider) _collider->SetEnabled(false);
     FixStackItem();
 }
 
+// Whatever keeps moving the object (its hop, the train it rides) stops once it is caught, and
+// the object leaves its holder, keeping its place: left running, it put the object back on its
+// path every frame and the pull never brought it to the mouth (a hopping item on a still plate,
+// a train car).
 void Edible::DetachFromMovingHolder() {
+    bool mover = false;
     for (const auto& c : gameObject()->Components()) {
-        if (c->Type().name != InfiniteJumpType) continue;
+        const std::string& type = c->Type().name;
+        if (type != InfiniteJumpType && type != SplineFollowerType && type != SplinePositionerType) continue;
         if (auto* b = dynamic_cast<Engine::Behaviour*>(c.get())) b->SetEnabled(false);
-        transform()->SetParent(nullptr, true);
-        return;
+        mover = true;
     }
+    if (mover) transform()->SetParent(nullptr, true);
 }
 
 void Edible::PullStep() {

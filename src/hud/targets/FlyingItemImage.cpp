@@ -36,7 +36,10 @@ void FlyingItemImage::Activate(const Engine::Vector3& screenPosition, Target* ta
     t->SetPosition(Engine::Vector3(from.x, from.y, 0.0f));
     t->SetLocalScale(Engine::Vector3(1.0f));
     Engine::Image* shown = image ? image.Get() : GetComponent<Engine::Image>();
-    if (shown) shown->SetSprite(target->Sprite());
+    if (shown) {
+        shown->SetSprite(target->Sprite());
+        shown->SetAlpha(1.0f);
+    }
 
     // Each icon bows to its own side and height (screen pixels, scaled with the canvas).
     const float unit = canvas->LocalScale().x > 0.0f ? canvas->LocalScale().x : 1.0f;
@@ -57,6 +60,10 @@ void FlyingItemImage::Activate(const Engine::Vector3& screenPosition, Target* ta
                            tr->SetPosition(Engine::Vector3(at.x, at.y, 0.0f));
                            const float s = 1.0f + (shrinkTo - 1.0f) * p * p;
                            tr->SetLocalScale(Engine::Vector3(s, s, 1.0f));
+                           // The last stretch fades it into the card, so icons arriving
+                           // together do not stack up over the count.
+                           if (Engine::Image* img = self->image ? self->image.Get() : self->GetComponent<Engine::Image>())
+                               img->SetAlpha(p < 0.75f ? 1.0f : 1.0f - 0.8f * (p - 0.75f) / 0.25f);
                        },
                        1.0f, FlightSeconds)
         .SetEase(Engine::Ease::InOutSine)
