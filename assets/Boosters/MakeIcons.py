@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Writes the booster pictures of this folder (Icons/Enlarge.png, Magnet, Compass, Freeze), the
-# ring the buttons' timers drain (Ring.png), the padlock (Lock.png) and the compass marker's
-# pointer (Pointer.png). Shapes are signed distance functions, anti-aliased over one pixel.
+# ring the buttons' timers drain (Ring.png), the padlock (Lock.png), the compass marker's
+# pointer (Pointer.png) and the free offer's arrow (Arrow.png). Shapes are signed distance
+# functions, anti-aliased over one pixel.
 # Standard library only: run it from this folder to remake them.
 import math, os, struct, zlib
 
@@ -192,6 +193,15 @@ def lock():
             (hole, hexc("#6B3A18"))]
 
 
+def arrow():
+    # The free offer's arrow, pointing down at the button.
+    c = SIZE / 2
+    head = polygon([(c, c + 84), (c - 70, c + 8), (c + 70, c + 8)])
+    shaft = box(c, c - 36, 30, 52, 12)
+    body = union(grow(head, 6), shaft)
+    return [(grow(body, OUT), INK), (body, hexc("#FFD23F")), (box(c - 12, c - 40, 8, 38, 6), hexc("#FFF2A8"))]
+
+
 def pointer():
     # A round badge with a tip pointing right (angle 0); the target's icon sits in the round.
     c = SIZE / 2
@@ -205,5 +215,5 @@ if __name__ == "__main__":
     os.makedirs("Icons", exist_ok=True)
     for name, build in (("Enlarge", enlarge), ("Magnet", magnet), ("Compass", compass), ("Freeze", freeze)):
         write_png("Icons/%s.png" % name, render(build()))
-    for name, build in (("Ring", ring), ("Lock", lock), ("Pointer", pointer)):
+    for name, build in (("Ring", ring), ("Lock", lock), ("Pointer", pointer), ("Arrow", arrow)):
         write_png("%s.png" % name, render(build()))

@@ -85,6 +85,8 @@ TEST_F(BoosterAttemptTest, FreeOfferPaidUseAndBuyingAtTheMagnetLevel) {
     ASSERT_TRUE(IsOpen(buy));
     const float magnetLeft = magnet->TimerRemaining();
     EXPECT_EQ(buy->coinsText->Text(), "500");
+    StepSeconds(0.5f);
+    EXPECT_GT(buy->popup->Alpha(), 0.99f) << "the pop-in plays while the level is paused";
     const float timeAtPause = Timer()->TimeRemaining();
     StepSeconds(1.0f);
     EXPECT_FLOAT_EQ(Timer()->TimeRemaining(), timeAtPause);

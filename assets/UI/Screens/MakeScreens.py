@@ -317,12 +317,11 @@ def simple_panel(kind, children=(), active=False, group_alpha=0):
 
 
 def arrow_panel():
-    arrow = node("Arrow", rect((120, 160)), {"type": "Pulse", "scale": 1.15, "period": 0.45},
-                 children=[node("Shaft", rect((50, 100), (0, 30)), shape(C["gold"], 20)),
-                           node("Head", rect((110, 110), (0, -30)), shape(C["gold"], 20))])
-    arrow["children"][1]["transform"] = {"rotation": [0, 0, 45]}
+    # The free booster offer's arrow (its picture comes with the boosters' pictures).
+    arrow = node("Arrow", rect((130, 130)), {"type": "Image", "sprite": "Boosters/Arrow", "color": "#FFFFFF", "raycastTarget": False},
+                 {"type": "Pulse", "scale": 1.15, "period": 0.45})
     n = simple_panel("ArrowPanel", [arrow])
-    n["components"][0] = rect((120, 160))
+    n["components"][0] = rect((130, 130))
     n["components"][1]["blocksRaycasts"] = False
     return n
 

@@ -18,7 +18,6 @@ public:
     float volume = 1.0f;                      // times the sound volume
 
     ButtonSound() = default;
-    ButtonSound(const ButtonSound& o) : Behaviour(o), IPointerClickHandler(), clip(o.clip), volume(o.volume) {}
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnPointerClick(Engine::PointerEventData& e) override;
 

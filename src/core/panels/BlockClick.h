@@ -12,7 +12,6 @@ class BlockClick : public Engine::Behaviour,
                    public Engine::IPointerUpHandler {
 public:
     BlockClick() = default;
-    BlockClick(const BlockClick& o) : Engine::Behaviour(o) {}
     void OnPointerClick(Engine::PointerEventData& e) override { e.Use(); }
     void OnPointerDown(Engine::PointerEventData& e) override { e.Use(); }
     void OnPointerUp(Engine::PointerEventData& e) override { e.Use(); }

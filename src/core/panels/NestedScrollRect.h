@@ -2,6 +2,7 @@
 // A scroll view inside another: a drag that starts mostly along the direction this view does
 // not scroll is handed to the enclosing views (a horizontal strip inside a vertical list), any
 // other drag scrolls this view. An exactly diagonal start is never handed on.
+#include "engine/core/Transient.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace CoreTemplate::Scripts::UI::Panels {
@@ -9,7 +10,6 @@ namespace CoreTemplate::Scripts::UI::Panels {
 class NestedScrollRect : public Engine::ScrollRect {
 public:
     NestedScrollRect() = default;
-    NestedScrollRect(const NestedScrollRect& o) : Engine::ScrollRect(o) {}
 
     void OnInitializePotentialDrag(Engine::PointerEventData& e) override;
     void OnBeginDrag(Engine::PointerEventData& e) override;
@@ -23,7 +23,7 @@ private:
     template <class H>
     void DoForParents(Engine::PointerEventData& e, void (H::*fn)(Engine::PointerEventData&));
 
-    bool _routeToParent = false;
+    Engine::Transient<bool> _routeToParent;
 };
 
 }  // namespace CoreTemplate::Scripts::UI::Panels

@@ -25,7 +25,6 @@ public:
 
 protected:
     Singleton() = default;
-    Singleton(const Singleton& other) : Engine::Behaviour(other), PersistAcrossScenes(other.PersistAcrossScenes) {}
 
     // When true the instance's scene object is moved to the scene that survives scene loads.
     // Set it before running the base creation step.

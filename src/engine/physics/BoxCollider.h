@@ -7,7 +7,6 @@ namespace Engine {
 class BoxCollider : public Collider {
 public:
     BoxCollider() = default;
-    BoxCollider(const BoxCollider& o) : Collider(o), size(o.size) {}
 
     const Vector3& Size() const { return size; }
     // Negative components are taken as their absolute values.

@@ -9,8 +9,6 @@ namespace Engine {
 class CapsuleCollider : public Collider {
 public:
     CapsuleCollider() = default;
-    CapsuleCollider(const CapsuleCollider& o)
-        : Collider(o), radius(o.radius), height(o.height), direction(o.direction) {}
 
     float Radius() const { return radius; }
     void SetRadius(float r);

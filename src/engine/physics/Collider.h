@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/physics/Bounds.h"
 
 namespace Engine {
@@ -60,7 +61,6 @@ public:
 
 protected:
     Collider() = default;
-    Collider(const Collider& o) : Behaviour(o), isTrigger(o.isTrigger), center(o.center) {}
     virtual Engine::Bounds ComputeBounds() const = 0;
     // The shape's centre in local units.
     virtual Vector3 ShapeOffset() const { return center; }
@@ -71,7 +71,7 @@ protected:
     Vector3 center{0.0f};  // local units, relative to the object's origin
 
 private:
-    PhysicsDetail::ColRec* _record = nullptr;
+    Transient<PhysicsDetail::ColRec*> _record;  // the physics world's record while registered
 };
 
 }  // namespace Engine

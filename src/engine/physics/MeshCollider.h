@@ -17,9 +17,6 @@ class Mesh;
 class MeshCollider : public Collider {
 public:
     MeshCollider() = default;
-    MeshCollider(const MeshCollider& o)
-        : Collider(o), convex(o.convex), sharedMesh(o.sharedMesh), _vertices(o._vertices), _indices(o._indices),
-          _localBounds(o._localBounds), _boundsSet(o._boundsSet) {}
 
     bool Convex() const { return convex; }
     void SetConvex(bool value);

@@ -8,9 +8,6 @@ namespace Engine {
 
 SLURP_COMPONENT(Rigidbody, "Rigidbody");
 
-Rigidbody::Rigidbody(const Rigidbody& o)
-    : Component(o), mass(o.mass), drag(o.drag), angularDrag(o.angularDrag), useGravity(o.useGravity),
-      isKinematic(o.isKinematic), constraints(o.constraints) {}
 
 void Rigidbody::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);

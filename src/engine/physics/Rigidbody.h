@@ -17,6 +17,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transient.h"
 
 namespace Engine {
 
@@ -46,7 +47,6 @@ public:
     static constexpr int ExecutionOrder = -20000;
 
     Rigidbody() = default;
-    Rigidbody(const Rigidbody& o);
 
     float Mass() const { return mass; }
     void SetMass(float kg);  // values <= 0 are refused with an error
@@ -110,9 +110,9 @@ private:
     bool isKinematic = false;
     int constraints = RigidbodyConstraints::None;
 
-    Vector3 _pendingVelocity{0.0f};
-    Vector3 _pendingAngular{0.0f};
-    PhysicsDetail::BodyRec* _record = nullptr;
+    Transient<Vector3> _pendingVelocity;  // set before the body is registered
+    Transient<Vector3> _pendingAngular;
+    Transient<PhysicsDetail::BodyRec*> _record;  // the physics world's record while registered
 };
 
 }  // namespace Engine

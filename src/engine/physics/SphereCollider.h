@@ -8,7 +8,6 @@ namespace Engine {
 class SphereCollider : public Collider {
 public:
     SphereCollider() = default;
-    SphereCollider(const SphereCollider& o) : Collider(o), radius(o.radius) {}
 
     float Radius() const { return radius; }
     // Negative values are refused with an error.

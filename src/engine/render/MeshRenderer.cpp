@@ -6,8 +6,9 @@
 namespace Engine {
 
 const Mesh* MeshRenderer::DrawMesh() const {
-    if (!_filter) _filter = gameObject()->GetComponent<MeshFilter>();
-    return _filter ? _filter->GetMesh() : nullptr;
+    Ref<MeshFilter>& filter = _filter;
+    if (!filter) filter = gameObject()->GetComponent<MeshFilter>();
+    return filter ? filter->GetMesh() : nullptr;
 }
 
 Bounds MeshRenderer::Bounds() const {

@@ -2,6 +2,7 @@
 // Draws the mesh of the MeshFilter on its object with its material. Renderers that share a mesh
 // and a material (or instances of one material) draw together in one instanced call.
 #include "engine/core/Object.h"
+#include "engine/core/Transient.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
@@ -10,16 +11,15 @@ namespace Engine {
 class MeshRenderer : public Renderer {
 public:
     MeshRenderer() = default;
-    MeshRenderer(const MeshRenderer& other) : Renderer(other) {}
 
     const Mesh* DrawMesh() const override;
     Engine::Bounds Bounds() const override;
 
 private:
-    mutable Ref<MeshFilter> _filter;
-    mutable uint32_t _boundsVersion = 0, _boundsMeshVersion = 0;
-    mutable const Mesh* _boundsMesh = nullptr;
-    mutable Engine::Bounds _bounds;
+    mutable Transient<Ref<MeshFilter>> _filter;
+    mutable Transient<uint32_t> _boundsVersion, _boundsMeshVersion;
+    mutable Transient<const Mesh*> _boundsMesh;
+    mutable Transient<Engine::Bounds> _bounds;
 };
 
 }  // namespace Engine

@@ -22,8 +22,6 @@ struct DeformParams {
 class SkinnedMeshRenderer : public Renderer {
 public:
     SkinnedMeshRenderer() = default;
-    SkinnedMeshRenderer(const SkinnedMeshRenderer& other)
-        : Renderer(other), sharedMesh(other.sharedMesh), deform(other.deform) {}
 
     std::shared_ptr<Mesh> sharedMesh;  // authored "mesh"
     DeformParams deform;               // authored fields squash, stretch, ...

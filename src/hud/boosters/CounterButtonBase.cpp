@@ -13,6 +13,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/storage/SaveStore.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/RectTransform.h"
 #include "gameplay/haptics/Haptics.h"
 #include "hud/offers/BuyBonusPanel.h"
 #include "hud/timer/TimerPanel.h"
@@ -56,6 +57,7 @@ void CounterButtonBase::Awake() {
     LevelEventBus::Subscribe(LevelEventType::BoostersChanged, Listener(this, &CounterButtonBase::BoostersChanged));
     LevelEventBus::Subscribe(LevelEventType::PauseStarted, Listener(this, &CounterButtonBase::Pause));
     LevelEventBus::Subscribe(LevelEventType::PauseFinished, Listener(this, &CounterButtonBase::UnPause));
+    LevelEventBus::Subscribe(LevelEventType::TargetsCompleted, Listener(this, &CounterButtonBase::TargetsCompleted));
     _subscribed = true;
 }
 
@@ -64,6 +66,7 @@ void CounterButtonBase::OnDestroy() {
     LevelEventBus::Unsubscribe(LevelEventType::BoostersChanged, Listener(this, &CounterButtonBase::BoostersChanged));
     LevelEventBus::Unsubscribe(LevelEventType::PauseStarted, Listener(this, &CounterButtonBase::Pause));
     LevelEventBus::Unsubscribe(LevelEventType::PauseFinished, Listener(this, &CounterButtonBase::UnPause));
+    LevelEventBus::Unsubscribe(LevelEventType::TargetsCompleted, Listener(this, &CounterButtonBase::TargetsCompleted));
     _subscribed = false;
 }
 
@@ -141,7 +144,13 @@ void CounterButtonBase::ShowArrow() {
     Panels::ArrowPanel* arrow = _arrow.value.Get();
     if (!arrow) return;
     arrow->transform()->SetParent(transform(), false);
-    arrow->transform()->SetLocalPosition(Engine::Vector3(0.0f, ArrowHeight, 0.0f));
+    // A rectangle places itself from its anchors: centre it on the button, then lift it.
+    if (auto* rt = arrow->GetComponent<Engine::RectTransform>()) {
+        rt->SetAnchors(Engine::Vector2(0.5f), Engine::Vector2(0.5f));
+        rt->SetAnchoredPosition(Engine::Vector2(0.0f, ArrowHeight));
+    } else {
+        arrow->transform()->SetLocalPosition(Engine::Vector3(0.0f, ArrowHeight, 0.0f));
+    }
     arrow->Open();
 }
 
@@ -234,6 +243,14 @@ void CounterButtonBase::UnPause() {
     _paused = false;
     if (_wasActive) _timerIsActive = true;
     _wasActive = false;
+}
+
+void CounterButtonBase::TargetsCompleted() {
+    if (!_timerIsActive && !_wasActive) return;
+    _wasActive = false;
+    SetActive(fillBg, false);
+    OnFinishTimer();
+    ResetTimer();
 }
 
 void CounterButtonBase::BoostersChanged() {

@@ -9,7 +9,8 @@
 // Where the plain rules would misbehave the button is stricter: a press on the free offer
 // always takes the free use (even with no stock), presses are ignored while locked or paused,
 // the stock never drops below 0, and pauses pair up (a second pause keeps the first one's
-// saved state; a resume clears it).
+// saved state; a resume clears it). A use still running when the targets are completed ends
+// there and then.
 #include <memory>
 #include <string>
 
@@ -63,6 +64,9 @@ public:
     void BoostersChanged();
     void Pause();
     void UnPause();
+    // The level is won: a running use ends now (the strip closes and would leave, say, the
+    // frost of a Freeze over the celebration).
+    void TargetsCompleted();
 
     void ActivateTimer();
     void ResetTimer();

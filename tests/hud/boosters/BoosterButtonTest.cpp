@@ -73,7 +73,9 @@ protected:
         timer = Make("TimerPanel", canvas->transform())->AddComponent<UI::TimerPanel>();
         timer->Setup(60, false);
         overlay = Make("OverlayPanel", canvas->transform())->AddComponent<Panels::OverlayPanel>();
-        arrow = Make("ArrowPanel", canvas->transform())->AddComponent<Panels::ArrowPanel>();
+        auto* arrowObject = Make("ArrowPanel", canvas->transform());
+        arrowObject->AddComponent<Engine::RectTransform>();
+        arrow = arrowObject->AddComponent<Panels::ArrowPanel>();
         for (auto* p : std::vector<CoreTemplate::Scripts::UI::Core::Panels::Panel*>{overlay, arrow}) p->gameObject()->SetActive(false);
         buy = MakeBuyPanel(canvas->transform());
         strip = Make("Strip", canvas->transform());
@@ -171,7 +173,7 @@ TEST_F(BoosterButtonTest, LockedBelowTheRequiredLevelFreeAtItCounterAbove) {
             // The arrow sits above the button, the dim just below it among its siblings.
             EXPECT_TRUE(arrow->IsOpen());
             EXPECT_EQ(arrow->transform()->Parent(), b->transform());
-            EXPECT_FLOAT_EQ(arrow->transform()->LocalPosition().y, UI::CounterButtonBase::ArrowHeight);
+            EXPECT_FLOAT_EQ(arrow->GetComponent<Engine::RectTransform>()->AnchoredPosition().y, UI::CounterButtonBase::ArrowHeight);
             EXPECT_TRUE(overlay->IsOpen());
             EXPECT_EQ(overlay->transform()->Parent(), strip->transform());
             EXPECT_EQ(overlay->transform()->GetSiblingIndex() + 1, b->transform()->GetSiblingIndex());
@@ -264,6 +266,20 @@ TEST_F(BoosterButtonTest, AUseKeepsItsTimeOverPausesThatPairUp) {
     Step(60);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "start"), 1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "finish"), 1);
+}
+
+TEST_F(BoosterButtonTest, AUseStillRunningWhenTheTargetsAreDoneEndsThere) {
+    SaveStock("Freeze", 1);
+    TestButton* b = MakeButton(Booster(Data::BoosterType::Freeze, 3), 6);
+    TestButton* idle = MakeButton(Booster(Data::BoosterType::Enlarge, 3), 6);
+    Press(b);
+    Step(60);
+    LevelEventBus::Publish(LevelEventType::TargetsCompleted);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start", "finish"})) << "one finish, and none from the idle button";
+    EXPECT_FALSE(b->TimerIsActive());
+    EXPECT_FALSE(idle->TimerIsActive());
+    Step(11 * 60);
+    EXPECT_EQ(journal.size(), 2u);
 }
 
 TEST_F(BoosterButtonTest, TheBuyPopupPausesOnceChargesOnceAndShowsTheBalance) {
