@@ -35,6 +35,11 @@ bool Input::GetMouseButton(int button) { const InputSystem* s = Sys(); return s 
 bool Input::GetMouseButtonDown(int button) { const InputSystem* s = Sys(); return s && s->MouseDown(button); }
 bool Input::GetMouseButtonUp(int button) { const InputSystem* s = Sys(); return s && s->MouseUp(button); }
 
+Vector2 Input::GamepadStick() {
+    InputSystem* s = InputSystem::Current();
+    return s ? s->GamepadStick() : Vector2(0.0f);
+}
+
 Vector2 Input::MousePosition() {
     const InputSystem* s = Sys();
     return s ? s->MousePosition() : Vector2(0.0f);

@@ -1,8 +1,11 @@
 // SDL events turned into engine input events (InputSystem::ProcessSdlEvent).
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputSystem.h"
 
@@ -69,6 +72,32 @@ void QueueKey(InputSystem& s, Kind kind, const SDL_KeyboardEvent& k) {
     std::string name = KeyName(k.keysym.sym);
     if (!name.empty()) s.Enqueue({kind, 0, {}, std::move(name)});
 }
+// The controller buttons the game knows, as the keys that do the same.
+const char* ButtonKey(uint8_t button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "return";  // presses the focused main button
+    case SDL_CONTROLLER_BUTTON_B: return "escape";
+    case SDL_CONTROLLER_BUTTON_START: return "escape";  // pause
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "right";
+    default: return nullptr;
+    }
+}
+
+// The left stick of the controller that moved it last; a round dead zone of 20%.
+void ReadStick(InputSystem& s, SDL_JoystickID which) {
+    SDL_GameController* pad = SDL_GameControllerFromInstanceID(which);
+    if (!pad) return;
+    Vector2 v(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
+              -SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f);
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    constexpr float deadZone = 0.2f;
+    if (length <= deadZone) v = Vector2(0.0f);
+    else v = v * (std::min(1.0f, (length - deadZone) / (1.0f - deadZone)) / length);
+    s.SetGamepadStick(v);
+}
 }  // namespace
 
 void InputSystem::ProcessSdlEvent(const void* sdlEvent) {
@@ -89,6 +118,27 @@ void InputSystem::ProcessSdlEvent(const void* sdlEvent) {
     case SDL_KEYUP: QueueKey(*s, Kind::KeyUp, e.key); break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s->ReleaseAll();
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+            Log::Info(std::string("Game controller connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) {
+            SDL_GameControllerClose(pad);
+            Log::Info("Game controller disconnected");
+        }
+        // Whatever it held goes: no release will come from it.
+        s->SetGamepadStick(Vector2(0.0f));
+        s->ReleaseAll();
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (const char* key = ButtonKey(e.cbutton.button))
+            s->Enqueue({e.type == SDL_CONTROLLERBUTTONDOWN ? Kind::KeyDown : Kind::KeyUp, 0, {}, key});
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) ReadStick(*s, e.caxis.which);
         break;
     default: break;
     }

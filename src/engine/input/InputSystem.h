@@ -55,6 +55,9 @@ public:
     bool MouseDown(int button) const;
     bool MouseUp(int button) const;
     Vector2 MousePosition() const { return _mousePosition; }
+    // A game controller's left stick, -1..1 each way (y up), 0 without one.
+    Vector2 GamepadStick() const { return _gamepadStick; }
+    void SetGamepadStick(const Vector2& v) { _gamepadStick = v; }
 
     // Forgets every held finger, key and button (focus loss: the release may never arrive).
     // Held fingers are Canceled in the next frame; held keys and buttons report "up" then.
@@ -93,6 +96,7 @@ private:
     bool _mouseDown[3] = {false, false, false};
     bool _mouseUp[3] = {false, false, false};
     Vector2 _mousePosition;
+    Vector2 _gamepadStick;
 };
 
 }  // namespace Engine

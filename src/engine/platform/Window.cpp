@@ -9,6 +9,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     uint32_t id = 0;
     int swapInterval = -2;
+    bool pads = false;  // the game controller subsystem was started for this window
 };
 
 namespace {
@@ -29,6 +30,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
         error = std::string("cannot start video: ") + SDL_GetError();
         return nullptr;
     }
+    // Game controllers are optional: without the subsystem the game plays by touch and keys.
+    const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!pads) SDL_ClearError();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -39,6 +43,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     SDL_Window* w = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
     if (!w) {
         error = std::string("cannot open a window: ") + SDL_GetError();
+        if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
@@ -48,6 +53,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
         error = std::string(s.gles ? "cannot create a GLES 3.0 context: " : "cannot create an OpenGL 3.3 or GLES 3.0 context: ") +
                 SDL_GetError();
         SDL_DestroyWindow(w);
+        if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
@@ -57,6 +63,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     win->_impl->window = w;
     win->_impl->context = ctx;
     win->_impl->id = SDL_GetWindowID(w);
+    win->_impl->pads = pads;
     return win;
 }
 
@@ -64,6 +71,7 @@ Window::~Window() {
     if (!_impl) return;
     SDL_GL_DeleteContext(_impl->context);
     SDL_DestroyWindow(_impl->window);
+    if (_impl->pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

@@ -68,6 +68,8 @@ Engine::Vector2 MyDynamicJoystick::KeyboardDirection() {
     if (Input::GetKey("right") || Input::GetKey("d")) d.x += 1.0f;
     if (Input::GetKey("down") || Input::GetKey("s")) d.y -= 1.0f;
     if (Input::GetKey("up") || Input::GetKey("w")) d.y += 1.0f;
+    // A game controller's stick steers by how far it is pushed.
+    if (d == Engine::Vector2(0.0f)) d = Input::GamepadStick();
     return d;
 }
 
