@@ -18,7 +18,9 @@ bool ToUnsigned(const char* s, uint32_t& out) {
     auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
     return ec == std::errc() && *p == '\0' && p != s;
 }
-constexpr const char* SimulatedEventNames = "quit, close, terminate, exit, fatal";
+constexpr const char* SimulatedEventNames =
+    "quit, close, terminate, exit, fatal, focuslost, focusgained, minimize, restore, hide, show, background, "
+    "foreground, lowmemory";
 
 bool ParseSimulated(const char* text, std::vector<AppOptions::SimulatedEvent>& out) {
     if (!text || !*text) return false;
@@ -31,7 +33,9 @@ bool ParseSimulated(const char* text, std::vector<AppOptions::SimulatedEvent>& o
         AppOptions::SimulatedEvent e;
         if (at == std::string::npos || !ToInt(item.c_str() + at + 1, e.frame) || e.frame < 0) return false;
         e.name = item.substr(0, at);
-        if (e.name != "quit" && e.name != "close" && e.name != "terminate" && e.name != "exit" && e.name != "fatal") return false;
+        if (e.name.empty() || e.name.find(',') != std::string::npos ||
+            (", " + std::string(SimulatedEventNames) + ",").find(", " + e.name + ",") == std::string::npos)
+            return false;
         out.push_back(e);
         if (end == std::string::npos) break;
         start = end + 1;
@@ -48,6 +52,7 @@ AppOptions ParseOptions(int argc, char** argv) {
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--notch") o.notch = true;
+        else if (a == "--gles") o.gles = true;
         else if (a == "--debug") o.debug = true;
         else if (a == "--demo") {
             o.demoRequested = true;
@@ -117,7 +122,7 @@ AppOptions ParseOptions(int argc, char** argv) {
 std::string Usage() {
     return "usage: slurp [--headless] [--demo [NAME [ARG]]] [--screenshot FILE.png] [--frames N]\n"
            "             [--autoplay] [--attempts K] [--level N] [--boosters off|free|all]\n"
-           "             [--data-dir DIR] [--seed S] [--skill S] [--size WxH] [--notch] [--debug]\n"
+           "             [--data-dir DIR] [--seed S] [--skill S] [--size WxH] [--notch] [--gles] [--debug]\n"
            "             [--simulate EVENT@FRAME[,...]]\n";
 }
 

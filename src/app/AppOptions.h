@@ -23,11 +23,13 @@ struct AppOptions {
     bool seedGiven = false;
     float skill = 1.0f;           // --skill S (0 < S <= 1): the bot's steering, 1 = direct and instant
     int width = 540, height = 960;  // --size WxH of the window
+    bool gles = false;            // --gles: draw on an OpenGL ES 3.0 context, the phone's GL
     bool notch = false;           // --notch: simulate a phone's safe area on the desktop
     bool debug = false;           // --debug: the debug screen and keys in a shipped (Release) build
     // --simulate EVENT@FRAME[,EVENT@FRAME...]: system events pushed at those frames, for tests:
     // quit (the game quits), close (the window's close button), terminate (the platform ends
-    // the app), exit (exit() mid-frame), fatal (an error nobody catches).
+    // the app), exit (exit() mid-frame), fatal (an error nobody catches); and the interruptions
+    // focuslost/focusgained, minimize/restore, hide/show, background/foreground, lowmemory.
     struct SimulatedEvent {
         std::string name;
         int frame = 0;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/AssetsLocation.h"
 #include "app/Demos.h"
 #include "app/bot/AutoplayBot.h"
 #include "app/bot/BotRunner.h"
@@ -18,22 +19,12 @@
 
 namespace Slurp::App {
 
-namespace {
-std::string FindAssets() {
-    if (const char* env = std::getenv("SLURP_ASSETS")) return env;
-#ifdef SLURP_ASSETS_DIR
-    if (std::filesystem::is_directory(SLURP_ASSETS_DIR)) return SLURP_ASSETS_DIR;
-#endif
-    return "assets";
-}
-}  // namespace
-
 Engine::RuntimeSettings SettingsFrom(const AppOptions& o, bool headless) {
     Engine::RuntimeSettings s;
     s.headless = headless;
     s.dataPath = o.dataDir;
     if (o.debug) s.debugBuild = true;
-    s.assetsPath = FindAssets();
+    s.assetsPath = FindAssets().found;
     s.seed = o.seedGiven ? o.seed
                          : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     return s;

@@ -81,7 +81,8 @@ Engine::Runtime& Session::Start(const Engine::RuntimeSettings& settings) {
 Engine::Runtime* Session::Current() { return State().runtime.get(); }
 
 void Session::Flush() {
-    if (!State().runtime) return;
+    // The session's engine, or one a test made for itself.
+    if (!State().runtime && !Engine::Runtime::Current()) return;
     if (ServiceLocator::IsRegistered<NewSaveManager>()) ServiceLocator::GetService<NewSaveManager>().FlushPending();
     Engine::PreferenceStore::Save();
     Engine::SaveStore::Flush();

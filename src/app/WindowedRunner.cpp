@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/Interruptions.h"
 #include "app/Runners.h"
 #include "app/Session.h"
 #include "app/SimulatedEvents.h"
@@ -34,13 +35,6 @@ void UpdateScreen(Engine::Window& window, bool notch) {
         float top = 0.035f * static_cast<float>(h), bottom = 0.02f * static_cast<float>(h);
         Engine::Screen::SetSafeArea({0.0f, bottom, static_cast<float>(w), static_cast<float>(h) - top - bottom});
     }
-}
-
-void ApplyFocus(Engine::Runtime& rt, bool focused) {
-    rt.SetFocused(focused);
-    rt.SetPaused(!focused);
-    if (!focused)
-        if (auto* input = Engine::InputSystem::Current()) input->ReleaseAll();
 }
 
 bool WriteScreenshot(const std::string& path) {
@@ -76,6 +70,7 @@ int RunWindowed(const AppOptions& options) {
     Engine::WindowSettings ws;
     ws.width = options.width;
     ws.height = options.height;
+    ws.gles = options.gles;
     // A screenshot run needs no visible window.
     ws.hidden = !options.screenshot.empty();
     std::string error;
@@ -117,8 +112,12 @@ int RunWindowed(const AppOptions& options) {
         Engine::WindowEvents ev = window->PumpEvents(&Engine::InputSystem::ProcessSdlEvent);
         if (ev.quit) Engine::Application::Quit();
         if (Engine::Application::QuitRequested()) break;
-        if (ev.focusChanged) ApplyFocus(rt, ev.focused);
-        if (ev.minimizedChanged) minimized = ev.minimized;
+        Interruptions& interruptions = Interruptions::For(rt);
+        if (ev.focusChanged) interruptions.Set(Interruption::FocusLost, !ev.focused);
+        if (ev.minimizedChanged) interruptions.Set(Interruption::Minimized, minimized = ev.minimized);
+        if (ev.hiddenChanged) interruptions.Set(Interruption::Hidden, ev.hidden);
+        if (ev.backgroundChanged) interruptions.Set(Interruption::Background, ev.background);
+        if (ev.lowMemory) interruptions.LowMemory();
         if (ev.resized) UpdateScreen(*window, options.notch);
         if (minimized) {
             // Nothing to show: no frames, little CPU. Game time does not jump on restore.

@@ -1,6 +1,7 @@
 #include "screens/GamePanel.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "gameplay/LevelLink.h"
 #include "hud/targets/TargetPanel.h"
@@ -61,6 +62,15 @@ bool GamePanel::MovedByKeys() {
 
 void GamePanel::OnDestroy() {
     if (settingsButton) settingsButton->onClick.RemoveListener(this, &GamePanel::OpenSettings);
+}
+
+void GamePanel::OnApplicationPause(bool paused) {
+    if (!paused || !IsOpen() || !PlayGoesOn()) return;
+    // Already stopped by a pop-up of its own (the pause itself, a booster offer): that one shows on return.
+    if (Engine::Time::TimeScale() <= 0.0f) return;
+    auto* settings = Screens().GetPanel<CoreTemplate::Scripts::UI::Panels::SettingsPanel>();
+    if (settings && settings->IsOpen()) return;
+    OpenSettings();
 }
 
 // A finger already resting or moving when the screen opened does not count.

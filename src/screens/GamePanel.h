@@ -21,6 +21,9 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+    // The app leaves the player's hands (focus lost, minimised, sent to the background): a
+    // level in play pauses as the pause button pauses it, and shows that screen on return.
+    void OnApplicationPause(bool paused) override;
 
     // Pauses the level (PauseStarted), opens the settings screen titled "Pause" and resumes
     // (PauseFinished) once, when it next closes.

@@ -138,7 +138,7 @@ namespace {
 // its shown number left behind.
 TEST_F(ShutdownTest, AKillAtAnyMomentLeavesACompletionWholeOrAbsent) {
     std::mt19937 rng(777);
-    std::uniform_int_distribution<int> delayMs(300, 2500);
+    std::uniform_int_distribution<int> delayMs(0, 1500);
     int checked = 0;
     for (int batch = 0; batch < 3; ++batch) {
         std::vector<std::unique_ptr<Child>> children;
@@ -150,9 +150,11 @@ TEST_F(ShutdownTest, AKillAtAnyMomentLeavesACompletionWholeOrAbsent) {
                                                        false));
             delays.push_back(delayMs(rng));
         }
-        auto start = Slurp::Test::Clock::now();
+        // Each is killed at a random moment after its first completion (a slow machine or a
+        // sanitizer build takes longer to get there).
         for (size_t i = 0; i < children.size(); ++i) {
-            std::this_thread::sleep_until(start + std::chrono::milliseconds(delays[i]));
+            children[i]->WaitForAttempts(1, 120);
+            std::this_thread::sleep_for(std::chrono::milliseconds(delays[i]));
             kill(children[i]->Pid(), SIGKILL);
         }
         for (auto& c : children) {
@@ -179,7 +181,7 @@ TEST_F(ShutdownTest, AKillAtAnyMomentLeavesACompletionWholeOrAbsent) {
             ++checked;
         }
     }
-    EXPECT_GT(checked, 8) << "too few runs got as far as a completion";
+    EXPECT_GE(checked, 20) << "too few runs got as far as a completion";
 }
 
 }  // namespace

@@ -42,10 +42,11 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    SDL_GLContext ctx = CreateContext(w, false);
+    SDL_GLContext ctx = s.gles ? nullptr : CreateContext(w, false);
     if (!ctx) ctx = CreateContext(w, true);
     if (!ctx) {
-        error = std::string("cannot create an OpenGL 3.3 or GLES 3.0 context: ") + SDL_GetError();
+        error = std::string(s.gles ? "cannot create a GLES 3.0 context: " : "cannot create an OpenGL 3.3 or GLES 3.0 context: ") +
+                SDL_GetError();
         SDL_DestroyWindow(w);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
@@ -99,12 +100,16 @@ bool Window::PushEvent(SimulatedEvent kind) {
         case SimulatedEvent::FocusGained:
         case SimulatedEvent::Minimized:
         case SimulatedEvent::Restored:
+        case SimulatedEvent::Hidden:
+        case SimulatedEvent::Shown:
             e.type = SDL_WINDOWEVENT;
             e.window.windowID = _impl->id;
             e.window.event = kind == SimulatedEvent::Close         ? SDL_WINDOWEVENT_CLOSE
                              : kind == SimulatedEvent::FocusLost   ? SDL_WINDOWEVENT_FOCUS_LOST
                              : kind == SimulatedEvent::FocusGained ? SDL_WINDOWEVENT_FOCUS_GAINED
                              : kind == SimulatedEvent::Minimized   ? SDL_WINDOWEVENT_MINIMIZED
+                             : kind == SimulatedEvent::Hidden      ? SDL_WINDOWEVENT_HIDDEN
+                             : kind == SimulatedEvent::Shown       ? SDL_WINDOWEVENT_SHOWN
                                                                    : SDL_WINDOWEVENT_RESTORED;
             break;
     }
@@ -118,6 +123,11 @@ WindowEvents Window::PumpEvents(void (*forward)(const void* sdlEvent)) {
         if (e.type == SDL_QUIT) out.quit = true;
         // A phone's system ends the app: nothing will be drawn again, so quit (and save) now.
         if (e.type == SDL_APP_TERMINATING) out.quit = out.terminating = true;
+        if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) {
+            out.backgroundChanged = true;
+            out.background = e.type == SDL_APP_WILLENTERBACKGROUND;
+        }
+        if (e.type == SDL_APP_LOWMEMORY) out.lowMemory = true;
         if (e.type == SDL_WINDOWEVENT && e.window.windowID == _impl->id) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
@@ -125,6 +135,8 @@ WindowEvents Window::PumpEvents(void (*forward)(const void* sdlEvent)) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: out.focusChanged = true; out.focused = false; break;
                 case SDL_WINDOWEVENT_MINIMIZED: out.minimizedChanged = true; out.minimized = true; break;
                 case SDL_WINDOWEVENT_RESTORED: out.minimizedChanged = true; out.minimized = false; out.resized = true; break;
+                case SDL_WINDOWEVENT_HIDDEN: out.hiddenChanged = true; out.hidden = true; break;
+                case SDL_WINDOWEVENT_SHOWN: out.hiddenChanged = true; out.hidden = false; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: out.resized = true; break;
                 default: break;

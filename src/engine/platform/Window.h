@@ -13,6 +13,7 @@ struct WindowSettings {
     bool resizable = true;
     bool hidden = false;  // no visible window: tests drawing offscreen
     bool highDpi = true;  // drawable in full device pixels on high-DPI displays
+    bool gles = false;    // only an OpenGL ES 3.0 context, as a phone has (else GL 3.3 core first)
 };
 
 // What one PumpEvents call saw.
@@ -24,6 +25,11 @@ struct WindowEvents {
     bool minimized = false;      // valid when minimizedChanged
     bool resized = false;        // drawable size may have changed
     bool terminating = false;    // the platform ends the app (quit is set too)
+    bool hiddenChanged = false;
+    bool hidden = false;         // valid when hiddenChanged
+    bool backgroundChanged = false;
+    bool background = false;     // valid when backgroundChanged: the app goes to / comes from the background
+    bool lowMemory = false;      // the system is short of memory
 };
 
 // Events a test or the runner's --simulate option can push as if the system sent them.
@@ -38,11 +44,14 @@ enum class SimulatedEvent {
     FocusGained,
     Minimized,
     Restored,
+    Hidden,
+    Shown,
 };
 
 class Window {
 public:
-    // Opens the window with a GL 3.3 core context (falling back to GLES 3.0) and makes it current.
+    // Opens the window with a GL 3.3 core context (falling back to GLES 3.0; only GLES 3.0 with
+    // `gles`) and makes it current.
     // Null with `error` set when there is no display or no suitable GL.
     static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
     ~Window();

@@ -603,6 +603,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
         error = "GL error " + std::to_string(e) + " while setting up";
         return nullptr;
     }
+    const auto* versionText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Info(std::string("Renderer on ") + (es ? "OpenGL ES" : "desktop OpenGL") + ": " + (versionText ? versionText : "?") + ", " +
+              (device ? device : "?"));
     return r;
 }
 

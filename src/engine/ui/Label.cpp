@@ -1,5 +1,8 @@
 #include "engine/ui/Label.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -53,6 +56,14 @@ void Label::SetFont(std::string path) { font = std::move(path); Refresh(); }
 void Label::SetAlignment(TextAnchor a) { alignment = a; Refresh(); }
 void Label::SetOutline(const Color& c, float width) { outlineColor = c; outlineWidth = width; Refresh(); }
 void Label::SetShadow(const Color& c, const Vector2& offset) { shadowColor = c; shadowOffset = offset; Refresh(); }
+
+float Label::RestScale() const {
+    // The root canvas's scale: what the label's pixel scale is when nothing above it animates.
+    float rest = 0.0f;
+    for (const Transform* t = transform(); t; t = t->Parent())
+        if (const Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->IsRootCanvas()) rest = c->ScaleFactor();
+    return rest > 1e-4f ? rest : PixelScale();
+}
 
 Font* Label::ResolveFont() {
     if (!_font.value || _fontLoaded.value != font) {
@@ -154,6 +165,11 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
     float firstBaseline = (row == 0 ? top : row == 1 ? top - (h - textH) * 0.5f : top - (h - textH)) - f.Ascent(fpx);
     const float inv = 1.0f / scale;
     float outlinePx = outlineWidth > 0 ? std::max(1.0f, outlineWidth * scale) : 0.0f;
+    // Glyphs are rasterised at the label's resting size (its canvas scale), or larger while it
+    // is scaled up: a pop-up shrinking or growing through every size reuses a few bitmaps,
+    // drawn scaled, instead of filling the atlas with one set per size.
+    const float rasterPx = std::max(fpx, std::round(static_cast<float>(px) / scale * RestScale()));
+    const float rasterK = rasterPx / fpx;
 
     // Three passes over the same glyph positions: shadow, outline, fill (back to front).
     auto pass = [&](float outline, const Vector2& offsetPx, const Color* fixed) {
@@ -165,7 +181,7 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
             for (size_t i = l.begin; i < l.end; ++i) {
                 uint32_t cp = cs[i].codepoint;
                 if (i > l.begin) x += f.Kerning(cs[i - 1].codepoint, cp, fpx);
-                const Glyph* g = f.GetGlyph(cp, fpx, outline, atlas);
+                const Glyph* g = f.GetGlyph(cp, rasterPx, outline * rasterK, atlas);
                 if (g && g->w > 0) {
                     const float k = fpx / g->size;  // the glyph's size bucket to this label's size
                     Vector2 p0{(x + g->left * k + offsetPx.x) * inv, (baseline + (g->top - g->h) * k + offsetPx.y) * inv};

@@ -66,6 +66,7 @@ private:
         float width;        // pixels
     };
     Font* ResolveFont();
+    float RestScale() const;
     void BreakLines(Font& f, float px, float maxWidth, std::vector<Line>& out) const;
     bool Fits(Font& f, float px, const UiRect& rect, float scale, std::vector<Line>& lines) const;
     void Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale, const std::vector<Line>& lines);
