@@ -43,15 +43,15 @@ void SkinSaveManager::LoadData() {
             // The wallet loads first and writes the save file on a first launch, so a missing
             // skin record is the ordinary first-launch case (and the case of a save from before
             // skins existed): a warning, not an error.
-            Engine::Log::Warning("Key not found: " + r.message);
+            if (!r.reported) Engine::Log::Warning("Key not found: " + r.message);
             SaveData();
             return;
         case Engine::SaveStatus::FileNotFound:
-            Engine::Log::Warning("File not found: " + r.message);
+            if (!r.reported) Engine::Log::Warning("File not found: " + r.message);
             SaveData();
             return;
         case Engine::SaveStatus::Failed:
-            Engine::Log::Error("An error occurred: " + r.message);
+            if (!r.reported) Engine::Log::Error("An error occurred: " + r.message);
             // The store kept a copy of the file; what it could read is in the record, which must
             // still hold together (a selection read without its list is not owned).
             if (r.partial) CheckRecord();

@@ -258,6 +258,18 @@ INSTANTIATE_TEST_SUITE_P(
          }, 1500}),
     [](const ::testing::TestParamInfo<UnreadableWallet>& p) { return std::string(p.param.name); });
 
+// A broken save file is one fault: the store's warning says it was moved aside, and the
+// wallet, finding the store empty after it, adds no line of its own.
+TEST_F(WalletTest, ABrokenSaveFileIsOneLine) {
+    { std::ofstream(Engine::SaveStore::FilePath()) << "{broken"; }
+    Engine::SaveStore::ForgetCache();
+    log.Clear();
+    CurrencySaveManager m;
+    EXPECT_EQ(m.CurrencySaveData().Money(), 0);
+    ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+    EXPECT_NE(log.Lines()[0].text.find("moved it to"), std::string::npos) << log.Dump();
+}
+
 // A stored wallet the game cannot fully read is copied aside before the next save replaces
 // it, and what can be read is kept: coins paid later never wipe a stored balance for good.
 TEST_F(WalletTest, ABadStoredWalletIsKeptAsideAndItsReadableFieldsKept) {

@@ -28,15 +28,15 @@ void CurrencySaveManager::LoadPlayerData() {
     switch (r.status) {
         case Engine::SaveStatus::Ok: return;
         case Engine::SaveStatus::KeyNotFound:
-            Engine::Log::Error("Key not found: " + r.message);
+            if (!r.reported) Engine::Log::Error("Key not found: " + r.message);
             SavePlayerData();
             return;
         case Engine::SaveStatus::FileNotFound:
-            Engine::Log::Warning("File not found: " + r.message);
+            if (!r.reported) Engine::Log::Warning("File not found: " + r.message);
             SavePlayerData();
             return;
         case Engine::SaveStatus::Failed:
-            Engine::Log::Error("An error occurred: " + r.message);
+            if (!r.reported) Engine::Log::Error("An error occurred: " + r.message);
             return;
     }
 }

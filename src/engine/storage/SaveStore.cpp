@@ -55,6 +55,7 @@ struct Doc {
     FileSignature signature;  // of the file as last read or written by us
     bool cleaned = false;     // stale temporaries removed
     std::string movedAside;   // told once to the next reader: the file was bad and moved aside
+    bool emptyAfterMove = false;  // empty since a bad file was moved aside (logged), until a write
     bool copyKept = false;    // this version of the file was copied aside already
 };
 
@@ -214,6 +215,7 @@ void LoadDoc(const std::string& path, Doc& doc) {
     Log::Warning("Save file \"" + path + "\" is unusable (" + why + "); moved it to \"" + moved +
                  "\" and started with an empty save store.");
     doc.movedAside = "Save file \"" + path + "\" was unusable (" + why + ") and was moved to \"" + moved + "\".";
+    doc.emptyAfterMove = true;
     doc.signature = SignatureOf(path);
 }
 
@@ -239,10 +241,12 @@ Doc& DocOf(const std::string& path) {
 
 SaveResult Status(const std::string& path, Doc& doc) {
     if (path.empty()) return Fail(SaveStatus::Failed, "there is no data folder to keep saves in");
-    if (!doc.movedAside.empty()) return Fail(SaveStatus::Failed, std::exchange(doc.movedAside, {}));
-    if (doc.unreadable) return Fail(SaveStatus::Failed, doc.unreadableWhy);
-    if (!doc.exists) return Fail(SaveStatus::FileNotFound, "Save file \"" + path + "\" does not exist.");
-    return {};
+    SaveResult r;
+    if (!doc.movedAside.empty()) r = Fail(SaveStatus::Failed, std::exchange(doc.movedAside, {}));
+    else if (doc.unreadable) r = Fail(SaveStatus::Failed, doc.unreadableWhy);
+    else if (!doc.exists) r = Fail(SaveStatus::FileNotFound, "Save file \"" + path + "\" does not exist.");
+    r.reported = doc.emptyAfterMove && !r.Ok();
+    return r;
 }
 
 // Sends the memory copy of `path` to the disk: at once, or through the background writer.
@@ -267,6 +271,7 @@ bool WriteOut(const std::string& path, Doc& doc) {
 bool Changed(const std::string& path, Doc& doc) {
     StoreState& st = State();
     doc.movedAside.clear();  // the store holds data again: nothing to tell the next reader
+    doc.emptyAfterMove = false;
     if (st.batchDepth > 0) {
         st.dirty.insert(path);
         doc.exists = true;
@@ -345,7 +350,11 @@ SaveResult Find(const std::string& key, const char* type, const SaveSettings& se
     SaveResult r = Status(path, doc);
     if (!r.Ok()) return r;
     auto it = doc.entries.find(key);
-    if (it == doc.entries.end()) return Fail(SaveStatus::KeyNotFound, "Key \"" + key + "\" was not found in \"" + path + "\".");
+    if (it == doc.entries.end()) {
+        SaveResult missing = Fail(SaveStatus::KeyNotFound, "Key \"" + key + "\" was not found in \"" + path + "\".");
+        missing.reported = doc.emptyAfterMove;
+        return missing;
+    }
     std::string stored = (*it)["type"].get<std::string>();
     bool compatible = stored == type || (std::string(type) == "float" && stored == "int");
     if (!compatible) {

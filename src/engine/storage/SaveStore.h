@@ -49,6 +49,9 @@ struct SaveResult {
     // Failed, yet the record's fields that could be read were read (the others kept their
     // values, and the file was copied aside before anything can overwrite it).
     bool partial = false;
+    // The store has logged this fault already (a bad file moved aside, and the empty store
+    // readers find after it): callers need not log it again.
+    bool reported = false;
     bool Ok() const { return status == SaveStatus::Ok; }
     explicit operator bool() const { return Ok(); }
 };
