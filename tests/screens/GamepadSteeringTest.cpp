@@ -3,6 +3,9 @@
 #include "GameSceneFixture.h"
 #include "engine/input/InputSystem.h"
 #include "gameplay/player/Player.h"
+#include "hud/boosters/CounterButtonBase.h"
+#include "hud/offers/BuyBonusPanel.h"
+#include "hud/timer/BoostPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/SettingsPanel.h"
 #include "screens/StartControl.h"
@@ -30,6 +33,25 @@ TEST_F(GamepadSteeringTest, TheStickSteersTheSlimeAndStartPauses) {
     auto* settings = Find<CoreTemplate::Scripts::UI::Panels::SettingsPanel>();
     ASSERT_TRUE(IsOpen(settings));
     EXPECT_EQ(settings->titleText->Text(), "Pause");
+}
+
+TEST_F(GamepadSteeringTest, TheLeftShoulderPressesTheFirstBoosterOnOffer) {
+    SaveLevel(4, 4);
+    ASSERT_TRUE(Boot()) << log.Dump();
+    ClaimGrantIfShown();
+    TapOn(Find<Panels::StartControl>()->transform()->Find("PlayButton"));
+    ASSERT_TRUE(IsOpen(Find<Panels::GamePanel>())) << log.Dump();
+    StepSeconds(0.5f);
+    UI::CounterButtonBase* first = nullptr;
+    for (auto& ref : Find<UI::BoostPanel>()->buttons)
+        if (auto* b = dynamic_cast<UI::CounterButtonBase*>(ref.Get()); !first && b && b->gameObject()->activeInHierarchy() && !b->IsLocked())
+            first = b;
+    ASSERT_NE(first, nullptr) << "level 4 offers a booster";
+    ASSERT_FALSE(first->TimerIsActive());
+    ASSERT_FALSE(IsOpen(Find<UI::BuyBonusPanel>()));
+    Engine::InputSystem::Current()->Enqueue({Engine::InputEvent::Kind::KeyDown, 0, {}, "gamepad left shoulder"});
+    Step(3);
+    EXPECT_TRUE(first->TimerIsActive() || IsOpen(Find<UI::BuyBonusPanel>())) << "used, or offered for sale as a tap does";
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ public:
     static Vector2 MousePosition();                   // screen pixels, origin bottom-left
     // A game controller's left stick, -1..1 (y up), 0 inside its dead zone or without one. Its
     // buttons arrive as the keys the game already answers: south "return", east "escape",
-    // start "escape", the d-pad the arrows.
+    // start "escape", the d-pad the arrows, the shoulders "gamepad left/right shoulder".
     static Vector2 GamepadStick();
 };
 

@@ -78,6 +78,8 @@ const char* ButtonKey(uint8_t button) {
     case SDL_CONTROLLER_BUTTON_A: return "return";  // presses the focused main button
     case SDL_CONTROLLER_BUTTON_B: return "escape";
     case SDL_CONTROLLER_BUTTON_START: return "escape";  // pause
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "gamepad left shoulder";  // first booster
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "gamepad right shoulder";  // second booster
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return "up";
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "down";
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "left";

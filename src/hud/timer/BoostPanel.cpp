@@ -4,6 +4,9 @@
 #include "core/panels/PanelManager.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "hud/boosters/CounterButtonBase.h"
 #include "hud/timer/FreezeOverlay.h"
 #include "hud/timer/TimerPanel.h"
 #include "levels/LevelSpawner.h"
@@ -42,6 +45,22 @@ void BoostPanel::Awake() {
         if (button && button->Setup()) freeOffer = true;  // every button is set up, no early stop
     if (!freeOffer) StartCountdown();
     if (Gameplay::LevelSpawner::I()->LevelNumber() <= LastLevelWithoutBoosters) Close();
+}
+
+void BoostPanel::Update() {
+    const bool left = Engine::Input::GetKeyDown("gamepad left shoulder");
+    const bool right = Engine::Input::GetKeyDown("gamepad right shoulder");
+    if (!left && !right) return;
+    int slot = left ? 0 : 1;
+    for (auto& ref : buttons) {
+        auto* b = dynamic_cast<CounterButtonBase*>(ref.Get());
+        if (!b || !b->gameObject()->activeInHierarchy() || b->IsLocked()) continue;
+        if (slot-- > 0) continue;
+        auto* button = b->GetComponent<Engine::Button>();
+        if (!button || !button->IsInteractable() || b->IsPaused()) return;
+        b->OnButtonClick();  // what a tap on it does
+        return;
+    }
 }
 
 void BoostPanel::OnDestroy() {

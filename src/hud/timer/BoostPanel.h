@@ -25,6 +25,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // A game controller's shoulders press the first (left) and second (right) booster on offer.
+    void Update() override;
 
 private:
     static void StartCountdown();
