@@ -74,7 +74,8 @@ std::string HundredObjects() {
                     R"(", "transform": {"position": [1, 0, 2], "rotation": [0, 45, 0]},
                        "components": [{"type": "SplineFollower", "spline": {"path": "."}, "followSpeed": 1.5, "wrapMode": "Loop"}]})";
     return R"({"name": "Root", "components": [{"type": "Spline", "points": [[0,0,0],[4,0,0],[4,0,4]], "closed": true}],
-              "children": [)" + children + "]}";
+              "children": [)" +
+           children + "]}";
 }
 
 void BM_TemplateBuild100(benchmark::State& state) {

@@ -84,8 +84,7 @@ void Report(const char* name, const Run& r) {
     std::printf("%-4s  %d attempts, %d completed; boosters used: Enlarge %d, Magnet %d, Compass %d, Freeze %d\n", name,
                 r.attempts, r.completed, r.used[0], r.used[1], r.used[2], r.used[3]);
     std::printf("      play frames %zu: p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", r.playMs.size(), Percentile(r.playMs, 0.5),
-                Percentile(r.playMs, 0.99),
-                r.playMs.empty() ? 0.0 : *std::max_element(r.playMs.begin(), r.playMs.end()));
+                Percentile(r.playMs, 0.99), r.playMs.empty() ? 0.0 : *std::max_element(r.playMs.begin(), r.playMs.end()));
 }
 
 }  // namespace

@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
     Frames all;
     std::map<std::string, Frames> byActivity;
     std::map<int, Frames> playByLevel;
-    std::map<int, int> bodiesByLevel;     // most dynamic bodies seen while playing
-    std::map<int, double> awakeSumByLevel;  // awake bodies summed over play frames
+    std::map<int, int> bodiesByLevel;               // most dynamic bodies seen while playing
+    std::map<int, double> awakeSumByLevel;          // awake bodies summed over play frames
     std::vector<double> reloadCpu, reloadMaxFrame;  // per reload after the first: total, largest frame
     double bootCallMs = 0, bootFirstFrameMs = 0, coldStartMs = 0;
     int completedLevels = 0, attempts = 0, lastLevel = 0, atlasResets = 0, atlasHeight = 0;
@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
     {
         Engine::Runtime rt(settings);
         Engine::Log::SetConsoleEnabled(false);
-        int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view) { warnings += level != Engine::LogLevel::Info; });
+        int sink =
+            Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view) { warnings += level != Engine::LogLevel::Info; });
         auto b0 = Clock::now();
         CoreTemplate::Scripts::Core::GameBoot::Boot(rt);
         bootCallMs = Ms(Clock::now() - b0);
@@ -167,7 +168,8 @@ int main(int argc, char** argv) {
 
     std::printf("levels completed: %d of %d attempts, %zu frames (%.1f min of game time), %d warnings/errors logged\n",
                 completedLevels, attempts, all.wall.size(), static_cast<double>(all.wall.size()) / 3600.0, warnings);
-    std::printf("simulated frames per second: %.0f (wall %.1f s)\n", static_cast<double>(all.wall.size()) / totalSeconds, totalSeconds);
+    std::printf("simulated frames per second: %.0f (wall %.1f s)\n", static_cast<double>(all.wall.size()) / totalSeconds,
+                totalSeconds);
     std::printf("frames by activity (wall and thread CPU):\n");
     PrintFrames("all", all);
     for (const char* a : {"load", "menu", "play", "end"})
@@ -192,7 +194,8 @@ int main(int argc, char** argv) {
                 Max(all.cpu), over30, Verdict(over30 == 0));
     std::printf("  boot load frame <= 30 ms: Boot() %.2f ms + first frame %.2f ms %s\n", bootCallMs, bootFirstFrameMs,
                 Verdict(bootCallMs + bootFirstFrameMs <= 30));
-    std::printf("  headless cold start <= 100 ms: %.1f ms from main() to the main screen %s\n", coldStartMs, Verdict(coldStartMs <= 100));
+    std::printf("  headless cold start <= 100 ms: %.1f ms from main() to the main screen %s\n", coldStartMs,
+                Verdict(coldStartMs <= 100));
     std::printf("  next-level reload <= 50 ms CPU: %zu reloads, max %.2f ms CPU (largest frame %.2f ms) %s\n", reloadCpu.size(),
                 Max(reloadCpu), Max(reloadMaxFrame), Verdict(Max(reloadCpu) <= 50));
     std::printf("  UI atlas never cleared: %d clears, atlas 1024x%d %s\n", atlasResets, atlasHeight, Verdict(atlasResets == 0));

@@ -17,16 +17,16 @@
 
 #include "app/bot/AutoplayBot.h"
 #include "core/scenes/GameBoot.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Mesh.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 
@@ -83,7 +83,8 @@ LevelResult Measure(int level, const std::filesystem::path& dataDir) {
         for (auto* rb : Engine::FindObjectsOfType<Engine::Rigidbody>()) {
             if (rb->IsSleeping() || rb->IsKinematic() || shown++ > 25) continue;
             Engine::Vector3 v = rb->Velocity(), w = rb->AngularVelocity(), p = rb->transform()->Position();
-            std::printf("  awake %-24s v %.4f w %.4f  at %.2f %.2f %.2f\n", rb->gameObject()->Name().c_str(), glm::length(v), glm::length(w), p.x, p.y, p.z);
+            std::printf("  awake %-24s v %.4f w %.4f  at %.2f %.2f %.2f\n", rb->gameObject()->Name().c_str(), glm::length(v),
+                        glm::length(w), p.x, p.y, p.z);
         }
     }
 
@@ -112,8 +113,9 @@ LevelResult Measure(int level, const std::filesystem::path& dataDir) {
                 std::printf("view target=%p shadows=%d batches=%u\n", (void*)v.target, v.shadows, v.batchCount);
                 for (uint32_t b = v.firstBatch; b < v.firstBatch + v.batchCount; ++b) {
                     auto& B = fr.batches[b];
-                    std::printf("  %-28s %-28s tris %5zu vis %3u out %3u tot %3u sh %d tr %d sk %d\n", B.mesh->Name().c_str(), B.material->Name().c_str(),
-                        B.mesh->TriangleCount(), B.visible, B.outlined, B.total, B.castsShadows, B.transparent, B.skinned != nullptr);
+                    std::printf("  %-28s %-28s tris %5zu vis %3u out %3u tot %3u sh %d tr %d sk %d\n", B.mesh->Name().c_str(),
+                                B.material->Name().c_str(), B.mesh->TriangleCount(), B.visible, B.outlined, B.total,
+                                B.castsShadows, B.transparent, B.skinned != nullptr);
                 }
             }
         }
@@ -133,7 +135,8 @@ int main(int argc, char** argv) {
     int first = argc > 1 ? std::atoi(argv[1]) : 1;
     int last = argc > 2 ? std::atoi(argv[2]) : 20;
     auto dataDir = std::filesystem::temp_directory_path() / ("slurp-bench-levels-" + std::to_string(getpid()));
-    std::printf("level  bodies  awake@2s  asleep  ms/frame |  draws max (shadow, ui) mean  | triangles max    mean | play ms/frame\n");
+    std::printf(
+        "level  bodies  awake@2s  asleep  ms/frame |  draws max (shadow, ui) mean  | triangles max    mean | play ms/frame\n");
     int sleepMissed = 0, drawsMissed = 0, trisMissed = 0, worstDraws = 0, worstTris = 0;
     double worstAwake = 0;
     for (int level = first; level <= last; ++level) {
@@ -151,8 +154,10 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(dataDir);
     std::printf("goals: >= 95 %% asleep after 2 s untouched: %d levels missed (worst %.1f %% awake)\n", sleepMissed, worstAwake);
-    std::printf("       <= 40 draw calls per frame (shadow and UI included): %d levels missed (worst %d)\n", drawsMissed, worstDraws);
-    std::printf("       <= 150,000 triangles per frame (shadow pass included): %d levels missed (worst %d)\n", trisMissed, worstTris);
+    std::printf("       <= 40 draw calls per frame (shadow and UI included): %d levels missed (worst %d)\n", drawsMissed,
+                worstDraws);
+    std::printf("       <= 150,000 triangles per frame (shadow pass included): %d levels missed (worst %d)\n", trisMissed,
+                worstTris);
     std::printf("quality level %d\n", Engine::QualitySettings::GetQualityLevel());
     return 0;
 }

@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
     double mean = 0;
     for (double v : ms) mean += v;
     mean /= static_cast<double>(ms.size());
-    std::printf("build of level %d (%d objects), %d builds: mean %.2f ms, median %.2f ms, worst %.2f ms (goal < 20 ms)\n",
-                level, objects, builds, mean, ms[ms.size() / 2], ms.back());
+    std::printf("build of level %d (%d objects), %d builds: mean %.2f ms, median %.2f ms, worst %.2f ms (goal < 20 ms)\n", level,
+                objects, builds, mean, ms[ms.size() / 2], ms.back());
     std::sort(firstFrame.begin(), firstFrame.end());
     std::printf("first frame after the build (not part of the goal): median %.2f ms, worst %.2f ms\n",
                 firstFrame[firstFrame.size() / 2], firstFrame.back());

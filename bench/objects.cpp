@@ -35,9 +35,9 @@ void BM_Dispatch(benchmark::State& state) {
     rt.Step(0.02f);  // Start everything
     for (auto _ : state) rt.Step(0.02f);
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_behaviour"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-        benchmark::Counter::OneK::kIs1000);
+    state.counters["ns_per_behaviour"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::OneK::kIs1000);
 }
 BENCHMARK(BM_Dispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -87,9 +87,9 @@ void BM_DestroyMany(benchmark::State& state) {
         for (GameObject* g : all) Object::Destroy(g);
         rt.Step(0.02f);
     }
-    state.counters["ns_per_object"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * n * 2), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-        benchmark::Counter::OneK::kIs1000);
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * n * 2),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
 }
 BENCHMARK(BM_DestroyMany)->Arg(2000)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -142,12 +142,12 @@ void Run(int n, float spacing) {
     std::sort(sorted.begin(), sorted.end());
     auto s = rt.GetSystem<PhysicsWorld>().GetStats();
     int removed = FindObjectOfType<Remover>()->removed;
-    std::printf("N=%5d  mean %.3f ms  median %.3f ms  p99 %.3f ms  max %.2f ms | create %.1f ms (objects %.1f + world %.1f)"
-                " | peak %.1f MB  %.0f B/box | removed %d, awake %d, asleep %d, wake-ups %llu\n",
-                n, mean, sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back(), Ms(t2 - t0),
-                Ms(t1 - t0), Ms(t2 - t1), static_cast<double>(PeakKb()) / 1024.0,
-                static_cast<double>(rss1 - rss0) / n, removed, s.awakeBodies, s.sleepingBodies,
-                static_cast<unsigned long long>(s.wakeUps));
+    std::printf(
+        "N=%5d  mean %.3f ms  median %.3f ms  p99 %.3f ms  max %.2f ms | create %.1f ms (objects %.1f + world %.1f)"
+        " | peak %.1f MB  %.0f B/box | removed %d, awake %d, asleep %d, wake-ups %llu\n",
+        n, mean, sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back(), Ms(t2 - t0), Ms(t1 - t0),
+        Ms(t2 - t1), static_cast<double>(PeakKb()) / 1024.0, static_cast<double>(rss1 - rss0) / n, removed, s.awakeBodies,
+        s.sleepingBodies, static_cast<unsigned long long>(s.wakeUps));
 }
 
 }  // namespace

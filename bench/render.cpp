@@ -70,8 +70,9 @@ void BuildScene(BenchScene& s) {
     fr->SetSharedMaterial(floorMat);
     fr->castShadows = false;
 
-    const PrimitiveType kinds[8] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Capsule,
-                                    PrimitiveType::Cone, PrimitiveType::RoundedBox, PrimitiveType::Cube, PrimitiveType::Sphere};
+    const PrimitiveType kinds[8] = {PrimitiveType::Cube,    PrimitiveType::Sphere, PrimitiveType::Cylinder,
+                                    PrimitiveType::Capsule, PrimitiveType::Cone,   PrimitiveType::RoundedBox,
+                                    PrimitiveType::Cube,    PrimitiveType::Sphere};
     auto lowBox = Primitives::RoundedBox(Vector3(1.0f), 0.1f, 1);
     auto lowSphere = Primitives::Sphere(0.5f, 12, 8);
     std::shared_ptr<Material> mats[8];

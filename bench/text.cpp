@@ -37,7 +37,8 @@ int main() {
     cg->AddComponent<RectTransform>();
     cg->AddComponent<CanvasScaler>();
     cg->AddComponent<Canvas>();
-    const char* texts[] = {"+1.5", "GREAT!", "LEVEL 12", "+25", "AWESOME", "x2 COMBO", "MAKI!", "+0.8", "FEVER", "3 STARS", "NEW SKIN", "+100"};
+    const char* texts[] = {"+1.5",  "GREAT!", "LEVEL 12", "+25",     "AWESOME",  "x2 COMBO",
+                           "MAKI!", "+0.8",   "FEVER",    "3 STARS", "NEW SKIN", "+100"};
     std::vector<Transform*> popups;
     for (int i = 0; i < 12; ++i) {
         auto* g = GameObject::Create("Popup");

@@ -38,9 +38,7 @@ Signal Glide(double seconds, double f0, double f1, const std::vector<double>& ha
     return s;
 }
 
-Signal Tone(double seconds, double hz, const std::vector<double>& harmonics = {}) {
-    return Glide(seconds, hz, hz, harmonics);
-}
+Signal Tone(double seconds, double hz, const std::vector<double>& harmonics = {}) { return Glide(seconds, hz, hz, harmonics); }
 
 // White noise from a fixed linear congruential generator (same bytes every run).
 Signal Noise(double seconds, uint32_t seed) {
@@ -232,18 +230,16 @@ Signal Music() {
         Mix(s, Kick(), t0 + 2 * Beat, 0.6);
         Mix(s, Clap(100 + bar), t0 + Beat, 0.18);
         Mix(s, Clap(200 + bar), t0 + 3 * Beat, 0.18);
-        for (int i = 0; i < 8; ++i) Mix(s, Envelope(Noise(0.03, 300 + bar * 8 + i), 0.001, 8.0), t0 + i * Beat / 2, i % 2 ? 0.05 : 0.03);
+        for (int i = 0; i < 8; ++i)
+            Mix(s, Envelope(Noise(0.03, 300 + bar * 8 + i), 0.001, 8.0), t0 + i * Beat / 2, i % 2 ? 0.05 : 0.03);
     }
     const MusicNote melody[] = {
         // C              Am              F               G
-        {0, 1, 7}, {1, 1, 10}, {2, .5, 12}, {2.5, .5, 10}, {3, 1, 7},
-        {4, 1, 3}, {5, .5, 7}, {5.5, .5, 5}, {6, 2, 3},
-        {8, 1, 0}, {9, 1, 3}, {10, .5, 5}, {10.5, .5, 3}, {11, 1, 0},
-        {12, 1, 2}, {13, 1, 5}, {14, 2, 10},
-        {16, .5, 7}, {16.5, .5, 10}, {17, 1, 15}, {18, .5, 14}, {18.5, .5, 12}, {19, 1, 10},
-        {20, 1, 12}, {21, 1, 7}, {22, 1, 3}, {23, 1, 7},
-        {24, 1, 8}, {25, 1, 12}, {26, .5, 10}, {26.5, .5, 8}, {27, 1, 7},
-        {28, 1, 5}, {29, 1, 2}, {30, 1, 5}, {31, 1, -2},
+        {0, 1, 7},   {1, 1, 10},  {2, .5, 12},    {2.5, .5, 10}, {3, 1, 7},     {4, 1, 3},      {5, .5, 7},    {5.5, .5, 5},
+        {6, 2, 3},   {8, 1, 0},   {9, 1, 3},      {10, .5, 5},   {10.5, .5, 3}, {11, 1, 0},     {12, 1, 2},    {13, 1, 5},
+        {14, 2, 10}, {16, .5, 7}, {16.5, .5, 10}, {17, 1, 15},   {18, .5, 14},  {18.5, .5, 12}, {19, 1, 10},   {20, 1, 12},
+        {21, 1, 7},  {22, 1, 3},  {23, 1, 7},     {24, 1, 8},    {25, 1, 12},   {26, .5, 10},   {26.5, .5, 8}, {27, 1, 7},
+        {28, 1, 5},  {29, 1, 2},  {30, 1, 5},     {31, 1, -2},
     };
     for (const MusicNote& n : melody) Mix(s, Bell(n.beats * Beat + 0.5, Note(n.note)), n.beat * Beat, 0.42);
     // Fold the tail past the loop point back onto the start.
@@ -286,9 +282,19 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::pair<const char*, std::function<Signal()>> sounds[] = {
-        {"Blop1", [] { return Blop(260); }}, {"Blop2", [] { return Blop(310); }}, {"Blop3", [] { return Blop(360); }},
-        {"Swallow", Swallow}, {"LevelUp", LevelUp}, {"Win", Win}, {"Lose", Lose},
-        {"Click", Click}, {"Coin", Coin}, {"Booster", Booster}, {"Star", Star}, {"CoinTick", CoinTick}, {"Tick", Tick},
+        {"Blop1", [] { return Blop(260); }},
+        {"Blop2", [] { return Blop(310); }},
+        {"Blop3", [] { return Blop(360); }},
+        {"Swallow", Swallow},
+        {"LevelUp", LevelUp},
+        {"Win", Win},
+        {"Lose", Lose},
+        {"Click", Click},
+        {"Coin", Coin},
+        {"Booster", Booster},
+        {"Star", Star},
+        {"CoinTick", CoinTick},
+        {"Tick", Tick},
         {"Music", Music},
     };
     bool ok = true;

@@ -8,24 +8,24 @@
 namespace Slurp::App {
 
 struct AppOptions {
-    bool headless = false;        // --headless: no window, null renderer and audio, fixed steps
-    std::string demo;             // --demo NAME: a demo scene instead of the game ("" with --demo: default)
+    bool headless = false;  // --headless: no window, null renderer and audio, fixed steps
+    std::string demo;       // --demo NAME: a demo scene instead of the game ("" with --demo: default)
     bool demoRequested = false;
-    std::string demoArgument;     // --demo NAME ARG: the demo's own argument (`--demo level 5`)
-    std::string screenshot;       // --screenshot FILE.png: render, write the last frame, exit
-    int frames = -1;              // --frames N: run N frames then exit (-1: until quit)
-    bool autoplay = false;        // --autoplay: the bot plays
-    int attempts = 1;             // --attempts K (headless autoplay); 0: until stopped (a signal)
+    std::string demoArgument;       // --demo NAME ARG: the demo's own argument (`--demo level 5`)
+    std::string screenshot;         // --screenshot FILE.png: render, write the last frame, exit
+    int frames = -1;                // --frames N: run N frames then exit (-1: until quit)
+    bool autoplay = false;          // --autoplay: the bot plays
+    int attempts = 1;               // --attempts K (headless autoplay); 0: until stopped (a signal)
     std::string boosters = "free";  // --boosters off|free|all: what the bot does with boosters
-    int level = -1;               // --level N: start from content level N
-    std::string dataDir;          // --data-dir D: saves, preferences, analytics
-    uint32_t seed = 0;            // --seed S (0: from the clock)
+    int level = -1;                 // --level N: start from content level N
+    std::string dataDir;            // --data-dir D: saves, preferences, analytics
+    uint32_t seed = 0;              // --seed S (0: from the clock)
     bool seedGiven = false;
-    float skill = 1.0f;           // --skill S (0 < S <= 1): the bot's steering, 1 = direct and instant
+    float skill = 1.0f;             // --skill S (0 < S <= 1): the bot's steering, 1 = direct and instant
     int width = 540, height = 960;  // --size WxH of the window
-    bool gles = false;            // --gles: draw on an OpenGL ES 3.0 context, the phone's GL
-    bool notch = false;           // --notch: simulate a phone's safe area on the desktop
-    bool debug = false;           // --debug: the debug screen and keys in a shipped (Release) build
+    bool gles = false;              // --gles: draw on an OpenGL ES 3.0 context, the phone's GL
+    bool notch = false;             // --notch: simulate a phone's safe area on the desktop
+    bool debug = false;             // --debug: the debug screen and keys in a shipped (Release) build
     // --simulate EVENT@FRAME[,EVENT@FRAME...]: system events pushed at those frames, for tests:
     // quit (the game quits), close (the window's close button), terminate (the platform ends
     // the app), exit (exit() mid-frame), fatal (an error nobody catches); and the interruptions

@@ -4,9 +4,9 @@
 // A builder fills the active scene (camera, lights, objects) and may return a per-frame hook.
 #include <functional>
 
-#include "engine/core/ComponentType.h"
 #include <string>
 #include <vector>
+#include "engine/core/ComponentType.h"
 
 namespace Slurp::App {
 
@@ -28,6 +28,5 @@ public:
 
 }  // namespace Slurp::App
 
-#define SLURP_DEMO(NAME, DESCRIPTION, BUILD)                                                  \
-    static const bool SLURP_CAT(_slurpDemo_, __COUNTER__) = ::Slurp::App::DemoRegistry::Register( \
-        {NAME, DESCRIPTION, BUILD})
+#define SLURP_DEMO(NAME, DESCRIPTION, BUILD) \
+    static const bool SLURP_CAT(_slurpDemo_, __COUNTER__) = ::Slurp::App::DemoRegistry::Register({NAME, DESCRIPTION, BUILD})

@@ -5,11 +5,11 @@
 
 #include "app/AssetsLocation.h"
 #include "app/Demos.h"
-#include "app/bot/AutoplayBot.h"
-#include "app/bot/BotRunner.h"
 #include "app/Runners.h"
 #include "app/Session.h"
 #include "app/SimulatedEvents.h"
+#include "app/bot/AutoplayBot.h"
+#include "app/bot/BotRunner.h"
 #include "core/scenes/GameBoot.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -25,8 +25,7 @@ Engine::RuntimeSettings SettingsFrom(const AppOptions& o, bool headless) {
     s.dataPath = o.dataDir;
     if (o.debug) s.debugBuild = true;
     s.assetsPath = FindAssets().found;
-    s.seed = o.seedGiven ? o.seed
-                         : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    s.seed = o.seedGiven ? o.seed : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     return s;
 }
 
@@ -38,7 +37,8 @@ bool StartContent(const AppOptions& o) {
         const Demo* demo = DemoRegistry::Find(name);
         if (!demo) {
             std::fprintf(stderr, "slurp: no demo named \"%s\". Demos:\n", name.c_str());
-            for (const Demo* d : DemoRegistry::All()) std::fprintf(stderr, "  %-10s %s\n", d->name.c_str(), d->description.c_str());
+            for (const Demo* d : DemoRegistry::All())
+                std::fprintf(stderr, "  %-10s %s\n", d->name.c_str(), d->description.c_str());
             return false;
         }
         DemoRegistry::SetArgument(o.demoArgument);

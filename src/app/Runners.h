@@ -5,7 +5,7 @@
 namespace Engine {
 class Runtime;
 struct RuntimeSettings;
-}
+}  // namespace Engine
 
 namespace Slurp::App {
 

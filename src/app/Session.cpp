@@ -42,8 +42,7 @@ void AtExit() { Session::End(); }
             std::rethrow_exception(e);
         } catch (const std::exception& ex) {
             what = ex.what();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     std::fprintf(stderr, "slurp: fatal error: %s; saving and stopping\n", what.c_str());
     if (!inside) {

@@ -16,10 +16,17 @@ namespace {
 Engine::SimulatedEvent KindOf(const std::string& name) {
     using K = Engine::SimulatedEvent;
     static const std::pair<const char*, K> names[] = {
-        {"close", K::Close},         {"terminate", K::Terminating},  {"background", K::WillEnterBackground},
-        {"foreground", K::DidEnterForeground}, {"lowmemory", K::LowMemory}, {"focuslost", K::FocusLost},
-        {"focusgained", K::FocusGained}, {"minimize", K::Minimized}, {"restore", K::Restored},
-        {"hide", K::Hidden},         {"show", K::Shown},
+        {"close", K::Close},
+        {"terminate", K::Terminating},
+        {"background", K::WillEnterBackground},
+        {"foreground", K::DidEnterForeground},
+        {"lowmemory", K::LowMemory},
+        {"focuslost", K::FocusLost},
+        {"focusgained", K::FocusGained},
+        {"minimize", K::Minimized},
+        {"restore", K::Restored},
+        {"hide", K::Hidden},
+        {"show", K::Shown},
     };
     for (const auto& [n, k] : names)
         if (name == n) return k;
@@ -31,14 +38,18 @@ bool ApplyHeadless(Engine::Runtime& rt, Engine::SimulatedEvent kind) {
     using K = Engine::SimulatedEvent;
     Interruptions& in = Interruptions::For(rt);
     switch (kind) {
-        case K::FocusLost: case K::FocusGained: in.Set(Interruption::FocusLost, kind == K::FocusLost); return true;
-        case K::Minimized: case K::Restored: in.Set(Interruption::Minimized, kind == K::Minimized); return true;
-        case K::Hidden: case K::Shown: in.Set(Interruption::Hidden, kind == K::Hidden); return true;
-        case K::WillEnterBackground: case K::DidEnterForeground:
-            in.Set(Interruption::Background, kind == K::WillEnterBackground);
-            return true;
+        case K::FocusLost:
+        case K::FocusGained: in.Set(Interruption::FocusLost, kind == K::FocusLost); return true;
+        case K::Minimized:
+        case K::Restored: in.Set(Interruption::Minimized, kind == K::Minimized); return true;
+        case K::Hidden:
+        case K::Shown: in.Set(Interruption::Hidden, kind == K::Hidden); return true;
+        case K::WillEnterBackground:
+        case K::DidEnterForeground: in.Set(Interruption::Background, kind == K::WillEnterBackground); return true;
         case K::LowMemory: in.LowMemory(); return true;
-        case K::Quit: case K::Close: case K::Terminating: return false;
+        case K::Quit:
+        case K::Close:
+        case K::Terminating: return false;
     }
     return false;
 }

@@ -40,18 +40,18 @@ const char* const LevelKey = "level";
 const char* const DisplayLevelKey = "displayLevel";
 constexpr int SettleSteps = 90;  // physics steps run at build time (1.8 s at the fixed step)
 
-PanelManager& PanelsManager() {
-    return ServiceLocator::GetService<PanelManager>();
-}
+PanelManager& PanelsManager() { return ServiceLocator::GetService<PanelManager>(); }
 
-std::string LevelName(int level) {
-    return "LEVEL " + std::to_string(level);
-}
+std::string LevelName(int level) { return "LEVEL " + std::to_string(level); }
 }  // namespace
 
 LevelSpawner::LevelSpawner(const LevelSpawner& o)
-    : Singleton(o), itemFolder(o.itemFolder), floorMaterial(o.floorMaterial), levelNumber(o.levelNumber),
-      customLevel(o.customLevel), defaultReward(o.defaultReward) {}
+    : Singleton(o),
+      itemFolder(o.itemFolder),
+      floorMaterial(o.floorMaterial),
+      levelNumber(o.levelNumber),
+      customLevel(o.customLevel),
+      defaultReward(o.defaultReward) {}
 
 void LevelSpawner::VisitFields(Engine::FieldVisitor& v) {
     Singleton::VisitFields(v);
@@ -62,9 +62,7 @@ void LevelSpawner::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "defaultReward", defaultReward);
 }
 
-std::string LevelSpawner::PackFolder() const {
-    return Generation::PackName(itemFolder);
-}
+std::string LevelSpawner::PackFolder() const { return Generation::PackName(itemFolder); }
 
 int LevelSpawner::NextLevelNumber(int level) {
     int next = level + 1;
@@ -245,8 +243,7 @@ void LevelSpawner::LevelCompleted() {
     using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
     if (ServiceLocator::IsRegistered<CurrencySaveManager>())
         ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(_coins, false);
-    else
-        Engine::Log::Error("LevelSpawner: no CurrencySaveManager registered; " + std::to_string(_coins) + " coins not paid.");
+    else Engine::Log::Error("LevelSpawner: no CurrencySaveManager registered; " + std::to_string(_coins) + " coins not paid.");
     Engine::Analytics::Progression(Engine::ProgressionStatus::Complete, LevelName(levelNumber));
     AdvanceLevel();
 }

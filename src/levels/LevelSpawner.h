@@ -35,9 +35,9 @@ public:
     // Authored.
     Generation::PackType itemFolder = Generation::PackType::Test;
     std::shared_ptr<Engine::Material> floorMaterial;  // optional: replaces the level's floor material
-    int levelNumber = 1;      // played as authored only with customLevel
+    int levelNumber = 1;                              // played as authored only with customLevel
     bool customLevel = false;
-    int defaultReward = 50;   // coins when the data holds fewer than three star rewards
+    int defaultReward = 50;  // coins when the data holds fewer than three star rewards
 
     LevelSpawner() = default;
     LevelSpawner(const LevelSpawner& other);

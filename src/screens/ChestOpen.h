@@ -2,9 +2,9 @@
 // The bonus level's chest opening as it is shown: it wobbles, then its lid springs up and
 // tilts back while the glow behind it swells. Runs on real time, every time it is enabled.
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/core/Transient.h"
 
 namespace Panels {
 

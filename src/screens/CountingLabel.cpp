@@ -62,8 +62,9 @@ void CountingLabel::Update() {
     const float t = std::min(1.0f, _elapsed.value / duration);
     // Eases out: fast at first, settling on the value.
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);
-    const int value = t >= 1.0f ? _target.value
-                                : _from.value + static_cast<int>(std::lround(eased * static_cast<float>(_target.value - _from.value)));
+    const int value = t >= 1.0f
+                          ? _target.value
+                          : _from.value + static_cast<int>(std::lround(eased * static_cast<float>(_target.value - _from.value)));
     if (value != _shown.value) {
         Write(value);
         if (tickSound && maxTicksPerSecond > 0 && _sinceTick.value >= 1.0f / maxTicksPerSecond) {

@@ -7,8 +7,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/ui/Label.h"
 #include "engine/core/Transient.h"
+#include "engine/ui/Label.h"
 
 namespace UI {
 

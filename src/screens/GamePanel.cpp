@@ -7,9 +7,9 @@
 #include "hud/targets/TargetPanel.h"
 #include "levels/LevelSpawner.h"
 #include "screens/LosePanel.h"
-#include "screens/SettingsPanel.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SettingsLink.h"
+#include "screens/SettingsPanel.h"
 
 namespace Panels {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Label.h"
 #include "engine/core/Transient.h"
+#include "engine/ui/Label.h"
 
 namespace CoreTemplate::Scripts::Core {
 

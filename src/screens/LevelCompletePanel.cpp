@@ -9,14 +9,14 @@
 #include "core/audio/AudioManager.h"
 #include "core/saves/CurrencySaveManager.h"
 #include "core/services/ServiceLocator.h"
-#include "engine/core/Random.h"
-#include "engine/ui/Canvas.h"
-#include "hud/targets/FlyingItemImage.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiTweens.h"
+#include "hud/targets/FlyingItemImage.h"
 #include "hud/timer/TimerPanel.h"
 #include "levels/LevelSpawner.h"
 #include "screens/CountingLabel.h"
@@ -68,8 +68,9 @@ std::string LevelCompletePanel::BonusRibbon(const Engine::Color& c) {
 
 void LevelCompletePanel::OnEnable() {
     Panel::OnEnable();
-    CoreTemplate::Scripts::Events::LevelEventBus::Subscribe(CoreTemplate::Scripts::Events::LevelEventType::LevelCompleted,
-                                                           CoreTemplate::Scripts::Events::Listener<>(this, &LevelCompletePanel::CoinsPaid));
+    CoreTemplate::Scripts::Events::LevelEventBus::Subscribe(
+        CoreTemplate::Scripts::Events::LevelEventType::LevelCompleted,
+        CoreTemplate::Scripts::Events::Listener<>(this, &LevelCompletePanel::CoinsPaid));
     SetPopupVisible(0);
     if (nextLevel) {
         if (_continueListener) nextLevel->onClick.RemoveListener(_continueListener);
@@ -83,8 +84,9 @@ void LevelCompletePanel::OnEnable() {
 
 void LevelCompletePanel::OnDisable() {
     Panel::OnDisable();
-    CoreTemplate::Scripts::Events::LevelEventBus::Unsubscribe(CoreTemplate::Scripts::Events::LevelEventType::LevelCompleted,
-                                                             CoreTemplate::Scripts::Events::Listener<>(this, &LevelCompletePanel::CoinsPaid));
+    CoreTemplate::Scripts::Events::LevelEventBus::Unsubscribe(
+        CoreTemplate::Scripts::Events::LevelEventType::LevelCompleted,
+        CoreTemplate::Scripts::Events::Listener<>(this, &LevelCompletePanel::CoinsPaid));
     if (nextLevel && _continueListener) nextLevel->onClick.RemoveListener(_continueListener);
     _continueListener = 0;
 }
@@ -180,14 +182,20 @@ void LevelCompletePanel::FlyCoin(int index, int count, int before, int after) {
     auto place = [coinRect, target, from, bow, centre](float p) {
         if (!coinRect || !target) return;
         coinRect->SetAnchors(Engine::Vector2(0.0f), Engine::Vector2(0.0f));
-        coinRect->SetAnchoredPosition(UI::FlyingItemImage::ArcPoint(from, centre(target.Get()) + Engine::Vector2(-102.0f, 0.0f), bow, p));
+        coinRect->SetAnchoredPosition(
+            UI::FlyingItemImage::ArcPoint(from, centre(target.Get()) + Engine::Vector2(-102.0f, 0.0f), bow, p));
         const float s = 1.0f - 0.35f * p;
         coinRect->transform()->SetLocalScale(Engine::Vector3(s, s, 1.0f));
     };
     place(0.0f);
     auto progress = std::make_shared<float>(0.0f);
-    Engine::Tweens::To(coin, [progress] { return *progress; }, [progress, place](float p) { *progress = p; place(p); },
-                       1.0f, 0.6f)
+    Engine::Tweens::To(
+        coin, [progress] { return *progress; },
+        [progress, place](float p) {
+            *progress = p;
+            place(p);
+        },
+        1.0f, 0.6f)
         .SetEase(Engine::Ease::InOutQuad)
         .SetUpdate(true)
         .OnComplete([self, coin = Engine::Ref<Engine::GameObject>(coin), index, count, before, after] {
@@ -203,7 +211,9 @@ void LevelCompletePanel::FlyCoin(int index, int count, int before, int after) {
                 Engine::Tweens::Kill(w);
                 w->SetLocalScale(Engine::Vector3(1.0f));
                 Engine::DOScale(w, Engine::Vector3(1.12f, 1.12f, 1.0f), 0.08f)
-                    .SetLoops(2, Engine::LoopType::Yoyo).SetUpdate(true).SetTarget(w);
+                    .SetLoops(2, Engine::LoopType::Yoyo)
+                    .SetUpdate(true)
+                    .SetTarget(w);
             }
         });
 }
@@ -242,9 +252,10 @@ Engine::Routine LevelCompletePanel::AnimateStar(int index) {
         std::shared_ptr<Engine::AudioClip> clip = starSound;
         const float pitch = 1.0f + 0.12f * static_cast<float>(index);
         // A third of the way in the star is where the eye meets it (the flight eases out).
-        Engine::Tweens::DelayedCall(animationDuration * 0.3f, [clip, pitch] {
-            CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(clip, 1.0f, pitch);
-        }, false).SetTarget(star);
+        Engine::Tweens::DelayedCall(
+            animationDuration * 0.3f,
+            [clip, pitch] { CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(clip, 1.0f, pitch); }, false)
+            .SetTarget(star);
     }
     co_await Engine::NextFrame();
 }

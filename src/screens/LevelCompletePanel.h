@@ -19,21 +19,21 @@ namespace Panels {
 
 class LevelCompletePanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
 public:
-    static constexpr float RevealDelay = 1.5f;        // real seconds from Open to ShowContent
+    static constexpr float RevealDelay = 1.5f;          // real seconds from Open to ShowContent
     static constexpr float ContinueLockSeconds = 2.0f;  // real seconds from the reveal
 
     // Authored.
     Engine::Ref<Engine::Button> nextLevel;
     Engine::Ref<Engine::Label> ribbonText;
-    Engine::Ref<Engine::Label> timerText;          // its parent is hidden on the bonus level
+    Engine::Ref<Engine::Label> timerText;  // its parent is hidden on the bonus level
     Engine::Ref<Engine::Label> coinsText;
     Engine::Ref<Engine::GameObject> starsContainer;
     Engine::Ref<Engine::GameObject> chestImage;
     Engine::Color titleColorBonusLevel = Engine::Color::White();
     std::vector<Engine::Ref<Engine::RectTransform>> stars;  // fly-in order; at least three
-    float animationDuration = 1.0f;         // seconds per star
-    float delayBetweenStars = 0.5f;         // seconds before each star shows
-    float delayBeforeStarAnimation = 0.2f;  // seconds a star holds its start pose
+    float animationDuration = 1.0f;                         // seconds per star
+    float delayBetweenStars = 0.5f;                         // seconds before each star shows
+    float delayBeforeStarAnimation = 0.2f;                  // seconds a star holds its start pose
     Engine::Ref<Engine::GameObject> confetti;
     Engine::Vector2 enlargedScale{2.0f, 2.0f};
     Engine::Vector2 initialPosition{0.0f, 400.0f};  // start offset from the resting place, UI units
@@ -42,10 +42,10 @@ public:
     // The coins' trip to the wallet: the pill where the main screen's wallet strip sits, the
     // coin of the coins row they leave from, and one flying coin (an Image).
     Engine::Ref<Engine::RectTransform> wallet;
-    Engine::Ref<Engine::Label> walletText;           // counts up as the coins land
+    Engine::Ref<Engine::Label> walletText;  // counts up as the coins land
     Engine::Ref<Engine::RectTransform> coinIcon;
     std::shared_ptr<const Engine::Template> flyingCoin;
-    int coinsToFly = 10;                             // at most, however many were earned
+    int coinsToFly = 10;  // at most, however many were earned
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;

@@ -73,8 +73,11 @@ void LosePanel::ShowTargetsLeft() {
             if (auto* label = count->GetComponent<Engine::Label>()) label->SetText("x" + std::to_string(card->Count()));
         // The cells pop in one after another as the card opens.
         cell->transform()->SetLocalScale(Engine::Vector3(0.01f));
-        Engine::DOScale(cell->transform(), 1.0f, 0.35f).SetEase(Engine::Ease::OutBack)
-            .SetDelay(0.35f + 0.12f * static_cast<float>(_cells)).SetUpdate(true).SetTarget(cell->transform());
+        Engine::DOScale(cell->transform(), 1.0f, 0.35f)
+            .SetEase(Engine::Ease::OutBack)
+            .SetDelay(0.35f + 0.12f * static_cast<float>(_cells))
+            .SetUpdate(true)
+            .SetTarget(cell->transform());
         ++_cells;
     }
     // A wide row (five or six left) shrinks to the card.

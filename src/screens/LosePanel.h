@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/panels/Panel.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/assets/Template.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 
@@ -18,11 +18,11 @@ class LosePanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
 public:
     // Authored.
     Engine::Ref<Engine::Button> retryButton;
-    std::shared_ptr<Engine::AudioClip> loseSound;  // as the screen opens
-    Engine::Ref<Engine::Transform> targetsRow;       // parent of the cells, laid out centred
+    std::shared_ptr<Engine::AudioClip> loseSound;        // as the screen opens
+    Engine::Ref<Engine::Transform> targetsRow;           // parent of the cells, laid out centred
     std::shared_ptr<const Engine::Template> targetCell;  // a cell: an Image "Icon" and a Label "Count"
     Engine::Ref<Engine::Label> messageText;
-    float cellSpacing = 170.0f;                      // UI units between cell centres
+    float cellSpacing = 170.0f;  // UI units between cell centres
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;

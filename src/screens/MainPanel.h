@@ -11,11 +11,11 @@ namespace Panels {
 class MainPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
 public:
     // Authored.
-    Engine::Ref<Engine::Button> shopButton;       // shown from content level 11 on
+    Engine::Ref<Engine::Button> shopButton;  // shown from content level 11 on
     Engine::Ref<Engine::Button> settingButton;
-    Engine::Ref<Engine::Label> levelText;         // "Level {0}" with the shown level
-    Engine::Ref<Engine::GameObject> tutorial;     // content level 1 only
-    Engine::Ref<Engine::GameObject> bonusLevel;   // content level 20 only
+    Engine::Ref<Engine::Label> levelText;        // "Level {0}" with the shown level
+    Engine::Ref<Engine::GameObject> tutorial;    // content level 1 only
+    Engine::Ref<Engine::GameObject> bonusLevel;  // content level 20 only
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Start() override;

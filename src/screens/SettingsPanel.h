@@ -22,8 +22,8 @@ public:
     Engine::Ref<Engine::Toggle> vibration;
     Engine::Ref<Engine::Toggle> dynamicJoystick;  // on: dynamic joystick, off: floating
     Engine::Ref<Engine::Label> version;
-    Engine::Ref<Engine::Label> titleText;         // may be absent
-    Engine::Ref<Engine::Button> closeButton;      // may be absent
+    Engine::Ref<Engine::Label> titleText;     // may be absent
+    Engine::Ref<Engine::Button> closeButton;  // may be absent
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;

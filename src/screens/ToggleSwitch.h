@@ -4,10 +4,10 @@
 // follows its Toggle (on the same object) every frame, on real time, so it also animates in
 // a paused game and follows changes made from code without a notification.
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/core/Transient.h"
 
 namespace UI {
 
@@ -16,10 +16,10 @@ public:
     // Authored.
     Engine::Ref<Engine::Image> track;
     Engine::Ref<Engine::RectTransform> knob;
-    Engine::Ref<Engine::Label> stateText;   // may be absent
+    Engine::Ref<Engine::Label> stateText;  // may be absent
     Engine::Color onColor = Engine::Color(0.36f, 0.83f, 0.31f, 1.0f);
     Engine::Color offColor = Engine::Color(0.79f, 0.77f, 0.84f, 1.0f);
-    float knobTravel = 60.0f;   // UI units from the centre to either end
+    float knobTravel = 60.0f;  // UI units from the centre to either end
     float slideSeconds = 0.12f;
 
     void VisitFields(Engine::FieldVisitor& v) override;

@@ -7,12 +7,12 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Signal.h"
-#include "engine/core/Transient.h"
 
 namespace UI::Shop {
 
@@ -27,7 +27,7 @@ public:
     Engine::Color unlockColor = Engine::Color::White();
     float lockAnimationDuration = 0.4f;  // seconds
     float lockAnimationStrength = 2.0f;  // UI units
-    Engine::Ref<Engine::Image> face;      // tinted lockFaceColor / unlockFaceColor (may be none)
+    Engine::Ref<Engine::Image> face;     // tinted lockFaceColor / unlockFaceColor (may be none)
     Engine::Color lockFaceColor = Engine::Color::White();
     Engine::Color unlockFaceColor = Engine::Color::White();
     std::shared_ptr<Engine::AudioClip> lockSound;  // played with the shake (may be none)

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Signal.h"
-#include "engine/core/Transient.h"
 #include "shop/ShopItemViewFactory.h"
 #include "shop/SkinShopItemData.h"
 #include "shop/SkinVisitors.h"

@@ -6,10 +6,10 @@
 
 #include "core/extensions/ValueView.h"
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Signal.h"
-#include "engine/core/Transient.h"
 #include "shop/ShopItemData.h"
 
 namespace UI::Shop {
@@ -19,11 +19,11 @@ public:
     Engine::Signal<ShopItemView*> Click;
 
     // Authored.
-    std::shared_ptr<Engine::Sprite> standardBackground;   // card picture when not highlighted (may be none)
-    std::shared_ptr<Engine::Sprite> highlightBackground;  // card picture when highlighted (may be none)
+    std::shared_ptr<Engine::Sprite> standardBackground;    // card picture when not highlighted (may be none)
+    std::shared_ptr<Engine::Sprite> highlightBackground;   // card picture when highlighted (may be none)
     Engine::Color standardColor = Engine::Color::White();  // card colour, for procedural cards
     Engine::Color highlightColor = Engine::Color::White();
-    Engine::Ref<Engine::GameObject> highlightFrame;       // shown while highlighted (may be none)
+    Engine::Ref<Engine::GameObject> highlightFrame;  // shown while highlighted (may be none)
     Engine::Ref<Engine::Image> contentImage;
     Engine::Ref<Engine::Image> lockImage;
     Engine::Ref<Common::IntValueView> priceView;

@@ -16,13 +16,15 @@ ShopItemView* ShopItemViewFactory::Get(const std::shared_ptr<Data::ShopItemData>
     ShopItemVisitor visitor(skinShopItemTemplate);
     visitor.Visit(shopItem.get());
     if (!visitor.CellTemplate || !visitor.CellTemplate->Root()) {
-        Engine::Log::Error("ShopItemViewFactory: no cell template for item \"" + (shopItem ? shopItem->Name() : std::string("(none)")) + "\".");
+        Engine::Log::Error("ShopItemViewFactory: no cell template for item \"" +
+                           (shopItem ? shopItem->Name() : std::string("(none)")) + "\".");
         return nullptr;
     }
     Engine::GameObject* cell = Engine::Instantiate(visitor.CellTemplate->Root(), parent, false);
     auto* view = cell->GetComponent<ShopItemView>();
     if (!view) {
-        Engine::Log::Error("ShopItemViewFactory: the cell template \"" + visitor.CellTemplate->Path() + "\" has no ShopItemView.");
+        Engine::Log::Error("ShopItemViewFactory: the cell template \"" + visitor.CellTemplate->Path() +
+                           "\" has no ShopItemView.");
         Engine::Object::Destroy(cell);
         return nullptr;
     }

@@ -40,9 +40,18 @@ void Play(const std::shared_ptr<Engine::AudioClip>& clip, float pitch = 1.0f) {
 }  // namespace
 
 ShopPanel::ShopPanel(const ShopPanel& o)
-    : Panel(o), contentItems(o.contentItems), characterSkinsButton(o.characterSkinsButton), shopPanel(o.shopPanel),
-      buyButton(o.buyButton), selectButton(o.selectButton), selectedImage(o.selectedImage), closeButton(o.closeButton),
-      moneyText(o.moneyText), itemNameText(o.itemNameText), coinTemplate(o.coinTemplate), coinTarget(o.coinTarget),
+    : Panel(o),
+      contentItems(o.contentItems),
+      characterSkinsButton(o.characterSkinsButton),
+      shopPanel(o.shopPanel),
+      buyButton(o.buyButton),
+      selectButton(o.selectButton),
+      selectedImage(o.selectedImage),
+      closeButton(o.closeButton),
+      moneyText(o.moneyText),
+      itemNameText(o.itemNameText),
+      coinTemplate(o.coinTemplate),
+      coinTarget(o.coinTarget),
       purchaseSound(o.purchaseSound),
       selectSound(o.selectSound) {}
 
@@ -73,8 +82,8 @@ void ShopPanel::Awake() {
                _skinUnlocker.value.get());
 }
 
-void ShopPanel::Initialize(OpenedSkinsChecker* openedSkinsChecker, SelectedSkinsChecker* selectedSkinsChecker,
-                           SkinSelector*, SkinUnlocker*) {
+void ShopPanel::Initialize(OpenedSkinsChecker* openedSkinsChecker, SelectedSkinsChecker* selectedSkinsChecker, SkinSelector*,
+                           SkinUnlocker*) {
     // The four visitors are this screen's own (made in Awake); the grid shares the two checkers.
     if (shopPanel) shopPanel->Initialize(openedSkinsChecker, selectedSkinsChecker);
     OnCharacterSkinsButtonClick();

@@ -14,10 +14,10 @@
 
 #include "core/panels/Panel.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Transient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/core/Transient.h"
 #include "shop/BuyButton.h"
 #include "shop/Shop.h"
 #include "shop/ShopCategoryButton.h"
@@ -26,7 +26,6 @@
 #include "shop/SkinVisitors.h"
 
 namespace UI::Shop {
-
 
 class ShopPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
 public:
@@ -39,8 +38,8 @@ public:
     Engine::Ref<Engine::Image> selectedImage;
     // Beyond the bare screen (each may be none).
     Engine::Ref<Engine::Button> closeButton;
-    Engine::Ref<Engine::Label> moneyText;      // the wallet, when the screen shows its own (the wallet strip usually does)
-    Engine::Ref<Engine::Label> itemNameText;   // the previewed skin's name on the stage
+    Engine::Ref<Engine::Label> moneyText;          // the wallet, when the screen shows its own (the wallet strip usually does)
+    Engine::Ref<Engine::Label> itemNameText;       // the previewed skin's name on the stage
     Engine::Ref<Engine::GameObject> coinTemplate;  // an inactive coin picture, copied for the purchase fly-out
     Engine::Ref<Engine::Transform> coinTarget;     // where the coins fly from the buy button
     std::shared_ptr<Engine::AudioClip> purchaseSound;

@@ -37,7 +37,8 @@ void SkinPlacement::Awake() {
     }
     Engine::Camera* main = Engine::Camera::Main();
     if (main && (main->cullingMask & layerBit))
-        Engine::Log::Warning("SkinPlacement: the main camera draws the \"SkinRender\" layer; shop previews would show in the level.");
+        Engine::Log::Warning(
+            "SkinPlacement: the main camera draws the \"SkinRender\" layer; shop previews would show in the level.");
 }
 
 void SkinPlacement::SetLayerRecursively(Engine::GameObject* root, int layer) {

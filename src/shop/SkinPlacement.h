@@ -8,8 +8,8 @@
 
 #include "core/services/Singleton.h"
 #include "engine/assets/Template.h"
-#include "engine/render/Camera.h"
 #include "engine/core/Transient.h"
+#include "engine/render/Camera.h"
 #include "shop/Rotator.h"
 
 namespace Gameplay {

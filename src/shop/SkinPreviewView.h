@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Image.h"
-#include "engine/core/Transient.h"
 
 namespace UI::Shop {
 

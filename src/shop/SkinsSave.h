@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Fields.h"
 #include "core/skins/CharacterSkin.h"
+#include "engine/core/Fields.h"
 
 namespace Data {
 

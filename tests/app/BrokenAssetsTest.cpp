@@ -65,7 +65,8 @@ TEST_F(BrokenAssetsTest, EveryAttemptStillEnds) {
         std::string log = c.Out() + c.Err();
         EXPECT_NE(log.find(row.says), std::string::npos) << log;
         std::ofstream(file) << original;
-        if (!HasFailure()) fs::remove_all(assets.parent_path() / ("slurp-broken-run-" + std::to_string(getpid()) + "-" + std::to_string(i)));
+        if (!HasFailure())
+            fs::remove_all(assets.parent_path() / ("slurp-broken-run-" + std::to_string(getpid()) + "-" + std::to_string(i)));
     }
     setenv("SLURP_ASSETS", SLURP_SOURCE_DIR "/assets", 1);
 }

@@ -22,8 +22,9 @@ struct Shot {
 // A screenshot of level 2 being played by the bot, seeded, at a small size.
 Shot Render(const fs::path& folder, bool gles) {
     fs::remove_all(folder);
-    std::vector<std::string> args = {"--screenshot", (folder / "shot.png").string(), "--frames", "60", "--level", "2",
-                                     "--autoplay", "--seed", "5", "--size", "180x320"};
+    std::vector<std::string> args = {
+        "--screenshot", (folder / "shot.png").string(), "--frames", "60", "--level", "2", "--autoplay", "--seed", "5", "--size",
+        "180x320"};
     if (gles) args.push_back("--gles");
     Child c(folder, args, true);
     Shot s;

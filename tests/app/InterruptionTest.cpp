@@ -11,8 +11,8 @@
 #include "engine/core/Time.h"
 #include "gameplay/player/Player.h"
 #include "hud/timer/TimerPanel.h"
-#include "screens/GameSceneFixture.h"
 #include "screens/GamePanel.h"
+#include "screens/GameSceneFixture.h"
 #include "screens/LevelPause.h"
 #include "screens/SettingsPanel.h"
 #include "screens/StartControl.h"
@@ -54,8 +54,8 @@ protected:
 TEST_F(InterruptionTest, EachInterruptionPausesTheLevelSavesAndHoldsItUntilThePlayerResumes) {
     BootAndRun();
     // One after the other in the same level, resumed by the player in between.
-    for (const char* spec : {"focuslost@0,focusgained@60", "minimize@0,restore@60", "hide@0,show@60",
-                             "background@0,foreground@60", "lowmemory@0"}) {
+    for (const char* spec :
+         {"focuslost@0,focusgained@60", "minimize@0,restore@60", "hide@0,show@60", "background@0,foreground@60", "lowmemory@0"}) {
         SCOPED_TRACE(spec);
         auto* slime = Find<Gameplay::Player>();
         auto* timer = Find<UI::TimerPanel>();

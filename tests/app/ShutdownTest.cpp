@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -102,7 +102,8 @@ TEST_F(ShutdownTest, TerminationSignalsMidPlayExitCleanlyWithProgressKept) {
     const std::vector<int> signals = {SIGTERM, SIGINT, SIGTERM, SIGTERM, SIGINT, SIGTERM};
     for (size_t round = 0; round < signals.size(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round) + " signal " + std::to_string(signals[round]));
-        Child c(root / std::to_string(round), {"--headless", "--autoplay", "--attempts", "1000", "--seed", std::to_string(round + 1)}, false);
+        Child c(root / std::to_string(round),
+                {"--headless", "--autoplay", "--attempts", "1000", "--seed", std::to_string(round + 1)}, false);
         ASSERT_TRUE(c.WaitForAttempts(1, 60)) << c.Err();
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         kill(c.Pid(), signals[round]);
@@ -145,8 +146,8 @@ TEST_F(ShutdownTest, AKillAtAnyMomentLeavesACompletionWholeOrAbsent) {
         std::vector<int> delays;
         for (int i = 0; i < 8; ++i) {
             children.push_back(std::make_unique<Child>(root / ("k" + std::to_string(batch * 8 + i)),
-                                                       std::vector<std::string>{"--headless", "--autoplay", "--attempts", "1000", "--seed",
-                                                                                std::to_string(100 + batch * 8 + i)},
+                                                       std::vector<std::string>{"--headless", "--autoplay", "--attempts", "1000",
+                                                                                "--seed", std::to_string(100 + batch * 8 + i)},
                                                        false));
             delays.push_back(delayMs(rng));
         }

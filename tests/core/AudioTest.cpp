@@ -33,7 +33,8 @@ protected:
     }
     static std::vector<Engine::AudioSource*> PlayingSources() {
         std::vector<Engine::AudioSource*> out;
-        for (auto* s : Engine::FindObjectsOfType<Engine::AudioSource>()) if (s->IsPlaying()) out.push_back(s);
+        for (auto* s : Engine::FindObjectsOfType<Engine::AudioSource>())
+            if (s->IsPlaying()) out.push_back(s);
         return out;
     }
     std::shared_ptr<Engine::AudioClip> music = Tone("Music", 3);
@@ -125,7 +126,7 @@ TEST_F(AudioTest, LoopingClipStartedTwiceKeepsOneStoppableSource) {
     AudioManager* m = MakeManager(1, 1);
     m->Play2DSound(blip, 1, 1, true);
     m->Play2DSound(blip, 1, 1, true);
-    m->PlayMusic(music);   // already playing as music
+    m->PlayMusic(music);       // already playing as music
     Prefs::SetMusicVolume(1);  // a non-zero volume while music plays
     EXPECT_EQ(PlayingSources().size(), 2u);
     m->StopLoopingSound(blip);

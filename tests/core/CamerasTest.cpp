@@ -158,7 +158,7 @@ TEST_F(CameraRigTest, HarnessRegistersItsSaveManagerAndSwitchesCamerasOnItsSched
     EXPECT_FLOAT_EQ(harness->SaveManager()->Delay(), 5.0f);
     Step(48, Frame);  // 2.4 s
     EXPECT_EQ(brain->ActiveCamera(), vc[0]);
-    Step(4, Frame);   // 2.6 s
+    Step(4, Frame);  // 2.6 s
     EXPECT_EQ(brain->ActiveCamera(), vc[1]);
     EXPECT_TRUE(brain->IsBlending());
     Step(98, Frame);  // 7.5 s

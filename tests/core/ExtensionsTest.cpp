@@ -58,7 +58,10 @@ TEST_F(ListTest, ShuffleOfOneOrNoneDrawsNothingAndKeepsElements) {
 }
 
 TEST_F(ListTest, ExtremeByReturnsTheLastOfEqualKeys) {
-    struct Item { int key; int id; };
+    struct Item {
+        int key;
+        int id;
+    };
     std::vector<Item> maxItems{{3, 1}, {5, 2}, {5, 3}};
     std::vector<Item> minItems{{2, 1}, {1, 2}, {1, 3}};
     EXPECT_EQ(ListExtensions::MaxBy(maxItems, [](const Item& i) { return i.key; }).id, 3);
@@ -94,9 +97,14 @@ TEST_F(ListTest, AddUniqueUsesElementEquality) {
 }
 
 TEST(ColorTest, FromHexForms) {
-    struct Case { const char* text; float r, g, b; };
-    const Case cases[] = {{"FF8000", 1, 128 / 255.f, 0}, {"#FF8000", 1, 128 / 255.f, 0},
-                          {"#ff#8000", 1, 128 / 255.f, 0}, {"000001", 0, 0, 1 / 255.f}};
+    struct Case {
+        const char* text;
+        float r, g, b;
+    };
+    const Case cases[] = {{"FF8000", 1, 128 / 255.f, 0},
+                          {"#FF8000", 1, 128 / 255.f, 0},
+                          {"#ff#8000", 1, 128 / 255.f, 0},
+                          {"000001", 0, 0, 1 / 255.f}};
     for (const Case& c : cases) {
         Engine::Color col = ColorExtensions::FromHex(c.text);
         EXPECT_EQ(col, Engine::Color(c.r, c.g, c.b, 1)) << c.text;
@@ -114,7 +122,7 @@ TEST(ColorTest, ChannelsAndArithmetic) {
     } catch (const std::out_of_range& e) {
         EXPECT_STREQ(e.what(), "Invalid color component index!");
     }
-    EXPECT_EQ(ColorExtensions::AdjustBrightness(c, 2), Engine::Color(0.4f, 0.8f, 1.2f, 0.5f));  // no clamp
+    EXPECT_EQ(ColorExtensions::AdjustBrightness(c, 2), Engine::Color(0.4f, 0.8f, 1.2f, 0.5f));      // no clamp
     EXPECT_EQ(ColorExtensions::Blend(c, Engine::Color(1, 1, 1, 1), 2), Engine::Color(1, 1, 1, 1));  // clamped
     EXPECT_EQ(ColorExtensions::Invert(c).a, 0.5f);
     EXPECT_FLOAT_EQ(ColorExtensions::ToGrayscale(c).g, 0.4f);
@@ -187,7 +195,11 @@ TEST(OptionalTest, DefaultIsOffAndWritingSwitchesOn) {
 using ComparerTest = CoreTest;
 
 TEST_F(ComparerTest, SimilarityCases) {
-    struct Case { const char* a; const char* b; double expected; };
+    struct Case {
+        const char* a;
+        const char* b;
+        double expected;
+    };
     const Case cases[] = {
         {"My mother loves this cat", "My mothir loves small cat", 80},
         {"Lovly cat in the spice", "In the space lovely cat", 100},

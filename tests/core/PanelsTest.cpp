@@ -228,7 +228,10 @@ TEST_F(PanelTest, NestedScrollHandsOffDragsAlongItsLockedAxis) {
     auto* inner = strip->AddComponent<NestedScrollRect>();
     inner->horizontal = true;
     inner->vertical = false;
-    struct Case { Engine::Vector2 delta; bool handed; };
+    struct Case {
+        Engine::Vector2 delta;
+        bool handed;
+    };
     const Case cases[] = {{{1, 5}, true}, {{5, 1}, false}, {{3, 3}, false}, {{-2, -9}, true}};
     for (const Case& c : cases) {
         outer->events.clear();
@@ -245,7 +248,10 @@ TEST_F(PanelTest, NestedScrollHandsOffDragsAlongItsLockedAxis) {
 }
 
 TEST(SafeAreaMatchTest, AspectThresholds) {
-    struct Case { float aspect; float match; };
+    struct Case {
+        float aspect;
+        float match;
+    };
     const Case cases[] = {{0.5f, 0.5f}, {0.45f, 0.4f}, {0.55f, 1.0f}, {9.0f / 16.0f, 1.0f},
                           {0.3f, 0.4f}, {0.46f, 0.5f}, {0.549f, 0.5f}};
     for (const Case& c : cases) EXPECT_EQ(SafeAreaDetection::MatchForAspect(c.aspect), c.match) << c.aspect;

@@ -51,7 +51,10 @@ TEST(GenericPoolTest, LifoReuseCreationOnDemandAndIdleLimit) {
     int created = 0, destroyed = 0;
     ObjectPool<int*>::Settings s;
     std::vector<std::unique_ptr<int>> storage;
-    s.create = [&] { storage.push_back(std::make_unique<int>(created++)); return storage.back().get(); };
+    s.create = [&] {
+        storage.push_back(std::make_unique<int>(created++));
+        return storage.back().get();
+    };
     s.onDestroy = [&](int*) { ++destroyed; };
     s.maxSize = 2;
     ObjectPool<int*> pool(s);

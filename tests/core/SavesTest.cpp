@@ -240,22 +240,29 @@ TEST_P(UnreadableWalletTest, IsCopiedAsideAndKeepsWhatCouldBeRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Wallets, UnreadableWalletTest,
-    ::testing::Values(
-        UnreadableWallet{"NotARecord", [] { Engine::SaveStore::Save(CurrencySaveManager::SaveKey, 1500); }, 0},
-        UnreadableWallet{"CoinsAsText", [] {
-             Engine::SaveStore::SaveRecord(CurrencySaveManager::SaveKey, [](Engine::FieldVisitor& v) {
-                 std::string money = "1500 coins";
-                 Engine::Field(v, "money", money);
-             }, {});
-         }, 0},
-        UnreadableWallet{"OneBadField", [] {
-             Engine::SaveStore::SaveRecord(CurrencySaveManager::SaveKey, [](Engine::FieldVisitor& v) {
-                 int money = 1500;
-                 std::string gems = "many";
-                 Engine::Field(v, "money", money);
-                 Engine::Field(v, "gems", gems);
-             }, {});
-         }, 1500}),
+    ::testing::Values(UnreadableWallet{"NotARecord", [] { Engine::SaveStore::Save(CurrencySaveManager::SaveKey, 1500); }, 0},
+                      UnreadableWallet{"CoinsAsText",
+                                       [] {
+                                           Engine::SaveStore::SaveRecord(CurrencySaveManager::SaveKey,
+                                                                         [](Engine::FieldVisitor& v) {
+                                                                             std::string money = "1500 coins";
+                                                                             Engine::Field(v, "money", money);
+                                                                         },
+                                                                         {});
+                                       },
+                                       0},
+                      UnreadableWallet{"OneBadField",
+                                       [] {
+                                           Engine::SaveStore::SaveRecord(CurrencySaveManager::SaveKey,
+                                                                         [](Engine::FieldVisitor& v) {
+                                                                             int money = 1500;
+                                                                             std::string gems = "many";
+                                                                             Engine::Field(v, "money", money);
+                                                                             Engine::Field(v, "gems", gems);
+                                                                         },
+                                                                         {});
+                                       },
+                                       1500}),
     [](const ::testing::TestParamInfo<UnreadableWallet>& p) { return std::string(p.param.name); });
 
 // A broken save file is one fault: the store's warning says it was moved aside, and the
@@ -278,15 +285,16 @@ TEST_F(WalletTest, ABadStoredWalletIsKeptAsideAndItsReadableFieldsKept) {
         const char* money;  // the stored JSON value of "money"
         int loaded;         // the balance the game starts from
     };
-    const Row rows[] = {{"text", "\"lots\"", 0},     {"fraction", "12.5", 0}, {"too large", "1e12", 0},
-                        {"negative", "-100", 0},         {"null", "null", 0},     {"fine", "294", 294}};
+    const Row rows[] = {{"text", "\"lots\"", 0}, {"fraction", "12.5", 0}, {"too large", "1e12", 0},
+                        {"negative", "-100", 0}, {"null", "null", 0},     {"fine", "294", 294}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::string file = Engine::SaveStore::FilePath();
         for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
             if (e.path() != file && e.path().filename() != ".lock") std::filesystem::remove(e.path());
-        std::string text = std::string(R"({"format":"slurp-save","version":1,"entries":{"playerSaveData":{"type":"record","value":{"money":)") +
-                           row.money + R"(,"gems":7,"tickets":2}}}})";
+        std::string text =
+            std::string(R"({"format":"slurp-save","version":1,"entries":{"playerSaveData":{"type":"record","value":{"money":)") +
+            row.money + R"(,"gems":7,"tickets":2}}}})";
         { std::ofstream(file) << text; }
         Engine::SaveStore::ForgetCache();
         log.Clear();

@@ -34,8 +34,7 @@ TEST_F(RegistryTest, DuplicateRegistrationKeepsFirstWarnsAndDoesNotDisposeSecond
     ServiceLocator::RegisterService<CountingService>(first);
     ServiceLocator::RegisterService<CountingService>(second);
     EXPECT_EQ(&ServiceLocator::GetService<CountingService>(), first.get());
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning,
-                             "Service of type Slurp::Test::CountingService already registered."));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Service of type Slurp::Test::CountingService already registered."));
     EXPECT_EQ(second->disposals, 0);
 }
 

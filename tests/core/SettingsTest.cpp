@@ -48,7 +48,11 @@ TEST_F(PrefsTest, FreshInstallDefaults) {
 }
 
 TEST_F(PrefsTest, VolumesAreClampedStoredFlushedAndPublished) {
-    struct Case { bool sound; float given; float stored; };
+    struct Case {
+        bool sound;
+        float given;
+        float stored;
+    };
     const Case cases[] = {{true, 1.7f, 1.0f}, {false, -0.2f, 0.0f}, {true, 0.25f, 0.25f}, {false, 1.0f, 1.0f}};
     for (const Case& c : cases) {
         rec.events.clear();

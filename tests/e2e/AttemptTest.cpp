@@ -67,7 +67,9 @@ TEST_F(AttemptTest, CompletingALevelPaysShowsStarsAndLoadsTheNextLevel) {
     ASSERT_FALSE(Spawner()->BonusLevel());
     int moneyBefore = Money();
     AutoplayBot bot(1);
-    ASSERT_TRUE(PlayUntil(bot, [&] { return bot.Done(); }, 400)) << log.Dump();
+    ASSERT_TRUE(PlayUntil(
+        bot, [&] { return bot.Done(); }, 400))
+        << log.Dump();
     const AttemptResult& r = bot.Results().front();
     ASSERT_TRUE(r.completed) << r.ToJson();
     EXPECT_EQ(r.level, 1);
@@ -124,15 +126,18 @@ TEST_F(AttemptTest, ABonusLevelEndsOnTimeAndPaysTheLevelsEaten) {
     ShortenCountdown(6.0f);
     // Every edible of the level with its level, to add up what was eaten at the end.
     std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> edibles;
-    for (auto* e : Engine::FindObjectsOfType<Gameplay::Edible>(false)) edibles.push_back({Engine::Ref<Gameplay::Edible>(e), e->Level()});
+    for (auto* e : Engine::FindObjectsOfType<Gameplay::Edible>(false))
+        edibles.push_back({Engine::Ref<Gameplay::Edible>(e), e->Level()});
     ASSERT_FALSE(edibles.empty());
     int moneyBefore = Money();
     // What was eaten when the level completed (this listener runs after the spawner's).
     g_edibles = &edibles;
     CoreTemplate::Scripts::Events::LevelEventBus::Subscribe(CoreTemplate::Scripts::Events::LevelEventType::LevelCompleted,
-                                                           &SumEatenLevels);
+                                                            &SumEatenLevels);
     AutoplayBot bot(1);
-    ASSERT_TRUE(PlayUntil(bot, [&] { return bot.Done(); }, 20)) << log.Dump();
+    ASSERT_TRUE(PlayUntil(
+        bot, [&] { return bot.Done(); }, 20))
+        << log.Dump();
     g_edibles = nullptr;
     const AttemptResult& r = bot.Results().front();
     EXPECT_TRUE(r.completed) << r.ToJson();

@@ -30,8 +30,8 @@ namespace {
 bool g_ownedWhenPaid = false;
 void CheckOwnedWhenPaid() {
     Data::SkinsSave stored;
-    g_ownedWhenPaid = Engine::SaveStore::LoadInto(Data::SkinSaveManager::SaveKey, stored).Ok() &&
-                      stored.IsOpened(CharacterSkin::Second);
+    g_ownedWhenPaid =
+        Engine::SaveStore::LoadInto(Data::SkinSaveManager::SaveKey, stored).Ok() && stored.IsOpened(CharacterSkin::Second);
 }
 
 class ShopE2E : public GameSceneTest {

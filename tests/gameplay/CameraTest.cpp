@@ -48,7 +48,7 @@ TEST_F(CameraTest, TwoLevelsInOneBiteTweenTheOffsetTwoStepsIn125Seconds) {
 
 TEST_F(CameraTest, StepsAboveTheLevelLimitUseTheUnscaledStep) {
     Camera()->increaseModifier = 2.0f;
-    Camera()->Start();  // re-read the authored offset with the new factor (no new subscriptions)
+    Camera()->Start();              // re-read the authored offset with the new factor (no new subscriptions)
     Slime()->AddExperience(50.0f);  // level 2: step 20 (scaled)
     Step(90);
     ExpectOffset(30.0f, -30.0f);
@@ -100,8 +100,8 @@ TEST_F(CameraTest, ShakeIsReplacedNotStackedAndStopsWhenAsked) {
 struct OverlapCase {
     const char* name;
     std::vector<std::pair<float, LevelEventType>> events;  // (seconds from the start, event)
-    std::vector<float> levelUpsAt;                          // seconds: one level gained each
-    float y, z;                                             // where the offset ends
+    std::vector<float> levelUpsAt;                         // seconds: one level gained each
+    float y, z;                                            // where the offset ends
 };
 
 class CameraOverlapTest : public GameplayTest, public ::testing::WithParamInterface<OverlapCase> {
@@ -134,16 +134,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Magnet (10 -> 20), a level (-> 30), the Magnet's end 0.1 s later halves it all.
         OverlapCase{"MagnetEndJustAfterALevel",
-                    {{0.0f, LevelEventType::MagnetStarted}, {2.1f, LevelEventType::MagnetFinished}}, {2.0f}, 15, -15},
+                    {{0.0f, LevelEventType::MagnetStarted}, {2.1f, LevelEventType::MagnetFinished}},
+                    {2.0f},
+                    15,
+                    -15},
         // The completion zoom-in while level steps are still on the way halves their sum.
         OverlapCase{"CompletionDuringLevelSteps", {{0.6f, LevelEventType::MagnetFinished}}, {0.0f, 0.3f, 0.5f}, 20, -20},
         // Levels in quick succession add up, each a full step.
         OverlapCase{"LevelsInQuickSuccession", {}, {0.0f, 0.2f, 0.4f, 0.6f}, 50, -50},
         // The lost close-up replaces whatever is on the way, a later Magnet end scales it.
-        OverlapCase{"LostDuringAMagnet",
-                    {{0.0f, LevelEventType::MagnetStarted}, {0.3f, LevelEventType::LevelLost},
-                     {0.5f, LevelEventType::MagnetFinished}},
-                    {0.1f}, 3.77f / 2, -2.67f / 2}),
+        OverlapCase{
+            "LostDuringAMagnet",
+            {{0.0f, LevelEventType::MagnetStarted}, {0.3f, LevelEventType::LevelLost}, {0.5f, LevelEventType::MagnetFinished}},
+            {0.1f},
+            3.77f / 2,
+            -2.67f / 2}),
     [](const ::testing::TestParamInfo<OverlapCase>& p) { return std::string(p.param.name); });
 
 TEST_F(CameraTest, AChangeFromElsewhereTweensFromTheCurrentOffsetToTheTarget) {

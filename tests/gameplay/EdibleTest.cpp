@@ -1,17 +1,17 @@
 // Catching, pulling, shrinking and eating; struggle on contact; stacks, pyramids, outlines.
 #include "GameplayFixture.h"
+#include "core/events/EventBuses.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
-#include "core/events/EventBuses.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplineFollower.h"
 #include "gameplay/LevelLink.h"
 #include "gameplay/edibles/Edible.h"
 #include "gameplay/player/Player.h"
 #include "hud/boosters/MagnetButton.h"
 #include "levels/generation/InfiniteJump.h"
-#include "engine/spline/Spline.h"
-#include "engine/spline/SplineFollower.h"
 
 using namespace Gameplay;
 using Slurp::Test::GameplayTest;
@@ -117,8 +117,8 @@ TEST_F(EdibleTest, StackedObjectFallsFreeOnlyWhenPushedHard) {
     hard->Stack();
     EXPECT_EQ(gentle->Rb()->Constraints(), 122);
     StepFixed(2);
-    gentle->Rb()->SetVelocity({0, 0.5f, 0});   // 0.25 squared
-    hard->Rb()->SetVelocity({0, 3.0f, 0});     // knocked upwards, 9 squared
+    gentle->Rb()->SetVelocity({0, 0.5f, 0});  // 0.25 squared
+    hard->Rb()->SetVelocity({0, 3.0f, 0});    // knocked upwards, 9 squared
     Step(1);
     EXPECT_EQ(gentle->Rb()->Constraints(), 122);
     EXPECT_TRUE(gentle->IsStacked());

@@ -114,9 +114,9 @@ TEST_F(EffectsTest, FinishedParticlesSwitchTheirObjectOff) {
     EXPECT_FALSE(vfx->activeSelf());
     Slime()->AddExperience(70.0f);  // shown again for the next level
     EXPECT_TRUE(vfx->activeSelf());
-    EXPECT_GT(vfx->GetComponent<Engine::ParticleSystem>()->ParticleCount() +
-                  vfx->GetComponent<Engine::ParticleSystem>()->IsPlaying(),
-              0);
+    EXPECT_GT(
+        vfx->GetComponent<Engine::ParticleSystem>()->ParticleCount() + vfx->GetComponent<Engine::ParticleSystem>()->IsPlaying(),
+        0);
 }
 
 TEST_F(EffectsTest, MKeyRunsTheMagnetWithoutABooster) {

@@ -17,7 +17,9 @@ class Edible;
 class CameraFollow;
 class MyDynamicJoystick;
 }  // namespace Gameplay
-namespace UI { class PlayerPanel; }
+namespace UI {
+class PlayerPanel;
+}
 
 namespace Slurp::Test {
 
@@ -36,8 +38,7 @@ protected:
     // Deflects the live stick (-1..1 per axis); (0, 0) releases it.
     void Steer(float h, float v);
     // A box of `size` units with a body resting on the floor at (x, z).
-    Gameplay::Edible* MakeEdible(int level, float xp, float x, float z, float size = 0.5f,
-                                 const std::string& name = "Item");
+    Gameplay::Edible* MakeEdible(int level, float xp, float x, float z, float size = 0.5f, const std::string& name = "Item");
     // Runs physics steps only (frames of exactly one fixed step).
     void StepFixed(int steps = 1) { Step(steps, 0.02f); }
 

@@ -12,9 +12,8 @@ using CoreTemplate::Scripts::Events::LevelEventType;
 using Slurp::Test::GameplayTest;
 
 TEST(ExperienceCurve, MatchesTheTable) {
-    const std::pair<int, int> table[] = {{1, 50},    {2, 70},    {3, 130},   {4, 230},   {5, 370},
-                                         {6, 550},   {7, 770},   {8, 1030},  {9, 1330},  {10, 1670},
-                                         {11, 2050}, {12, 2470}, {15, 3970}, {20, 7270}};
+    const std::pair<int, int> table[] = {{1, 50},   {2, 70},   {3, 130},   {4, 230},   {5, 370},   {6, 550},   {7, 770},
+                                         {8, 1030}, {9, 1330}, {10, 1670}, {11, 2050}, {12, 2470}, {15, 3970}, {20, 7270}};
     for (auto [level, xp] : table) EXPECT_EQ(Player::CalculateExpForLevel(level), xp) << "level " << level;
 }
 
@@ -141,7 +140,7 @@ TEST_F(GrowthTest, OverlappingLevelStepsEndAtOneUnitPerLevelAndTheMatchingSpeed)
     p->AddExperience(130.0f);  // level 4, growing to 4
     Step(12);
     p->AddExperience(-1.0f - p->CurrentXp());  // back to level 3
-    Step(80);  // the camera's 1.25 s too
+    Step(80);                                  // the camera's 1.25 s too
     EXPECT_EQ(p->Level(), 3);
     EXPECT_FLOAT_EQ(p->transform()->LocalScale().x, 3.0f);
     EXPECT_FLOAT_EQ(p->CurrentSpeed(), 15.0f);

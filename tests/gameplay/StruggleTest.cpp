@@ -65,8 +65,8 @@ TEST_F(StruggleTest, DroolOnTheFirstAndEveryThirdEatingAtTheSlimesLevelSize) {
         const int idleBefore = pool.CountInactive();
         const size_t splashesBefore = Engine::FindObjectsOfType<Engine::ParticleSystem>().size();
         Slime()->EatingAnimation(i % 2 == 0);
-        const bool splashed = Engine::FindObjectsOfType<Engine::ParticleSystem>().size() > splashesBefore ||
-                              pool.CountInactive() < idleBefore;
+        const bool splashed =
+            Engine::FindObjectsOfType<Engine::ParticleSystem>().size() > splashesBefore || pool.CountInactive() < idleBefore;
         if (splashed) drooled.push_back(i);
         Step(1);
     }

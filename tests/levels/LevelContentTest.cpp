@@ -72,8 +72,8 @@ std::vector<Rect> Area(Generation::PatternGenerator* g) {
         }
         return path;
     }
-    const bool ring = (g->patternType == P::Circle && !g->randomSpawn) || g->patternType == P::RectangleStroke ||
-                      g->patternType == P::Spline;
+    const bool ring =
+        (g->patternType == P::Circle && !g->randomSpawn) || g->patternType == P::RectangleStroke || g->patternType == P::Spline;
     if (ring) return items;
     Rect all = items[0];
     for (const Rect& r : items) all.Grow(r);

@@ -22,8 +22,7 @@ class LevelSpawnerTest : public LevelTest {
 protected:
     void SetUp() override { MakeHud(); }
     int Money() {
-        return ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
-            .CurrencySaveData().Money();
+        return ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData().Money();
     }
 };
 
@@ -40,12 +39,14 @@ TEST_F(LevelSpawnerTest, FirstRunPlaysLevelOneAndSetsUpTimerAndTargets) {
 }
 
 TEST_F(LevelSpawnerTest, LevelNumbersAdvanceAndWrapAfterTwenty) {
-    struct Case { int level, display, nextLevel, nextDisplay; };
+    struct Case {
+        int level, display, nextLevel, nextDisplay;
+    };
     // Saved numbers that are no level play the level the wrap gives (they used to lock the game:
     // no level data, no timer, no end).
-    for (Case c : {Case{1, 1, 2, 2}, Case{20, 20, 10, 21}, Case{10, 21, 11, 22}, Case{23, 40, 13, 41}, Case{0, 0, 2, 2},
-                   Case{-5, 3, 2, 4}, Case{1000, 1000, 11, 1001}, Case{21, 21, 11, 22},
-                   Case{2147483647, 2147483647, 13, 2147483647}}) {
+    for (Case c :
+         {Case{1, 1, 2, 2}, Case{20, 20, 10, 21}, Case{10, 21, 11, 22}, Case{23, 40, 13, 41}, Case{0, 0, 2, 2}, Case{-5, 3, 2, 4},
+          Case{1000, 1000, 11, 1001}, Case{21, 21, 11, 22}, Case{2147483647, 2147483647, 13, 2147483647}}) {
         SCOPED_TRACE(c.level);
         SaveStore::Save("level", c.level);
         SaveStore::Save("displayLevel", c.display);
@@ -59,7 +60,11 @@ TEST_F(LevelSpawnerTest, LevelNumbersAdvanceAndWrapAfterTwenty) {
 }
 
 TEST_F(LevelSpawnerTest, StarsAndRewardFollowTheTimeLeft) {
-    struct Case { float left; int stars; int lo, hi; };
+    struct Case {
+        float left;
+        int stars;
+        int lo, hi;
+    };
     // Level 1's data: 90 s, rewards 33 / 66 / 100, each paid within 10 percent.
     for (Case c : {Case{0.667f * 90, 3, 90, 110}, Case{0.334f * 90, 2, 59, 72}, Case{0.3f * 90, 1, 29, 36}}) {
         SCOPED_TRACE(c.stars);

@@ -27,17 +27,19 @@ float Volume(Engine::GameObject* item) {
 class PatternGeneratorTest : public LevelTest {};
 
 TEST_F(PatternGeneratorTest, ItemCountsAndExperienceSharePerPattern) {
-    struct Case { PatternType type; int rows, columns, count; bool random; int placed; float xpEach; };
+    struct Case {
+        PatternType type;
+        int rows, columns, count;
+        bool random;
+        int placed;
+        float xpEach;
+    };
     // xpTotal 10 each: the stroke shares over (r + c) * 2 - 4 cells, the pyramid over its total.
     const Case cases[] = {
-        {PatternType::Rectangle, 3, 4, 0, false, 12, 0.8f},
-        {PatternType::Rectangle, 5, 5, 7, true, 7, 1.4f},
-        {PatternType::RectangleStroke, 1, 5, 0, false, 5, 1.2f},
-        {PatternType::RectangleStroke, 5, 5, 0, false, 16, 0.6f},
-        {PatternType::Circle, 5, 5, 4, false, 4, 2.5f},
-        {PatternType::Column, 5, 5, 3, false, 3, 3.3f},
-        {PatternType::Pyramid, 5, 5, 0, false, 55, 0.2f},
-        {PatternType::Spiral, 5, 5, 9, false, 9, 1.1f},
+        {PatternType::Rectangle, 3, 4, 0, false, 12, 0.8f},      {PatternType::Rectangle, 5, 5, 7, true, 7, 1.4f},
+        {PatternType::RectangleStroke, 1, 5, 0, false, 5, 1.2f}, {PatternType::RectangleStroke, 5, 5, 0, false, 16, 0.6f},
+        {PatternType::Circle, 5, 5, 4, false, 4, 2.5f},          {PatternType::Column, 5, 5, 3, false, 3, 3.3f},
+        {PatternType::Pyramid, 5, 5, 0, false, 55, 0.2f},        {PatternType::Spiral, 5, 5, 9, false, 9, 1.1f},
         {PatternType::Circle, 5, 5, 0, false, 0, 0.0f},
     };
     for (const Case& c : cases) {

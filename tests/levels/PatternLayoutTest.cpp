@@ -8,7 +8,9 @@ using namespace Generation;
 using Engine::Vector3;
 
 TEST(PatternLayout, ItemCounts) {
-    struct Case { int rows, columns, pyramid, stroke; };
+    struct Case {
+        int rows, columns, pyramid, stroke;
+    };
     for (Case c : {Case{5, 5, 55, 16}, Case{1, 5, 5, 8}, Case{3, 4, 20, 10}, Case{0, 5, 0, 6}, Case{-1, 3, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.rows << "x" << c.columns);
         EXPECT_EQ(CalculateTotalItems(c.rows, c.columns), c.pyramid);
@@ -17,7 +19,10 @@ TEST(PatternLayout, ItemCounts) {
 }
 
 TEST(PatternLayout, PerItemExperienceRoundsToOneDecimalHalvesToEven) {
-    struct Case { int total, count; float each; };
+    struct Case {
+        int total, count;
+        float each;
+    };
     for (Case c : {Case{1, 4, 0.2f}, Case{3, 4, 0.8f}, Case{10, 55, 0.2f}, Case{100, 25, 4.0f}, Case{7, 0, 7.0f},
                    Case{5, -2, 5.0f}, Case{1, 3, 0.3f}, Case{2, 3, 0.7f}, Case{0, 10, 0.0f}}) {
         SCOPED_TRACE(testing::Message() << c.total << "/" << c.count);

@@ -56,7 +56,8 @@ TEST_F(SceneTest, BootShowsTheBarInThreePhasesAndHidesWithSceneOneActive) {
     while (sc->IsLoading() && values.size() < 600) {
         Step(1, 1.0f / 60);
         values.push_back(sc->slider->Value());
-        if (fakePhaseEnd < 0 && sc->SliderTargetValue() == 1.0f) fakePhaseEnd = static_cast<float>(Engine::Time::TimeSinceStart());
+        if (fakePhaseEnd < 0 && sc->SliderTargetValue() == 1.0f)
+            fakePhaseEnd = static_cast<float>(Engine::Time::TimeSinceStart());
     }
     ASSERT_FALSE(sc->IsLoading());
     for (size_t i = 1; i < values.size(); ++i) EXPECT_GE(values[i], values[i - 1]) << i;
@@ -100,7 +101,7 @@ TEST_F(SceneTest, TwentyReloadsDisposeEachServiceOnceAndLeaveNoListenerBehind) {
     };
     auto counts = [] {
         return Counts{LevelEventBus::ListenerCount(), TargetEventBus::ListenerCount(), CurrencyEventBus::ListenerCount(),
-                      PrefsEventBus::ListenerCount(), SaveEventBus::ListenerCount(), ServiceLocator::Count()};
+                      PrefsEventBus::ListenerCount(), SaveEventBus::ListenerCount(),   ServiceLocator::Count()};
     };
     const Counts before = counts();
     // At least the core's own listeners; the game's components in the scene add theirs.

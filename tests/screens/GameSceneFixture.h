@@ -56,7 +56,9 @@ protected:
     }
 
     template <class T>
-    static T* Find() { return Engine::FindObjectOfType<T>(true); }
+    static T* Find() {
+        return Engine::FindObjectOfType<T>(true);
+    }
     static Panels::MainPanel* Main() { return Find<Panels::MainPanel>(); }
     static Gameplay::LevelSpawner* Spawner() { return Find<Gameplay::LevelSpawner>(); }
     static CoreTemplate::Scripts::UI::Core::Panels::PanelManager& Manager() {

@@ -44,7 +44,8 @@ TEST_F(GamepadSteeringTest, TheLeftShoulderPressesTheFirstBoosterOnOffer) {
     StepSeconds(0.5f);
     UI::CounterButtonBase* first = nullptr;
     for (auto& ref : Find<UI::BoostPanel>()->buttons)
-        if (auto* b = dynamic_cast<UI::CounterButtonBase*>(ref.Get()); !first && b && b->gameObject()->activeInHierarchy() && !b->IsLocked())
+        if (auto* b = dynamic_cast<UI::CounterButtonBase*>(ref.Get());
+            !first && b && b->gameObject()->activeInHierarchy() && !b->IsLocked())
             first = b;
     ASSERT_NE(first, nullptr) << "level 4 offers a booster";
     ASSERT_FALSE(first->TimerIsActive());

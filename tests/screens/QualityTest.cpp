@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "core/events/EventBuses.h"
 #include "core/settings/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/storage/PreferenceStore.h"
-#include "levels/LevelSpawner.h"
-#include "core/events/EventBuses.h"
 #include "engine/ui/Label.h"
+#include "levels/LevelSpawner.h"
 #include "screens/CurrencyPanel.h"
 #include "screens/DebugPanel.h"
 #include "screens/QualityManager.h"
@@ -41,8 +41,15 @@ TEST_F(QualityTest, TheBaseRuleMapsToFourLevelsAndTheGameOnlyLowersBelowThirty) 
         float fps;
         int base, game;
     };
-    for (const Case& c : std::vector<Case>{{12, 0, 0}, {29.9f, 0, 0}, {30, 1, 1}, {39.9f, 1, 1}, {40, 2, 1},
-                                           {45, 2, 1}, {54.9f, 2, 1}, {55, 3, 1}, {120, 3, 1}}) {
+    for (const Case& c : std::vector<Case>{{12, 0, 0},
+                                           {29.9f, 0, 0},
+                                           {30, 1, 1},
+                                           {39.9f, 1, 1},
+                                           {40, 2, 1},
+                                           {45, 2, 1},
+                                           {54.9f, 2, 1},
+                                           {55, 3, 1},
+                                           {120, 3, 1}}) {
         Engine::PreferenceStore::DeleteAll();
         Engine::QualitySettings::SetQualityLevel(1);
         BaseRule base;
@@ -114,8 +121,8 @@ TEST_F(QualityTest, AWalletStripWithoutLabelsOrWalletDrawsNothingAndSurvivesEven
 }
 
 TEST(ContentLevel, ShownNumbersAboveTwentyRepeatTenToTwenty) {
-    for (auto [shown, content] : std::vector<std::pair<int, int>>{{1, 1}, {15, 15}, {20, 20}, {21, 10}, {25, 14},
-                                                                 {31, 20}, {32, 10}, {43, 10}, {1000, 10 + 979 % 11}})
+    for (auto [shown, content] : std::vector<std::pair<int, int>>{
+             {1, 1}, {15, 15}, {20, 20}, {21, 10}, {25, 14}, {31, 20}, {32, 10}, {43, 10}, {1000, 10 + 979 % 11}})
         EXPECT_EQ(Gameplay::LevelSpawner::ContentLevelFor(shown), content) << shown;
 }
 

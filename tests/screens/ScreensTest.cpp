@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "GameSceneFixture.h"
-#include "engine/core/Time.h"
-#include "engine/ui/CanvasGroup.h"
+#include "core/saves/CurrencySaveManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
-#include "core/saves/CurrencySaveManager.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
 #include "hud/targets/Target.h"
 #include "hud/targets/TargetPanel.h"
 #include "hud/timer/TimerPanel.h"
@@ -64,8 +64,14 @@ TEST(StarRule, SharesOfTimeLeftAtTheThresholds) {
         float remaining, duration;
         int stars;
     };
-    for (const Case& c : std::vector<Case>{{1000, 1000, 3}, {667, 1000, 3}, {666.9f, 1000, 2}, {334, 1000, 2},
-                                          {333.9f, 1000, 1}, {0, 1000, 1}, {-0.2f, 1000, 1}, {0, 0, 1}})
+    for (const Case& c : std::vector<Case>{{1000, 1000, 3},
+                                           {667, 1000, 3},
+                                           {666.9f, 1000, 2},
+                                           {334, 1000, 2},
+                                           {333.9f, 1000, 1},
+                                           {0, 1000, 1},
+                                           {-0.2f, 1000, 1},
+                                           {0, 0, 1}})
         EXPECT_EQ(LevelCompletePanel::StarsFor(c.remaining, c.duration), c.stars) << c.remaining << " of " << c.duration;
 }
 
@@ -301,7 +307,8 @@ TEST_F(ScreensTest, TargetCardsFitOnEveryPhoneShape) {
     for (Phone phone : {Phone{1080, 1920, 0}, Phone{1080, 2340, 130}, Phone{720, 1560, 90}}) {
         SCOPED_TRACE(std::to_string(phone.width) + "x" + std::to_string(phone.height));
         Engine::Screen::SetSize(phone.width, phone.height);
-        Engine::Screen::SetSafeArea({0, 40, static_cast<float>(phone.width), static_cast<float>(phone.height - phone.notch - 40)});
+        Engine::Screen::SetSafeArea(
+            {0, 40, static_cast<float>(phone.width), static_cast<float>(phone.height - phone.notch - 40)});
         Step(2);
         auto* real = Find<UI::TargetPanel>();
         ASSERT_NE(real, nullptr);
@@ -375,15 +382,17 @@ TEST_F(ScreensTest, EarnedCoinsFlyIntoTheWallet) {
     for (const auto& card : Find<UI::TargetPanel>()->Targets())
         for (int i = card->Count(); i > 0; --i)
             CoreTemplate::Scripts::Events::TargetEventBus::Publish(CoreTemplate::Scripts::Events::TargetEventType::EdibleCollect,
-                                                                  card->gameObject()->Name());
+                                                                   card->gameObject()->Name());
     ASSERT_TRUE(Find<UI::TargetPanel>()->IsLevelFinished()) << Find<UI::TargetPanel>()->Targets().size();
     StepSeconds(3.2f);  // the complete screen is open and revealed
     auto* done = Find<LevelCompletePanel>();
     ASSERT_TRUE(IsOpen(done));
     ASSERT_GT(done->CoinsShown(), 0);
     ASSERT_TRUE(IsOpen(done->wallet.Get()));
-    const int balance = CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
-                            .CurrencySaveData().Money();
+    const int balance =
+        CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
+            .CurrencySaveData()
+            .Money();
     EXPECT_EQ(done->walletText->Text(), std::to_string(balance - done->CoinsShown())) << "the balance before the level";
     StepSeconds(4.0f);
     EXPECT_EQ(done->CoinsFlown(), std::min(10, done->CoinsShown()));

@@ -26,8 +26,8 @@
 #include "screens/LevelPause.h"
 #include "screens/QualityManager.h"
 #include "screens/SettingsPanel.h"
-#include "screens/ToggleSwitch.h"
 #include "screens/StartControl.h"
+#include "screens/ToggleSwitch.h"
 
 using namespace Panels;
 using CoreTemplate::Scripts::Core::AudioManager;

@@ -24,8 +24,8 @@ TEST_F(ShopTest, VisitorsReadAndChangeTheRecordAndIgnoreAbsentOrUnknownItems) {
     EXPECT_TRUE(opened.IsOpened);
     EXPECT_TRUE(selected.IsSelected);
     GiftItem gift;
-    for (const Data::ShopItemData* nothing : {static_cast<const Data::ShopItemData*>(nullptr),
-                                              static_cast<const Data::ShopItemData*>(&gift)}) {
+    for (const Data::ShopItemData* nothing :
+         {static_cast<const Data::ShopItemData*>(nullptr), static_cast<const Data::ShopItemData*>(&gift)}) {
         opened.Visit(nothing);
         selected.Visit(nothing);
         EXPECT_TRUE(opened.IsOpened) << "the last result stays";
@@ -57,8 +57,14 @@ TEST_F(ShopTest, BadCatalogueEntriesAreErrorsAndLeftOut) {
     auto noPicture = Item(CharacterSkin::Sixth);
     noPicture->SetImage(nullptr);
     auto first = Item(CharacterSkin::Third, 100);
-    content.skinShopItems = {Item(CharacterSkin::Fourth, 0), first, Item(CharacterSkin::Third, 200),
-                             Item(CharacterSkin::Second, -5), noModel, noPicture, nullptr, Item(CharacterSkin::First, 300)};
+    content.skinShopItems = {Item(CharacterSkin::Fourth, 0),
+                             first,
+                             Item(CharacterSkin::Third, 200),
+                             Item(CharacterSkin::Second, -5),
+                             noModel,
+                             noPicture,
+                             nullptr,
+                             Item(CharacterSkin::First, 300)};
     EXPECT_EQ(content.Validate("Shop/Test"), 5);
     ASSERT_EQ(content.SkinShopItems().size(), 3u);
     EXPECT_EQ(content.SkinShopItems()[0]->SkinType(), CharacterSkin::Fourth);

@@ -42,7 +42,8 @@ protected:
 
 void ExpectLayerEverywhere(Engine::GameObject* g, int layer) {
     EXPECT_EQ(g->Layer(), layer) << g->Name();
-    for (int i = 0; i < g->transform()->ChildCount(); ++i) ExpectLayerEverywhere(g->transform()->GetChild(i)->gameObject(), layer);
+    for (int i = 0; i < g->transform()->ChildCount(); ++i)
+        ExpectLayerEverywhere(g->transform()->GetChild(i)->gameObject(), layer);
 }
 
 }  // namespace

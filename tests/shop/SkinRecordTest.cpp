@@ -15,12 +15,14 @@ namespace {
 
 // Stores a skin record written by hand: the selection and the opened list as names.
 void Store(const std::string& selected, const std::vector<std::string>& opened) {
-    Engine::SaveStore::SaveRecord(SkinSaveManager::SaveKey, [&](Engine::FieldVisitor& v) {
-        std::string s = selected;
-        std::vector<std::string> o = opened;
-        Engine::Field(v, "selectedCharacterSkin", s);
-        Engine::Field(v, "openedCharacterSkins", o);
-    }, {});
+    Engine::SaveStore::SaveRecord(SkinSaveManager::SaveKey,
+                                  [&](Engine::FieldVisitor& v) {
+                                      std::string s = selected;
+                                      std::vector<std::string> o = opened;
+                                      Engine::Field(v, "selectedCharacterSkin", s);
+                                      Engine::Field(v, "openedCharacterSkins", o);
+                                  },
+                                  {});
 }
 
 std::string SaveText() {
@@ -64,26 +66,43 @@ TEST_P(SkinRecordRepair, IsCheckedRepairedWithAWarningAndSaved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, SkinRecordRepair,
-    ::testing::Values(
-        RepairCase{"Duplicates", "Second", {"Fourth", "Second", "Fourth", "Second"}, CharacterSkin::Second,
-                   {CharacterSkin::Fourth, CharacterSkin::Second}, "Fourth was opened twice", false},
-        RepairCase{"EmptyList", "Fourth", {}, CharacterSkin::Fourth, {CharacterSkin::Fourth}, "no skin was opened", false},
-        RepairCase{"UnownedSelection", "Eighth", {"Second", "Fourth"}, CharacterSkin::Second,
-                   {CharacterSkin::Second, CharacterSkin::Fourth}, "Eighth, not opened, was selected", false},
-        RepairCase{"UnknownNames", "Ninth", {"Fourth", "Ninth", "Sixth", "sixth"}, CharacterSkin::Fourth,
-                   {CharacterSkin::Fourth, CharacterSkin::Sixth}, "no skin is named \"Ninth\"", true}),
+    ::testing::Values(RepairCase{"Duplicates",
+                                 "Second",
+                                 {"Fourth", "Second", "Fourth", "Second"},
+                                 CharacterSkin::Second,
+                                 {CharacterSkin::Fourth, CharacterSkin::Second},
+                                 "Fourth was opened twice",
+                                 false},
+                      RepairCase{
+                          "EmptyList", "Fourth", {}, CharacterSkin::Fourth, {CharacterSkin::Fourth}, "no skin was opened", false},
+                      RepairCase{"UnownedSelection",
+                                 "Eighth",
+                                 {"Second", "Fourth"},
+                                 CharacterSkin::Second,
+                                 {CharacterSkin::Second, CharacterSkin::Fourth},
+                                 "Eighth, not opened, was selected",
+                                 false},
+                      RepairCase{"UnknownNames",
+                                 "Ninth",
+                                 {"Fourth", "Ninth", "Sixth", "sixth"},
+                                 CharacterSkin::Fourth,
+                                 {CharacterSkin::Fourth, CharacterSkin::Sixth},
+                                 "no skin is named \"Ninth\"",
+                                 true}),
     [](const ::testing::TestParamInfo<RepairCase>& p) { return std::string(p.param.name); });
 
 // A record of the wrong shape: the store copies the file aside, the parts that read well stay
 // and are made to hold together (a selection without its list is not worn), nothing is written
 // until the shop changes something.
 TEST_F(ShopTest, AnUnreadableSkinRecordIsCopiedAsideAndWhatWasReadIsRepaired) {
-    Engine::SaveStore::SaveRecord(SkinSaveManager::SaveKey, [](Engine::FieldVisitor& v) {
-        std::string selected = "Second";
-        int opened = 5;  // not a list
-        Engine::Field(v, "selectedCharacterSkin", selected);
-        Engine::Field(v, "openedCharacterSkins", opened);
-    }, {});
+    Engine::SaveStore::SaveRecord(SkinSaveManager::SaveKey,
+                                  [](Engine::FieldVisitor& v) {
+                                      std::string selected = "Second";
+                                      int opened = 5;  // not a list
+                                      Engine::Field(v, "selectedCharacterSkin", selected);
+                                      Engine::Field(v, "openedCharacterSkins", opened);
+                                  },
+                                  {});
     Engine::SaveStore::Flush();
     SkinSaveManager manager;
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "An error occurred: ")) << log.Dump();

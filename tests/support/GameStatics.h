@@ -42,8 +42,7 @@ public:
     }
 
 private:
-    TestDataFolders()
-        : _root((std::filesystem::temp_directory_path() / ("slurp-tests-" + std::to_string(getpid()))).string()) {}
+    TestDataFolders() : _root((std::filesystem::temp_directory_path() / ("slurp-tests-" + std::to_string(getpid()))).string()) {}
     std::string _root;
     int _next = 0;
 };

@@ -13,16 +13,24 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "gameplay/edibles/Edible.h"
 
 namespace Tools {
 
 CaptureModelToImage::CaptureModelToImage(const CaptureModelToImage& o)
-    : Behaviour(o), renderCamera(o.renderCamera), renderTexture(o.renderTexture), edibles(o.edibles),
-      outputFolder(o.outputFolder), filePrefix(o.filePrefix), frameEach(o.frameEach), viewAngles(o.viewAngles),
-      framePadding(o.framePadding), supersample(o.supersample), outlineWidth(o.outlineWidth),
+    : Behaviour(o),
+      renderCamera(o.renderCamera),
+      renderTexture(o.renderTexture),
+      edibles(o.edibles),
+      outputFolder(o.outputFolder),
+      filePrefix(o.filePrefix),
+      frameEach(o.frameEach),
+      viewAngles(o.viewAngles),
+      framePadding(o.framePadding),
+      supersample(o.supersample),
+      outlineWidth(o.outlineWidth),
       outlineColor(o.outlineColor) {}
 
 void CaptureModelToImage::VisitFields(Engine::FieldVisitor& v) {

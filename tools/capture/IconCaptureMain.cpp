@@ -65,7 +65,8 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--sheet" && value) o.sheet = argv[++i];
         else if (a == "--size" && value && std::atoi(value) >= 16 && std::atoi(value) <= 1024) o.size = std::atoi(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: capture_icons [--pack Test|Sushi] [--skins] [--out DIR] [--size 16..1024] [--sheet FILE.png]\n");
+            std::fprintf(stderr,
+                         "usage: capture_icons [--pack Test|Sushi] [--skins] [--out DIR] [--size 16..1024] [--sheet FILE.png]\n");
             return false;
         }
     }
@@ -109,8 +110,7 @@ Tools::CaptureModelToImage* BuildCapture(const std::string& assets, const std::s
     std::vector<std::string> names;
     if (skins)
         for (int n = 1; n <= 8; ++n) names.push_back("Slime_" + std::to_string(n));
-    else
-        names = ItemNames(assets, pack);
+    else names = ItemNames(assets, pack);
     for (const std::string& name : names) {
         std::string path = skins ? "CharacterSkins/" + name : "Items/" + pack + "/" + name;
         auto t = Resources::Load<Template>(path);
@@ -208,7 +208,9 @@ int main(int argc, char** argv) {
         Ref<Tools::CaptureModelToImage> ref(tool);
         rt.StepUntil([&] { return !ref || ref->Finished(); }, 1000, 1.0f / 60.0f);
         if (!ref || !ref->Finished() || ref->Failed()) ++failures;
-        else std::printf("capture_icons: %s: %zu icons in %s\n", pack.c_str(), ref->WrittenFiles().size(), ref->OutputFolder().c_str());
+        else
+            std::printf("capture_icons: %s: %zu icons in %s\n", pack.c_str(), ref->WrittenFiles().size(),
+                        ref->OutputFolder().c_str());
         if (ref) sheetRows.push_back(ref->WrittenFiles());
         if (ref) Object::DestroyImmediate(ref->gameObject());
     }

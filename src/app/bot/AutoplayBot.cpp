@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/panels/PanelManager.h"
+#include "core/saves/CurrencySaveManager.h"
 #include "core/scenes/SceneController.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/core/GameObject.h"
@@ -20,7 +21,6 @@
 #include "gameplay/edibles/Edible.h"
 #include "gameplay/joysticks/MyDynamicJoystick.h"
 #include "gameplay/player/Player.h"
-#include "core/saves/CurrencySaveManager.h"
 #include "hud/boosters/CounterButtonBase.h"
 #include "hud/offers/BuyBonusPanel.h"
 #include "hud/offers/GetBonusPanel.h"
@@ -38,18 +38,18 @@ namespace Slurp::App {
 
 namespace {
 
-constexpr int Finger = 3;             // the bot's steering finger
-constexpr int TapFinger = 4;          // the bot's finger for buttons
-constexpr int RetargetFrames = 15;    // choose a new object four times a second
-constexpr int StuckFrames = 45;       // no headway for 0.75 s: take a detour
+constexpr int Finger = 3;           // the bot's steering finger
+constexpr int TapFinger = 4;        // the bot's finger for buttons
+constexpr int RetargetFrames = 15;  // choose a new object four times a second
+constexpr int StuckFrames = 45;     // no headway for 0.75 s: take a detour
 constexpr int DetourFrames = 40;
-constexpr int AvoidFrames = 300;      // an object the slime could not reach is skipped for 5 s
+constexpr int AvoidFrames = 300;  // an object the slime could not reach is skipped for 5 s
 constexpr float StartTimeoutFrames = 120;
-constexpr int BoosterPressGapFrames = 30;  // half a second between booster presses
-constexpr int PopupSettleFrames = 20;      // a pop-up's open clip, before pressing in it
-constexpr float FarTargetDistance = 12.0f; // Compass: the nearest target is this far away
-constexpr float FreezeTimeShare = 0.4f;    // Freeze: less than this share of the time is left
-constexpr float MagnetTimeShare = 0.9f;    // Magnet: once the level is under way
+constexpr int BoosterPressGapFrames = 30;   // half a second between booster presses
+constexpr int PopupSettleFrames = 20;       // a pop-up's open clip, before pressing in it
+constexpr float FarTargetDistance = 12.0f;  // Compass: the nearest target is this far away
+constexpr float FreezeTimeShare = 0.4f;     // Freeze: less than this share of the time is left
+constexpr float MagnetTimeShare = 0.9f;     // Magnet: once the level is under way
 
 // The scene object of type T, kept by handle so that the scene is searched again only once
 // the object is gone (a reload); scene searches are the bot's main cost otherwise.
@@ -70,7 +70,6 @@ Engine::Vector2 Centre(const Engine::Component* c) {
     Engine::UiRect r = rt->WorldRect();
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
-
 
 }  // namespace
 
@@ -281,9 +280,10 @@ bool AutoplayBot::HandleBoosters() {
     _popupSeenFrame = -1;
     auto* strip = Live(_scene.boosts);
     if (!strip || _frame < _nextBoosterFrame) return false;
-    const int money = CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
-                          .CurrencySaveData()
-                          .Money();
+    const int money =
+        CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
+            .CurrencySaveData()
+            .Money();
     std::vector<UI::CounterButtonBase*> buttons;
     for (auto& ref : strip->buttons)
         if (auto* b = dynamic_cast<UI::CounterButtonBase*>(ref.Get());
@@ -322,7 +322,8 @@ void AutoplayBot::Record(bool completed) {
     if (completed && spawner) {
         auto* done = Find(_scene.complete);
         r.coins = done ? done->CoinsShown() : spawner->Coins();
-        r.stars = spawner->BonusLevel() || !timer ? 0 : Panels::LevelCompletePanel::StarsFor(timer->TimeRemaining(), timer->Duration());
+        r.stars =
+            spawner->BonusLevel() || !timer ? 0 : Panels::LevelCompletePanel::StarsFor(timer->TimeRemaining(), timer->Duration());
     }
     _results.push_back(r);
     if (onAttempt) onAttempt(r);
@@ -400,8 +401,7 @@ Gameplay::Edible* AutoplayBot::ChooseTarget(const Engine::Vector3& from) {
         // casual player misjudges distances and takes what is close when a target is far.
         float score = distance + (isTarget ? 0.0f : 1000.0f);
         if (Casual())
-            score = distance * (1.0f + 2.0f * (1.0f - _skill) * NextRandom()) +
-                    (isTarget ? 0.0f : 6.0f / (1.0f - _skill));
+            score = distance * (1.0f + 2.0f * (1.0f - _skill) * NextRandom()) + (isTarget ? 0.0f : 6.0f / (1.0f - _skill));
         if (score < bestScore) {
             bestScore = score;
             best = e;

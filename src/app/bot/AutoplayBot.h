@@ -22,20 +22,20 @@ namespace Engine {
 class Component;
 class Joystick;
 class Transform;
-}
+}  // namespace Engine
 namespace Gameplay {
 class Edible;
 class LevelSpawner;
 class MyDynamicJoystick;
 class Player;
-}
+}  // namespace Gameplay
 namespace Panels {
 class GamePanel;
 class LevelCompletePanel;
 class LosePanel;
 class MainPanel;
 class StartControl;
-}
+}  // namespace Panels
 namespace UI {
 class BoostPanel;
 class BuyBonusPanel;
@@ -43,7 +43,7 @@ class CounterButtonBase;
 class GetBonusPanel;
 class TargetPanel;
 class TimerPanel;
-}
+}  // namespace UI
 namespace CoreTemplate::Scripts::Core {
 class SceneController;
 }
@@ -51,16 +51,16 @@ class SceneController;
 namespace Slurp::App {
 
 struct AttemptResult {
-    int level = 0;          // content level played
-    int displayLevel = 0;   // level number shown to the player
-    bool completed = false; // false: lost on time
-    int stars = 0;          // 0 on a bonus level
-    int coins = 0;          // coins the level paid (0 when lost)
-    float timeLeft = 0;     // seconds on the countdown at the end
-    int frames = 0;         // frames from the start press to the end screen
-    std::array<int, 4> boostersUsed{};  // uses started, by booster type (Enlarge, Magnet, Compass, Freeze)
-    int slimeLevel = 0;     // the slime's level at the end
-    float cameraY = 0;      // the height the gameplay camera's offset settles at (its target at the end)
+    int level = 0;                         // content level played
+    int displayLevel = 0;                  // level number shown to the player
+    bool completed = false;                // false: lost on time
+    int stars = 0;                         // 0 on a bonus level
+    int coins = 0;                         // coins the level paid (0 when lost)
+    float timeLeft = 0;                    // seconds on the countdown at the end
+    int frames = 0;                        // frames from the start press to the end screen
+    std::array<int, 4> boostersUsed{};     // uses started, by booster type (Enlarge, Magnet, Compass, Freeze)
+    int slimeLevel = 0;                    // the slime's level at the end
+    float cameraY = 0;                     // the height the gameplay camera's offset settles at (its target at the end)
     std::vector<std::string> openTargets;  // targets still wanted when a level was lost
     // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…,
     //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…} and,
@@ -80,8 +80,7 @@ public:
     // the thumb, and pick what is near over what the targets ask for, as a casual player does.
     // `seed` varies the casual player's choices (the skill-1 bot does not use it). `boosters`:
     // what it does with boosters beyond the free offers.
-    explicit AutoplayBot(int attempts, float skill = 1.0f, uint32_t seed = 0,
-                         BoosterPolicy boosters = BoosterPolicy::Free);
+    explicit AutoplayBot(int attempts, float skill = 1.0f, uint32_t seed = 0, BoosterPolicy boosters = BoosterPolicy::Free);
 
     // Call once before every frame step.
     void Tick();
@@ -136,17 +135,17 @@ private:
 
     int _attemptsWanted;
     BoosterPolicy _policy;
-    std::array<int, 4> _used{};             // this attempt's uses
-    std::array<bool, 4> _wasRunning{};      // each booster's use seen running last frame
-    int _nextBoosterFrame = 0;              // no booster press before this frame
-    int _popupSeenFrame = -1;               // the buy pop-up was first seen open
-    int _blockedTargets = 0;                // open-target objects too big to eat (last scan)
-    float _nearestTargetDistance = 0.0f;    // to the nearest open-target object the slime can eat
+    std::array<int, 4> _used{};           // this attempt's uses
+    std::array<bool, 4> _wasRunning{};    // each booster's use seen running last frame
+    int _nextBoosterFrame = 0;            // no booster press before this frame
+    int _popupSeenFrame = -1;             // the buy pop-up was first seen open
+    int _blockedTargets = 0;              // open-target objects too big to eat (last scan)
+    float _nearestTargetDistance = 0.0f;  // to the nearest open-target object the slime can eat
     std::vector<AttemptResult> _results;
     Phase _phase = Phase::WaitForMain;
-    int _frame = 0;          // frames seen by the bot
-    int _phaseFrame = 0;     // frame the phase began
-    int _startFrame = 0;     // frame of the start press
+    int _frame = 0;       // frames seen by the bot
+    int _phaseFrame = 0;  // frame the phase began
+    int _startFrame = 0;  // frame of the start press
     int _level = 0, _displayLevel = 0;
     bool _completed = false;
     int _recordAtFrame = -1;  // coins are final one frame after the complete screen opens
@@ -158,8 +157,8 @@ private:
     Engine::Ref<Gameplay::Edible> _target;
     int _retargetFrame = 0;
     Engine::Vector3 _lastPosition{0.0f};
-    int _progressFrame = 0;   // last frame the slime was seen making way
-    int _detourUntil = 0;     // frames of a sideways detour after getting stuck
+    int _progressFrame = 0;  // last frame the slime was seen making way
+    int _detourUntil = 0;    // frames of a sideways detour after getting stuck
     Engine::Vector2 _detour{1.0f, 0.0f};
     std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> _avoid;  // unreachable, until frame
     uint32_t _random = 12345u;
@@ -168,11 +167,11 @@ private:
     // Skill (see the constructor); at 1 none of the casual steering below applies.
     float _skill = 1.0f;
     bool Casual() const { return _skill < 1.0f; }
-    Engine::Vector2 _stick{0.0f, 0.0f};    // direction the thumb holds now
-    Engine::Vector3 _aimPoint{0.0f};       // where the casual player last saw the object
-    int _lookFrame = 0;                    // frame of that look
-    float _aimError = 0.0f;                // radians off the mark, drawn at each new choice
-    int _pauseUntil = 0;                   // thumb lifted until this frame
+    Engine::Vector2 _stick{0.0f, 0.0f};  // direction the thumb holds now
+    Engine::Vector3 _aimPoint{0.0f};     // where the casual player last saw the object
+    int _lookFrame = 0;                  // frame of that look
+    float _aimError = 0.0f;              // radians off the mark, drawn at each new choice
+    int _pauseUntil = 0;                 // thumb lifted until this frame
 };
 
 // Writes the save keys "level" and "displayLevel" as the debug panel does, so that the game

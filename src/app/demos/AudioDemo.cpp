@@ -30,8 +30,8 @@ public:
 
     void Start() override {
         _source = GetComponent<AudioSource>();
-        Log::Info("audio demo: " + std::to_string(steps.size()) + " sounds on the " +
-                  AudioSystem::Current()->Backend().Name() + " backend");
+        Log::Info("audio demo: " + std::to_string(steps.size()) + " sounds on the " + AudioSystem::Current()->Backend().Name() +
+                  " backend");
     }
 
     void Update() override {
@@ -46,8 +46,8 @@ public:
 private:
     void PlayStep(const Step& s) {
         Log::Info("audio demo: playing " + s.clip->Name() + " (" + Seconds(s.clip->Length()) + ", pitch " +
-                  Seconds(s.pitch).substr(0, 4) + (s.oneShot ? ", one-shot" : "") + ") at t=" +
-                  Seconds(static_cast<float>(Time::UnscaledTime())));
+                  Seconds(s.pitch).substr(0, 4) + (s.oneShot ? ", one-shot" : "") +
+                  ") at t=" + Seconds(static_cast<float>(Time::UnscaledTime())));
         if (s.oneShot) {
             _source->SetPitch(s.pitch);
             _source->PlayOneShot(s.clip);

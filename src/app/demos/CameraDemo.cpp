@@ -100,11 +100,14 @@ void BuildPlaza(Transform* root) {
     sun->transform()->SetEulerAngles({50, -35, 0});
     sun->AddComponent<Light>();
     Shape("Floor", root, PrimitiveType::Plane, Lit(Color(1.0f, 0.86f, 0.68f)), {0, 0, 0}, {20, 1, 20})
-        ->GetComponent<MeshRenderer>()->castShadows = false;
+        ->GetComponent<MeshRenderer>()
+        ->castShadows = false;
     Shape("Track", root, PrimitiveType::Cylinder, Lit(Color(0.98f, 0.74f, 0.56f)), {0, 0.01f, 0}, {11.6f, 0.01f, 11.6f})
-        ->GetComponent<MeshRenderer>()->castShadows = false;
+        ->GetComponent<MeshRenderer>()
+        ->castShadows = false;
     Shape("Lawn", root, PrimitiveType::Cylinder, Lit(Color(0.55f, 0.85f, 0.5f)), {0, 0.02f, 0}, {8.4f, 0.01f, 8.4f})
-        ->GetComponent<MeshRenderer>()->castShadows = false;
+        ->GetComponent<MeshRenderer>()
+        ->castShadows = false;
     // A fountain in the middle and a ring of posts: landmarks that show the camera's moves.
     Shape("Basin", root, PrimitiveType::Cylinder, Lit(Color(0.9f, 0.92f, 1.0f)), {0, 0.3f, 0}, {2.4f, 0.3f, 2.4f});
     Shape("Column", root, PrimitiveType::Cylinder, Lit(Color(0.95f, 0.95f, 1.0f)), {0, 1.2f, 0}, {0.5f, 1.2f, 0.5f});
@@ -138,15 +141,13 @@ void BuildCameraDemo() {
     mover->AddComponent<CoreTemplate::Scripts::Player>();
     if (auto skin = Resources::Load<Template>("CharacterSkins/Slime_3"))
         Instantiate(skin->Root(), mover->transform(), false)->transform()->SetLocalScale(Vector3(1.4f));
-    else
-        Shape("Ball", mover->transform(), PrimitiveType::Sphere, Lit(Color(1.0f, 0.45f, 0.25f)), {5, 0.7f, 0}, Vector3(1.4f));
+    else Shape("Ball", mover->transform(), PrimitiveType::Sphere, Lit(Color(1.0f, 0.45f, 0.25f)), {5, 0.7f, 0}, Vector3(1.4f));
 
     // A drone that trails the mover with a FollowCamera, hovering on the far side of it from the
     // chase camera (seen from both cameras).
-    GameObject* drone = Shape("Drone", root, PrimitiveType::RoundedBox, Lit(Color(0.3f, 0.3f, 0.4f), 0.9f),
-                              {5, 2.4f, 2.6f}, {0.7f, 0.22f, 0.7f});
-    Shape("Light", drone->transform(), PrimitiveType::Sphere, Lit(Color(1.0f, 0.3f, 0.3f)), {5, 2.53f, 2.6f},
-          Vector3(0.2f));
+    GameObject* drone =
+        Shape("Drone", root, PrimitiveType::RoundedBox, Lit(Color(0.3f, 0.3f, 0.4f), 0.9f), {5, 2.4f, 2.6f}, {0.7f, 0.22f, 0.7f});
+    Shape("Light", drone->transform(), PrimitiveType::Sphere, Lit(Color(1.0f, 0.3f, 0.3f)), {5, 2.53f, 2.6f}, Vector3(0.2f));
     auto* droneFollow = drone->AddComponent<Rig::FollowCamera>();
     droneFollow->target = mover->transform();
     droneFollow->followSmoothness = 2.0f;
@@ -154,16 +155,20 @@ void BuildCameraDemo() {
     // The brain and its two virtual cameras: 0 the overview, 1 a chase camera on a follow rig.
     GameObject* brain = Child("CameraBrain", root);
     const Vector3 overview(0, 17, -15);
-    Child("Overview", brain->transform())->AddComponent<Rig::VirtualCamera>()->transform()->SetPositionAndRotation(
-        overview, Looking(overview, {0, 0, 1}));
+    Child("Overview", brain->transform())
+        ->AddComponent<Rig::VirtualCamera>()
+        ->transform()
+        ->SetPositionAndRotation(overview, Looking(overview, {0, 0, 1}));
     GameObject* chaseRig = Child("ChaseRig", brain->transform());
     chaseRig->transform()->SetPosition({5, 0, 0});
     auto* chaseFollow = chaseRig->AddComponent<Rig::FollowCamera>();
     chaseFollow->target = mover->transform();
     chaseFollow->followSmoothness = 4.0f;
     const Vector3 chaseAt(5, 4.5f, -6.5f);
-    Child("Chase", chaseRig->transform())->AddComponent<Rig::VirtualCamera>()->transform()->SetPositionAndRotation(
-        chaseAt, Looking(chaseAt, {5, 0.9f, 0}));
+    Child("Chase", chaseRig->transform())
+        ->AddComponent<Rig::VirtualCamera>()
+        ->transform()
+        ->SetPositionAndRotation(chaseAt, Looking(chaseAt, {5, 0.9f, 0}));
     brain->AddComponent<Rig::CameraBrain>();
 
     auto* director = Child("Director", root)->AddComponent<CameraDemoDirector>();

@@ -15,8 +15,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
-#include "levels/generation/Packs.h"
 #include "levels/generation/PackType.h"
+#include "levels/generation/Packs.h"
 #include "levels/generation/PatternGenerator.h"
 
 namespace Slurp::App {

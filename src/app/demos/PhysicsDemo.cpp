@@ -62,10 +62,9 @@ public:
         float top = column.empty() || !column.back() ? 0.0f : column.back()->Position().y;
         Log::Info("physics demo: t=" + std::to_string(static_cast<int>(std::lround(Time::TimeSinceStart()))) +
                   " s, bodies awake " + std::to_string(s.awakeBodies) + ", asleep " + std::to_string(s.sleepingBodies) +
-                  ", kinematic " + std::to_string(s.kinematicBodies) + ", static colliders " +
-                  std::to_string(s.staticColliders) + ", trigger pairs " + std::to_string(s.triggerPairs) +
-                  ", removed " + std::to_string(remover ? remover->removed : 0) + ", column top y " +
-                  std::to_string(top).substr(0, 4));
+                  ", kinematic " + std::to_string(s.kinematicBodies) + ", static colliders " + std::to_string(s.staticColliders) +
+                  ", trigger pairs " + std::to_string(s.triggerPairs) + ", removed " +
+                  std::to_string(remover ? remover->removed : 0) + ", column top y " + std::to_string(top).substr(0, 4));
     }
 };
 

@@ -79,13 +79,15 @@ void BuildRenderDemo() {
     sun->AddComponent<Light>();
 
     Shape("Floor", PrimitiveType::Plane, Lit(Color(1.0f, 0.80f, 0.62f)), {0, 0, 0}, {6, 1, 6})
-        ->GetComponent<MeshRenderer>()->castShadows = false;
+        ->GetComponent<MeshRenderer>()
+        ->castShadows = false;
 
     // A few hundred small items: eight meshes, eight pastel materials, drawn instanced.
-    const PrimitiveType kinds[8] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Capsule,
-                                    PrimitiveType::Cone, PrimitiveType::RoundedBox, PrimitiveType::Sphere, PrimitiveType::Cube};
-    const Color palette[8] = {{1.0f, 0.55f, 0.6f}, {0.5f, 0.8f, 1.0f}, {1.0f, 0.85f, 0.35f}, {0.6f, 0.9f, 0.55f},
-                              {0.8f, 0.6f, 1.0f}, {1.0f, 0.7f, 0.4f}, {0.45f, 0.95f, 0.85f}, {1.0f, 1.0f, 1.0f}};
+    const PrimitiveType kinds[8] = {PrimitiveType::Cube,    PrimitiveType::Sphere, PrimitiveType::Cylinder,
+                                    PrimitiveType::Capsule, PrimitiveType::Cone,   PrimitiveType::RoundedBox,
+                                    PrimitiveType::Sphere,  PrimitiveType::Cube};
+    const Color palette[8] = {{1.0f, 0.55f, 0.6f}, {0.5f, 0.8f, 1.0f}, {1.0f, 0.85f, 0.35f},  {0.6f, 0.9f, 0.55f},
+                              {0.8f, 0.6f, 1.0f},  {1.0f, 0.7f, 0.4f}, {0.45f, 0.95f, 0.85f}, {1.0f, 1.0f, 1.0f}};
     std::shared_ptr<Material> mats[8];
     for (int i = 0; i < 8; ++i) mats[i] = Lit(palette[i]);
     for (int i = 0; i < 400; ++i) {
@@ -176,13 +178,13 @@ void BuildRenderDemo() {
     screen->transform()->SetEulerAngles({-15, 20, 0});
     screen->GetComponent<MeshRenderer>()->castShadows = false;
     Shape("Frame", PrimitiveType::RoundedBox, Lit(Color(1, 1, 1)), {4.25f, 3.0f, 9.12f}, {3.3f, 3.3f, 0.15f})
-        ->transform()->SetEulerAngles({-15, 20, 0});
+        ->transform()
+        ->SetEulerAngles({-15, 20, 0});
     Shape("Post", PrimitiveType::Cylinder, Lit(Color(1, 1, 1)), {4.6f, 0.8f, 10}, {0.25f, 0.8f, 0.25f});
 }
 
 }  // namespace
 
-SLURP_DEMO("render", "lit shapes, outline, emission, slime, particles, shadows, instancing, render texture",
-           BuildRenderDemo);
+SLURP_DEMO("render", "lit shapes, outline, emission, slime, particles, shadows, instancing, render texture", BuildRenderDemo);
 
 }  // namespace Slurp::App

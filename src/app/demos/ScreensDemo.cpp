@@ -6,19 +6,19 @@
 #include <string>
 
 #include "app/Demos.h"
+#include "core/events/EventBuses.h"
 #include "core/scenes/GameBoot.h"
 #include "core/scenes/SceneController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "screens/DebugPanel.h"
-#include "screens/DebugPanelBase.h"
-#include "core/events/EventBuses.h"
 #include "hud/targets/Target.h"
 #include "hud/targets/TargetPanel.h"
+#include "screens/DebugPanel.h"
+#include "screens/DebugPanelBase.h"
 #include "screens/GamePanel.h"
-#include "screens/LosePanel.h"
 #include "screens/GraphicsQualityManager.h"
+#include "screens/LosePanel.h"
 #include "screens/MainPanel.h"
 #include "screens/ScreenLinks.h"
 
@@ -46,7 +46,8 @@ private:
         else if (screen == "pause" || screen == "complete" || screen == "lose") main->StartGame();
         else if (screen == "wallet") CoreTemplate::Scripts::UI::Panels::DebugPanelBase::AddMoney(250);
         else if (screen == "fps") {
-            if (auto* quality = FindObjectOfType<CoreTemplate::Scripts::Core::GraphicsQualityManager>(true)) quality->SetShowFps(true);
+            if (auto* quality = FindObjectOfType<CoreTemplate::Scripts::Core::GraphicsQualityManager>(true))
+                quality->SetShowFps(true);
             main->StartGame();
         } else {
             Log::Warning("screens demo: no screen \"" + screen + "\" (settings, pause, debug, wallet, fps, complete, lose)");

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/Demos.h"
-#include "core/scenes/GameBoot.h"
 #include "core/panels/PanelManager.h"
 #include "core/saves/CurrencySaveManager.h"
+#include "core/scenes/GameBoot.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -35,7 +35,8 @@ public:
         if (_buyIn > 0) {
             if (--_buyIn == 0) {
                 auto& panels = ServiceLocator::GetService<PanelManager>();
-                if (auto* shop = panels.GetPanel<UI::Shop::ShopPanel>(); shop && shop->buyButton) shop->buyButton->button->Click();
+                if (auto* shop = panels.GetPanel<UI::Shop::ShopPanel>(); shop && shop->buyButton)
+                    shop->buyButton->button->Click();
                 Engine::Object::Destroy(gameObject());
             }
             return;

@@ -113,7 +113,7 @@ void AddServices(Transform* root) {
 }
 
 GameObject* AddItem(Transform* root, PrimitiveType kind, const std::shared_ptr<Material>& mat, int level, float size,
-             const Vector3& at) {
+                    const Vector3& at) {
     GameObject* g = Child("Item", root);
     g->transform()->SetPosition({at.x, size * 0.5f, at.z});
     g->transform()->SetLocalScale(Vector3(size));

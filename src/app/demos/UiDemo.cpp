@@ -46,8 +46,8 @@ RectTransform* Node(const char* name, Transform* parent, Vector2 size, Vector2 p
     return rt;
 }
 
-Image* Panel(const char* name, Transform* parent, Vector2 size, Vector2 pos, const Color& c, float radius,
-             bool shadow = true, Vector2 anchor = {0.5f, 0.5f}) {
+Image* Panel(const char* name, Transform* parent, Vector2 size, Vector2 pos, const Color& c, float radius, bool shadow = true,
+             Vector2 anchor = {0.5f, 0.5f}) {
     auto* img = Node(name, parent, size, pos, anchor)->gameObject()->AddComponent<Image>();
     img->SetColor(c);
     img->SetShape(ImageShape::RoundedRect, radius);
@@ -128,8 +128,7 @@ void BuildPopup(Transform* root, Button* opener) {
     title->SetOutline(Hex("#B02A4C"), 6);
     Text("Stars", body->transform(), {700, 160}, {0, 160}, "<color=#FFC83DFF>\xE2\x98\x85\xE2\x98\x85\xE2\x98\x85</color>", 140,
          Color::White(), false);
-    Text("Reward", body->transform(), {700, 120}, {0, -10}, "You earned <color=#FF9F1CFF>120 coins</color>!", 54,
-         Hex("#3A4A7A"));
+    Text("Reward", body->transform(), {700, 120}, {0, -10}, "You earned <color=#FF9F1CFF>120 coins</color>!", 54, Hex("#3A4A7A"));
     Button* ok = MakeButton("Continue", body->transform(), {460, 140}, {0, -220}, Hex("#3DBE5B"), "CONTINUE", 60);
     shade->gameObject()->SetActive(false);
 
@@ -161,8 +160,8 @@ void BuildShopStrip(Transform* parent) {
     scroll->content = Ref<RectTransform>(content);
     const char* colours[] = {"#FF6B6B", "#FFB347", "#FFE066", "#7BD389", "#4ECDC4", "#5DA9E9", "#9B8CFF", "#FF8FCF"};
     for (int i = 0; i < 10; ++i) {
-        Image* card = Panel("Skin", content->transform(), {200, 250}, {40 + 100 + i * 230.0f, 0}, Color::White(), 32, true,
-                            {0, 0.5f});
+        Image* card =
+            Panel("Skin", content->transform(), {200, 250}, {40 + 100 + i * 230.0f, 0}, Color::White(), 32, true, {0, 0.5f});
         Image* blob = Node("Slime", card->transform(), {130, 110}, {0, 30})->gameObject()->AddComponent<Image>();
         blob->SetShape(ImageShape::Circle);
         blob->SetColor(Hex(colours[i % 8]));
@@ -301,7 +300,6 @@ void BuildUiDemo() {
 
 }  // namespace
 
-SLURP_DEMO("ui", "every UI widget: panels, labels, buttons, switches, slider, scroll view, pop-up clips, joystick",
-           BuildUiDemo);
+SLURP_DEMO("ui", "every UI widget: panels, labels, buttons, switches, slider, scroll view, pop-up clips, joystick", BuildUiDemo);
 
 }  // namespace Slurp::App

@@ -21,14 +21,16 @@ public:
     using Source = Engine::Ref<Engine::AudioSource>;
 
     // Authored.
-    Clip backgroundMusic;           // may be empty
-    int defaultPoolCapacity = 5;    // idle storage reserved (nothing created in advance)
-    bool collectionChecks = true;   // the pool refuses returning an idle source
+    Clip backgroundMusic;          // may be empty
+    int defaultPoolCapacity = 5;   // idle storage reserved (nothing created in advance)
+    bool collectionChecks = true;  // the pool refuses returning an idle source
 
     AudioManager() = default;
     // Copies (Instantiate) take the authored fields; the pool and the maps are per instance.
     AudioManager(const AudioManager& o)
-        : Singleton(o), backgroundMusic(o.backgroundMusic), defaultPoolCapacity(o.defaultPoolCapacity),
+        : Singleton(o),
+          backgroundMusic(o.backgroundMusic),
+          defaultPoolCapacity(o.defaultPoolCapacity),
           collectionChecks(o.collectionChecks) {}
 
     void VisitFields(Engine::FieldVisitor& v) override;

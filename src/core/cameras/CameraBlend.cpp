@@ -5,8 +5,7 @@
 
 namespace CoreTemplate::Scripts::Core {
 
-CameraBlend::CameraBlend(Engine::Camera* mainCamera, const VirtualCamera* from, const VirtualCamera* to,
-                         BlendSettings settings)
+CameraBlend::CameraBlend(Engine::Camera* mainCamera, const VirtualCamera* from, const VirtualCamera* to, BlendSettings settings)
     : _mainCamera(mainCamera), _blendSettings(std::move(settings)) {
     if (from) {
         _initCameraPosition = from->transform()->Position();
@@ -15,9 +14,11 @@ CameraBlend::CameraBlend(Engine::Camera* mainCamera, const VirtualCamera* from, 
     if (to) _targetCameraTransform = to->transform();
 }
 
-CameraBlend::CameraBlend(Engine::Camera* mainCamera, const Engine::Vector3& fromPosition,
-                         const Engine::Quaternion& fromRotation, const VirtualCamera* to, BlendSettings settings)
-    : _mainCamera(mainCamera), _blendSettings(std::move(settings)), _initCameraPosition(fromPosition),
+CameraBlend::CameraBlend(Engine::Camera* mainCamera, const Engine::Vector3& fromPosition, const Engine::Quaternion& fromRotation,
+                         const VirtualCamera* to, BlendSettings settings)
+    : _mainCamera(mainCamera),
+      _blendSettings(std::move(settings)),
+      _initCameraPosition(fromPosition),
       _initCameraRotation(fromRotation) {
     if (to) _targetCameraTransform = to->transform();
 }

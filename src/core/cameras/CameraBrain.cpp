@@ -44,11 +44,10 @@ void CameraBrain::ActivateCamera(int index) {
     // A blend cut short by this one starts from where the camera is, so it never jumps back.
     if (IsBlending() && _mainCamera) {
         Engine::Transform* cam = _mainCamera->transform();
-        _cameraBlend = std::make_unique<CameraBlend>(_mainCamera.Get(), cam->Position(), cam->Rotation(),
-                                                     _activeCamera.Get(), std::move(settings));
-    } else {
-        _cameraBlend = std::make_unique<CameraBlend>(_mainCamera.Get(), previous.Get(), _activeCamera.Get(),
+        _cameraBlend = std::make_unique<CameraBlend>(_mainCamera.Get(), cam->Position(), cam->Rotation(), _activeCamera.Get(),
                                                      std::move(settings));
+    } else {
+        _cameraBlend = std::make_unique<CameraBlend>(_mainCamera.Get(), previous.Get(), _activeCamera.Get(), std::move(settings));
     }
     _cameraBlend->StartBlending();
 }

@@ -36,7 +36,8 @@ public:
         std::erase(Mutable(), l);
     }
     bool Contains(const L& l) const {
-        for (auto& x : *_items) if (x == l) return true;
+        for (auto& x : *_items)
+            if (x == l) return true;
         return false;
     }
     std::shared_ptr<const std::vector<L>> Snapshot() const { return _items; }

@@ -18,22 +18,21 @@ class Listener {
 public:
     // A function without owner (identified by the function alone).
     template <class... Params>
-        requires(sizeof...(Params) == sizeof...(Args))
-    Listener(void (*fn)(Params...)) : _owner(nullptr), _invoke(&InvokeFree<Params...>), _memberType(&typeid(fn)) {
+    requires(sizeof...(Params) == sizeof...(Args)) Listener(void (*fn)(Params...))
+        : _owner(nullptr), _invoke(&InvokeFree<Params...>), _memberType(&typeid(fn)) {
         std::memcpy(_fn.data(), &fn, sizeof(fn));
     }
 
     // An owner with a member function, possibly declared in a base class of the owner.
     // The member may take its arguments by value or by const reference.
     template <class Owner, class Base, class... Params>
-        requires std::is_base_of_v<Base, Owner> && (sizeof...(Params) == sizeof...(Args))
-    Listener(Owner* owner, void (Base::*member)(Params...)) : Listener(static_cast<Base*>(owner), member, 0) {
+    requires std::is_base_of_v<Base, Owner> &&(sizeof...(Params) == sizeof...(Args))
+        Listener(Owner* owner, void (Base::*member)(Params...))
+        : Listener(static_cast<Base*>(owner), member, 0) {
         if constexpr (std::is_base_of_v<Engine::Object, Owner>) _life.SetObject(owner);
     }
 
-    bool operator==(const Listener& o) const {
-        return _owner == o._owner && *_memberType == *o._memberType && _fn == o._fn;
-    }
+    bool operator==(const Listener& o) const { return _owner == o._owner && *_memberType == *o._memberType && _fn == o._fn; }
 
     // False once an engine-object owner has been destroyed; always true otherwise.
     bool OwnerAlive() const { return !_life.IsSet() || _life.GetObject() != nullptr; }

@@ -28,7 +28,10 @@ Color ColorExtensions::FromHex(const std::string& hexValue) {
     if (digits.empty() || digits.size() > 8) throw Core::FormatException("\"" + hexValue + "\" is not a hexadecimal colour.");
     uint32_t value = 0;
     for (char ch : digits) {
-        int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+        int d = ch >= '0' && ch <= '9'   ? ch - '0'
+                : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                         : -1;
         if (d < 0) throw Core::FormatException("\"" + hexValue + "\" is not a hexadecimal colour.");
         value = value << 4 | static_cast<uint32_t>(d);
     }

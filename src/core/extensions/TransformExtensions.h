@@ -3,7 +3,9 @@
 // the indices still to visit stay valid while children disappear at once.
 #include "engine/core/Math.h"
 
-namespace Engine { class Transform; }
+namespace Engine {
+class Transform;
+}
 
 namespace CoreTemplate::Scripts::Extensions {
 

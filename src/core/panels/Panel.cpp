@@ -8,8 +8,11 @@ namespace CoreTemplate::Scripts::UI::Core::Panels {
 SLURP_COMPONENT(Panel, "Panel");
 
 Panel::Panel(const Panel& o)
-    : Engine::Behaviour(o), closeOutside(o.closeOutside), openAnimation(o.openAnimation),
-      closeAnimation(o.closeAnimation), popup(o.popup) {}
+    : Engine::Behaviour(o),
+      closeOutside(o.closeOutside),
+      openAnimation(o.openAnimation),
+      closeAnimation(o.closeAnimation),
+      popup(o.popup) {}
 
 void Panel::VisitFields(Engine::FieldVisitor& v) {
     Behaviour::VisitFields(v);

@@ -26,7 +26,7 @@ public:
     Extensions::Optional<Engine::Ref<Engine::Button>> closeOutside;        // a click closes the panel
     Extensions::Optional<Engine::Ref<Engine::ClipPlayer>> openAnimation;   // plays "OpenPopup"
     Extensions::Optional<Engine::Ref<Engine::ClipPlayer>> closeAnimation;  // plays "ClosePopupTwist"
-    Engine::Ref<Engine::CanvasGroup> popup;  // opacity when no clip is enabled
+    Engine::Ref<Engine::CanvasGroup> popup;                                // opacity when no clip is enabled
 
     // Run at the start of every close, then emptied: each hook fires once.
     std::vector<std::function<void()>> OnClose;

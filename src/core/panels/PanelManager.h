@@ -24,22 +24,30 @@ public:
     explicit PanelManager(const std::vector<Panel*>& panels);
 
     // `fadeIn` / `fadeOut` have no effect; they are kept for the callers' readability.
-    template <class T> void Open(bool fadeIn = false);
-    template <class T> void Close(bool fadeOut = false);
+    template <class T>
+    void Open(bool fadeIn = false);
+    template <class T>
+    void Close(bool fadeOut = false);
     // Opens the panel whose type has this simple name ("ShopPanel"), for callers in a layer
     // that cannot name the type; none: "Can't find panel of type <name>" as Open<T> logs it.
     void OpenByName(const std::string& typeName);
     // Close() on every registered panel, open or not.
     void CloseAll(bool fadeOut = false);
     // The panel of type T, or null (an error logged).
-    template <class T> T* GetPanel();
+    template <class T>
+    T* GetPanel();
     // Whether a panel of type T exists (no log line when not).
-    template <class T> bool HasPanel() { return Find(typeid(T)) != nullptr; }
+    template <class T>
+    bool HasPanel() {
+        return Find(typeid(T)) != nullptr;
+    }
     // Opens T and runs `callback` once when it closes (by any means). No such panel: the error
     // is logged twice and `callback` runs at once, so the caller's continuation is never lost.
-    template <class T> void OpenWithCallback(std::function<void()> callback);
+    template <class T>
+    void OpenWithCallback(std::function<void()> callback);
     // Routine for callers that wait in sequence: opens T and ends once it has closed.
-    template <class T> Engine::Routine WaitForClose();
+    template <class T>
+    Engine::Routine WaitForClose();
 
     // Empties the map.
     void Dispose() override;

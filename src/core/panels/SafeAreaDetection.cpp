@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/core/Immortal.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Immortal.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 

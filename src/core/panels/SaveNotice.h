@@ -13,7 +13,7 @@ public:
     // Authored.
     Engine::Ref<Engine::CanvasGroup> group;  // faded; its object holds the notice's text
     float fadeSeconds = 0.25f;
-    float showSeconds = 4.0f;                // fully shown, between the fades
+    float showSeconds = 4.0f;  // fully shown, between the fades
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Awake() override;

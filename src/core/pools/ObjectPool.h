@@ -25,9 +25,9 @@ public:
         std::function<void(T)> onReturn;
         std::function<void(T)> onDestroy;
         std::function<bool(const T&)> isAlive;  // optional: false drops an idle element
-        bool collectionCheck = true;  // refuse returning an element that is already idle
-        int defaultCapacity = 10;     // idle storage reserved up front (creates nothing)
-        int maxSize = 10000;          // idle elements kept at most
+        bool collectionCheck = true;            // refuse returning an element that is already idle
+        int defaultCapacity = 10;               // idle storage reserved up front (creates nothing)
+        int maxSize = 10000;                    // idle elements kept at most
     };
 
     explicit ObjectPool(Settings settings) : _s(std::move(settings)) {

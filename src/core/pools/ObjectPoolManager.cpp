@@ -16,8 +16,7 @@ constexpr int MaxIdleElements = 10000;
 // Component types match exactly: a pool hands out the class its description names.
 Engine::Component* FindExact(Engine::GameObject* go, const Engine::ComponentType& type) {
     for (auto& c : go->Components())
-        if (c->IsAlive() && !c->IsDestroyRequested() && c->Type().cppType && *c->Type().cppType == *type.cppType)
-            return c.get();
+        if (c->IsAlive() && !c->IsDestroyRequested() && c->Type().cppType && *c->Type().cppType == *type.cppType) return c.get();
     return nullptr;
 }
 
@@ -49,8 +48,8 @@ ScenePool::ScenePool(const SerializableObjectPool& config, const std::type_info&
              [](Engine::Ref<Engine::Object> e) { ObjectPoolManager::GetSceneObject(e.Get())->SetActive(true); },
              [](Engine::Ref<Engine::Object> e) { ObjectPoolManager::GetSceneObject(e.Get())->SetActive(false); },
              [](Engine::Ref<Engine::Object> e) { Engine::Object::Destroy(ObjectPoolManager::GetSceneObject(e.Get())); },
-             [](const Engine::Ref<Engine::Object>& e) { return static_cast<bool>(e); },
-             false, config.initialCapacity, MaxIdleElements}) {}
+             [](const Engine::Ref<Engine::Object>& e) { return static_cast<bool>(e); }, false, config.initialCapacity,
+             MaxIdleElements}) {}
 
 Engine::Object* ScenePool::Get() {
     Engine::Ref<Engine::Object> e = _pool.Get();

@@ -22,8 +22,8 @@ namespace CoreTemplate::Scripts::Core {
 // One pool of the manager; elements are engine objects of one run-time type.
 class ScenePool {
 public:
-    ScenePool(const SerializableObjectPool& config, const std::type_info& elementType,
-              const Engine::ComponentType* componentType, Engine::Scene* scene);
+    ScenePool(const SerializableObjectPool& config, const std::type_info& elementType, const Engine::ComponentType* componentType,
+              Engine::Scene* scene);
     const std::type_info& ElementType() const { return *_elementType; }
     Engine::Object* Get();
     void Release(Engine::Object* element);

@@ -12,7 +12,7 @@ struct SerializableObjectPool {
     std::string title;         // the pool's key; for AutoReturnToPool effects, the template's name
     std::string typeFullName;  // "ParticleSystem"/"Particle"/"Particles", "GameObject" or a component type
     std::shared_ptr<const Engine::Template> objectTemplate;  // copied to fill the pool
-    int initialCapacity = 10;  // idle storage reserved; creates nothing in advance
+    int initialCapacity = 10;                                // idle storage reserved; creates nothing in advance
 
     void VisitFields(Engine::FieldVisitor& v) {
         Engine::Field(v, "title", title);

@@ -34,8 +34,7 @@ void CurrencySaveData::AdjustTickets(int amount, bool silent) {
 }
 
 std::string CurrencySaveData::ToString() const {
-    return "Money: " + std::to_string(money) + "; Gems: " + std::to_string(gems) + "; Tickets: " +
-           std::to_string(tickets) + ";";
+    return "Money: " + std::to_string(money) + "; Gems: " + std::to_string(gems) + "; Tickets: " + std::to_string(tickets) + ";";
 }
 
 std::string CurrencySaveData::ClampNegative() {

@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    int32_t money = 0;    // coins
+    int32_t money = 0;  // coins
     int32_t gems = 0;
     int32_t tickets = 0;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // A component whose state takes part in NewSaveManager's save and load passes. It registers
 // with the manager at its creation and unregisters when destroyed.
-namespace Engine { class SaveWriter; }
+namespace Engine {
+class SaveWriter;
+}
 
 namespace CoreTemplate::Scripts::Core::Saves {
 

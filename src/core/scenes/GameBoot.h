@@ -3,7 +3,9 @@
 // screen) and build scene 1 ("Scenes/Game": the game scene) are registered, then scene 0 is
 // loaded; its SceneController loads scene 1 on top. The runner (src/app) calls Boot once the
 // engine exists.
-namespace Engine { class Runtime; }
+namespace Engine {
+class Runtime;
+}
 
 namespace CoreTemplate::Scripts::Core {
 

@@ -56,8 +56,7 @@ void SceneController::StartLoading(int loadScene, int unloadScene, std::function
     if (!StartCoroutine(GetLoadingProgressAsync(loadScene, unloadScene, std::move(whileUnloaded)))) _loading = false;
 }
 
-Engine::Routine SceneController::GetLoadingProgressAsync(int loadScene, int unloadScene,
-                                                         std::function<void()> whileUnloaded) {
+Engine::Routine SceneController::GetLoadingProgressAsync(int loadScene, int unloadScene, std::function<void()> whileUnloaded) {
     LoadingFlag flag(&_loading);
     if (unloadScene != -1) {
         Engine::Scene* first = Scenes().GetSceneByBuildIndex(0);

@@ -21,8 +21,8 @@ public:
     static constexpr float FakeSliderFillDurationTime = 0.6f;  // seconds
 
     // Authored.
-    Engine::Ref<Engine::Slider> slider;            // the loading bar, range 0..1
-    Engine::Ref<Engine::GameObject> loadingPanel;  // the loading screen
+    Engine::Ref<Engine::Slider> slider;                  // the loading bar, range 0..1
+    Engine::Ref<Engine::GameObject> loadingPanel;        // the loading screen
     Engine::Ref<Engine::GameObject> loadingPanelCamera;  // renders it while no game camera exists
 
     void VisitFields(Engine::FieldVisitor& v) override;

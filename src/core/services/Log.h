@@ -6,9 +6,18 @@ namespace CoreTemplate::Scripts::Core {
 
 class Log {
 public:
-    template <class T> static void Info(const T& message) { (void)message; }
-    template <class T> static void Warning(const T& message) { (void)message; }
-    template <class T> static void Error(const T& message) { (void)message; }
+    template <class T>
+    static void Info(const T& message) {
+        (void)message;
+    }
+    template <class T>
+    static void Warning(const T& message) {
+        (void)message;
+    }
+    template <class T>
+    static void Error(const T& message) {
+        (void)message;
+    }
 };
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -39,7 +39,9 @@ public:
 
     // For diagnostics and tests.
     template <class T>
-    static bool IsRegistered() { return Services().count(typeid(T)) != 0; }
+    static bool IsRegistered() {
+        return Services().count(typeid(T)) != 0;
+    }
     static size_t Count() { return Services().size(); }
 
 private:

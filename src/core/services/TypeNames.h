@@ -12,8 +12,12 @@ std::string QualifiedTypeName(const std::type_info& type);
 std::string SimpleTypeName(const std::type_info& type);
 
 template <class T>
-std::string QualifiedNameOf() { return QualifiedTypeName(typeid(T)); }
+std::string QualifiedNameOf() {
+    return QualifiedTypeName(typeid(T));
+}
 template <class T>
-std::string SimpleNameOf() { return SimpleTypeName(typeid(T)); }
+std::string SimpleNameOf() {
+    return SimpleTypeName(typeid(T));
+}
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -56,9 +56,7 @@ void Prefs::SetSoundVolume(float value) { StoreVolume(SoundVolume, value, PrefsE
 void Prefs::SetMusicVolume(float value) { StoreVolume(MusicVolume, value, PrefsEventType::OnMusicVolumeChanged); }
 
 bool Prefs::IsVibrationOn() { return ReadSwitch(Vibration, _cachedVibrationOn, _isVibrationCacheInitialized); }
-bool Prefs::IsDynamicJoystickOn() {
-    return ReadSwitch(DynamicJoystick, _cachedDynamicJoystickOn, _isJoystickCacheInitialized);
-}
+bool Prefs::IsDynamicJoystickOn() { return ReadSwitch(DynamicJoystick, _cachedDynamicJoystickOn, _isJoystickCacheInitialized); }
 
 void Prefs::SetVibration(bool on) {
     _cachedVibrationOn = on;

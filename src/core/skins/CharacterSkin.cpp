@@ -2,9 +2,7 @@
 
 namespace Enums {
 
-std::string SkinTemplatePath(CharacterSkin skin) {
-    return "CharacterSkins/Slime_" + std::to_string(static_cast<int>(skin) + 1);
-}
+std::string SkinTemplatePath(CharacterSkin skin) { return "CharacterSkins/Slime_" + std::to_string(static_cast<int>(skin) + 1); }
 
 }  // namespace Enums
 

@@ -6,9 +6,9 @@
 #include <map>
 #include <sstream>
 
-#include "engine/internal/JsonFields.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/internal/JsonFields.h"
 
 namespace Engine {
 
@@ -119,10 +119,11 @@ std::shared_ptr<Asset> LoadDataAssetFile(const AssetLoadContext& ctx) {
     return asset;
 }
 
-const bool s_registered = Resources::RegisterLoader(AssetLoader{
-    "data asset", {".json"},
-    [](const std::type_info& t) { return t == typeid(DataAsset) || DataAssetRegistry::Find(t) != nullptr; },
-    LoadDataAssetFile});
+const bool s_registered = Resources::RegisterLoader(
+    AssetLoader{"data asset",
+                {".json"},
+                [](const std::type_info& t) { return t == typeid(DataAsset) || DataAssetRegistry::Find(t) != nullptr; },
+                LoadDataAssetFile});
 }  // namespace
 
 }  // namespace Engine

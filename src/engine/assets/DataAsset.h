@@ -59,6 +59,6 @@ public:
 
 }  // namespace Engine
 
-#define SLURP_DATA_ASSET(T, NAME)                                                                  \
+#define SLURP_DATA_ASSET(T, NAME)                                                                       \
     static const bool SLURP_CAT(_slurpDataAsset_, __COUNTER__) = ::Engine::DataAssetRegistry::Register( \
         NAME, typeid(T), []() -> std::shared_ptr<::Engine::DataAsset> { return std::make_shared<T>(); })

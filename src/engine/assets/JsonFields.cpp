@@ -143,8 +143,8 @@ bool JsonFieldReader::ReadNumbers(const json& j, V& out, int count, const std::s
     if (j.is_array() && static_cast<int>(j.size()) == count) {
         for (int i = 0; i < count; ++i) {
             if (!j[i].is_number()) {
-                Fail(path, "expected " + std::to_string(count) + " numbers, element " + std::to_string(i) + " is " +
-                               JsonKind(j[i]));
+                Fail(path,
+                     "expected " + std::to_string(count) + " numbers, element " + std::to_string(i) + " is " + JsonKind(j[i]));
                 return false;
             }
             if (!FitsFloat(j[i].get<double>())) {
@@ -293,8 +293,8 @@ void JsonFieldReader::VisitAsset(const char* name, std::shared_ptr<Asset>& asset
     }
     std::string resource = j->get<std::string>();
     std::string why;
-    std::shared_ptr<Asset> loaded = _opt.loadAsset ? _opt.loadAsset(resource, type, accepts, why)
-                                                   : Resources::LoadAsset(resource, type, accepts, &why);
+    std::shared_ptr<Asset> loaded =
+        _opt.loadAsset ? _opt.loadAsset(resource, type, accepts, why) : Resources::LoadAsset(resource, type, accepts, &why);
     if (loaded) asset = std::move(loaded);
     else Fail(path, why.empty() ? "asset \"" + resource + "\" not found" : why);
 }
@@ -351,8 +351,7 @@ void JsonFieldWriter::VisitEnum(const char* name, int& v, const EnumInfo* info) 
     Put(name, v);
 }
 
-void JsonFieldWriter::VisitAsset(const char* name, std::shared_ptr<Asset>& asset, const std::type_info&,
-                                 bool (*)(const Asset*)) {
+void JsonFieldWriter::VisitAsset(const char* name, std::shared_ptr<Asset>& asset, const std::type_info&, bool (*)(const Asset*)) {
     if (asset && !asset->Path().empty()) Put(name, asset->Path());
     else Put(name, nullptr);
 }

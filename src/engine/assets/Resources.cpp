@@ -160,8 +160,8 @@ bool Resources::ExistsFor(const std::string& path, const std::type_info& type) {
     return false;
 }
 
-std::shared_ptr<Asset> Resources::LoadAsset(const std::string& path, const std::type_info& type,
-                                            bool (*accepts)(const Asset*), std::string* whyOut) {
+std::shared_ptr<Asset> Resources::LoadAsset(const std::string& path, const std::type_info& type, bool (*accepts)(const Asset*),
+                                            std::string* whyOut) {
     auto& loaders = Loaders();
     bool anyLoader = false;
     for (size_t i = 0; i < loaders.size(); ++i) {
@@ -185,7 +185,8 @@ std::shared_ptr<Asset> Resources::LoadAsset(const std::string& path, const std::
             }
             if (file.empty()) continue;
             std::error_code ec;
-            AssetLoadContext ctx{path, file, fs::relative(file, fs::weakly_canonical(fs::absolute(AssetsPath()), ec), ec).string(), &type};
+            AssetLoadContext ctx{path, file,
+                                 fs::relative(file, fs::weakly_canonical(fs::absolute(AssetsPath()), ec), ec).string(), &type};
             asset = l.load(ctx);
             if (!asset) {
                 if (whyOut) *whyOut = "asset \"" + path + "\" failed to load";

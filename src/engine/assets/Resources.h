@@ -24,9 +24,9 @@
 namespace Engine {
 
 struct AssetLoadContext {
-    std::string path;   // resource path, "Items/Sushi/Maki"
-    std::string file;   // the file found, absolute
-    std::string label;  // the file relative to assets/ ("Items/Sushi/Maki.json"), for messages
+    std::string path;                           // resource path, "Items/Sushi/Maki"
+    std::string file;                           // the file found, absolute
+    std::string label;                          // the file relative to assets/ ("Items/Sushi/Maki.json"), for messages
     const std::type_info* requested = nullptr;  // the type Load was called with
 };
 
@@ -48,11 +48,13 @@ public:
     }
     // The untyped form used by field visitors. Null when missing (`why` says so), refused or of
     // another type (both logged).
-    static std::shared_ptr<Asset> LoadAsset(const std::string& path, const std::type_info& type,
-                                            bool (*accepts)(const Asset*), std::string* why = nullptr);
+    static std::shared_ptr<Asset> LoadAsset(const std::string& path, const std::type_info& type, bool (*accepts)(const Asset*),
+                                            std::string* why = nullptr);
     // Whether a file for `path` exists for some loader of T (no load, no cache change).
     template <class T>
-    static bool Exists(const std::string& path) { return ExistsFor(path, typeid(T)); }
+    static bool Exists(const std::string& path) {
+        return ExistsFor(path, typeid(T));
+    }
     static bool ExistsFor(const std::string& path, const std::type_info& type);
 
     // Registers a loader; returns true so it can initialise a static in the loader's .cpp.

@@ -18,8 +18,7 @@ Template::~Template() {
     if (GameObject* g = _root.Get(); g && Runtime::Current()) Object::DestroyImmediate(g);
 }
 
-std::shared_ptr<Template> Template::FromJson(const std::string& text, const std::string& resourcePath,
-                                             const std::string& label) {
+std::shared_ptr<Template> Template::FromJson(const std::string& text, const std::string& resourcePath, const std::string& label) {
     TemplateBuilder builder(resourcePath, label);
     return builder.Build(text);
 }
@@ -36,8 +35,8 @@ std::shared_ptr<Asset> LoadTemplateFile(const AssetLoadContext& ctx) {
     return Template::FromJson(text.str(), ctx.path, ctx.label);
 }
 
-const bool s_registered = Resources::RegisterLoader(AssetLoader{
-    "template", {".json"}, [](const std::type_info& t) { return t == typeid(Template); }, LoadTemplateFile});
+const bool s_registered = Resources::RegisterLoader(
+    AssetLoader{"template", {".json"}, [](const std::type_info& t) { return t == typeid(Template); }, LoadTemplateFile});
 }  // namespace
 
 }  // namespace Engine

@@ -37,8 +37,7 @@ public:
 
     // Builds a template from JSON text; `label` names the file in messages. Errors are logged
     // one per line; null only when nothing could be built (malformed JSON, not an object).
-    static std::shared_ptr<Template> FromJson(const std::string& text, const std::string& resourcePath,
-                                              const std::string& label);
+    static std::shared_ptr<Template> FromJson(const std::string& text, const std::string& resourcePath, const std::string& label);
 
 private:
     Ref<GameObject> _root;

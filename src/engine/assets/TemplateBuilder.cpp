@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/core/Immortal.h"
-#include "engine/internal/JsonFields.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
+#include "engine/core/Immortal.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/internal/JsonFields.h"
 
 namespace Engine {
 
@@ -32,10 +32,9 @@ struct StackEntry {
 constexpr int MaxDepth = 64;
 
 const std::vector<const char*> NodeKeys = {"name", "active", "tag", "layer", "transform", "components", "children"};
-const std::vector<const char*> NestedKeys = {"template", "name", "active", "tag", "layer", "transform", "components",
-                                             "children", "overrides"};
-const std::vector<const char*> OverrideKeys = {"path", "name", "active", "tag", "layer", "transform", "components",
-                                               "children"};
+const std::vector<const char*> NestedKeys = {"template",  "name",       "active",   "tag",      "layer",
+                                             "transform", "components", "children", "overrides"};
+const std::vector<const char*> OverrideKeys = {"path", "name", "active", "tag", "layer", "transform", "components", "children"};
 
 int Depth(const std::string& objectPath) { return static_cast<int>(std::count(objectPath.begin(), objectPath.end(), '/')); }
 
@@ -294,8 +293,7 @@ void TemplateBuilder::ResolveRefs() {
     _pending.clear();
 }
 
-Object* TemplateBuilder::ResolveRef(const json& desc, const std::type_info& target, bool (*accepts)(Object*),
-                                    std::string& why) {
+Object* TemplateBuilder::ResolveRef(const json& desc, const std::type_info& target, bool (*accepts)(Object*), std::string& why) {
     GameObject* g = nullptr;
     std::string described;
     if (desc.is_string() || (desc.is_object() && desc.size() == 1 && desc.contains("path") && desc["path"].is_string())) {

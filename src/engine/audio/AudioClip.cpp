@@ -20,9 +20,7 @@ namespace Engine {
 namespace {
 bool LooksLikeOgg(const std::vector<uint8_t>& b) { return b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0; }
 
-void Fail(const std::string& name, const std::string& why) {
-    Log::Error("AudioClip: cannot load \"" + name + "\": " + why);
-}
+void Fail(const std::string& name, const std::string& why) { Log::Error("AudioClip: cannot load \"" + name + "\": " + why); }
 
 // Many channels (a 5.1 file) would need a layout we do not play: keep the first two.
 std::vector<int16_t> FirstTwoChannels(const std::vector<int16_t>& in, int channels) {
@@ -38,7 +36,10 @@ std::vector<int16_t> FirstTwoChannels(const std::vector<int16_t>& in, int channe
 std::shared_ptr<AudioClip> FromWav(const std::vector<uint8_t>& bytes, const std::string& name) {
     WavData wav;
     std::string why;
-    if (!WavFile::Read(bytes, wav, why)) { Fail(name, why); return nullptr; }
+    if (!WavFile::Read(bytes, wav, why)) {
+        Fail(name, why);
+        return nullptr;
+    }
     if (wav.channels > 2) {
         Log::Warning("AudioClip: \"" + name + "\" has " + std::to_string(wav.channels) + " channels; playing the first two");
         wav.samples = FirstTwoChannels(wav.samples, wav.channels);
@@ -76,8 +77,8 @@ bool ReadBytes(const std::string& path, std::vector<uint8_t>& out) {
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16_t> samples, int channels, int frequency) {
     if (channels < 1 || channels > 2 || frequency < 1 || samples.size() % static_cast<size_t>(channels) != 0) {
-        Fail(name, "impossible layout (" + std::to_string(channels) + " channels, " + std::to_string(frequency) +
-                       " Hz, " + std::to_string(samples.size()) + " samples)");
+        Fail(name, "impossible layout (" + std::to_string(channels) + " channels, " + std::to_string(frequency) + " Hz, " +
+                       std::to_string(samples.size()) + " samples)");
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip(new AudioClip());
@@ -89,8 +90,8 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<int16
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::CreateFromFloats(std::string name, const std::vector<float>& samples,
-                                                       int channels, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::CreateFromFloats(std::string name, const std::vector<float>& samples, int channels,
+                                                       int frequency) {
     std::vector<int16_t> pcm(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         const float v = samples[i] == samples[i] ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
@@ -120,27 +121,25 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath, cons
 
 std::shared_ptr<const AudioClip> AudioClip::LoadResource(const std::string& resourcePath) {
     std::string why;
-    auto asset = Resources::LoadAsset(resourcePath, typeid(AudioClip),
-                                      [](const Asset* a) { return dynamic_cast<const AudioClip*>(a) != nullptr; }, &why);
+    auto asset = Resources::LoadAsset(
+        resourcePath, typeid(AudioClip), [](const Asset* a) { return dynamic_cast<const AudioClip*>(a) != nullptr; }, &why);
     // Refusals and broken files were logged by the store; a missing sound is ours to report.
     if (!asset && why.ends_with("not found")) Fail(resourcePath, "no such sound (.wav or .ogg) under assets/");
     return std::static_pointer_cast<const AudioClip>(asset);
 }
 
-float AudioClip::Length() const {
-    return _frequency > 0 ? static_cast<float>(_frames) / static_cast<float>(_frequency) : 0.0f;
-}
+float AudioClip::Length() const { return _frequency > 0 ? static_cast<float>(_frames) / static_cast<float>(_frequency) : 0.0f; }
 
 namespace {
 // WAV and Ogg files under assets/ are sound clips for the resource store.
-const bool s_registered = Resources::RegisterLoader(AssetLoader{
-    "audio clip", {".wav", ".ogg"},
-    [](const std::type_info& t) { return t == typeid(AudioClip); },
-    [](const AssetLoadContext& c) -> std::shared_ptr<Asset> {
-        auto clip = AudioClip::LoadFile(c.file, c.label);
-        if (clip) clip->SetPath(c.path);
-        return clip;
-    }});
+const bool s_registered = Resources::RegisterLoader(AssetLoader{"audio clip",
+                                                                {".wav", ".ogg"},
+                                                                [](const std::type_info& t) { return t == typeid(AudioClip); },
+                                                                [](const AssetLoadContext& c) -> std::shared_ptr<Asset> {
+                                                                    auto clip = AudioClip::LoadFile(c.file, c.label);
+                                                                    if (clip) clip->SetPath(c.path);
+                                                                    return clip;
+                                                                }});
 }  // namespace
 
 }  // namespace Engine

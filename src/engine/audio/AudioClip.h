@@ -17,8 +17,8 @@ public:
     // `name` when the layout is impossible.
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<int16_t> samples, int channels, int frequency);
     // Float samples in -1..1 (values beyond are clipped).
-    static std::shared_ptr<AudioClip> CreateFromFloats(std::string name, const std::vector<float>& samples,
-                                                       int channels, int frequency);
+    static std::shared_ptr<AudioClip> CreateFromFloats(std::string name, const std::vector<float>& samples, int channels,
+                                                       int frequency);
     // A WAV or Ogg Vorbis file, told apart by its contents. Null with an error naming the file
     // (as `label`, the file's path when empty) when it cannot be read or is not a sound we can play.
     static std::shared_ptr<AudioClip> LoadFile(const std::string& filePath, const std::string& label = {});
@@ -31,9 +31,9 @@ public:
 
     const std::string& Name() const { return _name; }
     int Channels() const { return _channels; }
-    int Frequency() const { return _frequency; }   // Hz
-    int Samples() const { return _frames; }        // per channel
-    float Length() const;                          // seconds
+    int Frequency() const { return _frequency; }                // Hz
+    int Samples() const { return _frames; }                     // per channel
+    float Length() const;                                       // seconds
     const std::vector<int16_t>& Data() const { return _data; }  // interleaved
 
 private:

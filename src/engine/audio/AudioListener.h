@@ -5,8 +5,8 @@ namespace Engine {
 
 class AudioListener {
 public:
-    static float Volume();               // 0..1, default 1
-    static void SetVolume(float volume); // clamped to 0..1
+    static float Volume();                // 0..1, default 1
+    static void SetVolume(float volume);  // clamped to 0..1
     static bool Pause();
     static void SetPause(bool paused);
 };

@@ -11,8 +11,14 @@ namespace Engine {
 SLURP_COMPONENT(AudioSource, "AudioSource");
 
 AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o), clip(o.clip), volume(o.volume), pitch(o.pitch), loop(o.loop), playOnAwake(o.playOnAwake),
-      mute(o.mute), spatialBlend(o.spatialBlend) {}
+    : Behaviour(o),
+      clip(o.clip),
+      volume(o.volume),
+      pitch(o.pitch),
+      loop(o.loop),
+      playOnAwake(o.playOnAwake),
+      mute(o.mute),
+      spatialBlend(o.spatialBlend) {}
 
 AudioSource::~AudioSource() { ReleaseVoices(); }
 
@@ -92,14 +98,11 @@ void AudioSource::SetLoop(bool value) {
     if (AudioBackend* b = Backend(); b && _voice) b->SetLoop(_voice, loop);
 }
 
-void AudioSource::SetSpatialBlend(float value) {
-    spatialBlend = value == value ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
-}
+void AudioSource::SetSpatialBlend(float value) { spatialBlend = value == value ? std::clamp(value, 0.0f, 1.0f) : 0.0f; }
 
 bool AudioSource::CanPlay(const char* what) {
     if (!IsActiveAndEnabled()) {
-        if (!_warnedInactive)
-            Log::Warning("AudioSource on \"" + Name() + "\": cannot " + what + " while disabled or inactive");
+        if (!_warnedInactive) Log::Warning("AudioSource on \"" + Name() + "\": cannot " + what + " while disabled or inactive");
         _warnedInactive = true;
         return false;
     }

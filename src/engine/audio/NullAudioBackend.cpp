@@ -34,11 +34,15 @@ void NullAudioBackend::SetClip(VoiceId voice, std::shared_ptr<const AudioClip> c
     }
 }
 
-void NullAudioBackend::SetGain(VoiceId voice, float gain) { if (Voice* v = Find(voice)) v->gain = gain; }
+void NullAudioBackend::SetGain(VoiceId voice, float gain) {
+    if (Voice* v = Find(voice)) v->gain = gain;
+}
 void NullAudioBackend::SetPitch(VoiceId voice, float pitch) {
     if (Voice* v = Find(voice)) v->pitch = std::max(pitch, MinimumPitch);
 }
-void NullAudioBackend::SetLoop(VoiceId voice, bool loop) { if (Voice* v = Find(voice)) v->loop = loop; }
+void NullAudioBackend::SetLoop(VoiceId voice, bool loop) {
+    if (Voice* v = Find(voice)) v->loop = loop;
+}
 
 void NullAudioBackend::Play(VoiceId voice) {
     Voice* v = Find(voice);

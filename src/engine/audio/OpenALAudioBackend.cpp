@@ -36,18 +36,17 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenLoopback(int frequen
         return nullptr;
     }
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
-        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    auto supported =
+        reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     std::unique_ptr<OpenALAudioBackend> b(new OpenALAudioBackend());
     b->_device = open ? open(nullptr) : nullptr;
-    if (!b->_device || !render || !supported ||
-        !supported(Dev(b->_device), frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+    if (!b->_device || !render || !supported || !supported(Dev(b->_device), frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
         if (whyNot) *whyNot = "the loopback device does not render " + std::to_string(frequency) + " Hz float stereo";
         return nullptr;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, frequency, 0};
+    const ALCint attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, frequency, 0};
     if (!b->MakeContext(attributes, whyNot)) return nullptr;
     b->_loopback = true;
     b->_frequency = frequency;
@@ -227,9 +226,9 @@ VoiceState OpenALAudioBackend::State(VoiceId voice) const {
     if (!v) return VoiceState::Stopped;
     if (v->heldByAll) return VoiceState::Playing;
     switch (SourceState(v->source)) {
-    case AL_PLAYING: return VoiceState::Playing;
-    case AL_PAUSED: return VoiceState::Paused;
-    default: return VoiceState::Stopped;
+        case AL_PLAYING: return VoiceState::Playing;
+        case AL_PAUSED: return VoiceState::Paused;
+        default: return VoiceState::Stopped;
     }
 }
 

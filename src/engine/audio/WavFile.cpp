@@ -40,19 +40,28 @@ struct Format {
 // One sample of `f` at `p`, as 16 bit.
 int16_t Sample(const Format& f, const uint8_t* p) {
     if (f.tag == FormatFloat) {
-        if (f.bits == 32) { float v; std::memcpy(&v, p, 4); return FromFloat(v); }
-        double v; std::memcpy(&v, p, 8); return FromFloat(v);
+        if (f.bits == 32) {
+            float v;
+            std::memcpy(&v, p, 4);
+            return FromFloat(v);
+        }
+        double v;
+        std::memcpy(&v, p, 8);
+        return FromFloat(v);
     }
     switch (f.bits) {
-    case 8: return static_cast<int16_t>((p[0] - 128) << 8);  // 8-bit WAV is unsigned
-    case 16: return static_cast<int16_t>(U16(p));
-    case 24: return static_cast<int16_t>(U16(p + 1));
-    default: return static_cast<int16_t>(U16(p + 2));
+        case 8: return static_cast<int16_t>((p[0] - 128) << 8);  // 8-bit WAV is unsigned
+        case 16: return static_cast<int16_t>(U16(p));
+        case 24: return static_cast<int16_t>(U16(p + 1));
+        default: return static_cast<int16_t>(U16(p + 2));
     }
 }
 
 bool ReadFormat(const uint8_t* p, uint32_t size, Format& f, std::string& error) {
-    if (size < 16) { error = "its format chunk is too short"; return false; }
+    if (size < 16) {
+        error = "its format chunk is too short";
+        return false;
+    }
     f.tag = U16(p);
     f.channels = U16(p + 2);
     f.frequency = static_cast<int>(U32(p + 4));
@@ -61,11 +70,13 @@ bool ReadFormat(const uint8_t* p, uint32_t size, Format& f, std::string& error) 
     const bool pcm = f.tag == FormatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
     const bool flt = f.tag == FormatFloat && (f.bits == 32 || f.bits == 64);
     if (!pcm && !flt) {
-        error = "its sample format (tag " + std::to_string(f.tag) + ", " + std::to_string(f.bits) +
-                " bit) is not PCM or float";
+        error = "its sample format (tag " + std::to_string(f.tag) + ", " + std::to_string(f.bits) + " bit) is not PCM or float";
         return false;
     }
-    if (f.channels < 1 || f.frequency < 1) { error = "it declares no channels or no sample rate"; return false; }
+    if (f.channels < 1 || f.frequency < 1) {
+        error = "it declares no channels or no sample rate";
+        return false;
+    }
     return true;
 }
 }  // namespace
@@ -75,7 +86,10 @@ bool WavFile::LooksLikeWav(const std::vector<uint8_t>& b) {
 }
 
 bool WavFile::Read(const std::vector<uint8_t>& b, WavData& out, std::string& error) {
-    if (!LooksLikeWav(b)) { error = "it has no RIFF/WAVE header"; return false; }
+    if (!LooksLikeWav(b)) {
+        error = "it has no RIFF/WAVE header";
+        return false;
+    }
     Format f;
     bool haveFormat = false;
     size_t pos = 12;
@@ -83,12 +97,18 @@ bool WavFile::Read(const std::vector<uint8_t>& b, WavData& out, std::string& err
         const uint8_t* chunk = b.data() + pos;
         const uint32_t size = U32(chunk + 4);
         const size_t body = pos + 8;
-        if (size > b.size() - body) { error = "a chunk runs past the end of the file"; return false; }
+        if (size > b.size() - body) {
+            error = "a chunk runs past the end of the file";
+            return false;
+        }
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (!ReadFormat(chunk + 8, size, f, error)) return false;
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat) { error = "its data comes before its format"; return false; }
+            if (!haveFormat) {
+                error = "its data comes before its format";
+                return false;
+            }
             const size_t bytesPerFrame = static_cast<size_t>(f.bits / 8) * static_cast<size_t>(f.channels);
             const size_t frames = size / bytesPerFrame;
             out.channels = f.channels;
@@ -116,7 +136,7 @@ std::vector<uint8_t> WavFile::Write16(const WavData& d) {
     Put16(out, static_cast<uint16_t>(d.channels));
     Put32(out, static_cast<uint32_t>(d.frequency));
     Put32(out, static_cast<uint32_t>(d.frequency * d.channels * 2));  // bytes per second
-    Put16(out, static_cast<uint16_t>(d.channels * 2));                 // bytes per frame
+    Put16(out, static_cast<uint16_t>(d.channels * 2));                // bytes per frame
     Put16(out, 16);
     PutTag(out, "data");
     Put32(out, dataBytes);

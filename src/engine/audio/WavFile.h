@@ -9,8 +9,8 @@ namespace Engine {
 
 struct WavData {
     int channels = 0;
-    int frequency = 0;              // Hz
-    std::vector<int16_t> samples;   // interleaved, converted to 16 bit
+    int frequency = 0;             // Hz
+    std::vector<int16_t> samples;  // interleaved, converted to 16 bit
 };
 
 class WavFile {

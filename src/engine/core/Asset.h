@@ -11,6 +11,7 @@ public:
     // The resource path it was loaded from ("Items/Sushi/Maki"), empty for assets made in code.
     const std::string& Path() const { return _path; }
     void SetPath(std::string path) { _path = std::move(path); }
+
 private:
     std::string _path;
 };

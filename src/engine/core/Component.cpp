@@ -89,8 +89,8 @@ bool ComponentRegistry::Register(ComponentType& type, const char* name) {
     auto& r = Registry();
     auto [it, inserted] = r.emplace(name, &type);
     if (!inserted && it->second != &type) {
-        std::fprintf(stderr, "fatal: two component types registered as \"%s\" (%s and %s)\n", name,
-                     it->second->cppType->name(), type.cppType->name());
+        std::fprintf(stderr, "fatal: two component types registered as \"%s\" (%s and %s)\n", name, it->second->cppType->name(),
+                     type.cppType->name());
         std::abort();
     }
     type.name = name;

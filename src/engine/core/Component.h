@@ -53,10 +53,14 @@ public:
     virtual void OnApplicationFocus(bool focused) { (void)focused; }
 
     // --- conveniences on the owning object --------------------------------------------
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     bool CompareTag(const std::string& tag) const;
 
 protected:
@@ -66,17 +70,18 @@ protected:
 private:
     friend class GameObject;
     friend class Runtime;
-    template <class T> friend const ComponentType& TypeOf();
+    template <class T>
+    friend const ComponentType& TypeOf();
 
     GameObject* _gameObject = nullptr;
     const ComponentType* _type = nullptr;
-    uint64_t _order = 0;          // creation serial, ties within one execution order
+    uint64_t _order = 0;               // creation serial, ties within one execution order
     int32_t _slots[3] = {-1, -1, -1};  // positions in the runtime's FixedUpdate/Update/LateUpdate lists
     bool _awoken = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _started = false;
     bool _startQueued = false;
-    bool _destroyed = false;      // OnDestroy ran
+    bool _destroyed = false;  // OnDestroy ran
 };
 
 // A component that can be switched off. Disabled behaviours get no per-frame callbacks;
@@ -132,10 +137,8 @@ const ComponentType& TypeOf() {
                 return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
             };
         }
-        t.hooks = SLURP_HOOK(HookFixedUpdate, FixedUpdate, void()) |
-                  SLURP_HOOK(HookUpdate, Update, void()) |
-                  SLURP_HOOK(HookLateUpdate, LateUpdate, void()) |
-                  SLURP_HOOK(HookTriggerEnter, OnTriggerEnter, void(Collider&)) |
+        t.hooks = SLURP_HOOK(HookFixedUpdate, FixedUpdate, void()) | SLURP_HOOK(HookUpdate, Update, void()) |
+                  SLURP_HOOK(HookLateUpdate, LateUpdate, void()) | SLURP_HOOK(HookTriggerEnter, OnTriggerEnter, void(Collider&)) |
                   SLURP_HOOK(HookTriggerStay, OnTriggerStay, void(Collider&)) |
                   SLURP_HOOK(HookTriggerExit, OnTriggerExit, void(Collider&)) |
                   SLURP_HOOK(HookApplicationPause, OnApplicationPause, void(bool)) |

@@ -34,9 +34,9 @@ enum HookBits : uint32_t {
 };
 
 struct ComponentType {
-    std::string name;                       // registered name, or the C++ name if unregistered
+    std::string name;  // registered name, or the C++ name if unregistered
     const std::type_info* cppType = nullptr;
-    std::unique_ptr<Component> (*create)() = nullptr;               // null for abstract types
+    std::unique_ptr<Component> (*create)() = nullptr;                 // null for abstract types
     std::unique_ptr<Component> (*clone)(const Component&) = nullptr;  // null when not copyable
     uint32_t hooks = 0;
     int executionOrder = 0;
@@ -60,6 +60,6 @@ const ComponentType& TypeOf();
 
 #define SLURP_CAT_(a, b) a##b
 #define SLURP_CAT(a, b) SLURP_CAT_(a, b)
-#define SLURP_COMPONENT(T, NAME)                                                            \
-    static const bool SLURP_CAT(_slurpRegistered_, __COUNTER__) =                           \
+#define SLURP_COMPONENT(T, NAME)                                  \
+    static const bool SLURP_CAT(_slurpRegistered_, __COUNTER__) = \
         ::Engine::ComponentRegistry::Register(const_cast<::Engine::ComponentType&>(::Engine::TypeOf<T>()), NAME)

@@ -53,8 +53,7 @@ public:
     virtual void VisitEnum(const char* name, int& v, const EnumInfo* info) = 0;
     // `target` is the referenced type (GameObject or a component type or interface);
     // `accepts` tells whether an object may be stored (it is of that type).
-    virtual void VisitRef(const char* name, RefBase& ref, const std::type_info& target,
-                          bool (*accepts)(Object*)) = 0;
+    virtual void VisitRef(const char* name, RefBase& ref, const std::type_info& target, bool (*accepts)(Object*)) = 0;
     virtual void VisitAsset(const char* name, std::shared_ptr<Asset>& asset, const std::type_info& type,
                             bool (*accepts)(const Asset*)) = 0;
     // Lists: BeginList returns the element count to visit (the visitor may resize); elements are
@@ -89,14 +88,28 @@ public:
 };
 
 template <class T>
-concept HasVisitFields = requires(T& t, FieldVisitor& v) { t.VisitFields(v); };
+concept HasVisitFields = requires(T& t, FieldVisitor& v) {
+    t.VisitFields(v);
+};
 
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Element = T; };
-template <class T> struct IsSharedPtr : std::false_type {};
-template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type { using Element = T; };
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
+    using Element = T;
+};
 
 template <class T>
 void Field(FieldVisitor& v, const char* name, T& value) {
@@ -113,10 +126,10 @@ void Field(FieldVisitor& v, const char* name, T& value) {
     } else if constexpr (IsSharedPtr<T>::value) {
         using Element = typename IsSharedPtr<T>::Element;
         static_assert(std::is_base_of_v<Asset, Element>, "shared_ptr fields hold assets");
-        std::shared_ptr<Asset> tmp = std::static_pointer_cast<Asset>(std::const_pointer_cast<std::remove_const_t<Element>>(value));
-        v.VisitAsset(name, tmp, typeid(std::remove_const_t<Element>), [](const Asset* a) -> bool {
-            return dynamic_cast<const std::remove_const_t<Element>*>(a) != nullptr;
-        });
+        std::shared_ptr<Asset> tmp =
+            std::static_pointer_cast<Asset>(std::const_pointer_cast<std::remove_const_t<Element>>(value));
+        v.VisitAsset(name, tmp, typeid(std::remove_const_t<Element>),
+                     [](const Asset* a) -> bool { return dynamic_cast<const std::remove_const_t<Element>*>(a) != nullptr; });
         value = std::static_pointer_cast<std::remove_const_t<Element>>(tmp);
     } else if constexpr (IsVector<T>::value) {
         size_t n = v.BeginList(name, value.size());

@@ -73,25 +73,31 @@ void GameObject::SetSceneRecursive(Scene* scene) {
 
 GameObject* GameObject::Find(const std::string& name) {
     GameObject* found = nullptr;
-    ForEachSceneObject([&](GameObject* g) {
-        if (!found && g->Name() == name) found = g;
-    }, false);
+    ForEachSceneObject(
+        [&](GameObject* g) {
+            if (!found && g->Name() == name) found = g;
+        },
+        false);
     return found;
 }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
     GameObject* found = nullptr;
-    ForEachSceneObject([&](GameObject* g) {
-        if (!found && g->_tag == tag) found = g;
-    }, false);
+    ForEachSceneObject(
+        [&](GameObject* g) {
+            if (!found && g->_tag == tag) found = g;
+        },
+        false);
     return found;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    ForEachSceneObject([&](GameObject* g) {
-        if (g->_tag == tag) out.push_back(g);
-    }, false);
+    ForEachSceneObject(
+        [&](GameObject* g) {
+            if (g->_tag == tag) out.push_back(g);
+        },
+        false);
     return out;
 }
 

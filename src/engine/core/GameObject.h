@@ -34,19 +34,26 @@ public:
     void SetLayer(int layer);
 
     // --- components ----------------------------------------------------------------------
-    template <class T> T* AddComponent();
+    template <class T>
+    T* AddComponent();
     // Adds a component of a type looked up by name (templates, pools). Null with an error
     // when the type cannot be created.
     Component* AddComponent(const ComponentType& type);
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
-    template <class T> T* GetComponent() const;
-    template <class T> void GetComponents(std::vector<T*>& out) const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
     // Visits this object and its descendants depth-first, parents before children.
-    template <class F> void ForEachInTree(F&& f, bool includeInactive = true);
+    template <class F>
+    void ForEachInTree(F&& f, bool includeInactive = true);
 
     // --- scene searches (loaded scenes, templates never included) ------------------------
     static GameObject* Find(const std::string& name);  // active objects only
@@ -133,9 +140,21 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return _gameObject->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent(bool inc) const { return _gameObject->GetComponentInParent<T>(inc); }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const { return _gameObject->GetComponentsInChildren<T>(inc); }
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
+    return _gameObject->GetComponentInChildren<T>(inc);
+}
+template <class T>
+T* Component::GetComponentInParent(bool inc) const {
+    return _gameObject->GetComponentInParent<T>(inc);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+    return _gameObject->GetComponentsInChildren<T>(inc);
+}
 
 }  // namespace Engine

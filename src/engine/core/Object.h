@@ -24,16 +24,29 @@ struct LifeBlock {
 class LifeToken {
 public:
     LifeToken() = default;
-    explicit LifeToken(LifeBlock* b) : _b(b) { if (_b) ++_b->refs; }
-    LifeToken(const LifeToken& o) : _b(o._b) { if (_b) ++_b->refs; }
+    explicit LifeToken(LifeBlock* b) : _b(b) {
+        if (_b) ++_b->refs;
+    }
+    LifeToken(const LifeToken& o) : _b(o._b) {
+        if (_b) ++_b->refs;
+    }
     LifeToken(LifeToken&& o) noexcept : _b(std::exchange(o._b, nullptr)) {}
-    LifeToken& operator=(LifeToken o) noexcept { std::swap(_b, o._b); return *this; }
+    LifeToken& operator=(LifeToken o) noexcept {
+        std::swap(_b, o._b);
+        return *this;
+    }
     ~LifeToken() { Release(); }
     bool Alive() const { return _b && _b->alive; }
     LifeBlock* Block() const { return _b; }
-    void Reset() { Release(); _b = nullptr; }
+    void Reset() {
+        Release();
+        _b = nullptr;
+    }
+
 private:
-    void Release() { if (_b && --_b->refs == 0) Free(_b); }
+    void Release() {
+        if (_b && --_b->refs == 0) Free(_b);
+    }
     // Out of line: inlined, the delete made GCC 12 warn (-Wuse-after-free) about a later
     // token of the same block, which it cannot see is still counted.
     static void Free(LifeBlock* b);
@@ -89,8 +102,12 @@ public:
     Object* GetObject() const { return _life.Alive() ? _obj : nullptr; }
     // The pointer even when dead; for identity comparisons only, never dereference.
     const Object* RawIdentity() const { return _obj; }
-    void SetObject(Object* o) { _obj = o; _life = o ? o->LifeRef() : detail::LifeToken(); }
+    void SetObject(Object* o) {
+        _obj = o;
+        _life = o ? o->LifeRef() : detail::LifeToken();
+    }
     bool IsSet() const { return _obj != nullptr; }
+
 protected:
     Object* _obj = nullptr;
     detail::LifeToken _life;
@@ -104,8 +121,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) : RefBase(AsObject(p)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : RefBase(AsObject(static_cast<T*>(o.Get()))) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : RefBase(AsObject(static_cast<T*>(o.Get()))) {}
 
     // Null when the object is gone.
     T* Get() const {

@@ -30,6 +30,7 @@ public:
     float Value();  // [0, 1]
     int Range(int min, int max);
     float Range(float min, float max);
+
 private:
     uint32_t _s[4];
 };

@@ -49,7 +49,11 @@ public:
     ~Routine();
     bool Valid() const { return static_cast<bool>(_h); }
     // Hands the coroutine over (to the scheduler); the Routine is empty afterwards.
-    Handle Release() { auto h = _h; _h = nullptr; return h; }
+    Handle Release() {
+        auto h = _h;
+        _h = nullptr;
+        return h;
+    }
 
     // co_await on a Routine runs it as a child of the current routine.
     bool await_ready() const noexcept { return !_h; }
@@ -67,6 +71,7 @@ public:
     RoutineHandle() = default;
     bool IsRunning() const;
     explicit operator bool() const { return !_entry.expired(); }
+
 private:
     friend class Runtime;
     explicit RoutineHandle(std::weak_ptr<detail::RoutineEntry> e) : _entry(std::move(e)) {}

@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
-#include "engine/core/internal/RoutineEntry.h"
 #include "engine/core/Scene.h"
+#include "engine/core/internal/RoutineEntry.h"
 
 namespace Engine {
 
@@ -65,7 +65,10 @@ Runtime::~Runtime() {
     std::vector<System*> order = SortedSystems();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         for (auto& [key, sys] : _systems)
-            if (sys.get() == *it) { sys.reset(); break; }
+            if (sys.get() == *it) {
+                sys.reset();
+                break;
+            }
     }
     _systems.clear();
     _scenes.reset();
@@ -166,19 +169,23 @@ size_t Runtime::UpdateListSize() const {
 void Runtime::SetFocused(bool focused) {
     if (_app.focused == focused) return;
     _app.focused = focused;
-    ForEachSceneObject([focused](GameObject* g) {
-        for (auto& c : g->Components())
-            if ((c->Type().hooks & HookApplicationFocus) && c->IsActiveAndEnabled())
-                Guarded(c.get(), "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
-    }, false);
+    ForEachSceneObject(
+        [focused](GameObject* g) {
+            for (auto& c : g->Components())
+                if ((c->Type().hooks & HookApplicationFocus) && c->IsActiveAndEnabled())
+                    Guarded(c.get(), "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+        },
+        false);
 }
 
 void Runtime::SetPaused(bool paused) {
-    ForEachSceneObject([paused](GameObject* g) {
-        for (auto& c : g->Components())
-            if ((c->Type().hooks & HookApplicationPause) && c->IsActiveAndEnabled())
-                Guarded(c.get(), "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
-    }, false);
+    ForEachSceneObject(
+        [paused](GameObject* g) {
+            for (auto& c : g->Components())
+                if ((c->Type().hooks & HookApplicationPause) && c->IsActiveAndEnabled())
+                    Guarded(c.get(), "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+        },
+        false);
 }
 
 void Runtime::NotifySceneUnloaded(Scene& scene) {
@@ -480,6 +487,7 @@ public:
         auto it = _map.find(o);
         if (it != _map.end()) ref.SetObject(it->second);
     }
+
 private:
     const std::unordered_map<const Object*, Object*>& _map;
 };
@@ -557,8 +565,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     return Runtime::Current()->InstantiateTree(original, parent, nullptr, worldPositionStays, nullptr, nullptr);
 }
 
-GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent) {
+GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
     return Runtime::Current()->InstantiateTree(original, parent, nullptr, false, &position, &rotation);
 }
 

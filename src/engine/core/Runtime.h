@@ -38,13 +38,13 @@
 namespace Engine {
 
 struct RuntimeSettings {
-    float fixedDeltaTime = 0.02f;      // seconds per physics step
+    float fixedDeltaTime = 0.02f;       // seconds per physics step
     float maximumDeltaTime = 1.0f / 3;  // longest frame taken into game time, seconds
     uint32_t seed = 12345;              // global Random
     std::string dataPath;               // saves, preferences, analytics; empty: the user's data dir
     std::string assetsPath;             // the assets/ folder; empty: found next to the binary
     std::string version = "0.1.0";
-    bool headless = true;               // no window: null renderer and audio
+    bool headless = true;  // no window: null renderer and audio
     // Developer tools (debug screen, debug keys): on in developer builds, off in the shipped
     // (Release) build unless the runner asks for them (--debug).
     bool debugBuild = DeveloperBuild();
@@ -74,8 +74,10 @@ public:
     SceneManager& Scenes() { return *_scenes; }
 
     // Systems are created on first use and live as long as the runtime.
-    template <class T> T& GetSystem();
-    template <class T> T* FindSystem() const;
+    template <class T>
+    T& GetSystem();
+    template <class T>
+    T* FindSystem() const;
 
     // --- time ---------------------------------------------------------------------------
     struct TimeState {
@@ -98,7 +100,7 @@ public:
         bool debugBuild = false;  // from RuntimeSettings::debugBuild
         std::string dataPath;
         std::string layerNames[32];
-        int screenWidth = 1080;   // pixels; the window runner keeps these current
+        int screenWidth = 1080;  // pixels; the window runner keeps these current
         int screenHeight = 1920;
         Vector4 safeArea{0, 0, 1080, 1920};  // x, y (from the bottom), width, height
         float dpi = 160;
@@ -118,8 +120,8 @@ public:
     void DestroyNow(Object* obj);
     // Copies `original`'s tree under `parent` (or at the root of `scene`, the active scene when
     // null), keeping the original's world placement when `worldStays`, or at `pos`/`rot`.
-    GameObject* InstantiateTree(const GameObject* original, Transform* parent, Scene* scene, bool worldStays,
-                                const Vector3* pos, const Quaternion* rot);
+    GameObject* InstantiateTree(const GameObject* original, Transform* parent, Scene* scene, bool worldStays, const Vector3* pos,
+                                const Quaternion* rot);
     void BeginActivationBatch() { ++_batchDepth; }
     void EndActivationBatch();
 
@@ -144,7 +146,8 @@ private:
         void Add(Component* c);
         void Remove(Component* c);
         void Compact();
-        template <class F> void Dispatch(F&& f);
+        template <class F>
+        void Dispatch(F&& f);
     };
     struct InvokeEntry {
         Behaviour* owner;
@@ -155,7 +158,10 @@ private:
         std::function<void()> fn;
         bool cancelled = false;
     };
-    struct DelayedDestroy { Ref<Object> obj; double due; };
+    struct DelayedDestroy {
+        Ref<Object> obj;
+        double due;
+    };
 
     void RunPendingStarts();
     void Activate(std::vector<Component*>& comps);
@@ -174,10 +180,11 @@ private:
     static void DestroyFrames(detail::RoutineEntry& e);
     void StopRoutinesOf(const std::vector<Component*>& owners);
     friend struct detail::WaitAwaiter;
-    GameObject* CloneTree(const GameObject* src, std::unordered_map<const Object*, Object*>& map,
-                          std::vector<Component*>& comps, bool isRoot);
+    GameObject* CloneTree(const GameObject* src, std::unordered_map<const Object*, Object*>& map, std::vector<Component*>& comps,
+                          bool isRoot);
     const std::vector<System*>& SortedSystems();
-    template <class F> void ForEachSystem(F&& f);
+    template <class F>
+    void ForEachSystem(F&& f);
 
     static Runtime* s_current;
 
@@ -245,8 +252,10 @@ template <class T>
 T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr);
 
 // Loaded scenes (and the persistent scene), in hierarchy order; templates never.
-template <class T> T* FindObjectOfType(bool includeInactive = false);
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 void ForEachSceneObject(const std::function<void(GameObject*)>& f, bool includeInactive);
 
 namespace detail {
@@ -268,9 +277,11 @@ T* Instantiate(const T* original, const Vector3& position, const Quaternion& rot
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
     T* found = nullptr;
-    ForEachSceneObject([&](GameObject* g) {
-        if (!found) found = g->GetComponent<T>();
-    }, includeInactive);
+    ForEachSceneObject(
+        [&](GameObject* g) {
+            if (!found) found = g->GetComponent<T>();
+        },
+        includeInactive);
     return found;
 }
 

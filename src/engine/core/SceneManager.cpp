@@ -168,7 +168,10 @@ void SceneManager::PickActiveAfterUnload(Scene* unloaded) {
     if (_active != unloaded) return;
     _active = nullptr;
     for (auto& s : _scenes)
-        if (s.get() != unloaded && s->_loaded) { _active = s.get(); break; }
+        if (s.get() != unloaded && s->_loaded) {
+            _active = s.get();
+            break;
+        }
 }
 
 Scene* SceneManager::SceneForNewObjects() {

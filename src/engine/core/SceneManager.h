@@ -21,6 +21,7 @@ public:
     bool IsDone() const { return _done; }
     // Called once when done (at once when already done).
     void OnCompleted(std::function<void(AsyncOperation&)> fn);
+
 private:
     friend class SceneManager;
     void Finish();
@@ -78,7 +79,11 @@ public:
     void DestroyAll();
 
 private:
-    struct BuildEntry { std::string name; Builder builder; bool set = false; };
+    struct BuildEntry {
+        std::string name;
+        Builder builder;
+        bool set = false;
+    };
     struct Pending {
         bool load;
         int index;

@@ -10,8 +10,8 @@
 //      creation, before any static destructor runs.
 // Registries live in Immortal storage and add their teardown step when they are created.
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace Engine {
 

@@ -70,7 +70,10 @@ Transform* Transform::Find(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
         for (Transform* c : cur->_children)
-            if (c->gameObject()->Name() == part) { next = c; break; }
+            if (c->gameObject()->Name() == part) {
+                next = c;
+                break;
+            }
         cur = next;
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     }
@@ -79,7 +82,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 // Searched from the back: what goes first is mostly what came last (effects, pop-ups, a level
 // torn down leaf first), which makes the removal O(1) there.
-template <class T> static void EraseFromBack(std::vector<T*>& v, T* item) {
+template <class T>
+static void EraseFromBack(std::vector<T*>& v, T* item) {
     auto it = std::find(v.rbegin(), v.rend(), item);
     if (it != v.rend()) v.erase(std::next(it).base());
 }
@@ -155,8 +159,8 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!_dirty) return;
-    Matrix4 local = glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(Matrix4(1.0f), _localScale);
+    Matrix4 local =
+        glm::translate(Matrix4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Matrix4(1.0f), _localScale);
     if (_parent) {
         _parent->UpdateWorld();
         _world = _parent->_world * local;
@@ -170,19 +174,40 @@ void Transform::UpdateWorld() const {
     _dirty = false;
 }
 
-void Transform::SetLocalPosition(const Vector3& p) { _localPosition = p; MarkDirty(); }
-void Transform::SetLocalRotation(const Quaternion& q) { _localRotation = glm::normalize(q); MarkDirty(); }
-void Transform::SetLocalScale(const Vector3& s) { _localScale = s; MarkDirty(); }
+void Transform::SetLocalPosition(const Vector3& p) {
+    _localPosition = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+    _localScale = s;
+    MarkDirty();
+}
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
     _localPosition = p;
     _localRotation = glm::normalize(q);
     MarkDirty();
 }
 
-Vector3 Transform::Position() const { UpdateWorld(); return Vector3(_world[3]); }
-Quaternion Transform::Rotation() const { UpdateWorld(); return _worldRotation; }
-Vector3 Transform::LossyScale() const { UpdateWorld(); return _lossyScale; }
-const Matrix4& Transform::LocalToWorldMatrix() const { UpdateWorld(); return _world; }
+Vector3 Transform::Position() const {
+    UpdateWorld();
+    return Vector3(_world[3]);
+}
+Quaternion Transform::Rotation() const {
+    UpdateWorld();
+    return _worldRotation;
+}
+Vector3 Transform::LossyScale() const {
+    UpdateWorld();
+    return _lossyScale;
+}
+const Matrix4& Transform::LocalToWorldMatrix() const {
+    UpdateWorld();
+    return _world;
+}
 Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
 void Transform::SetPosition(const Vector3& p) {

@@ -28,12 +28,30 @@ Touch Input::GetTouch(int index) {
     return s->Touches()[static_cast<size_t>(index)];
 }
 
-bool Input::GetKeyDown(const std::string& key) { const InputSystem* s = Sys(); return s && s->KeyDown(key); }
-bool Input::GetKey(const std::string& key) { const InputSystem* s = Sys(); return s && s->KeyHeld(key); }
-bool Input::GetKeyUp(const std::string& key) { const InputSystem* s = Sys(); return s && s->KeyUp(key); }
-bool Input::GetMouseButton(int button) { const InputSystem* s = Sys(); return s && s->MouseHeld(button); }
-bool Input::GetMouseButtonDown(int button) { const InputSystem* s = Sys(); return s && s->MouseDown(button); }
-bool Input::GetMouseButtonUp(int button) { const InputSystem* s = Sys(); return s && s->MouseUp(button); }
+bool Input::GetKeyDown(const std::string& key) {
+    const InputSystem* s = Sys();
+    return s && s->KeyDown(key);
+}
+bool Input::GetKey(const std::string& key) {
+    const InputSystem* s = Sys();
+    return s && s->KeyHeld(key);
+}
+bool Input::GetKeyUp(const std::string& key) {
+    const InputSystem* s = Sys();
+    return s && s->KeyUp(key);
+}
+bool Input::GetMouseButton(int button) {
+    const InputSystem* s = Sys();
+    return s && s->MouseHeld(button);
+}
+bool Input::GetMouseButtonDown(int button) {
+    const InputSystem* s = Sys();
+    return s && s->MouseDown(button);
+}
+bool Input::GetMouseButtonUp(int button) {
+    const InputSystem* s = Sys();
+    return s && s->MouseUp(button);
+}
 
 Vector2 Input::GamepadStick() {
     InputSystem* s = InputSystem::Current();

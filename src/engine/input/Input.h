@@ -24,14 +24,14 @@ struct Touch {
 class Input {
 public:
     static int TouchCount();
-    static Touch GetTouch(int index);  // 0 <= index < TouchCount(); else an Ended default
+    static Touch GetTouch(int index);                // 0 <= index < TouchCount(); else an Ended default
     static bool GetKeyDown(const std::string& key);  // went down this frame
     static bool GetKey(const std::string& key);      // held
     static bool GetKeyUp(const std::string& key);
-    static bool GetMouseButton(int button);           // 0 primary, 1 secondary, 2 middle
+    static bool GetMouseButton(int button);  // 0 primary, 1 secondary, 2 middle
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
-    static Vector2 MousePosition();                   // screen pixels, origin bottom-left
+    static Vector2 MousePosition();  // screen pixels, origin bottom-left
     // A game controller's left stick, -1..1 (y up), 0 inside its dead zone or without one. Its
     // buttons arrive as the keys the game already answers: south "return", east "escape",
     // start "escape", the d-pad the arrows, the shoulders "gamepad left/right shoulder".

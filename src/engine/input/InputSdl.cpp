@@ -41,10 +41,10 @@ int64_t FingerDevice(SDL_TouchID touch, SDL_FingerID finger) {
 
 int MouseButton(uint8_t sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
     }
 }
 
@@ -75,16 +75,16 @@ void QueueKey(InputSystem& s, Kind kind, const SDL_KeyboardEvent& k) {
 // The controller buttons the game knows, as the keys that do the same.
 const char* ButtonKey(uint8_t button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return "return";  // presses the focused main button
-    case SDL_CONTROLLER_BUTTON_B: return "escape";
-    case SDL_CONTROLLER_BUTTON_START: return "escape";  // pause
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "gamepad left shoulder";  // first booster
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "gamepad right shoulder";  // second booster
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "up";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "down";
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "left";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "right";
-    default: return nullptr;
+        case SDL_CONTROLLER_BUTTON_A: return "return";  // presses the focused main button
+        case SDL_CONTROLLER_BUTTON_B: return "escape";
+        case SDL_CONTROLLER_BUTTON_START: return "escape";                          // pause
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "gamepad left shoulder";    // first booster
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "gamepad right shoulder";  // second booster
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "down";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "right";
+        default: return nullptr;
     }
 }
 
@@ -107,42 +107,44 @@ void InputSystem::ProcessSdlEvent(const void* sdlEvent) {
     if (!s) return;
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
     switch (e.type) {
-    case SDL_FINGERDOWN: QueueFinger(*s, Kind::FingerDown, e.tfinger); break;
-    case SDL_FINGERMOTION: QueueFinger(*s, Kind::FingerMove, e.tfinger); break;
-    case SDL_FINGERUP: QueueFinger(*s, Kind::FingerUp, e.tfinger); break;
-    case SDL_MOUSEBUTTONDOWN: QueueMouseButton(*s, Kind::MouseDown, e.button); break;
-    case SDL_MOUSEBUTTONUP: QueueMouseButton(*s, Kind::MouseUp, e.button); break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-            s->Enqueue({Kind::MouseMove, 0, MouseToScreen(e.motion.windowID, e.motion.x, e.motion.y), {}});
-        break;
-    case SDL_KEYDOWN: QueueKey(*s, Kind::KeyDown, e.key); break;
-    case SDL_KEYUP: QueueKey(*s, Kind::KeyUp, e.key); break;
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s->ReleaseAll();
-        break;
-    case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-            Log::Info(std::string("Game controller connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) {
-            SDL_GameControllerClose(pad);
-            Log::Info("Game controller disconnected");
-        }
-        // Whatever it held goes: no release will come from it.
-        s->SetGamepadStick(Vector2(0.0f));
-        s->ReleaseAll();
-        break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-        if (const char* key = ButtonKey(e.cbutton.button))
-            s->Enqueue({e.type == SDL_CONTROLLERBUTTONDOWN ? Kind::KeyDown : Kind::KeyUp, 0, {}, key});
-        break;
-    case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) ReadStick(*s, e.caxis.which);
-        break;
-    default: break;
+        case SDL_FINGERDOWN: QueueFinger(*s, Kind::FingerDown, e.tfinger); break;
+        case SDL_FINGERMOTION: QueueFinger(*s, Kind::FingerMove, e.tfinger); break;
+        case SDL_FINGERUP: QueueFinger(*s, Kind::FingerUp, e.tfinger); break;
+        case SDL_MOUSEBUTTONDOWN: QueueMouseButton(*s, Kind::MouseDown, e.button); break;
+        case SDL_MOUSEBUTTONUP: QueueMouseButton(*s, Kind::MouseUp, e.button); break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                s->Enqueue({Kind::MouseMove, 0, MouseToScreen(e.motion.windowID, e.motion.x, e.motion.y), {}});
+            break;
+        case SDL_KEYDOWN: QueueKey(*s, Kind::KeyDown, e.key); break;
+        case SDL_KEYUP: QueueKey(*s, Kind::KeyUp, e.key); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s->ReleaseAll();
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                Log::Info(std::string("Game controller connected: ") +
+                          (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) {
+                SDL_GameControllerClose(pad);
+                Log::Info("Game controller disconnected");
+            }
+            // Whatever it held goes: no release will come from it.
+            s->SetGamepadStick(Vector2(0.0f));
+            s->ReleaseAll();
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const char* key = ButtonKey(e.cbutton.button))
+                s->Enqueue({e.type == SDL_CONTROLLERBUTTONDOWN ? Kind::KeyDown : Kind::KeyUp, 0, {}, key});
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                ReadStick(*s, e.caxis.which);
+            break;
+        default: break;
     }
 }
 

@@ -22,12 +22,12 @@ bool ValidButton(int button) { return button >= 0 && button < 3; }
 std::string Channel(const InputEvent& e) {
     using K = InputEvent::Kind;
     switch (e.kind) {
-    case K::KeyDown:
-    case K::KeyUp: return "k" + e.key;
-    case K::MouseDown:
-    case K::MouseUp:
-    case K::MouseMove: return "m";
-    default: return "f" + std::to_string(e.fingerId);
+        case K::KeyDown:
+        case K::KeyUp: return "k" + e.key;
+        case K::MouseDown:
+        case K::MouseUp:
+        case K::MouseMove: return "m";
+        default: return "f" + std::to_string(e.fingerId);
     }
 }
 }  // namespace
@@ -56,9 +56,7 @@ void InputSystem::OnFrameBegin() {
 
 // Forgets what was only true for the last frame: lifted fingers, down/up edges, movement.
 void InputSystem::BeginFrame() {
-    std::erase_if(_fingers, [](const Finger& f) {
-        return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(_fingers, [](const Finger& f) { return f.phase == TouchPhase::Ended || f.phase == TouchPhase::Canceled; });
     for (Finger& f : _fingers) {
         f.lastFramePosition = f.position;
         f.phase = TouchPhase::Stationary;
@@ -72,12 +70,12 @@ void InputSystem::BeginFrame() {
 bool InputSystem::Apply(const InputEvent& e) {
     using K = InputEvent::Kind;
     switch (e.kind) {
-    case K::KeyDown:
-    case K::KeyUp: return ApplyKey(e);
-    case K::MouseDown:
-    case K::MouseUp:
-    case K::MouseMove: return ApplyMouse(e);
-    default: return ApplyFinger(e);
+        case K::KeyDown:
+        case K::KeyUp: return ApplyKey(e);
+        case K::MouseDown:
+        case K::MouseUp:
+        case K::MouseMove: return ApplyMouse(e);
+        default: return ApplyFinger(e);
     }
 }
 
@@ -156,9 +154,8 @@ InputSystem::Finger* InputSystem::FindFinger(int64_t deviceId) {
 
 int InputSystem::FreeFingerId() const {
     for (int id = 0;; ++id) {
-        bool used = std::any_of(_fingers.begin(), _fingers.end(), [id](const Finger& f) {
-            return f.deviceId != MouseDevice && f.fingerId == id;
-        });
+        bool used = std::any_of(_fingers.begin(), _fingers.end(),
+                                [id](const Finger& f) { return f.deviceId != MouseDevice && f.fingerId == id; });
         if (!used) return id;
     }
 }
@@ -166,8 +163,8 @@ int InputSystem::FreeFingerId() const {
 // Real fingers hide the mouse's touch: the mouse is touch 0 only while no finger is down.
 void InputSystem::BuildTouches() {
     _touches.clear();
-    const bool anyFinger = std::any_of(_fingers.begin(), _fingers.end(),
-                                       [](const Finger& f) { return f.deviceId != MouseDevice; });
+    const bool anyFinger =
+        std::any_of(_fingers.begin(), _fingers.end(), [](const Finger& f) { return f.deviceId != MouseDevice; });
     for (const Finger& f : _fingers) {
         if (anyFinger == (f.deviceId == MouseDevice)) continue;
         Touch t;
@@ -193,18 +190,26 @@ void InputSystem::ReleaseAll() {
     for (const InputEvent& e : _queue) {
         auto finger = std::find_if(fingers.begin(), fingers.end(), [&](const auto& f) { return f.first == e.fingerId; });
         switch (e.kind) {
-        case K::FingerDown: if (finger == fingers.end()) fingers.push_back({e.fingerId, e.position}); break;
-        case K::FingerMove: if (finger != fingers.end()) finger->second = e.position; break;
-        case K::FingerUp:
-        case K::FingerCancel: if (finger != fingers.end()) fingers.erase(finger); break;
-        case K::KeyDown: if (!Contains(keys, e.key)) keys.push_back(e.key); break;
-        case K::KeyUp: Erase(keys, e.key); break;
-        case K::MouseDown:
-        case K::MouseUp:
-            if (ValidButton(static_cast<int>(e.fingerId))) buttons[e.fingerId] = e.kind == K::MouseDown;
-            mouse = e.position;
-            break;
-        case K::MouseMove: mouse = e.position; break;
+            case K::FingerDown:
+                if (finger == fingers.end()) fingers.push_back({e.fingerId, e.position});
+                break;
+            case K::FingerMove:
+                if (finger != fingers.end()) finger->second = e.position;
+                break;
+            case K::FingerUp:
+            case K::FingerCancel:
+                if (finger != fingers.end()) fingers.erase(finger);
+                break;
+            case K::KeyDown:
+                if (!Contains(keys, e.key)) keys.push_back(e.key);
+                break;
+            case K::KeyUp: Erase(keys, e.key); break;
+            case K::MouseDown:
+            case K::MouseUp:
+                if (ValidButton(static_cast<int>(e.fingerId))) buttons[e.fingerId] = e.kind == K::MouseDown;
+                mouse = e.position;
+                break;
+            case K::MouseMove: mouse = e.position; break;
         }
     }
     for (const auto& [id, position] : fingers) Enqueue({K::FingerCancel, id, position, {}});

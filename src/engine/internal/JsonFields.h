@@ -28,11 +28,12 @@ struct JsonReadOptions {
     std::function<void(const std::string&)> error;
     // Resolves a reference description ({"path": ...}, {"template": ...} or a path string).
     // Returns null and fills `why` when it cannot; unset: references are an error.
-    std::function<Object*(const nlohmann::json& desc, const std::type_info& target, bool (*accepts)(Object*),
-                          std::string& why)> resolveRef;
+    std::function<Object*(const nlohmann::json& desc, const std::type_info& target, bool (*accepts)(Object*), std::string& why)>
+        resolveRef;
     // Loads an asset by resource path; unset: the resource store.
-    std::function<std::shared_ptr<Asset>(const std::string& path, const std::type_info& type,
-                                         bool (*accepts)(const Asset*), std::string& why)> loadAsset;
+    std::function<std::shared_ptr<Asset>(const std::string& path, const std::type_info& type, bool (*accepts)(const Asset*),
+                                         std::string& why)>
+        loadAsset;
 };
 
 class JsonFieldReader final : public FieldVisitor {
@@ -74,7 +75,8 @@ private:
     const nlohmann::json* Next(const char* name, std::string& path);
     void Fail(const std::string& path, const std::string& message);
     void ReportUnknown(const Frame& f, const std::vector<std::string>& ignore);
-    template <class V> bool ReadNumbers(const nlohmann::json& j, V& out, int count, const std::string& path);
+    template <class V>
+    bool ReadNumbers(const nlohmann::json& j, V& out, int count, const std::string& path);
 
     JsonReadOptions _opt;
     std::vector<Frame> _stack;
@@ -108,7 +110,10 @@ public:
 
 private:
     nlohmann::ordered_json& Slot(const char* name);
-    template <class T> void Put(const char* name, const T& value) { Slot(name) = value; }
+    template <class T>
+    void Put(const char* name, const T& value) {
+        Slot(name) = value;
+    }
     nlohmann::ordered_json _root;
     std::vector<nlohmann::ordered_json*> _stack;
 };

@@ -15,7 +15,9 @@
 namespace Engine {
 
 class Rigidbody;
-namespace PhysicsDetail { struct ColRec; }
+namespace PhysicsDetail {
+struct ColRec;
+}
 
 // What a collider looks like in world units, for the world's shape builder.
 struct ColliderShape {

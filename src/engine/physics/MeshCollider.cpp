@@ -42,8 +42,8 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> 
     bool valid = indices.size() % 3 == 0;
     for (uint32_t i : indices) valid = valid && i < vertices.size();
     if (!valid) {
-        Log::Error("MeshCollider on '" + Name() + "': the mesh has " + std::to_string(indices.size()) +
-                   " indices for " + std::to_string(vertices.size()) +
+        Log::Error("MeshCollider on '" + Name() + "': the mesh has " + std::to_string(indices.size()) + " indices for " +
+                   std::to_string(vertices.size()) +
                    " vertices (need whole triangles and indices within the vertices); the mesh is left empty");
         vertices.clear();
         indices.clear();

@@ -13,8 +13,7 @@ class Collider;
 class Physics {
 public:
     // Colliders (triggers included) touching the sphere, on the layers of `layerMask`.
-    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
-                                                uint32_t layerMask = LayerMask::Everything);
+    static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, uint32_t layerMask = LayerMask::Everything);
     static Vector3 Gravity();
     static void SetGravity(const Vector3& g);
     // Layers 0..31; out-of-range layers are refused with an error.

@@ -78,7 +78,10 @@ bool PhysicsWorld::Impl::Supported(const BodyRec& b) {
     btVector3 hi(mx.x() - inset.x(), mn.y() + SupportGap, mx.z() - inset.z());
     int layer = b.rb->gameObject()->Layer();
     struct InWorld : btBroadphaseAabbCallback {
-        const Impl* w; const BodyRec* self; int layer; bool found = false;
+        const Impl* w;
+        const BodyRec* self;
+        int layer;
+        bool found = false;
         bool process(const btBroadphaseProxy* p) override {
             auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
             Side s = SideOf(o);
@@ -94,7 +97,9 @@ bool PhysicsWorld::Impl::Supported(const BodyRec& b) {
     if (inWorld.found) return true;
     if (!sleepers.m_root) return false;
     struct InSleepers : btDbvt::ICollide {
-        const Impl* w; int layer; bool found = false;
+        const Impl* w;
+        int layer;
+        bool found = false;
         void Process(const btDbvtNode* leaf) override {
             auto* s = static_cast<const BodyRec*>(leaf->data);
             if (w->LayersMeet(layer, s->rb->gameObject()->Layer())) found = true;

@@ -44,9 +44,9 @@ void PhysicsWorld::Impl::CollectTriggerPairs() {
     }
     for (ColRec* t : triggers) CollectSleeperPairs(*t);
     std::sort(current.begin(), current.end());
-    current.erase(std::unique(current.begin(), current.end(),
-                              [](const Pair& x, const Pair& y) { return x.ka == y.ka && x.kb == y.kb; }),
-                  current.end());
+    current.erase(
+        std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.ka == y.ka && x.kb == y.kb; }),
+        current.end());
 }
 
 // Sleeping bodies are not in the simulation: each trigger looks for them by bounds.
@@ -72,7 +72,9 @@ void PhysicsWorld::Impl::CollectSleeperPairs(ColRec& t) {
             continue;
         }
         struct Hits : btCollisionWorld::ContactResultCallback {
-            const Impl* w; const BodyRec* body; std::vector<ColRec*> found;
+            const Impl* w;
+            const BodyRec* body;
+            std::vector<ColRec*> found;
             btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                                      const btCollisionObjectWrapper* w1, int, int index1) override {
                 (void)w1;
@@ -107,9 +109,8 @@ void DeliverTo(GameObject* g, uint32_t hook, const char* what, F&& call) {
 }
 
 // Both sides hear it; a body's object hears it too when the collider sits on a child.
-void DeliverPair(const Ref<Collider>& a, const Ref<Collider>& b, const Ref<GameObject>& bodyA,
-                 const Ref<GameObject>& bodyB, uint32_t hook, const char* what,
-                 void (Component::*fn)(Collider&)) {
+void DeliverPair(const Ref<Collider>& a, const Ref<Collider>& b, const Ref<GameObject>& bodyA, const Ref<GameObject>& bodyB,
+                 uint32_t hook, const char* what, void (Component::*fn)(Collider&)) {
     auto send = [&](GameObject* to, const Ref<Collider>& other) {
         if (!to || !other || !to->IsAlive()) return;
         DeliverTo(to, hook, what, [&](Component& c) {
@@ -132,7 +133,11 @@ void PhysicsWorld::Impl::Deliver() {
     while (i < before.size() || j < pairs.size()) {
         if (j == pairs.size() || (i < before.size() && before[i] < pairs[j])) exited.push_back(&before[i++]);
         else if (i == before.size() || pairs[j] < before[i]) entered.push_back(&pairs[j++]);
-        else { stayed.push_back(&pairs[j]); ++i; ++j; }
+        else {
+            stayed.push_back(&pairs[j]);
+            ++i;
+            ++j;
+        }
     }
     // Copies: callbacks may create colliders, which never touches these lists, but keep the
     // Refs of this step stable while user code runs.

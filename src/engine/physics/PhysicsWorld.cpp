@@ -112,8 +112,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     std::vector<Collider*> out;
     if (!(radius >= 0)) return out;
     auto consider = [&](ColRec* c) {
-        if (c && c->col->gameObject()->InLayerMask(layerMask) && c->col->OverlapsSphere(center, radius))
-            out.push_back(c->col);
+        if (c && c->col->gameObject()->InLayerMask(layerMask) && c->col->OverlapsSphere(center, radius)) out.push_back(c->col);
     };
     auto considerBody = [&](const BodyRec* b) {
         for (ColRec* c = b->solids; c; c = c->nextInBody) consider(c);

@@ -65,13 +65,13 @@ public:
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, uint32_t layerMask = LayerMask::Everything);
 
     struct Stats {
-        int awakeBodies = 0;      // dynamic bodies in the simulation
-        int sleepingBodies = 0;   // dynamic bodies at rest, out of the simulation
+        int awakeBodies = 0;     // dynamic bodies in the simulation
+        int sleepingBodies = 0;  // dynamic bodies at rest, out of the simulation
         int kinematicBodies = 0;
         int staticColliders = 0;  // solid colliders without a body
         int triggers = 0;
-        int triggerPairs = 0;     // touching trigger pairs after the last step
-        uint64_t wakeUps = 0;     // sleeping bodies woken since the world began
+        int triggerPairs = 0;  // touching trigger pairs after the last step
+        uint64_t wakeUps = 0;  // sleeping bodies woken since the world began
     };
     Stats GetStats() const;
 
@@ -91,7 +91,7 @@ public:
     void SetBodyAngularVelocity(Rigidbody& rb, const Vector3& w);
     void AddBodyImpulse(Rigidbody& rb, const Vector3& velocityChange);
     void AddBodyForce(Rigidbody& rb, const Vector3& force);  // applied over the next step
-    void TeleportBody(Rigidbody& rb);  // after code set its transform
+    void TeleportBody(Rigidbody& rb);                        // after code set its transform
     void SleepBody(Rigidbody& rb);
     void WakeBody(Rigidbody& rb);
     bool BodySleeping(const Rigidbody& rb) const;

@@ -8,7 +8,6 @@ namespace Engine {
 
 SLURP_COMPONENT(Rigidbody, "Rigidbody");
 
-
 void Rigidbody::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);
     Field(v, "mass", mass);

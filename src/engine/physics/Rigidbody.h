@@ -21,7 +21,9 @@
 
 namespace Engine {
 
-namespace PhysicsDetail { struct BodyRec; }
+namespace PhysicsDetail {
+struct BodyRec;
+}
 
 // The engine's constraint flags (authored as an int): RigidbodyConstraints::FreezeAll.
 namespace RigidbodyConstraints {
@@ -103,9 +105,9 @@ public:
 private:
     void SettingsChanged();
 
-    float mass = 1.0f;         // kg
-    float drag = 0.0f;         // 1/s, see above
-    float angularDrag = 0.05f; // 1/s
+    float mass = 1.0f;          // kg
+    float drag = 0.0f;          // 1/s, see above
+    float angularDrag = 0.05f;  // 1/s
     bool useGravity = true;
     bool isKinematic = false;
     int constraints = RigidbodyConstraints::None;

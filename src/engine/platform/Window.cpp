@@ -139,12 +139,31 @@ WindowEvents Window::PumpEvents(void (*forward)(const void* sdlEvent)) {
         if (e.type == SDL_WINDOWEVENT && e.window.windowID == _impl->id) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: out.focusChanged = true; out.focused = true; break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: out.focusChanged = true; out.focused = false; break;
-                case SDL_WINDOWEVENT_MINIMIZED: out.minimizedChanged = true; out.minimized = true; break;
-                case SDL_WINDOWEVENT_RESTORED: out.minimizedChanged = true; out.minimized = false; out.resized = true; break;
-                case SDL_WINDOWEVENT_HIDDEN: out.hiddenChanged = true; out.hidden = true; break;
-                case SDL_WINDOWEVENT_SHOWN: out.hiddenChanged = true; out.hidden = false; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    out.focusChanged = true;
+                    out.focused = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    out.focusChanged = true;
+                    out.focused = false;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    out.minimizedChanged = true;
+                    out.minimized = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    out.minimizedChanged = true;
+                    out.minimized = false;
+                    out.resized = true;
+                    break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    out.hiddenChanged = true;
+                    out.hidden = true;
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    out.hiddenChanged = true;
+                    out.hidden = false;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: out.resized = true; break;
                 default: break;

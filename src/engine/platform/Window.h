@@ -8,7 +8,7 @@ namespace Engine {
 
 struct WindowSettings {
     std::string title = "Slurp";
-    int width = 540;   // window size in screen points (pixels on a normal-DPI display)
+    int width = 540;  // window size in screen points (pixels on a normal-DPI display)
     int height = 960;
     bool resizable = true;
     bool hidden = false;  // no visible window: tests drawing offscreen
@@ -18,18 +18,18 @@ struct WindowSettings {
 
 // What one PumpEvents call saw.
 struct WindowEvents {
-    bool quit = false;           // the window was closed (or the process asked to quit)
+    bool quit = false;  // the window was closed (or the process asked to quit)
     bool focusChanged = false;
-    bool focused = true;         // valid when focusChanged
+    bool focused = true;  // valid when focusChanged
     bool minimizedChanged = false;
-    bool minimized = false;      // valid when minimizedChanged
-    bool resized = false;        // drawable size may have changed
-    bool terminating = false;    // the platform ends the app (quit is set too)
+    bool minimized = false;    // valid when minimizedChanged
+    bool resized = false;      // drawable size may have changed
+    bool terminating = false;  // the platform ends the app (quit is set too)
     bool hiddenChanged = false;
-    bool hidden = false;         // valid when hiddenChanged
+    bool hidden = false;  // valid when hiddenChanged
     bool backgroundChanged = false;
-    bool background = false;     // valid when backgroundChanged: the app goes to / comes from the background
-    bool lowMemory = false;      // the system is short of memory
+    bool background = false;  // valid when backgroundChanged: the app goes to / comes from the background
+    bool lowMemory = false;   // the system is short of memory
 };
 
 // Events a test or the runner's --simulate option can push as if the system sent them.

@@ -19,16 +19,44 @@ namespace Engine {
 namespace {
 
 enum Uniform {
-    U_ViewProj, U_Deform0, U_Deform1, U_DeformBase, U_Viewport, U_CameraPos, U_ToLight, U_LightColor,
-    U_AmbientSky, U_AmbientGround, U_FogColor, U_Fog, U_Rim, U_Gloss, U_Unlit, U_HasBaseMap, U_BaseMap,
-    U_ShadowTaps, U_ShadowStrength, U_ShadowTexel, U_ShadowMatrix, U_ShadowMap, U_CameraRight, U_CameraUp,
-    U_Screen, U_Texture, U_AlphaOnly, U_Silhouette, U_SilhouettePull, U_Count
+    U_ViewProj,
+    U_Deform0,
+    U_Deform1,
+    U_DeformBase,
+    U_Viewport,
+    U_CameraPos,
+    U_ToLight,
+    U_LightColor,
+    U_AmbientSky,
+    U_AmbientGround,
+    U_FogColor,
+    U_Fog,
+    U_Rim,
+    U_Gloss,
+    U_Unlit,
+    U_HasBaseMap,
+    U_BaseMap,
+    U_ShadowTaps,
+    U_ShadowStrength,
+    U_ShadowTexel,
+    U_ShadowMatrix,
+    U_ShadowMap,
+    U_CameraRight,
+    U_CameraUp,
+    U_Screen,
+    U_Texture,
+    U_AlphaOnly,
+    U_Silhouette,
+    U_SilhouettePull,
+    U_Count
 };
 const char* const UniformNames[U_Count] = {
-    "u_ViewProj", "u_Deform0", "u_Deform1", "u_DeformBase", "u_Viewport", "u_CameraPos", "u_ToLight", "u_LightColor",
-    "u_AmbientSky", "u_AmbientGround", "u_FogColor", "u_Fog", "u_Rim", "u_Gloss", "u_Unlit", "u_HasBaseMap", "u_BaseMap",
-    "u_ShadowTaps", "u_ShadowStrength", "u_ShadowTexel", "u_ShadowMatrix", "u_ShadowMap", "u_CameraRight", "u_CameraUp",
-    "u_Screen", "u_Texture", "u_AlphaOnly", "u_Silhouette", "u_SilhouettePull"};
+    "u_ViewProj",     "u_Deform0",   "u_Deform1",     "u_DeformBase",     "u_Viewport",
+    "u_CameraPos",    "u_ToLight",   "u_LightColor",  "u_AmbientSky",     "u_AmbientGround",
+    "u_FogColor",     "u_Fog",       "u_Rim",         "u_Gloss",          "u_Unlit",
+    "u_HasBaseMap",   "u_BaseMap",   "u_ShadowTaps",  "u_ShadowStrength", "u_ShadowTexel",
+    "u_ShadowMatrix", "u_ShadowMap", "u_CameraRight", "u_CameraUp",       "u_Screen",
+    "u_Texture",      "u_AlphaOnly", "u_Silhouette",  "u_SilhouettePull"};
 
 struct Program {
     GLuint id = 0;
@@ -36,11 +64,26 @@ struct Program {
 };
 
 // GL names whose owners died since the last frame; deleted at the start of the next Draw.
-std::vector<GLuint>& PendingTextures() { static std::vector<GLuint> v; return v; }
-std::vector<GLuint>& PendingBuffers() { static std::vector<GLuint> v; return v; }
-std::vector<GLuint>& PendingArrays() { static std::vector<GLuint> v; return v; }
-std::vector<GLuint>& PendingFramebuffers() { static std::vector<GLuint> v; return v; }
-std::vector<GLuint>& PendingRenderbuffers() { static std::vector<GLuint> v; return v; }
+std::vector<GLuint>& PendingTextures() {
+    static std::vector<GLuint> v;
+    return v;
+}
+std::vector<GLuint>& PendingBuffers() {
+    static std::vector<GLuint> v;
+    return v;
+}
+std::vector<GLuint>& PendingArrays() {
+    static std::vector<GLuint> v;
+    return v;
+}
+std::vector<GLuint>& PendingFramebuffers() {
+    static std::vector<GLuint> v;
+    return v;
+}
+std::vector<GLuint>& PendingRenderbuffers() {
+    static std::vector<GLuint> v;
+    return v;
+}
 
 void QueueTexture(uint32_t t) { PendingTextures().push_back(t); }
 void QueueMesh(uint32_t vao, uint32_t vbo, uint32_t ibo) {
@@ -97,13 +140,27 @@ bool Link(Program& p, bool es, const char* defines, const char* vs, const char* 
     return true;
 }
 
-void SetVec3(const Program& p, Uniform u, const Vector3& v) { if (p.loc[u] >= 0) glUniform3f(p.loc[u], v.x, v.y, v.z); }
-void SetColor3(const Program& p, Uniform u, const Color& c) { if (p.loc[u] >= 0) glUniform3f(p.loc[u], c.r, c.g, c.b); }
-void SetMat(const Program& p, Uniform u, const Matrix4& m) { if (p.loc[u] >= 0) glUniformMatrix4fv(p.loc[u], 1, GL_FALSE, &m[0][0]); }
-void SetInt(const Program& p, Uniform u, int v) { if (p.loc[u] >= 0) glUniform1i(p.loc[u], v); }
-void SetFloat(const Program& p, Uniform u, float v) { if (p.loc[u] >= 0) glUniform1f(p.loc[u], v); }
-void SetVec2(const Program& p, Uniform u, float x, float y) { if (p.loc[u] >= 0) glUniform2f(p.loc[u], x, y); }
-void SetVec4(const Program& p, Uniform u, const Vector4& v) { if (p.loc[u] >= 0) glUniform4f(p.loc[u], v.x, v.y, v.z, v.w); }
+void SetVec3(const Program& p, Uniform u, const Vector3& v) {
+    if (p.loc[u] >= 0) glUniform3f(p.loc[u], v.x, v.y, v.z);
+}
+void SetColor3(const Program& p, Uniform u, const Color& c) {
+    if (p.loc[u] >= 0) glUniform3f(p.loc[u], c.r, c.g, c.b);
+}
+void SetMat(const Program& p, Uniform u, const Matrix4& m) {
+    if (p.loc[u] >= 0) glUniformMatrix4fv(p.loc[u], 1, GL_FALSE, &m[0][0]);
+}
+void SetInt(const Program& p, Uniform u, int v) {
+    if (p.loc[u] >= 0) glUniform1i(p.loc[u], v);
+}
+void SetFloat(const Program& p, Uniform u, float v) {
+    if (p.loc[u] >= 0) glUniform1f(p.loc[u], v);
+}
+void SetVec2(const Program& p, Uniform u, float x, float y) {
+    if (p.loc[u] >= 0) glUniform2f(p.loc[u], x, y);
+}
+void SetVec4(const Program& p, Uniform u, const Vector4& v) {
+    if (p.loc[u] >= 0) glUniform4f(p.loc[u], v.x, v.y, v.z, v.w);
+}
 
 // Grows a stream buffer to hold `bytes` and replaces its contents.
 void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
@@ -162,7 +219,11 @@ void GlRenderer::Impl::Drain() {
     if (!f.empty()) glDeleteFramebuffers(static_cast<GLsizei>(f.size()), f.data());
     auto& r = PendingRenderbuffers();
     if (!r.empty()) glDeleteRenderbuffers(static_cast<GLsizei>(r.size()), r.data());
-    t.clear(); b.clear(); a.clear(); f.clear(); r.clear();
+    t.clear();
+    b.clear();
+    a.clear();
+    f.clear();
+    r.clear();
 }
 
 void GlRenderer::Impl::EnsureMesh(const Mesh& m) {
@@ -226,7 +287,8 @@ void GlRenderer::Impl::EnsureTarget(RenderTexture& rt) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.gpuDepth);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Error("RenderTexture " + std::to_string(rt.Width()) + "x" + std::to_string(rt.Height()) + ": framebuffer incomplete");
+        Log::Error("RenderTexture " + std::to_string(rt.Width()) + "x" + std::to_string(rt.Height()) +
+                   ": framebuffer incomplete");
     rt.gpuWidth = rt.Width();
     rt.gpuHeight = rt.Height();
     rt.gpuVersion = rt.Version();
@@ -249,7 +311,8 @@ GLuint GlRenderer::Impl::TextureName(const Texture* t) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
     bool linear = t->filter == TextureFilter::Linear;
     if (t->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-    GLint minFilter = t->mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : (linear ? GL_LINEAR : GL_NEAREST);
+    GLint minFilter =
+        t->mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : (linear ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     GLint wrap = t->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -524,7 +587,8 @@ void GlRenderer::Impl::DrawUi(const UiDrawList& list, int w, int h) {
         if (cmd.clip.z >= 0) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(cmd.clip.x * kx), static_cast<GLint>(cmd.clip.y * ky),
-                      static_cast<GLsizei>(std::max(0.0f, cmd.clip.z * kx)), static_cast<GLsizei>(std::max(0.0f, cmd.clip.w * ky)));
+                      static_cast<GLsizei>(std::max(0.0f, cmd.clip.z * kx)),
+                      static_cast<GLsizei>(std::max(0.0f, cmd.clip.w * ky)));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -605,8 +669,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     }
     const auto* versionText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    Log::Info(std::string("Renderer on ") + (es ? "OpenGL ES" : "desktop OpenGL") + ": " + (versionText ? versionText : "?") + ", " +
-              (device ? device : "?"));
+    Log::Info(std::string("Renderer on ") + (es ? "OpenGL ES" : "desktop OpenGL") + ": " + (versionText ? versionText : "?") +
+              ", " + (device ? device : "?"));
     return r;
 }
 
@@ -621,7 +685,8 @@ GlRenderer::~GlRenderer() {
 void GlRenderer::Draw(const RenderSystem::Frame& f, const RenderEnvironment& env, int screenW, int screenH) {
     Impl& g = *_impl;
     g.Drain();
-    Stream(GL_ARRAY_BUFFER, g.instanceVbo, g.instanceCapacity, f.instances.data(), f.instances.size() * sizeof(RenderSystem::Instance));
+    Stream(GL_ARRAY_BUFFER, g.instanceVbo, g.instanceCapacity, f.instances.data(),
+           f.instances.size() * sizeof(RenderSystem::Instance));
     Stream(GL_ARRAY_BUFFER, g.particleVbo, g.particleCapacity, f.particles.data(),
            f.particles.size() * sizeof(RenderSystem::ParticleVertex));
     int sw = std::max(1, static_cast<int>(static_cast<float>(screenW) * f.quality.renderScale));

@@ -8,8 +8,8 @@ namespace Engine::GlShaders {
 // `es`: GLSL ES 3.00 (phones) instead of 3.30 core (desktop). `defines`: "#define X\n" lines.
 std::string Header(bool es, const char* defines);
 
-extern const char* MeshVertex;     // lit/unlit meshes, outlines (OUTLINE), shadow depth (DEPTH),
-                                   // see-through silhouettes (SILHOUETTE)
+extern const char* MeshVertex;  // lit/unlit meshes, outlines (OUTLINE), shadow depth (DEPTH),
+                                // see-through silhouettes (SILHOUETTE)
 extern const char* MeshFragment;
 extern const char* DepthFragment;
 extern const char* OutlineFragment;

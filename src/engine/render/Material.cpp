@@ -28,18 +28,35 @@ int Material::PropertyToID(const std::string& name) {
     return id;
 }
 
-int Material::BaseColorId() { static int id = PropertyToID("_BaseColor"); return id; }
-int Material::EmissionColorId() { static int id = PropertyToID("_EmissionColor"); return id; }
-int Material::OutlineWidthId() { static int id = PropertyToID("_OutlineWidth"); return id; }
-int Material::OutlineColorId() { static int id = PropertyToID("_OutlineColor"); return id; }
+int Material::BaseColorId() {
+    static int id = PropertyToID("_BaseColor");
+    return id;
+}
+int Material::EmissionColorId() {
+    static int id = PropertyToID("_EmissionColor");
+    return id;
+}
+int Material::OutlineWidthId() {
+    static int id = PropertyToID("_OutlineWidth");
+    return id;
+}
+int Material::OutlineColorId() {
+    static int id = PropertyToID("_OutlineColor");
+    return id;
+}
 
 Material::Material(ShaderKind kind, std::string name) : _name(std::move(name)), _kind(kind), _batchId(NextBatchId()) {
     Resolve();
 }
 
 Material::Material(const Material& other)
-    : Asset(other), _name(other._name + " (Instance)"), _kind(other._kind), _values(other._values),
-      _textures(other._textures), _keywords(other._keywords), _batchId(other._batchId) {
+    : Asset(other),
+      _name(other._name + " (Instance)"),
+      _kind(other._kind),
+      _values(other._values),
+      _textures(other._textures),
+      _keywords(other._keywords),
+      _batchId(other._batchId) {
     Resolve();
 }
 

@@ -41,7 +41,10 @@ public:
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     ShaderKind Kind() const { return _kind; }
-    void SetKind(ShaderKind kind) { _kind = kind; ++_version; }
+    void SetKind(ShaderKind kind) {
+        _kind = kind;
+        ++_version;
+    }
 
     // Property identifiers, as engines hand them out: a number per distinct name.
     static int PropertyToID(const std::string& name);

@@ -9,12 +9,26 @@
 namespace Engine {
 
 ParticleSystem::ParticleSystem(const ParticleSystem& o)
-    : Behaviour(o), duration(o.duration), looping(o.looping), playOnAwake(o.playOnAwake),
-      startLifetime(o.startLifetime), lifetimeRandomness(o.lifetimeRandomness), startSpeed(o.startSpeed),
-      speedRandomness(o.speedRandomness), startSize(o.startSize), sizeRandomness(o.sizeRandomness),
-      startColor(o.startColor), endColor(o.endColor), endSize(o.endSize), gravityModifier(o.gravityModifier),
-      rateOverTime(o.rateOverTime), bursts(o.bursts), direction(o.direction), spreadAngle(o.spreadAngle),
-      shapeRadius(o.shapeRadius), maxParticles(o.maxParticles) {}
+    : Behaviour(o),
+      duration(o.duration),
+      looping(o.looping),
+      playOnAwake(o.playOnAwake),
+      startLifetime(o.startLifetime),
+      lifetimeRandomness(o.lifetimeRandomness),
+      startSpeed(o.startSpeed),
+      speedRandomness(o.speedRandomness),
+      startSize(o.startSize),
+      sizeRandomness(o.sizeRandomness),
+      startColor(o.startColor),
+      endColor(o.endColor),
+      endSize(o.endSize),
+      gravityModifier(o.gravityModifier),
+      rateOverTime(o.rateOverTime),
+      bursts(o.bursts),
+      direction(o.direction),
+      spreadAngle(o.spreadAngle),
+      shapeRadius(o.shapeRadius),
+      maxParticles(o.maxParticles) {}
 
 void ParticleSystem::VisitFields(FieldVisitor& v) {
     Behaviour::VisitFields(v);

@@ -25,8 +25,8 @@ struct ParticleBurst {
 };
 
 struct Particle {
-    Vector3 position;  // world space
-    Vector3 velocity;  // world units per second
+    Vector3 position;             // world space
+    Vector3 velocity;             // world units per second
     float age = 0, lifetime = 1;  // seconds
     float size = 1;               // start size, world units
     Color color;                  // start colour
@@ -38,21 +38,21 @@ public:
     float duration = 1;  // seconds per cycle
     bool looping = false;
     bool playOnAwake = true;
-    float startLifetime = 1;        // seconds
-    float lifetimeRandomness = 0;   // 0..1: lifetime varies down to (1 - r) of it
-    float startSpeed = 3;           // world units per second
-    float speedRandomness = 0;      // 0..1
-    float startSize = 0.3f;         // world units
-    float sizeRandomness = 0;       // 0..1
+    float startLifetime = 1;       // seconds
+    float lifetimeRandomness = 0;  // 0..1: lifetime varies down to (1 - r) of it
+    float startSpeed = 3;          // world units per second
+    float speedRandomness = 0;     // 0..1
+    float startSize = 0.3f;        // world units
+    float sizeRandomness = 0;      // 0..1
     Color startColor{1, 1, 1, 1};
-    Color endColor{1, 1, 1, 0};     // multiplies the start colour at the end of life
-    float endSize = 1;              // multiplies the start size at the end of life
+    Color endColor{1, 1, 1, 0};  // multiplies the start colour at the end of life
+    float endSize = 1;           // multiplies the start size at the end of life
     float gravityModifier = 0;
-    float rateOverTime = 10;        // particles per second while playing
+    float rateOverTime = 10;  // particles per second while playing
     std::vector<ParticleBurst> bursts;
-    Vector3 direction{0, 1, 0};     // local space
-    float spreadAngle = 25;         // degrees off `direction`, 0..180
-    float shapeRadius = 0;          // world units (scaled by the object)
+    Vector3 direction{0, 1, 0};  // local space
+    float spreadAngle = 25;      // degrees off `direction`, 0..180
+    float shapeRadius = 0;       // world units (scaled by the object)
     int maxParticles = 1000;
 
     void VisitFields(FieldVisitor& v) override;
@@ -85,12 +85,13 @@ public:
 
 private:
     void EmitOne();
-    template <class F> void ForTree(bool withChildren, F&& f);
+    template <class F>
+    void ForTree(bool withChildren, F&& f);
 
     std::vector<Particle> _particles;
     RandomStream _random{1};
     bool _playing = false;
-    double _time = 0;          // seconds into the current cycle
+    double _time = 0;  // seconds into the current cycle
     float _rateAccumulator = 0;
     size_t _nextBurst = 0;
 };

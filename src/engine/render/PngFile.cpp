@@ -29,15 +29,15 @@ std::shared_ptr<Texture> PngFile::Decode(const unsigned char* bytes, size_t size
     if (size > static_cast<size_t>(INT32_MAX)) size = 0;
     // The header's size is checked before decoding: a few bytes claiming a huge image must not
     // take the game's memory.
-    if (size && stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) &&
-        (w > MaxSide || h > MaxSide)) {
-        Log::Error("Image \"" + label + "\" is too large (" + std::to_string(w) + "x" + std::to_string(h) +
-                   " pixels, at most " + std::to_string(MaxSide) + " on a side)");
+    if (size && stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) && (w > MaxSide || h > MaxSide)) {
+        Log::Error("Image \"" + label + "\" is too large (" + std::to_string(w) + "x" + std::to_string(h) + " pixels, at most " +
+                   std::to_string(MaxSide) + " on a side)");
         return nullptr;
     }
     unsigned char* data = size ? stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4) : nullptr;
     if (!data) {
-        Log::Error("Image \"" + label + "\" is not a readable image: " + (stbi_failure_reason() ? stbi_failure_reason() : "empty"));
+        Log::Error("Image \"" + label +
+                   "\" is not a readable image: " + (stbi_failure_reason() ? stbi_failure_reason() : "empty"));
         return nullptr;
     }
     auto tex = std::make_shared<Texture>(w, h);

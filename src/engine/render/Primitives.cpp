@@ -232,9 +232,9 @@ std::shared_ptr<Mesh> Primitives::RoundedBox(const Vector3& size, float radius, 
         Vector3 q;
         for (int a = 0; a < 3; ++a) {
             float t = p[a];
-            float s = t < -0.5f ? -inner[a] - (-0.5f - t) * 2.0f * rad
-                    : t > 0.5f  ? inner[a] + (t - 0.5f) * 2.0f * rad
-                                : t * 2.0f * inner[a];
+            float s = t < -0.5f  ? -inner[a] - (-0.5f - t) * 2.0f * rad
+                      : t > 0.5f ? inner[a] + (t - 0.5f) * 2.0f * rad
+                                 : t * 2.0f * inner[a];
             q[a] = s;
         }
         Vector3 core = glm::clamp(q, -inner, inner);

@@ -5,8 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/Immortal.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Immortal.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -293,7 +293,8 @@ void RenderSystem::CollectItems(const View& view, const Vector4 planes[6], const
         // The shadow pass needs depth only: casters batch by their (simplest) mesh alone.
         if (casts && !transparent) {
             const Mesh* caster = skinned ? mesh : mesh->ShadowCaster();
-            _shadowItems.push_back({uint64_t(skinned != nullptr) << 62, reinterpret_cast<uintptr_t>(caster) ^ deformed, r, caster, 2});
+            _shadowItems.push_back(
+                {uint64_t(skinned != nullptr) << 62, reinterpret_cast<uintptr_t>(caster) ^ deformed, r, caster, 2});
         }
     }
     auto order = [](const Item& x, const Item& y) {

@@ -34,15 +34,15 @@ struct UiDrawList;
 class GlRenderer;
 
 struct RenderStats {
-    int drawCalls = 0;        // GL draw calls this frame (or what they would be)
+    int drawCalls = 0;  // GL draw calls this frame (or what they would be)
     int triangles = 0;
-    int instances = 0;        // mesh instances drawn in the colour passes (not shadows)
-    int batches = 0;          // instanced batches in the colour passes
-    int shadowDrawCalls = 0;  // of drawCalls
-    int outlineDrawCalls = 0; // of drawCalls
+    int instances = 0;            // mesh instances drawn in the colour passes (not shadows)
+    int batches = 0;              // instanced batches in the colour passes
+    int shadowDrawCalls = 0;      // of drawCalls
+    int outlineDrawCalls = 0;     // of drawCalls
     int silhouetteDrawCalls = 0;  // of drawCalls: see-through silhouettes (Renderer::silhouette)
-    int uiDrawCalls = 0;      // of drawCalls
-    int particles = 0;        // particles drawn
+    int uiDrawCalls = 0;          // of drawCalls
+    int particles = 0;            // particles drawn
     int cameras = 0;
     int visibleRenderers = 0;
     double cpuMilliseconds = 0;  // OnRender wall time (CPU side: the GPU may still be working)
@@ -58,10 +58,10 @@ struct RenderEnvironment {
 
 // What a quality level (0..3) changes.
 struct QualityProfile {
-    int msaaSamples;   // 0, 2 or 4
-    int shadowMapSize; // pixels per side; 0 = no shadows
-    float renderScale; // 3D scene resolution relative to the screen
-    int shadowFilter;  // PCF taps per axis (1, 3 or 5)
+    int msaaSamples;    // 0, 2 or 4
+    int shadowMapSize;  // pixels per side; 0 = no shadows
+    float renderScale;  // 3D scene resolution relative to the screen
+    int shadowFilter;   // PCF taps per axis (1, 3 or 5)
 };
 
 class RenderSystem : public System {
@@ -120,17 +120,17 @@ public:
     };
     struct Batch {
         const Mesh* mesh;
-        const Material* material;          // the first one's: kind and texture
-        const SkinnedMeshRenderer* skinned; // deformable renderers draw alone
-        uint32_t first;                    // into instances
-        uint32_t outlined;                 // the first `outlined` instances have outlines
-        uint32_t visible;                  // then the rest drawn in colour passes
-        uint32_t total;                    // instances of the batch
+        const Material* material;            // the first one's: kind and texture
+        const SkinnedMeshRenderer* skinned;  // deformable renderers draw alone
+        uint32_t first;                      // into instances
+        uint32_t outlined;                   // the first `outlined` instances have outlines
+        uint32_t visible;                    // then the rest drawn in colour passes
+        uint32_t total;                      // instances of the batch
         bool transparent;
-        bool castsShadows;                 // a shadow-pass batch: all `total` instances go into
-                                           // this view's shadow map (visible and outlined are 0)
-        float silhouette;                  // > 0: also drawn see-through where hidden (one renderer)
-        float silhouettePull;              // world units an occluder must stand clear of the surface
+        bool castsShadows;     // a shadow-pass batch: all `total` instances go into
+                               // this view's shadow map (visible and outlined are 0)
+        float silhouette;      // > 0: also drawn see-through where hidden (one renderer)
+        float silhouettePull;  // world units an occluder must stand clear of the surface
     };
     struct ParticleVertex {
         Vector4 positionSize;  // world xyz, size in world units
@@ -141,12 +141,12 @@ public:
         RenderTexture* target;  // null: the screen
         Matrix4 view, projection, viewProjection;
         Vector3 position, forward;
-        int width, height;      // pixels of the viewport
-        Vector4 viewport;       // x, y, w, h in target pixels
+        int width, height;  // pixels of the viewport
+        Vector4 viewport;   // x, y, w, h in target pixels
         uint32_t firstBatch, batchCount;
         uint32_t firstParticle, particleCount;
         bool shadows;
-        Matrix4 shadowMatrix;   // world to light clip space
+        Matrix4 shadowMatrix;  // world to light clip space
     };
     struct Frame {
         std::vector<View> views;

@@ -22,9 +22,7 @@ RenderTexture::~RenderTexture() {
     if ((gpuFbo || gpuDepth) && ReleaseFboHook) ReleaseFboHook(gpuFbo, gpuDepth);
 }
 
-void RenderTexture::SetSize(int width, int height) {
-    Resize(ClampSize(width), ClampSize(height));
-}
+void RenderTexture::SetSize(int width, int height) { Resize(ClampSize(width), ClampSize(height)); }
 
 void RenderTexture::Clear(const Color& color, bool clearDepth) {
     lastClear = color;

@@ -22,9 +22,7 @@ void SkinnedMeshRenderer::Update() {
         deform.wobblePhase = std::fmod(deform.wobblePhase, 1.0f / deform.wobbleFrequency);
 }
 
-float SkinnedMeshRenderer::BaseHeight() const {
-    return sharedMesh ? sharedMesh->GetBounds().Min().y : 0.0f;
-}
+float SkinnedMeshRenderer::BaseHeight() const { return sharedMesh ? sharedMesh->GetBounds().Min().y : 0.0f; }
 
 // Keep in step with the vertex shader's Deform() (GlShaders.cpp).
 Vector3 SkinnedMeshRenderer::DeformPoint(const Vector3& p, const Vector3& n) const {

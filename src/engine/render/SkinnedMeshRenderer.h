@@ -11,12 +11,12 @@
 namespace Engine {
 
 struct DeformParams {
-    float squash = 0;            // 0..0.9: flattens towards the mesh's base, widening to keep volume
-    float stretch = 0;           // >= 0: lengthens along `stretchDirection`, thinning across it
+    float squash = 0;                   // 0..0.9: flattens towards the mesh's base, widening to keep volume
+    float stretch = 0;                  // >= 0: lengthens along `stretchDirection`, thinning across it
     Vector3 stretchDirection{0, 0, 1};  // object space, normalised when used
-    float wobbleAmplitude = 0;   // mesh units the surface moves along its normal
-    float wobbleFrequency = 2;   // wobbles per second
-    float wobblePhase = 0;       // seconds; advanced by the renderer's clock
+    float wobbleAmplitude = 0;          // mesh units the surface moves along its normal
+    float wobbleFrequency = 2;          // wobbles per second
+    float wobblePhase = 0;              // seconds; advanced by the renderer's clock
 };
 
 class SkinnedMeshRenderer : public Renderer {

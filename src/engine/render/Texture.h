@@ -23,15 +23,23 @@ public:
     }
     // A copy holds the same pixels and gets its own GPU copy on first use.
     Texture(const Texture& other)
-        : Asset(other), filter(other.filter), wrap(other.wrap), mipmaps(other.mipmaps),
-          _width(other._width), _height(other._height), _pixels(other._pixels) {}
+        : Asset(other),
+          filter(other.filter),
+          wrap(other.wrap),
+          mipmaps(other.mipmaps),
+          _width(other._width),
+          _height(other._height),
+          _pixels(other._pixels) {}
     Texture& operator=(const Texture&) = delete;
 
     int Width() const { return _width; }
     int Height() const { return _height; }
     // Row-major RGBA8, top row first; Width()*Height()*4 bytes.
     const std::vector<uint8_t>& Pixels() const { return _pixels; }
-    std::vector<uint8_t>& EditPixels() { ++_version; return _pixels; }
+    std::vector<uint8_t>& EditPixels() {
+        ++_version;
+        return _pixels;
+    }
     void Resize(int width, int height) {
         _width = width;
         _height = height;

@@ -42,6 +42,7 @@ public:
     void Send(const AnalyticsEvent& event) override;
     // The JSON line written for an event (no newline).
     static std::string ToJsonLine(const AnalyticsEvent& event);
+
 private:
     std::string _path;
     bool _reportedFailure = false;

@@ -22,6 +22,7 @@ public:
     DesktopHaptics();
     ~DesktopHaptics() override;
     void Play(HapticPreset preset) override;
+
 private:
     void* _controller = nullptr;  // SDL_GameController*, opened on first use
     bool _subsystemStarted = false;

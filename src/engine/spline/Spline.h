@@ -11,7 +11,7 @@
 namespace Engine {
 
 struct SplineSample {
-    Vector3 position{0};  // world
+    Vector3 position{0};       // world
     Vector3 forward{0, 0, 1};  // world, unit length
 };
 

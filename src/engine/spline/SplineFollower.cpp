@@ -18,7 +18,8 @@ const EnumInfo* EnumTraits<SplineWrapMode>::Info() {
 
 void PlaceOnSpline(Transform* t, const Spline& spline, double percent, bool applyRotation, const Vector3& rotationOffset) {
     SplineSample s = spline.Evaluate(percent);
-    if (applyRotation) t->SetPositionAndRotation(s.position, Quat::LookRotation(s.forward, Vec3::Up) * Quat::Euler(rotationOffset));
+    if (applyRotation)
+        t->SetPositionAndRotation(s.position, Quat::LookRotation(s.forward, Vec3::Up) * Quat::Euler(rotationOffset));
     else t->SetPosition(s.position);
 }
 

@@ -13,8 +13,8 @@ public:
     static constexpr int ExecutionOrder = 100;
 
     // --- authored ------------------------------------------------------------------------
-    Ref<Spline> spline;                // unset: the follow target's spline
-    Ref<SplineFollower> followTarget;  // unset: stays at `percent`
+    Ref<Spline> spline;                 // unset: the follow target's spline
+    Ref<SplineFollower> followTarget;   // unset: stays at `percent`
     float followTargetDistance = 0.0f;  // units behind the target along the path
     bool followLoop = false;
     float percent = 0.0f;  // 0..1, when there is no target

@@ -118,7 +118,9 @@ bool AtomicFile::Read(const std::string& path, std::string& contents, bool* miss
     }
     if (ok && static_cast<uint64_t>(st.st_size) > maxBytes) {
         if (foreign) *foreign = true;
-        if (error) *error = "\"" + path + "\" is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " a file of the game may have";
+        if (error)
+            *error = "\"" + path + "\" is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                     " a file of the game may have";
         ::close(fd);
         return false;
     }
@@ -136,7 +138,8 @@ bool AtomicFile::Read(const std::string& path, std::string& contents, bool* miss
         data.append(buffer, static_cast<size_t>(n));
         if (data.size() > maxBytes) {  // grew while we read
             if (foreign) *foreign = true;
-            if (error) *error = "\"" + path + "\" is larger than the " + std::to_string(maxBytes) + " bytes a file of the game may have";
+            if (error)
+                *error = "\"" + path + "\" is larger than the " + std::to_string(maxBytes) + " bytes a file of the game may have";
             ::close(fd);
             return false;
         }

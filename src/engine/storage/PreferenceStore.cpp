@@ -35,7 +35,8 @@ public:
             if (foreign) {
                 std::string moved = AtomicFile::MoveAside(file, "foreign");
                 if (!moved.empty()) {
-                    Log::Warning("Preference file " + error + "; moved it to \"" + moved + "\" and started with default preferences.");
+                    Log::Warning("Preference file " + error + "; moved it to \"" + moved +
+                                 "\" and started with default preferences.");
                     return;
                 }
             }
@@ -48,7 +49,8 @@ public:
         values = Json::object();
         std::string moved = AtomicFile::MoveAside(file);
         if (moved.empty()) {
-            Log::Error("Preference file \"" + file + "\" is unusable (" + why + ") and could not be moved aside; using defaults.");
+            Log::Error("Preference file \"" + file + "\" is unusable (" + why +
+                       ") and could not be moved aside; using defaults.");
             readFailed = true;
         } else {
             Log::Warning("Preference file \"" + file + "\" is unusable (" + why + "); moved it to \"" + moved +

@@ -14,8 +14,8 @@ bool SaveFile::ValidEntry(const Json& entry, std::string& why) {
     const Json& v = entry["value"];
     bool ok = (type == "int" && (v.is_number_integer() || v.is_number_unsigned()) && v.get<double>() >= -2147483648.0 &&
                v.get<double>() <= 2147483647.0) ||
-              (type == "float" && v.is_number()) || (type == "bool" && v.is_boolean()) ||
-              (type == "string" && v.is_string()) || (type == "record" && v.is_object());
+              (type == "float" && v.is_number()) || (type == "bool" && v.is_boolean()) || (type == "string" && v.is_string()) ||
+              (type == "record" && v.is_object());
     if (!ok) why = "an entry of type \"" + type + "\" holds " + JsonKind(v);
     return ok;
 }

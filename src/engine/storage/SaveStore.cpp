@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "engine/core/Immortal.h"
-#include "engine/internal/JsonFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Shutdown.h"
+#include "engine/internal/JsonFields.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/internal/SaveFile.h"
@@ -52,11 +52,11 @@ struct Doc {
     bool exists = false;      // on disk, or written by us (maybe still on its way)
     bool unreadable = false;  // exists but could not be read nor moved aside: never overwrite
     std::string unreadableWhy;
-    FileSignature signature;  // of the file as last read or written by us
-    bool cleaned = false;     // stale temporaries removed
-    std::string movedAside;   // told once to the next reader: the file was bad and moved aside
+    FileSignature signature;      // of the file as last read or written by us
+    bool cleaned = false;         // stale temporaries removed
+    std::string movedAside;       // told once to the next reader: the file was bad and moved aside
     bool emptyAfterMove = false;  // empty since a bad file was moved aside (logged), until a write
-    bool copyKept = false;    // this version of the file was copied aside already
+    bool copyKept = false;        // this version of the file was copied aside already
 };
 
 // Writes whole files on a thread of their own, in the order they were asked for; a newer
@@ -316,8 +316,8 @@ bool FindNonFinite(const Json& j, std::string& where) {
 bool RefuseNonFinite(const std::string& key, const Json& entry) {
     std::string where;
     if (!FindNonFinite(entry["value"], where)) return false;
-    Log::Error("Save store: nothing saved for \"" + key + "\": " + (where.empty() ? "the value" : "field \"" + where.substr(1) + "\"") +
-               " is not a finite number.");
+    Log::Error("Save store: nothing saved for \"" + key +
+               "\": " + (where.empty() ? "the value" : "field \"" + where.substr(1) + "\"") + " is not a finite number.");
     return true;
 }
 
@@ -337,10 +337,8 @@ void KeepCopyOnce(const std::string& path, const std::string& why) {
     if (doc.copyKept) return;
     doc.copyKept = true;
     std::string copy = AtomicFile::CopyAside(path, "unreadable-field");
-    if (copy.empty())
-        Log::Warning("Save store: " + why + "; a copy of \"" + path + "\" could not be kept.");
-    else
-        Log::Warning("Save store: " + why + "; kept a copy of the file as \"" + copy + "\".");
+    if (copy.empty()) Log::Warning("Save store: " + why + "; a copy of \"" + path + "\" could not be kept.");
+    else Log::Warning("Save store: " + why + "; kept a copy of the file as \"" + copy + "\".");
 }
 // The stored entry of `key` with the expected type, or a failure naming both.
 SaveResult Find(const std::string& key, const char* type, const SaveSettings& settings, Json& value) {
@@ -385,16 +383,24 @@ std::string SaveStore::FilePath(const SaveSettings& settings) {
     return folder.empty() ? std::string() : (fs::path(folder) / p).lexically_normal().string();
 }
 
-bool SaveStore::Save(const std::string& key, int value, const SaveSettings& s) { return Put(key, SaveFile::Entry("int", value), s); }
+bool SaveStore::Save(const std::string& key, int value, const SaveSettings& s) {
+    return Put(key, SaveFile::Entry("int", value), s);
+}
 bool SaveStore::Save(const std::string& key, float value, const SaveSettings& s) {
     return Put(key, SaveFile::Entry("float", static_cast<double>(value)), s);
 }
-bool SaveStore::Save(const std::string& key, double value, const SaveSettings& s) { return Put(key, SaveFile::Entry("float", value), s); }
-bool SaveStore::Save(const std::string& key, bool value, const SaveSettings& s) { return Put(key, SaveFile::Entry("bool", value), s); }
+bool SaveStore::Save(const std::string& key, double value, const SaveSettings& s) {
+    return Put(key, SaveFile::Entry("float", value), s);
+}
+bool SaveStore::Save(const std::string& key, bool value, const SaveSettings& s) {
+    return Put(key, SaveFile::Entry("bool", value), s);
+}
 bool SaveStore::Save(const std::string& key, const std::string& value, const SaveSettings& s) {
     return Put(key, SaveFile::Entry("string", value), s);
 }
-bool SaveStore::Save(const std::string& key, const char* value, const SaveSettings& s) { return Save(key, std::string(value), s); }
+bool SaveStore::Save(const std::string& key, const char* value, const SaveSettings& s) {
+    return Save(key, std::string(value), s);
+}
 
 bool SaveStore::SaveRecord(const std::string& key, const FieldsFn& visit, const SaveSettings& s) {
     JsonFieldWriter writer;
@@ -582,7 +588,9 @@ void SaveWriter::Write(const std::string& key, float value) {
 }
 void SaveWriter::Write(const std::string& key, double value) { _impl->pending[key] = SaveFile::Entry("float", value); }
 void SaveWriter::Write(const std::string& key, bool value) { _impl->pending[key] = SaveFile::Entry("bool", value); }
-void SaveWriter::Write(const std::string& key, const std::string& value) { _impl->pending[key] = SaveFile::Entry("string", value); }
+void SaveWriter::Write(const std::string& key, const std::string& value) {
+    _impl->pending[key] = SaveFile::Entry("string", value);
+}
 void SaveWriter::WriteRecord(const std::string& key, const SaveStore::FieldsFn& visit) {
     JsonFieldWriter writer;
     visit(writer);

@@ -69,7 +69,8 @@ public:
     static bool Save(const std::string& key, const char* value, const SaveSettings& settings = {});
     template <HasVisitFields T>
     static bool Save(const std::string& key, const T& record, const SaveSettings& settings = {}) {
-        return SaveRecord(key, [&](FieldVisitor& v) { const_cast<T&>(record).VisitFields(v); }, settings);
+        return SaveRecord(
+            key, [&](FieldVisitor& v) { const_cast<T&>(record).VisitFields(v); }, settings);
     }
 
     // Fills `value` from the stored key. On any failure `value` is left as it was (records
@@ -83,11 +84,13 @@ public:
     static SaveResult LoadInto(const std::string& key, T& record, const SaveSettings& settings = {}) {
         if constexpr (std::is_copy_constructible_v<T> && std::is_copy_assignable_v<T>) {
             T copy = record;
-            SaveResult r = LoadRecord(key, [&](FieldVisitor& v) { copy.VisitFields(v); }, settings);
+            SaveResult r = LoadRecord(
+                key, [&](FieldVisitor& v) { copy.VisitFields(v); }, settings);
             if (r.Ok() || r.partial) record = copy;
             return r;
         } else {
-            return LoadRecord(key, [&](FieldVisitor& v) { record.VisitFields(v); }, settings);
+            return LoadRecord(
+                key, [&](FieldVisitor& v) { record.VisitFields(v); }, settings);
         }
     }
 

@@ -8,17 +8,10 @@ namespace {
 constexpr float Pi = 3.14159265358979323846f;
 
 const char* const kNames[EaseCurve::Count] = {
-    "Linear",
-    "InSine", "OutSine", "InOutSine",
-    "InQuad", "OutQuad", "InOutQuad",
-    "InCubic", "OutCubic", "InOutCubic",
-    "InQuart", "OutQuart", "InOutQuart",
-    "InQuint", "OutQuint", "InOutQuint",
-    "InExpo", "OutExpo", "InOutExpo",
-    "InCirc", "OutCirc", "InOutCirc",
-    "InBack", "OutBack", "InOutBack",
-    "InElastic", "OutElastic", "InOutElastic",
-    "InBounce", "OutBounce", "InOutBounce",
+    "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",   "InCubic",
+    "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",    "InOutQuint",
+    "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",      "OutBack",
+    "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce",
 };
 
 // The three shapes of a power curve of degree n.
@@ -32,8 +25,14 @@ float InOutPow(float t, int n) {
 float OutBounce(float t) {
     const float n = 7.5625f, d = 2.75f;
     if (t < 1.0f / d) return n * t * t;
-    if (t < 2.0f / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-    if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+    if (t < 2.0f / d) {
+        t -= 1.5f / d;
+        return n * t * t + 0.75f;
+    }
+    if (t < 2.5f / d) {
+        t -= 2.25f / d;
+        return n * t * t + 0.9375f;
+    }
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
@@ -109,10 +108,18 @@ float EaseCurve::Evaluate(Ease ease, float t, const EaseShape& shape) {
         case Ease::InQuint: return InPow(t, 5);
         case Ease::OutQuint: return OutPow(t, 5);
         case Ease::InOutQuint: return InOutPow(t, 5);
-        case Ease::InExpo: case Ease::OutExpo: case Ease::InOutExpo: return Expo(ease, t);
-        case Ease::InCirc: case Ease::OutCirc: case Ease::InOutCirc: return Circ(ease, t);
-        case Ease::InBack: case Ease::OutBack: case Ease::InOutBack: return Back(ease, t, shape.overshoot);
-        case Ease::InElastic: case Ease::OutElastic: case Ease::InOutElastic: return Elastic(ease, t, shape);
+        case Ease::InExpo:
+        case Ease::OutExpo:
+        case Ease::InOutExpo: return Expo(ease, t);
+        case Ease::InCirc:
+        case Ease::OutCirc:
+        case Ease::InOutCirc: return Circ(ease, t);
+        case Ease::InBack:
+        case Ease::OutBack:
+        case Ease::InOutBack: return Back(ease, t, shape.overshoot);
+        case Ease::InElastic:
+        case Ease::OutElastic:
+        case Ease::InOutElastic: return Elastic(ease, t, shape);
         case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
         case Ease::OutBounce: return OutBounce(t);
         case Ease::InOutBounce:

@@ -27,7 +27,8 @@ void ShakePlugin::Apply(float e) {
     float s = std::clamp(e, 0.0f, 1.0f) * static_cast<float>(n);
     int i = std::min(static_cast<int>(s), n - 1);
     float f = s - static_cast<float>(i);
-    Vector3 p = _start + _offsets[static_cast<size_t>(i)] + (_offsets[static_cast<size_t>(i) + 1] - _offsets[static_cast<size_t>(i)]) * f;
+    Vector3 p =
+        _start + _offsets[static_cast<size_t>(i)] + (_offsets[static_cast<size_t>(i) + 1] - _offsets[static_cast<size_t>(i)]) * f;
     _set(_settings.snapping ? glm::round(p) : p);
 }
 

@@ -11,12 +11,12 @@ enum class ShakeRandomness {
 };
 
 struct ShakeSettings {
-    float duration = 1.0f;        // seconds
-    Vector3 strength{1.0f};       // largest offset along each axis, in the value's units
-    int vibrato = 10;             // offsets visited per second (at least 2 per shake)
-    float randomness = 90.0f;     // degrees, 0..180
-    bool snapping = false;        // round every written value to whole units
-    bool fadeOut = true;          // offsets shrink to nothing towards the end
+    float duration = 1.0f;     // seconds
+    Vector3 strength{1.0f};    // largest offset along each axis, in the value's units
+    int vibrato = 10;          // offsets visited per second (at least 2 per shake)
+    float randomness = 90.0f;  // degrees, 0..180
+    bool snapping = false;     // round every written value to whole units
+    bool fadeOut = true;       // offsets shrink to nothing towards the end
     ShakeRandomness mode = ShakeRandomness::Full;
 };
 

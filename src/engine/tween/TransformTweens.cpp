@@ -54,24 +54,25 @@ Tween Rotate(Transform* t, const char* what, bool local, const Vector3& euler, f
 }  // namespace
 
 Tween DOMove(Transform* t, const Vector3& endValue, float duration, bool snapping) {
-    return Value<Vector3>(t, "DOMove", [t] { return t->Position(); }, [t](const Vector3& v) { t->SetPosition(v); },
-                          endValue, duration, snapping);
+    return Value<Vector3>(
+        t, "DOMove", [t] { return t->Position(); }, [t](const Vector3& v) { t->SetPosition(v); }, endValue, duration, snapping);
 }
 Tween DOMoveX(Transform* t, float v, float d, bool s) { return Axis(t, "DOMoveX", 0, false, v, d, s); }
 Tween DOMoveY(Transform* t, float v, float d, bool s) { return Axis(t, "DOMoveY", 1, false, v, d, s); }
 Tween DOMoveZ(Transform* t, float v, float d, bool s) { return Axis(t, "DOMoveZ", 2, false, v, d, s); }
 
 Tween DOLocalMove(Transform* t, const Vector3& endValue, float duration, bool snapping) {
-    return Value<Vector3>(t, "DOLocalMove", [t] { return t->LocalPosition(); },
-                          [t](const Vector3& v) { t->SetLocalPosition(v); }, endValue, duration, snapping);
+    return Value<Vector3>(
+        t, "DOLocalMove", [t] { return t->LocalPosition(); }, [t](const Vector3& v) { t->SetLocalPosition(v); }, endValue,
+        duration, snapping);
 }
 Tween DOLocalMoveX(Transform* t, float v, float d, bool s) { return Axis(t, "DOLocalMoveX", 0, true, v, d, s); }
 Tween DOLocalMoveY(Transform* t, float v, float d, bool s) { return Axis(t, "DOLocalMoveY", 1, true, v, d, s); }
 Tween DOLocalMoveZ(Transform* t, float v, float d, bool s) { return Axis(t, "DOLocalMoveZ", 2, true, v, d, s); }
 
 Tween DOScale(Transform* t, const Vector3& endValue, float duration) {
-    return Value<Vector3>(t, "DOScale", [t] { return t->LocalScale(); }, [t](const Vector3& v) { t->SetLocalScale(v); },
-                          endValue, duration, false);
+    return Value<Vector3>(
+        t, "DOScale", [t] { return t->LocalScale(); }, [t](const Vector3& v) { t->SetLocalScale(v); }, endValue, duration, false);
 }
 Tween DOScale(Transform* t, float endValue, float duration) { return DOScale(t, Vector3(endValue), duration); }
 
@@ -81,25 +82,27 @@ Tween DOLocalRotate(Transform* t, const Vector3& e, float d, RotateMode mode) {
 }
 
 Tween DORotateQuaternion(Transform* t, const Quaternion& endValue, float duration) {
-    return Value<Quaternion>(t, "DORotateQuaternion", [t] { return t->Rotation(); },
-                             [t](const Quaternion& q) { t->SetRotation(q); }, endValue, duration, false);
+    return Value<Quaternion>(
+        t, "DORotateQuaternion", [t] { return t->Rotation(); }, [t](const Quaternion& q) { t->SetRotation(q); }, endValue,
+        duration, false);
 }
 Tween DOLocalRotateQuaternion(Transform* t, const Quaternion& endValue, float duration) {
-    return Value<Quaternion>(t, "DOLocalRotateQuaternion", [t] { return t->LocalRotation(); },
-                             [t](const Quaternion& q) { t->SetLocalRotation(q); }, endValue, duration, false);
+    return Value<Quaternion>(
+        t, "DOLocalRotateQuaternion", [t] { return t->LocalRotation(); }, [t](const Quaternion& q) { t->SetLocalRotation(q); },
+        endValue, duration, false);
 }
 
 Tween DOJump(Transform* t, const Vector3& endValue, float power, int jumps, float duration, bool snapping) {
     if (!Present(t, "DOJump")) return {};
-    return Tweens::Jump([t] { return t->Position(); }, [t](const Vector3& v) { t->SetPosition(v); }, endValue, power,
-                        jumps, duration, snapping)
+    return Tweens::Jump([t] { return t->Position(); }, [t](const Vector3& v) { t->SetPosition(v); }, endValue, power, jumps,
+                        duration, snapping)
         .SetTarget(t);
 }
 
 Tween DOLocalJump(Transform* t, const Vector3& endValue, float power, int jumps, float duration, bool snapping) {
     if (!Present(t, "DOLocalJump")) return {};
-    return Tweens::Jump([t] { return t->LocalPosition(); }, [t](const Vector3& v) { t->SetLocalPosition(v); }, endValue,
-                        power, jumps, duration, snapping)
+    return Tweens::Jump([t] { return t->LocalPosition(); }, [t](const Vector3& v) { t->SetLocalPosition(v); }, endValue, power,
+                        jumps, duration, snapping)
         .SetTarget(t);
 }
 
@@ -114,8 +117,8 @@ Tween DOShakePosition(Transform* t, float duration, const Vector3& strength, int
     return DOShakePosition(t, ShakeSettings{duration, strength, vibrato, randomness, snapping, fadeOut, mode});
 }
 
-Tween DOShakePosition(Transform* t, float duration, float strength, int vibrato, float randomness, bool snapping,
-                      bool fadeOut, ShakeRandomness mode) {
+Tween DOShakePosition(Transform* t, float duration, float strength, int vibrato, float randomness, bool snapping, bool fadeOut,
+                      ShakeRandomness mode) {
     return DOShakePosition(t, duration, Vector3(strength), vibrato, randomness, snapping, fadeOut, mode);
 }
 

@@ -89,11 +89,20 @@ class BasicTween : public TweenHandle {
 public:
     using TweenHandle::TweenHandle;
 
-    Self& Pause() { DoPause(true); return Me(); }
-    Self& Play() { DoPause(false); return Me(); }
+    Self& Pause() {
+        DoPause(true);
+        return Me();
+    }
+    Self& Play() {
+        DoPause(false);
+        return Me();
+    }
     // The curve of every loop (default: Tweens::DefaultEase(), out-quad unless changed).
     // Sequences play their own time linearly and refuse an ease with a warning.
-    Self& SetEase(Ease ease) { DoSetEase(ease, EaseShape{}); return Me(); }
+    Self& SetEase(Ease ease) {
+        DoSetEase(ease, EaseShape{});
+        return Me();
+    }
     // With the Back curves' overshoot or the Elastic curves' amplitude and period (EaseShape).
     Self& SetEase(Ease ease, float overshootOrAmplitude, float period = 0.0f) {
         EaseShape shape;
@@ -103,27 +112,57 @@ public:
         return Me();
     }
     // Seconds before the first loop starts; start values are read when it ends.
-    Self& SetDelay(float seconds) { DoSetDelay(seconds); return Me(); }
+    Self& SetDelay(float seconds) {
+        DoSetDelay(seconds);
+        return Me();
+    }
     // `loops` plays in all (1 once, -1 forever; 0 counts as 1, other negatives as forever).
-    Self& SetLoops(int loops, LoopType type = LoopType::Restart) { DoSetLoops(loops, type); return Me(); }
+    Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        DoSetLoops(loops, type);
+        return Me();
+    }
     // The end value is an offset from the start value (read when the tween begins playing).
-    Self& SetRelative(bool relative = true) { DoSetRelative(relative); return Me(); }
+    Self& SetRelative(bool relative = true) {
+        DoSetRelative(relative);
+        return Me();
+    }
     // True: driven by unscaled time, so it runs on while the time scale is 0.
-    Self& SetUpdate(bool independentOfTimeScale) { DoSetUpdate(independentOfTimeScale); return Me(); }
+    Self& SetUpdate(bool independentOfTimeScale) {
+        DoSetUpdate(independentOfTimeScale);
+        return Me();
+    }
     // The object the tween animates: when it is destroyed, the tween is dropped before it
     // writes again, without calling any of its callbacks. Tweens::Kill(target) finds it.
-    Self& SetTarget(Object* target) { DoSetTarget(target); return Me(); }
+    Self& SetTarget(Object* target) {
+        DoSetTarget(target);
+        return Me();
+    }
 
     // When the tween first begins playing (after its delay).
-    Self& OnStart(std::function<void()> fn) { DoSetCallback(Callback::Start, std::move(fn)); return Me(); }
+    Self& OnStart(std::function<void()> fn) {
+        DoSetCallback(Callback::Start, std::move(fn));
+        return Me();
+    }
     // After every frame's new value is written (the last frame included).
-    Self& OnUpdate(std::function<void()> fn) { DoSetCallback(Callback::Update, std::move(fn)); return Me(); }
+    Self& OnUpdate(std::function<void()> fn) {
+        DoSetCallback(Callback::Update, std::move(fn));
+        return Me();
+    }
     // At the end of every loop.
-    Self& OnStepComplete(std::function<void()> fn) { DoSetCallback(Callback::StepComplete, std::move(fn)); return Me(); }
+    Self& OnStepComplete(std::function<void()> fn) {
+        DoSetCallback(Callback::StepComplete, std::move(fn));
+        return Me();
+    }
     // When the last loop ends (never for a tween that loops forever, unless completed).
-    Self& OnComplete(std::function<void()> fn) { DoSetCallback(Callback::Complete, std::move(fn)); return Me(); }
+    Self& OnComplete(std::function<void()> fn) {
+        DoSetCallback(Callback::Complete, std::move(fn));
+        return Me();
+    }
     // When the tween goes away: killed, or after OnComplete.
-    Self& OnKill(std::function<void()> fn) { DoSetCallback(Callback::Kill, std::move(fn)); return Me(); }
+    Self& OnKill(std::function<void()> fn) {
+        DoSetCallback(Callback::Kill, std::move(fn));
+        return Me();
+    }
 
 private:
     Self& Me() { return static_cast<Self&>(*this); }

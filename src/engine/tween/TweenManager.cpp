@@ -479,8 +479,8 @@ TweenRecord* TweenManager::EditableSequence(const TweenId& id, const char* what)
 
 namespace {
 void InsertSorted(std::vector<SequenceItem>& items, SequenceItem item) {
-    auto at = std::upper_bound(items.begin(), items.end(), item.start,
-                               [](float t, const SequenceItem& it) { return t < it.start; });
+    auto at =
+        std::upper_bound(items.begin(), items.end(), item.start, [](float t, const SequenceItem& it) { return t < it.start; });
     items.insert(at, std::move(item));
 }
 }  // namespace

@@ -107,15 +107,16 @@ private:
     void MarkEnded(uint32_t index);
     void FireKill(uint32_t index);
     void EndPass();
-    template <class Match> int KillMatching(Match&& match, bool complete);
+    template <class Match>
+    int KillMatching(Match&& match, bool complete);
 
     uint32_t _serial;
     std::vector<std::unique_ptr<detail::TweenRecord[]>> _blocks;
-    std::vector<uint32_t> _free;     // reusable record indices
-    std::vector<uint32_t> _active;   // running top-level tweens, in creation order
-    std::vector<uint32_t> _ended;    // killed or completed, recycled after the pass
+    std::vector<uint32_t> _free;    // reusable record indices
+    std::vector<uint32_t> _active;  // running top-level tweens, in creation order
+    std::vector<uint32_t> _ended;   // killed or completed, recycled after the pass
     bool _activeDirty = false;
-    int _updating = 0;               // nesting of passes and completions
+    int _updating = 0;  // nesting of passes and completions
     Ease _defaultEase = Ease::OutQuad;
     RandomStream _random;
 };

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/internal/JumpPlugin.h"
 #include "engine/tween/internal/RotatePlugin.h"
 #include "engine/tween/internal/ShakePlugin.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/tween/internal/ValuePlugin.h"
 
 namespace Engine {
@@ -53,17 +53,19 @@ std::function<void(const Vector3&)> Lift(std::function<void(const Vector2&)> s) 
 
 namespace detail {
 template <Tweenable T>
-Tween MakeValueTween(Object* target, std::function<T()> getter, std::function<void(const T&)> setter,
-                     const T& endValue, float duration) {
+Tween MakeValueTween(Object* target, std::function<T()> getter, std::function<void(const T&)> setter, const T& endValue,
+                     float duration) {
     if (!Usable(getter && setter, "To()")) return {};
-    return Make<Engine::detail::ValuePlugin<T>>("To()", target, duration, std::move(getter), std::move(setter),
-                                                endValue, false);
+    return Make<Engine::detail::ValuePlugin<T>>("To()", target, duration, std::move(getter), std::move(setter), endValue, false);
 }
 template Tween MakeValueTween<float>(Object*, std::function<float()>, std::function<void(const float&)>, const float&, float);
-template Tween MakeValueTween<Vector2>(Object*, std::function<Vector2()>, std::function<void(const Vector2&)>, const Vector2&, float);
-template Tween MakeValueTween<Vector3>(Object*, std::function<Vector3()>, std::function<void(const Vector3&)>, const Vector3&, float);
+template Tween MakeValueTween<Vector2>(Object*, std::function<Vector2()>, std::function<void(const Vector2&)>, const Vector2&,
+                                       float);
+template Tween MakeValueTween<Vector3>(Object*, std::function<Vector3()>, std::function<void(const Vector3&)>, const Vector3&,
+                                       float);
 template Tween MakeValueTween<Color>(Object*, std::function<Color()>, std::function<void(const Color&)>, const Color&, float);
-template Tween MakeValueTween<Quaternion>(Object*, std::function<Quaternion()>, std::function<void(const Quaternion&)>, const Quaternion&, float);
+template Tween MakeValueTween<Quaternion>(Object*, std::function<Quaternion()>, std::function<void(const Quaternion&)>,
+                                          const Quaternion&, float);
 }  // namespace detail
 
 void Init(int capacity) {
@@ -82,36 +84,37 @@ void SetDefaultEase(Ease ease) {
     if (TweenManager* m = TweenManager::Instance("Tweens::SetDefaultEase()")) m->SetDefaultEase(ease);
 }
 
-Tween Rotate(std::function<Quaternion()> getter, std::function<void(const Quaternion&)> setter,
-             const Vector3& eulerDegrees, float duration, RotateMode mode) {
+Tween Rotate(std::function<Quaternion()> getter, std::function<void(const Quaternion&)> setter, const Vector3& eulerDegrees,
+             float duration, RotateMode mode) {
     if (!Usable(getter && setter, "Rotate()")) return {};
     if (mode == RotateMode::Fast)
-        return detail::MakeValueTween<Quaternion>(nullptr, std::move(getter), std::move(setter), Quat::Euler(eulerDegrees), duration);
+        return detail::MakeValueTween<Quaternion>(nullptr, std::move(getter), std::move(setter), Quat::Euler(eulerDegrees),
+                                                  duration);
     using Engine::detail::EulerPath;
-    EulerPath path = mode == RotateMode::FastBeyond360 ? EulerPath::FullTurn
+    EulerPath path = mode == RotateMode::FastBeyond360  ? EulerPath::FullTurn
                      : mode == RotateMode::LocalAxisAdd ? EulerPath::AddLocalAxes
                                                         : EulerPath::AddWorldAxes;
-    return Make<Engine::detail::RotatePlugin>("Rotate()", nullptr, duration, std::move(getter), std::move(setter),
-                                              eulerDegrees, path);
+    return Make<Engine::detail::RotatePlugin>("Rotate()", nullptr, duration, std::move(getter), std::move(setter), eulerDegrees,
+                                              path);
 }
 
-Tween Jump(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, const Vector3& endValue,
-           float power, int jumps, float duration, bool snapping) {
+Tween Jump(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, const Vector3& endValue, float power,
+           int jumps, float duration, bool snapping) {
     if (!Usable(getter && setter, "Jump()")) return {};
     if (jumps < 1) Log::Warning("Tween: a jump of " + std::to_string(jumps) + " hops makes 1 hop.");
-    return Make<Engine::detail::JumpPlugin>("Jump()", nullptr, duration, std::move(getter), std::move(setter), endValue,
-                                            power, jumps, snapping);
+    return Make<Engine::detail::JumpPlugin>("Jump()", nullptr, duration, std::move(getter), std::move(setter), endValue, power,
+                                            jumps, snapping);
 }
 
-Tween Jump(std::function<Vector2()> getter, std::function<void(const Vector2&)> setter, const Vector2& endValue,
-           float power, int jumps, float duration, bool snapping) {
+Tween Jump(std::function<Vector2()> getter, std::function<void(const Vector2&)> setter, const Vector2& endValue, float power,
+           int jumps, float duration, bool snapping) {
     if (!Usable(getter && setter, "Jump()")) return {};
     return Jump(Lift(std::move(getter)), Lift(std::move(setter)), Vector3(endValue, 0.0f), power, jumps, duration, snapping);
 }
 
 namespace {
-Tween MakeShake(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
-                const ShakeSettings& settings, bool planar) {
+Tween MakeShake(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, const ShakeSettings& settings,
+                bool planar) {
     if (!Usable(getter && setter, "Shake()")) return {};
     TweenManager* m = TweenManager::Instance("Shake()");
     if (!m) return {};

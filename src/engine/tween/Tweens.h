@@ -54,12 +54,12 @@ namespace Tweens {
 // Value types a tween can animate.
 template <class T>
 concept Tweenable = std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
-                    std::is_same_v<T, Color> || std::is_same_v<T, Quaternion>;
+    std::is_same_v<T, Color> || std::is_same_v<T, Quaternion>;
 
 namespace detail {
 template <Tweenable T>
-Tween MakeValueTween(Object* target, std::function<T()> getter, std::function<void(const T&)> setter,
-                     const T& endValue, float duration);
+Tween MakeValueTween(Object* target, std::function<T()> getter, std::function<void(const T&)> setter, const T& endValue,
+                     float duration);
 }  // namespace detail
 
 // Makes sure the running engine has its tween engine, with the default settings (default ease
@@ -73,31 +73,30 @@ void SetDefaultEase(Ease ease);
 // `setter`. T (float, Vector2, Vector3, Color or Quaternion) is what the getter returns;
 // quaternions turn the shortest way.
 template <class Getter, class Setter, class T = std::decay_t<std::invoke_result_t<Getter&>>>
-    requires Tweenable<T>
-Tween To(Getter getter, Setter setter, const std::type_identity_t<T>& endValue, float duration) {
+requires Tweenable<T> Tween To(Getter getter, Setter setter, const std::type_identity_t<T>& endValue, float duration) {
     return detail::MakeValueTween<T>(nullptr, std::function<T()>(std::move(getter)),
                                      std::function<void(const T&)>(std::move(setter)), endValue, duration);
 }
 // The same with its target set (SetTarget): dropped, uncalled, once `target` is destroyed.
 template <class Getter, class Setter, class T = std::decay_t<std::invoke_result_t<Getter&>>>
-    requires Tweenable<T>
-Tween To(Object* target, Getter getter, Setter setter, const std::type_identity_t<T>& endValue, float duration) {
+requires Tweenable<T> Tween To(Object* target, Getter getter, Setter setter, const std::type_identity_t<T>& endValue,
+                               float duration) {
     return detail::MakeValueTween<T>(target, std::function<T()>(std::move(getter)),
                                      std::function<void(const T&)>(std::move(setter)), endValue, duration);
 }
 
 // Turns a rotation to (or by) Euler angles in degrees (applied Z, X, Y as Quat::Euler), the way
 // `mode` says. The full-turn mode reads the start angles in -180..180.
-Tween Rotate(std::function<Quaternion()> getter, std::function<void(const Quaternion&)> setter,
-             const Vector3& eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
+Tween Rotate(std::function<Quaternion()> getter, std::function<void(const Quaternion&)> setter, const Vector3& eulerDegrees,
+             float duration, RotateMode mode = RotateMode::Fast);
 
 // Hops a position to `endValue`: `jumps` hops (at least 1) whose peaks are `power` units
 // above the straight path (along +Y), landing exactly on `endValue` after `duration` seconds.
 // The ease shapes the whole jump. With SetRelative, `endValue` is an offset from the start.
-Tween Jump(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, const Vector3& endValue,
-           float power, int jumps, float duration, bool snapping = false);
-Tween Jump(std::function<Vector2()> getter, std::function<void(const Vector2&)> setter, const Vector2& endValue,
-           float power, int jumps, float duration, bool snapping = false);
+Tween Jump(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, const Vector3& endValue, float power,
+           int jumps, float duration, bool snapping = false);
+Tween Jump(std::function<Vector2()> getter, std::function<void(const Vector2&)> setter, const Vector2& endValue, float power,
+           int jumps, float duration, bool snapping = false);
 
 // Shakes a position around its start value and brings it back there (ShakeSettings.h).
 Tween Shake(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, const ShakeSettings& settings);

@@ -43,9 +43,9 @@ struct ClipTrack {
 // What a clip writes to when sampled.
 struct ClipTarget {
     Transform* transform = nullptr;
-    RectTransform* rect = nullptr;         // position tracks move its anchored position when set
+    RectTransform* rect = nullptr;  // position tracks move its anchored position when set
     CanvasGroup* group = nullptr;
-    Vector3 basePosition{0.0f};            // position tracks are offsets from this
+    Vector3 basePosition{0.0f};  // position tracks are offsets from this
     std::function<void(const std::string&, float)> setFloat;
 };
 

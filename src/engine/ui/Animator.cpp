@@ -55,9 +55,11 @@ void Animator::LoadController() {
     for (const json& p : j.value("parameters", json::array())) {
         if (!p.is_object() || !p.contains("name")) continue;
         std::string type = p.value("type", std::string("float"));
-        if (type != "trigger") _params.value[p["name"]] = p.contains("default") && p["default"].is_number()
-                                                              ? p["default"].get<float>()
-                                                              : (p.contains("default") && p["default"].is_boolean() && p["default"].get<bool>() ? 1.0f : 0.0f);
+        if (type != "trigger")
+            _params.value[p["name"]] =
+                p.contains("default") && p["default"].is_number()
+                    ? p["default"].get<float>()
+                    : (p.contains("default") && p["default"].is_boolean() && p["default"].get<bool>() ? 1.0f : 0.0f);
     }
     for (const json& s : j.value("states", json::array())) {
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
@@ -136,13 +138,13 @@ bool Animator::ConditionsMet(const Transition& t) const {
     for (const Condition& c : t.conditions) {
         bool trig = _triggers->count(c.parameter) > 0;
         float v = GetFloat(c.parameter);
-        bool ok = c.mode == "if" ? (trig || v != 0.0f)
-                : c.mode == "ifNot" ? (!trig && v == 0.0f)
-                : c.mode == "greater" ? v > c.threshold
-                : c.mode == "less" ? v < c.threshold
-                : c.mode == "equals" ? v == c.threshold
-                : c.mode == "notEqual" ? v != c.threshold
-                : false;
+        bool ok = c.mode == "if"         ? (trig || v != 0.0f)
+                  : c.mode == "ifNot"    ? (!trig && v == 0.0f)
+                  : c.mode == "greater"  ? v > c.threshold
+                  : c.mode == "less"     ? v < c.threshold
+                  : c.mode == "equals"   ? v == c.threshold
+                  : c.mode == "notEqual" ? v != c.threshold
+                                         : false;
         if (!ok) return false;
     }
     return true;

@@ -35,8 +35,8 @@ void Canvas::FitToScreen() {
     RectTransform* rt = RequireRect(*this);
     float s = ScaleFactor();
     Vector2 size{Screen::Width() / s, Screen::Height() / s};
-    if (rt->anchorMin != Vector2(0) || rt->anchorMax != Vector2(0) || rt->pivot != Vector2(0) ||
-        rt->sizeDelta != size || rt->AnchoredPosition() != Vector2(0)) {
+    if (rt->anchorMin != Vector2(0) || rt->anchorMax != Vector2(0) || rt->pivot != Vector2(0) || rt->sizeDelta != size ||
+        rt->AnchoredPosition() != Vector2(0)) {
         rt->SetAnchors({0, 0}, {0, 0});
         rt->SetPivot({0, 0});
         rt->SetAnchoredPosition({0, 0});

@@ -13,8 +13,7 @@ void CanvasScaler::VisitFields(FieldVisitor& v) {
 }
 
 float CanvasScaler::ScaleFactor(int screenWidth, int screenHeight) const {
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0)
-        return 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1.0f;
     float logW = std::log2(screenWidth / referenceResolution.x);
     float logH = std::log2(screenHeight / referenceResolution.y);
     float m = Mathf::Clamp01(matchWidthOrHeight);

@@ -10,7 +10,7 @@ namespace Engine {
 class CanvasScaler : public Behaviour {
 public:
     Vector2 referenceResolution{1080.0f, 1920.0f};  // pixels the layout is authored for
-    float matchWidthOrHeight = 0.0f;                 // 0 = width, 1 = height
+    float matchWidthOrHeight = 0.0f;                // 0 = width, 1 = height
     void VisitFields(FieldVisitor& v) override;
 
     float MatchWidthOrHeight() const { return matchWidthOrHeight; }

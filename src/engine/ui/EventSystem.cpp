@@ -16,9 +16,7 @@ bool EventSystem::HandlerUsable(Component* c) {
     return c && c->IsAlive() && !c->IsDestroyRequested() && c->IsEnabledSelf() && c->gameObject()->activeInHierarchy();
 }
 
-float EventSystem::DragThresholdPixels() const {
-    return dragThreshold > 0 ? dragThreshold : 10.0f * Screen::Dpi() / 160.0f;
-}
+float EventSystem::DragThresholdPixels() const { return dragThreshold > 0 ? dragThreshold : 10.0f * Screen::Dpi() / 160.0f; }
 
 void EventSystem::OnFrameBegin() {
     int n = Input::TouchCount();

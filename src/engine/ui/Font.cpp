@@ -174,8 +174,7 @@ bool Font::Rasterise(uint32_t gi, int bucketPx, int outlineQuarterPx, std::vecto
     FT_BBox box;
     FT_Outline_Get_CBox(&im.face->glyph->outline, &box);
     const long limit = static_cast<long>(bucketPx) * 64 * 8;  // 26.6 units: eight ems is no real glyph
-    if (box.xMax - box.xMin > limit || box.yMax - box.yMin > limit || std::labs(box.xMin) > limit ||
-        std::labs(box.yMax) > limit)
+    if (box.xMax - box.xMin > limit || box.yMax - box.yMin > limit || std::labs(box.xMin) > limit || std::labs(box.yMax) > limit)
         return false;
     FT_Glyph glyph = nullptr;
     if (FT_Get_Glyph(im.face->glyph, &glyph) != 0) return false;
@@ -203,7 +202,8 @@ bool Font::Rasterise(uint32_t gi, int bucketPx, int outlineQuarterPx, std::vecto
         const int pitch = std::abs(bm.pitch);
         for (int row = 0; row < g.h; ++row) {
             int src = bm.pitch >= 0 ? row : g.h - 1 - row;
-            std::copy_n(bm.buffer + static_cast<ptrdiff_t>(src) * pitch, g.w, coverage.begin() + static_cast<ptrdiff_t>(row) * g.w);
+            std::copy_n(bm.buffer + static_cast<ptrdiff_t>(src) * pitch, g.w,
+                        coverage.begin() + static_cast<ptrdiff_t>(row) * g.w);
         }
     }
     FT_Done_Glyph(glyph);
@@ -219,7 +219,8 @@ const Glyph* Font::GetGlyph(uint32_t cp, float px, float outlinePx, UiAtlas& atl
     const int bucket = SizeBucket(px);
     // The outline scales with the text: as a fraction of the size it stays one key per bucket.
     int outlineQ = 0;
-    if (outlinePx > 0 && px > 0) outlineQ = std::clamp(static_cast<int>(std::lround(outlinePx * bucket / px * 4.0f)), 1, 4 * bucket);
+    if (outlinePx > 0 && px > 0)
+        outlineQ = std::clamp(static_cast<int>(std::lround(outlinePx * bucket / px * 4.0f)), 1, 4 * bucket);
     uint64_t key = (static_cast<uint64_t>(cp) << 32) | (static_cast<uint64_t>(bucket) << 16) | static_cast<uint64_t>(outlineQ);
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return &it->second;
 

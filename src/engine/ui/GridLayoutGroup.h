@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/core/Transient.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
@@ -21,7 +21,7 @@ public:
     // Authored. UI units.
     Vector2 cellSize{200.0f, 200.0f};
     Vector2 spacing{0.0f, 0.0f};
-    Vector4 padding{0.0f};  // left, right, top, bottom
+    Vector4 padding{0.0f};    // left, right, top, bottom
     int constraintCount = 0;  // columns; 0: as many as fit
     bool fitHeight = true;
 

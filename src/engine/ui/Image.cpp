@@ -145,8 +145,8 @@ void Image::OnPopulateMesh(UiMesh& mesh, const UiRect& rect) {
     // Soft shadow under procedural shapes: the blurred disc sliced around an enlarged rect.
     if (procedural && shape != ImageShape::None && shadowColor.a > 0.0f) {
         const Sprite& sh = *atlas.Shadow();
-        UiRect sr{rect.x - shadowSize + shadowOffset.x, rect.y - shadowSize + shadowOffset.y,
-                  rect.width + 2 * shadowSize, rect.height + 2 * shadowSize};
+        UiRect sr{rect.x - shadowSize + shadowOffset.x, rect.y - shadowSize + shadowOffset.y, rect.width + 2 * shadowSize,
+                  rect.height + 2 * shadowSize};
         float c = corner + shadowSize;
         std::vector<Quad> quads;
         SliceQuads(sr, Vector4(c), sh.Uv(), TexInsets(sh), quads);
@@ -181,8 +181,7 @@ void Image::OnPopulateMesh(UiMesh& mesh, const UiRect& rect) {
     }
     // Radial 360 from the top: a fan around the centre through the rectangle's perimeter.
     // Texture coordinates follow the position linearly over the whole shape's region.
-    Vector4 uv = procedural ? (shape == ImageShape::None ? Vector4(atlas.WhiteUv(), atlas.WhiteUv())
-                                                          : atlas.Rounded()->Uv())
+    Vector4 uv = procedural ? (shape == ImageShape::None ? Vector4(atlas.WhiteUv(), atlas.WhiteUv()) : atlas.Rounded()->Uv())
                             : sprite->Uv();
     auto uvAt = [&](Vector2 p) {
         Vector2 t = (p - rect.Min()) / glm::max(rect.Size(), Vector2(1e-6f));

@@ -14,16 +14,25 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 // Procedural shapes drawn from the UI atlas when no sprite is set.
 enum class ImageShape { None, RoundedRect, Circle };
 
-template <> struct EnumTraits<ImageType> { static const EnumInfo* Info(); };
-template <> struct EnumTraits<FillMethod> { static const EnumInfo* Info(); };
-template <> struct EnumTraits<ImageShape> { static const EnumInfo* Info(); };
+template <>
+struct EnumTraits<ImageType> {
+    static const EnumInfo* Info();
+};
+template <>
+struct EnumTraits<FillMethod> {
+    static const EnumInfo* Info();
+};
+template <>
+struct EnumTraits<ImageShape> {
+    static const EnumInfo* Info();
+};
 
 class Image : public Graphic {
 public:
-    std::shared_ptr<Sprite> sprite;      // null: plain colour or `shape`
+    std::shared_ptr<Sprite> sprite;  // null: plain colour or `shape`
     ImageType type = ImageType::Simple;
     ImageShape shape = ImageShape::None;
-    float cornerRadius = 24.0f;          // rounded rectangle corners, UI units
+    float cornerRadius = 24.0f;  // rounded rectangle corners, UI units
     FillMethod fillMethod = FillMethod::Radial360;
     float fillAmount = 1.0f;             // 0..1, used when type is Filled
     bool fillClockwise = true;           // radial fills
@@ -37,8 +46,14 @@ public:
     float FillAmount() const { return fillAmount; }
     void SetFillAmount(float f);
     ImageType Type() const { return type; }
-    void SetType(ImageType t) { type = t; SetVerticesDirty(); }
-    void SetFillMethod(FillMethod m) { fillMethod = m; SetVerticesDirty(); }
+    void SetType(ImageType t) {
+        type = t;
+        SetVerticesDirty();
+    }
+    void SetFillMethod(FillMethod m) {
+        fillMethod = m;
+        SetVerticesDirty();
+    }
     void SetShape(ImageShape s, float radius = 24.0f);
     void SetShadow(const Color& c, const Vector2& offset = {0, -10}, float size = 18.0f);
 

@@ -26,8 +26,14 @@ const EnumInfo* EnumTraits<ContentType>::Info() {
 }
 
 InputField::InputField(const InputField& o)
-    : Selectable(o), IPointerClickHandler(), IDeselectHandler(), text(o.text), textComponent(o.textComponent),
-      placeholder(o.placeholder), characterLimit(o.characterLimit), contentType(o.contentType) {}
+    : Selectable(o),
+      IPointerClickHandler(),
+      IDeselectHandler(),
+      text(o.text),
+      textComponent(o.textComponent),
+      placeholder(o.placeholder),
+      characterLimit(o.characterLimit),
+      contentType(o.contentType) {}
 
 void InputField::VisitFields(FieldVisitor& v) {
     Selectable::VisitFields(v);

@@ -12,7 +12,10 @@
 namespace Engine {
 
 enum class ContentType { Standard, IntegerNumber };
-template <> struct EnumTraits<ContentType> { static const EnumInfo* Info(); };
+template <>
+struct EnumTraits<ContentType> {
+    static const EnumInfo* Info();
+};
 
 class InputField : public Selectable, public IPointerClickHandler, public IDeselectHandler {
 public:

@@ -8,8 +8,15 @@ SLURP_COMPONENT(FloatingJoystick, "FloatingJoystick");
 SLURP_COMPONENT(DynamicJoystick, "DynamicJoystick");
 
 Joystick::Joystick(const Joystick& o)
-    : Behaviour(o), IPointerDownHandler(), IPointerUpHandler(), IInitializePotentialDragHandler(), IDragHandler(),
-      background(o.background), handle(o.handle), handleRange(o.handleRange), deadZone(o.deadZone),
+    : Behaviour(o),
+      IPointerDownHandler(),
+      IPointerUpHandler(),
+      IInitializePotentialDragHandler(),
+      IDragHandler(),
+      background(o.background),
+      handle(o.handle),
+      handleRange(o.handleRange),
+      deadZone(o.deadZone),
       hideWhenReleased(o.hideWhenReleased) {}
 
 void Joystick::VisitFields(FieldVisitor& v) {

@@ -12,8 +12,8 @@ namespace Engine {
 SLURP_COMPONENT(Label, "Label");
 
 namespace {
-const char* const AnchorNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                   "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+const char* const AnchorNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                   "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 const int AnchorValues[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
 bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t'; }
 }  // namespace
@@ -51,11 +51,28 @@ void Label::SetText(std::string t) {
     text = std::move(t);
     Refresh();
 }
-void Label::SetFontSize(int s) { fontSize = std::max(1, s); Refresh(); }
-void Label::SetFont(std::string path) { font = std::move(path); Refresh(); }
-void Label::SetAlignment(TextAnchor a) { alignment = a; Refresh(); }
-void Label::SetOutline(const Color& c, float width) { outlineColor = c; outlineWidth = width; Refresh(); }
-void Label::SetShadow(const Color& c, const Vector2& offset) { shadowColor = c; shadowOffset = offset; Refresh(); }
+void Label::SetFontSize(int s) {
+    fontSize = std::max(1, s);
+    Refresh();
+}
+void Label::SetFont(std::string path) {
+    font = std::move(path);
+    Refresh();
+}
+void Label::SetAlignment(TextAnchor a) {
+    alignment = a;
+    Refresh();
+}
+void Label::SetOutline(const Color& c, float width) {
+    outlineColor = c;
+    outlineWidth = width;
+    Refresh();
+}
+void Label::SetShadow(const Color& c, const Vector2& offset) {
+    shadowColor = c;
+    shadowOffset = offset;
+    Refresh();
+}
 
 float Label::RestScale() const {
     // The root canvas's scale: what the label's pixel scale is when nothing above it animates.
@@ -175,8 +192,9 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
     auto pass = [&](float outline, const Vector2& offsetPx, const Color* fixed) {
         for (size_t li = 0; li < lines.size(); ++li) {
             const Line& l = lines[li];
-            float x = col == 0 ? rect.x * scale : col == 1 ? (rect.x * scale + (rect.width * scale - l.width) * 0.5f)
-                                                           : (rect.x + rect.width) * scale - l.width;
+            float x = col == 0   ? rect.x * scale
+                      : col == 1 ? (rect.x * scale + (rect.width * scale - l.width) * 0.5f)
+                                 : (rect.x + rect.width) * scale - l.width;
             float baseline = firstBaseline - lineH * li;
             for (size_t i = l.begin; i < l.end; ++i) {
                 uint32_t cp = cs[i].codepoint;

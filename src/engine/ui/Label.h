@@ -15,8 +15,21 @@ namespace Engine {
 
 class Font;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-template <> struct EnumTraits<TextAnchor> { static const EnumInfo* Info(); };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+template <>
+struct EnumTraits<TextAnchor> {
+    static const EnumInfo* Info();
+};
 
 class Label : public Graphic {
 public:
@@ -24,14 +37,14 @@ public:
     static constexpr const char* TitleFont = "Fonts/CherryBomb-Regular.otf";
 
     std::string text;
-    std::string font = DefaultFont;      // asset path of the font file
-    int fontSize = 48;                   // UI units (em height)
+    std::string font = DefaultFont;  // asset path of the font file
+    int fontSize = 48;               // UI units (em height)
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool wrap = true;                    // break lines at spaces to fit the width
-    bool bestFit = false;                // shrink down to minFontSize until the text fits
+    bool wrap = true;      // break lines at spaces to fit the width
+    bool bestFit = false;  // shrink down to minFontSize until the text fits
     int minFontSize = 16;
     bool richText = true;
-    float lineSpacing = 1.0f;            // multiple of the font's line height
+    float lineSpacing = 1.0f;  // multiple of the font's line height
     Color outlineColor = Color::Black();
     float outlineWidth = 0.0f;           // UI units; 0: none
     Color shadowColor = Color::Clear();  // alpha 0: none

@@ -14,13 +14,13 @@ namespace Engine {
 class GameObject;
 
 struct PointerEventData {
-    int pointerId = 0;              // the touch's finger id
-    Vector2 position{0.0f};         // screen pixels, origin bottom-left
-    Vector2 delta{0.0f};            // since the last event of this pointer
+    int pointerId = 0;       // the touch's finger id
+    Vector2 position{0.0f};  // screen pixels, origin bottom-left
+    Vector2 delta{0.0f};     // since the last event of this pointer
     Vector2 pressPosition{0.0f};
     Ref<GameObject> pointerCurrentRaycast;  // what the finger is over (at press and release)
-    Ref<GameObject> pointerPress;   // the object that received the press
-    Ref<GameObject> pointerDrag;    // the object that receives the drag events
+    Ref<GameObject> pointerPress;           // the object that received the press
+    Ref<GameObject> pointerDrag;            // the object that receives the drag events
     bool dragging = false;
     bool eligibleForClick = false;  // still a click if released now (no drag began)
     bool useDragThreshold = true;   // a potential-drag handler may turn the threshold off

@@ -27,10 +27,22 @@ Vector2 RectTransform::AnchoredPosition() const {
     return anchoredPosition;
 }
 
-void RectTransform::SetAnchorMin(const Vector2& v) { anchorMin = v; _dirty = true; }
-void RectTransform::SetAnchorMax(const Vector2& v) { anchorMax = v; _dirty = true; }
-void RectTransform::SetPivot(const Vector2& v) { pivot = v; _dirty = true; }
-void RectTransform::SetSizeDelta(const Vector2& v) { sizeDelta = v; _dirty = true; }
+void RectTransform::SetAnchorMin(const Vector2& v) {
+    anchorMin = v;
+    _dirty = true;
+}
+void RectTransform::SetAnchorMax(const Vector2& v) {
+    anchorMax = v;
+    _dirty = true;
+}
+void RectTransform::SetPivot(const Vector2& v) {
+    pivot = v;
+    _dirty = true;
+}
+void RectTransform::SetSizeDelta(const Vector2& v) {
+    sizeDelta = v;
+    _dirty = true;
+}
 void RectTransform::SetAnchors(const Vector2& mn, const Vector2& mx) {
     anchorMin = mn;
     anchorMax = mx;
@@ -151,8 +163,6 @@ Vector2 RectTransform::ScreenToLocal(const Vector2& p) const {
     return {l.x, l.y};
 }
 
-bool RectTransform::ContainsScreenPoint(const Vector2& p) const {
-    return Rect().Contains(ScreenToLocal(p));
-}
+bool RectTransform::ContainsScreenPoint(const Vector2& p) const { return Rect().Contains(ScreenToLocal(p)); }
 
 }  // namespace Engine

@@ -31,8 +31,8 @@ public:
     // --- authored ---------------------------------------------------------------------------
     Vector2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent rectangle
     Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};      // 0..1 of its own rectangle
-    Vector2 anchoredPosition{0.0f}; // pivot offset from the anchor reference point, parent units
+    Vector2 pivot{0.5f, 0.5f};          // 0..1 of its own rectangle
+    Vector2 anchoredPosition{0.0f};     // pivot offset from the anchor reference point, parent units
     Vector2 sizeDelta{100.0f, 100.0f};  // size minus the anchors' span, parent units
 
     void VisitFields(FieldVisitor& v) override;

@@ -11,7 +11,10 @@
 namespace Engine {
 
 enum class MovementType { Unrestricted, Elastic, Clamped };
-template <> struct EnumTraits<MovementType> { static const EnumInfo* Info(); };
+template <>
+struct EnumTraits<MovementType> {
+    static const EnumInfo* Info();
+};
 
 class ScrollRect : public Behaviour,
                    public IInitializePotentialDragHandler,
@@ -27,12 +30,12 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;          // seconds to spring back
+    float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
     void VisitFields(FieldVisitor& v) override;
 
-    Signal<Vector2> onValueChanged;   // normalized position
+    Signal<Vector2> onValueChanged;  // normalized position
 
     bool Horizontal() const { return horizontal; }
     bool Vertical() const { return vertical; }

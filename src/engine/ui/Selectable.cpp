@@ -6,8 +6,14 @@
 namespace Engine {
 
 Selectable::Selectable(const Selectable& o)
-    : Behaviour(o), IPointerDownHandler(), IPointerUpHandler(), interactable(o.interactable), targetGraphic(o.targetGraphic),
-      normalColor(o.normalColor), pressedColor(o.pressedColor), disabledColor(o.disabledColor),
+    : Behaviour(o),
+      IPointerDownHandler(),
+      IPointerUpHandler(),
+      interactable(o.interactable),
+      targetGraphic(o.targetGraphic),
+      normalColor(o.normalColor),
+      pressedColor(o.pressedColor),
+      disabledColor(o.disabledColor),
       pressedScale(o.pressedScale) {}
 
 void Selectable::VisitFields(FieldVisitor& v) {
@@ -25,9 +31,7 @@ Graphic* Selectable::Target() const {
     return GetComponent<Graphic>();
 }
 
-bool Selectable::IsInteractable() const {
-    return interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(*this);
-}
+bool Selectable::IsInteractable() const { return interactable && IsActiveAndEnabled() && CanvasGroup::AllowsInteraction(*this); }
 
 void Selectable::SetInteractable(bool v) {
     interactable = v;

@@ -12,11 +12,11 @@ namespace Engine {
 class Selectable : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
 public:
     bool interactable = true;
-    Ref<Graphic> targetGraphic;                 // null: the graphic on this object
+    Ref<Graphic> targetGraphic;  // null: the graphic on this object
     Color normalColor = Color::White();
     Color pressedColor{0.82f, 0.82f, 0.82f, 1.0f};
     Color disabledColor{0.7f, 0.7f, 0.7f, 0.6f};
-    float pressedScale = 0.94f;                 // local scale factor while held; 1: none
+    float pressedScale = 0.94f;  // local scale factor while held; 1: none
     void VisitFields(FieldVisitor& v) override;
 
     bool Interactable() const { return interactable; }

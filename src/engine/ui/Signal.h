@@ -88,7 +88,7 @@ public:
 
 private:
     struct Entry {
-        RefBase owner;                 // empty for plain callables
+        RefBase owner;  // empty for plain callables
         const void* ownerKey = nullptr;
         unsigned char member[2 * sizeof(void*) + sizeof(void*)] = {};
         size_t memberSize = 0;

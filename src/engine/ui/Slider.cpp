@@ -17,8 +17,16 @@ const EnumInfo* EnumTraits<SliderDirection>::Info() {
 }
 
 Slider::Slider(const Slider& o)
-    : Selectable(o), IInitializePotentialDragHandler(), IDragHandler(), fillRect(o.fillRect), handleRect(o.handleRect),
-      direction(o.direction), minValue(o.minValue), maxValue(o.maxValue), wholeNumbers(o.wholeNumbers), value(o.value) {}
+    : Selectable(o),
+      IInitializePotentialDragHandler(),
+      IDragHandler(),
+      fillRect(o.fillRect),
+      handleRect(o.handleRect),
+      direction(o.direction),
+      minValue(o.minValue),
+      maxValue(o.maxValue),
+      wholeNumbers(o.wholeNumbers),
+      value(o.value) {}
 
 void Slider::VisitFields(FieldVisitor& v) {
     Selectable::VisitFields(v);
@@ -47,12 +55,16 @@ void Slider::Set(float v, bool notify) {
 
 void Slider::SetValue(float v) { Set(v, true); }
 void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
-void Slider::SetMinValue(float v) { minValue = v; Set(value, true); }
-void Slider::SetMaxValue(float v) { maxValue = v; Set(value, true); }
-
-float Slider::NormalizedValue() const {
-    return minValue == maxValue ? 0.0f : Mathf::InverseLerp(minValue, maxValue, value);
+void Slider::SetMinValue(float v) {
+    minValue = v;
+    Set(value, true);
 }
+void Slider::SetMaxValue(float v) {
+    maxValue = v;
+    Set(value, true);
+}
+
+float Slider::NormalizedValue() const { return minValue == maxValue ? 0.0f : Mathf::InverseLerp(minValue, maxValue, value); }
 void Slider::SetNormalizedValue(float t) { SetValue(Mathf::Lerp(minValue, maxValue, t)); }
 
 void Slider::UpdateVisuals() {

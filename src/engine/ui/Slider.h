@@ -9,7 +9,10 @@
 namespace Engine {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-template <> struct EnumTraits<SliderDirection> { static const EnumInfo* Info(); };
+template <>
+struct EnumTraits<SliderDirection> {
+    static const EnumInfo* Info();
+};
 
 class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
 public:

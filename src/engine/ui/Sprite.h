@@ -13,8 +13,8 @@ namespace Engine {
 class Sprite : public Asset {
 public:
     std::shared_ptr<Texture> texture;
-    UiRect rect;             // texture pixels, x/y from the texture's top-left corner
-    Vector4 border{0.0f};    // 9-slice insets in texture pixels: left, bottom, right, top
+    UiRect rect;                 // texture pixels, x/y from the texture's top-left corner
+    Vector4 border{0.0f};        // 9-slice insets in texture pixels: left, bottom, right, top
     float pixelsPerUnit = 1.0f;  // texture pixels per UI unit (border sizes on screen)
 
     // A whole texture as a sprite (null texture gives null).

@@ -126,8 +126,6 @@ Vector4 UiAtlas::Uv(int x, int y, int w, int h) const {
     return {x / tw, (y + h) / th, (x + w) / tw, y / th};
 }
 
-Vector2 UiAtlas::WhiteUv() const {
-    return {(_whiteX + 2.0f) / _texture->Width(), (_whiteY + 2.0f) / _texture->Height()};
-}
+Vector2 UiAtlas::WhiteUv() const { return {(_whiteX + 2.0f) / _texture->Width(), (_whiteY + 2.0f) / _texture->Height()}; }
 
 }  // namespace Engine

@@ -21,8 +21,8 @@ class UiAtlas {
 public:
     static constexpr int InitialSize = 1024;
     static constexpr int MaxSize = 4096;
-    static constexpr int ShapeSize = 128;   // the disc and shadow textures, pixels
-    static constexpr int ShadowBlur = 40;   // pixels of falloff in the shadow shape
+    static constexpr int ShapeSize = 128;  // the disc and shadow textures, pixels
+    static constexpr int ShadowBlur = 40;  // pixels of falloff in the shadow shape
 
     UiAtlas();
 

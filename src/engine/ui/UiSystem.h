@@ -50,8 +50,8 @@ public:
     // valid until objects are destroyed; use at once.
     struct Entry {
         Graphic* graphic;
-        float alpha;          // product of the canvas groups above
-        UiRect clip;          // screen pixels; meaningful when `clipped`
+        float alpha;  // product of the canvas groups above
+        UiRect clip;  // screen pixels; meaningful when `clipped`
         bool clipped;
         bool blocksRaycasts;  // no group above turned raycasts off
     };

@@ -61,8 +61,8 @@ Engine::Vector3 CameraFollow::OffsetTarget() const { return _offsetTween.IsActiv
 void CameraFollow::TweenOffsetTo(const Engine::Vector3& target, float seconds) {
     if (_offsetTween.IsActive()) _offsetTween.Kill();
     _offsetTarget = target;
-    _offsetTween = Engine::Tweens::To(this, [this] { return offset; },
-                                      [this](const Engine::Vector3& v) { offset = v; }, target, seconds)
+    _offsetTween = Engine::Tweens::To(
+                       this, [this] { return offset; }, [this](const Engine::Vector3& v) { offset = v; }, target, seconds)
                        .SetEase(Engine::Ease::OutQuad);
 }
 

@@ -25,14 +25,18 @@ class CameraFollow : public CoreTemplate::Scripts::Core::Singleton<CameraFollow>
 public:
     CameraFollow() = default;
     CameraFollow(const CameraFollow& o)
-        : Singleton(o), target(o.target), offset(o.offset), increaseModifier(o.increaseModifier),
-          customIncreaseLevelLimit(o.customIncreaseLevelLimit), zoomFactor(o.zoomFactor) {}
+        : Singleton(o),
+          target(o.target),
+          offset(o.offset),
+          increaseModifier(o.increaseModifier),
+          customIncreaseLevelLimit(o.customIncreaseLevelLimit),
+          zoomFactor(o.zoomFactor) {}
 
-    Engine::Ref<Engine::Transform> target;     // what is followed (the slime)
+    Engine::Ref<Engine::Transform> target;        // what is followed (the slime)
     Engine::Vector3 offset{0.0f, 10.0f, -10.0f};  // wrapper position relative to the target
-    float increaseModifier = 1.0f;             // factor on the per-level step up to the limit
-    int customIncreaseLevelLimit = 5;          // above this slime level the step is unscaled
-    float zoomFactor = 2.0f;                   // Magnet zoom; 0 or less: no zoom
+    float increaseModifier = 1.0f;                // factor on the per-level step up to the limit
+    int customIncreaseLevelLimit = 5;             // above this slime level the step is unscaled
+    float zoomFactor = 2.0f;                      // Magnet zoom; 0 or less: no zoom
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Start() override;
@@ -61,7 +65,6 @@ public:
     float ShiftZ() const { return _shiftZ; }
 
 private:
-
     float _shiftY = 0, _shiftZ = 0;
     float _shiftYLinear = 0, _shiftZLinear = 0;
     bool _follow = false;

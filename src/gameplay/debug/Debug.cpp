@@ -21,8 +21,7 @@ SLURP_COMPONENT(Debug, "Debug");
 namespace {
 // The screens closed before the restart, by their component names (they live in the screen
 // and HUD layers above this one).
-constexpr std::array<const char*, 4> PanelsToClose = {"CurrencyPanel", "LevelCompletePanel", "TargetPanel",
-                                                      "DebugPanel"};
+constexpr std::array<const char*, 4> PanelsToClose = {"CurrencyPanel", "LevelCompletePanel", "TargetPanel", "DebugPanel"};
 }  // namespace
 
 void Debug::Update() {

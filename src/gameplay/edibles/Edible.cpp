@@ -9,10 +9,10 @@
 #include "engine/tween/Tweens.h"
 #include "gameplay/LevelLink.h"
 #include "gameplay/haptics/Haptics.h"
-#include "hud/player/OmNomText.h"
 #include "gameplay/haptics/PitchController.h"
 #include "gameplay/player/Player.h"
 #include "hud/boosters/MagnetButton.h"
+#include "hud/player/OmNomText.h"
 
 namespace Gameplay {
 

@@ -30,8 +30,7 @@ void OutlineManager::CheckInitialColliders() {
     if (!triggerCollider) return;
     const Engine::Vector3 s = transform()->LossyScale();
     const float radius = triggerCollider->Radius() * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-    for (Engine::Collider* c : Engine::Physics::OverlapSphere(transform()->Position(), radius))
-        HandleTrigger(*c, true);
+    for (Engine::Collider* c : Engine::Physics::OverlapSphere(transform()->Position(), radius)) HandleTrigger(*c, true);
 }
 
 void OutlineManager::HandleTrigger(Engine::Collider& other, bool isEntering) {

@@ -11,7 +11,7 @@ class OutlineManager : public Engine::Behaviour {
 public:
     float outlineWidth = 8.0f;  // written into an outlined edible's material
     Engine::Ref<Engine::SphereCollider> triggerCollider;
-    bool on = true;             // master switch
+    bool on = true;  // master switch
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Start() override;

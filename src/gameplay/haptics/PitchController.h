@@ -11,7 +11,10 @@ class PitchController : public CoreTemplate::Scripts::Core::Singleton<PitchContr
 public:
     PitchController() = default;
     PitchController(const PitchController& o)
-        : Singleton(o), audioSource(o.audioSource), pitchIncrement(o.pitchIncrement), maxIterations(o.maxIterations),
+        : Singleton(o),
+          audioSource(o.audioSource),
+          pitchIncrement(o.pitchIncrement),
+          maxIterations(o.maxIterations),
           cooldownDuration(o.cooldownDuration) {}
 
     Engine::Ref<Engine::AudioSource> audioSource;  // unset: the source on this object

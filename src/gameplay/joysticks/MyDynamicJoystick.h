@@ -13,7 +13,9 @@ class MyDynamicJoystick : public CoreTemplate::Scripts::Core::Singleton<MyDynami
 public:
     MyDynamicJoystick() = default;
     MyDynamicJoystick(const MyDynamicJoystick& o)
-        : Singleton(o), floatingJoystick(o.floatingJoystick), dynamicJoystick(o.dynamicJoystick),
+        : Singleton(o),
+          floatingJoystick(o.floatingJoystick),
+          dynamicJoystick(o.dynamicJoystick),
           keyboardSteering(o.keyboardSteering) {}
 
     Engine::Ref<Engine::FloatingJoystick> floatingJoystick;  // live when the setting is off

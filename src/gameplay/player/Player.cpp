@@ -35,11 +35,23 @@ SLURP_COMPONENT(Player, "Player");
 const char* const Player::EmissionColor = "_EmissionColor";
 
 Player::Player(const Player& o)
-    : Singleton(o), movementSpeed(o.movementSpeed), rotationSpeed(o.rotationSpeed),
-      speedIncreaseCoefficient(o.speedIncreaseCoefficient), trail(o.trail), trailSpawnRate(o.trailSpawnRate),
-      mouth(o.mouth), slobber(o.slobber), magnet(o.magnet), levelUpVfx(o.levelUpVfx), slimeContainer(o.slimeContainer),
-      struggleSweating(o.struggleSweating), levelUpSound(o.levelUpSound), winSound(o.winSound),
-      movementSound(o.movementSound), levelCompleteVfx(o.levelCompleteVfx), struggleColor(o.struggleColor) {}
+    : Singleton(o),
+      movementSpeed(o.movementSpeed),
+      rotationSpeed(o.rotationSpeed),
+      speedIncreaseCoefficient(o.speedIncreaseCoefficient),
+      trail(o.trail),
+      trailSpawnRate(o.trailSpawnRate),
+      mouth(o.mouth),
+      slobber(o.slobber),
+      magnet(o.magnet),
+      levelUpVfx(o.levelUpVfx),
+      slimeContainer(o.slimeContainer),
+      struggleSweating(o.struggleSweating),
+      levelUpSound(o.levelUpSound),
+      winSound(o.winSound),
+      movementSound(o.movementSound),
+      levelCompleteVfx(o.levelCompleteVfx),
+      struggleColor(o.struggleColor) {}
 
 void Player::VisitFields(Engine::FieldVisitor& v) {
     Singleton::VisitFields(v);
@@ -210,8 +222,7 @@ void Player::TurnTowards(const Engine::Vector3& direction, float dt) {
 void Player::SpawnObjectBehindPlayer(float dt) {
     _spawnTimer -= dt;
     if (_spawnTimer > 0.0f || !trail) return;
-    if (!_slimePartPool)
-        _slimePartPool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<SlimePart>("SlimePart");
+    if (!_slimePartPool) _slimePartPool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<SlimePart>("SlimePart");
     if (SlimePart* part = _slimePartPool.Get()) {
         const Engine::Color color = slime ? slime->Color() : Engine::Color::White();
         const Engine::Color emission = slime ? slime->EmissionColor() : Engine::Color::Black();
@@ -261,8 +272,6 @@ void Player::LevelLost() {
     TurnAround();
 }
 
-void Player::TurnAround() {
-    Engine::DORotateQuaternion(transform(), Engine::Quat::Euler(0.0f, 180.0f, 0.0f), 0.5f);
-}
+void Player::TurnAround() { Engine::DORotateQuaternion(transform(), Engine::Quat::Euler(0.0f, 180.0f, 0.0f), 0.5f); }
 
 }  // namespace Gameplay

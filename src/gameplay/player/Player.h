@@ -19,7 +19,9 @@
 #include "engine/ui/Animator.h"
 #include "gameplay/player/Slime.h"
 
-namespace UI { class PlayerPanel; }
+namespace UI {
+class PlayerPanel;
+}
 
 namespace Gameplay {
 
@@ -30,16 +32,16 @@ class Player : public CoreTemplate::Scripts::Core::Singleton<Player> {
 public:
     // After the pool manager and the panels have woken (same activation), before the save load.
     static constexpr int ExecutionOrder = 100;
-    static const char* const EmissionColor;  // "_EmissionColor"
+    static const char* const EmissionColor;                                   // "_EmissionColor"
     static constexpr Engine::Color StruggleEmission{1.0f, 0.0f, 0.0f, 1.0f};  // the flush's emission
-    static constexpr float FlushSeconds = 0.25f;  // to red, and back
+    static constexpr float FlushSeconds = 0.25f;                              // to red, and back
 
     // --- authored --------------------------------------------------------------------------
-    float movementSpeed = 5.0f;            // units per second at scale 1
-    float rotationSpeed = 10.0f;           // turn rate factor per second
-    float speedIncreaseCoefficient = 1.0f; // speed = movementSpeed * scale ^ this
-    bool trail = false;                    // drop blobs while moving
-    float trailSpawnRate = 0.1f;           // seconds between two blobs
+    float movementSpeed = 5.0f;             // units per second at scale 1
+    float rotationSpeed = 10.0f;            // turn rate factor per second
+    float speedIncreaseCoefficient = 1.0f;  // speed = movementSpeed * scale ^ this
+    bool trail = false;                     // drop blobs while moving
+    float trailSpawnRate = 0.1f;            // seconds between two blobs
     Engine::Ref<Engine::Transform> mouth;
     Engine::Ref<Engine::Transform> slobber;
     Engine::Ref<Engine::GameObject> magnet;

@@ -25,12 +25,13 @@ std::shared_ptr<Engine::Material> Player::SkinMaterial() {
 // (red light added to a pink or yellow skin alone only makes it paler).
 Engine::Tween Player::FlushTween(const std::shared_ptr<Engine::Material>& material, float to, float seconds) {
     std::weak_ptr<Engine::Material> weak = material;
-    return Engine::Tweens::To(this, [this] { return _flush; },
-                              [this, weak](float f) {
-                                  _flush = f;
-                                  if (auto m = weak.lock()) ApplyFlush(*m);
-                              },
-                              to, seconds);
+    return Engine::Tweens::To(
+        this, [this] { return _flush; },
+        [this, weak](float f) {
+            _flush = f;
+            if (auto m = weak.lock()) ApplyFlush(*m);
+        },
+        to, seconds);
 }
 
 void Player::ApplyFlush(Engine::Material& material) const {

@@ -36,9 +36,7 @@ void Player::AddExperience(float xp) {
     if (_playerPanel) _playerPanel->UpdateXp(_currentXp, _nextLevelXp, xp);
 }
 
-Engine::Vector3 Player::ScaleTarget() const {
-    return _growthTween.IsActive() ? _scaleTarget : transform()->LocalScale();
-}
+Engine::Vector3 Player::ScaleTarget() const { return _growthTween.IsActive() ? _scaleTarget : transform()->LocalScale(); }
 
 // One target, one tween: a level step while an earlier growth tween runs moves the target by
 // whole units and restarts the tween from the scale reached so far, so the slime always ends at
@@ -91,8 +89,8 @@ void Player::ChangeSettings() {
 }
 
 void Player::Enlarge() {
-    _calculateExpForLevel = CalculateExpForLevel(_level) + CalculateExpForLevel(_level + 1) -
-                            static_cast<int>(std::trunc(_currentXp));
+    _calculateExpForLevel =
+        CalculateExpForLevel(_level) + CalculateExpForLevel(_level + 1) - static_cast<int>(std::trunc(_currentXp));
     AddExperience(static_cast<float>(_calculateExpForLevel));
 }
 

@@ -1,7 +1,7 @@
 #include "gameplay/player/SlimeBody.h"
 
-#include "engine/core/Immortal.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Immortal.h"
 #include "engine/render/Material.h"
 #include "engine/render/Primitives.h"
 

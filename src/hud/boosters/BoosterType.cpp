@@ -12,9 +12,7 @@ std::string BoosterName(BoosterType type) {
     return Names[i];
 }
 
-std::string GrantKey(BoosterType type) {
-    return BoosterName(type) + "-got";
-}
+std::string GrantKey(BoosterType type) { return BoosterName(type) + "-got"; }
 
 }  // namespace Data
 

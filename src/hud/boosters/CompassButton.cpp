@@ -6,17 +6,11 @@ namespace UI {
 
 using CoreTemplate::Scripts::Events::LevelEventType;
 
-void CompassButton::OnStartTimer() {
-    AnnounceStart("Compass", LevelEventType::CompassStarted);
-}
+void CompassButton::OnStartTimer() { AnnounceStart("Compass", LevelEventType::CompassStarted); }
 
-void CompassButton::OnFinishTimer() {
-    CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::CompassFinished);
-}
+void CompassButton::OnFinishTimer() { CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::CompassFinished); }
 
-int CompassButton::CurrentLevel() {
-    return CounterButtonBase::CurrentLevel();
-}
+int CompassButton::CurrentLevel() { return CounterButtonBase::CurrentLevel(); }
 
 }  // namespace UI
 

@@ -29,9 +29,7 @@ using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
 using Listener = CoreTemplate::Scripts::Events::Listener<>;
 
 namespace {
-PanelManager& Panels() {
-    return CoreTemplate::Scripts::Core::ServiceLocator::GetService<PanelManager>();
-}
+PanelManager& Panels() { return CoreTemplate::Scripts::Core::ServiceLocator::GetService<PanelManager>(); }
 void SetActive(const Engine::Ref<Engine::GameObject>& go, bool active) {
     if (go) go->SetActive(active);
 }
@@ -83,13 +81,9 @@ void CounterButtonBase::OnDisable() {
     _listening = false;
 }
 
-std::string CounterButtonBase::Key() const {
-    return boosterData ? Data::BoosterName(boosterData->Type()) : std::string();
-}
+std::string CounterButtonBase::Key() const { return boosterData ? Data::BoosterName(boosterData->Type()) : std::string(); }
 
-int CounterButtonBase::CurrentLevel() {
-    return Gameplay::LevelSpawner::I()->LevelNumber();
-}
+int CounterButtonBase::CurrentLevel() { return Gameplay::LevelSpawner::I()->LevelNumber(); }
 
 // A stock below 0 in the save (written by hand or by an older build) counts as none.
 int CounterButtonBase::LoadStock(const std::string& key) {
@@ -103,7 +97,8 @@ bool CounterButtonBase::Setup() {
     _overlay = Engine::Ref<Panels::OverlayPanel>(Panels().GetPanel<Panels::OverlayPanel>());
     _arrow = Engine::Ref<Panels::ArrowPanel>(Panels().GetPanel<Panels::ArrowPanel>());
     if (!boosterData) {
-        if (!_warnedNoData) Engine::Log::Error("Booster button \"" + gameObject()->Name() + "\" has no booster data; it stays locked.");
+        if (!_warnedNoData)
+            Engine::Log::Error("Booster button \"" + gameObject()->Name() + "\" has no booster data; it stays locked.");
         _warnedNoData = true;
         _count = 0;
         _free = false;

@@ -17,11 +17,11 @@
 #include "core/events/EventTypes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/core/Transient.h"
 #include "hud/boosters/BoosterData.h"
 #include "hud/timer/BoostButton.h"
 
@@ -37,14 +37,14 @@ public:
     static constexpr float ArrowHeight = 175.0f;  // the free-offer arrow's height above the button
 
     // Authored.
-    Engine::Ref<Engine::Label> counter;             // stock, or "+"
-    Engine::Ref<Engine::GameObject> counterPanel;   // badge holding the counter
-    Engine::Ref<Engine::GameObject> freePanel;      // "FREE" badge
+    Engine::Ref<Engine::Label> counter;            // stock, or "+"
+    Engine::Ref<Engine::GameObject> counterPanel;  // badge holding the counter
+    Engine::Ref<Engine::GameObject> freePanel;     // "FREE" badge
     Engine::Ref<Engine::GameObject> icon;
-    Engine::Ref<Engine::GameObject> locker;         // lock shown below the required level
-    Engine::Ref<Engine::Label> requiredLevelText;   // "Lv.N" under the lock
-    Engine::Ref<Engine::GameObject> fillBg;         // shown while a use runs
-    Engine::Ref<Engine::Image> timerFill;           // radial: 1 at the start of a use, 0 at its end
+    Engine::Ref<Engine::GameObject> locker;        // lock shown below the required level
+    Engine::Ref<Engine::Label> requiredLevelText;  // "Lv.N" under the lock
+    Engine::Ref<Engine::GameObject> fillBg;        // shown while a use runs
+    Engine::Ref<Engine::Image> timerFill;          // radial: 1 at the start of a use, 0 at its end
     std::shared_ptr<const Data::BoosterData> boosterData;
     // Feel (optional): a tap on the button, and the start of a use.
     std::shared_ptr<Engine::AudioClip> clickSound;

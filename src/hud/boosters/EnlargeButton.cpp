@@ -6,17 +6,11 @@ namespace UI {
 
 using CoreTemplate::Scripts::Events::LevelEventType;
 
-void EnlargeButton::OnStartTimer() {
-    AnnounceStart("SizeIncrease", LevelEventType::EnlargeStart);
-}
+void EnlargeButton::OnStartTimer() { AnnounceStart("SizeIncrease", LevelEventType::EnlargeStart); }
 
-void EnlargeButton::OnFinishTimer() {
-    CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::EnlargeFinished);
-}
+void EnlargeButton::OnFinishTimer() { CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::EnlargeFinished); }
 
-int EnlargeButton::CurrentLevel() {
-    return CounterButtonBase::CurrentLevel();
-}
+int EnlargeButton::CurrentLevel() { return CounterButtonBase::CurrentLevel(); }
 
 }  // namespace UI
 

@@ -6,17 +6,11 @@ namespace UI {
 
 using CoreTemplate::Scripts::Events::LevelEventType;
 
-void FreezeButton::OnStartTimer() {
-    AnnounceStart("Freeze", LevelEventType::FreezeStarted);
-}
+void FreezeButton::OnStartTimer() { AnnounceStart("Freeze", LevelEventType::FreezeStarted); }
 
-void FreezeButton::OnFinishTimer() {
-    CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::FreezeFinished);
-}
+void FreezeButton::OnFinishTimer() { CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::FreezeFinished); }
 
-int FreezeButton::CurrentLevel() {
-    return CounterButtonBase::CurrentLevel();
-}
+int FreezeButton::CurrentLevel() { return CounterButtonBase::CurrentLevel(); }
 
 }  // namespace UI
 

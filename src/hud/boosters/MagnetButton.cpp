@@ -18,9 +18,7 @@ void MagnetButton::OnFinishTimer() {
     CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::MagnetFinished);
 }
 
-int MagnetButton::CurrentLevel() {
-    return CounterButtonBase::CurrentLevel();
-}
+int MagnetButton::CurrentLevel() { return CounterButtonBase::CurrentLevel(); }
 
 }  // namespace UI
 

@@ -5,9 +5,7 @@
 
 namespace UI {
 
-void Billboard::Start() {
-    _camera = Engine::Ref<Engine::Camera>(Engine::Camera::Main());
-}
+void Billboard::Start() { _camera = Engine::Ref<Engine::Camera>(Engine::Camera::Main()); }
 
 void Billboard::LateUpdate() {
     Engine::Camera* camera = _camera.value.Get();

@@ -81,7 +81,8 @@ void MarkerManager::CompassStarted() {
 
 std::shared_ptr<Engine::Sprite> MarkerManager::IconFor(const Generation::PatternGenerator& generator, const std::string& item) {
     if (!generator.sprite.empty()) {
-        if (auto sprite = Engine::Resources::Load<Engine::Sprite>(generator.sprite)) return std::const_pointer_cast<Engine::Sprite>(sprite);
+        if (auto sprite = Engine::Resources::Load<Engine::Sprite>(generator.sprite))
+            return std::const_pointer_cast<Engine::Sprite>(sprite);
         Engine::Log::Warning("Compass marker: no sprite at \"" + generator.sprite + "\"; using the target icon.");
     }
     if (_iconFolder->empty()) return nullptr;

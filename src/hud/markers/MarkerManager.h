@@ -10,8 +10,8 @@
 
 #include "core/services/Singleton.h"
 #include "engine/assets/Template.h"
-#include "engine/ui/Sprite.h"
 #include "engine/core/Transient.h"
+#include "engine/ui/Sprite.h"
 
 namespace Generation {
 class PatternGenerator;

@@ -13,9 +13,9 @@
 
 namespace UI {
 
+using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
 using CoreTemplate::Scripts::Events::LevelEventBus;
 using CoreTemplate::Scripts::Events::LevelEventType;
-using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
 
 void BuyBonusPanel::VisitFields(Engine::FieldVisitor& v) {
     GetBonusPanel::VisitFields(v);
@@ -25,9 +25,7 @@ void BuyBonusPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "buySound", buySound);
 }
 
-std::string BuyBonusPanel::BuyCaption(int price) {
-    return "Buy " + std::to_string(price);
-}
+std::string BuyBonusPanel::BuyCaption(int price) { return "Buy " + std::to_string(price); }
 
 void BuyBonusPanel::Awake() {
     if (closeButton && !_closeListening) {
@@ -109,7 +107,8 @@ void BuyBonusPanel::Buy() {
     Engine::SaveStore::Save(key, stock + std::max(0, booster->Count()));
     LevelEventBus::Publish(LevelEventType::BoostersChanged);
     Engine::Analytics::Design("BuyBooster", {{"Type", key}, {"Level", Gameplay::LevelSpawner::I()->LevelNumber()}});
-    CoreTemplate::Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(-booster->Price(), false);
+    CoreTemplate::Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(
+        -booster->Price(), false);
     if (buySound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(buySound);
     Gameplay::Haptics::PlayHaptic(Engine::HapticPreset::HeavyImpact, false);
     Refresh();

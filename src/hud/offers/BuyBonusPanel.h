@@ -11,9 +11,9 @@ namespace UI {
 class BuyBonusPanel : public GetBonusPanel {
 public:
     // Authored.
-    Engine::Ref<Engine::Label> buttonText;   // "Buy {0}"
-    Engine::Ref<Engine::Label> coinsText;    // the player's coin balance
-    Engine::Ref<Engine::Button> closeButton; // dismisses without buying
+    Engine::Ref<Engine::Label> buttonText;        // "Buy {0}"
+    Engine::Ref<Engine::Label> coinsText;         // the player's coin balance
+    Engine::Ref<Engine::Button> closeButton;      // dismisses without buying
     std::shared_ptr<Engine::AudioClip> buySound;  // optional
 
     BuyBonusPanel() = default;

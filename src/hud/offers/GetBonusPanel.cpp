@@ -22,9 +22,7 @@ void GetBonusPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "openSound", openSound);
 }
 
-std::string GetBonusPanel::CountCaption(int count) {
-    return "x" + std::to_string(count);
-}
+std::string GetBonusPanel::CountCaption(int count) { return "x" + std::to_string(count); }
 
 void GetBonusPanel::Awake() {
     const int level = Gameplay::LevelSpawner::I()->LevelNumber();

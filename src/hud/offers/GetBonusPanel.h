@@ -10,10 +10,10 @@
 
 #include "core/panels/Panel.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Transient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/core/Transient.h"
 #include "hud/boosters/BoosterData.h"
 
 namespace UI {
@@ -24,9 +24,9 @@ public:
     Engine::Ref<Engine::Label> ribbonText;
     Engine::Ref<Engine::Label> titleText;
     Engine::Ref<Engine::Image> icon;
-    Engine::Ref<Engine::Label> countText;    // "x{0}"
+    Engine::Ref<Engine::Label> countText;  // "x{0}"
     Engine::Ref<Engine::Label> description;
-    Engine::Ref<Engine::Button> button;      // the main button
+    Engine::Ref<Engine::Button> button;  // the main button
     std::vector<std::shared_ptr<const Data::BoosterData>> boosters;
     std::shared_ptr<Engine::AudioClip> openSound;  // optional
 

@@ -16,7 +16,10 @@ class OmNomText : public CoreTemplate::Scripts::Core::Singleton<OmNomText> {
 public:
     OmNomText() = default;
     OmNomText(const OmNomText& o)
-        : Singleton(o), omNomText(o.omNomText), onNomTexts(o.onNomTexts), minInterval(o.minInterval),
+        : Singleton(o),
+          omNomText(o.omNomText),
+          onNomTexts(o.onNomTexts),
+          minInterval(o.minInterval),
           levelUpText(o.levelUpText) {}
 
     Engine::Ref<ParticleTextEffect> omNomText;

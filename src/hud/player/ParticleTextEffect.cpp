@@ -28,8 +28,8 @@ void ParticleTextEffect::Start() {
     if (label && !Showing()) label->gameObject()->SetActive(false);
 }
 
-void ParticleTextEffect::UpdateText(const std::string& newText, std::optional<float> newRotation,
-                                    std::optional<float> newSize, std::optional<float> newLifetime) {
+void ParticleTextEffect::UpdateText(const std::string& newText, std::optional<float> newRotation, std::optional<float> newSize,
+                                    std::optional<float> newLifetime) {
     text = newText;
     if (newRotation) rotation = *newRotation;
     if (newSize) size = *newSize;

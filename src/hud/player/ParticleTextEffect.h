@@ -8,24 +8,31 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/ui/Label.h"
 #include "engine/core/Transient.h"
+#include "engine/ui/Label.h"
 
 namespace UI {
 
 class ParticleTextEffect : public Engine::Behaviour {
 public:
     std::string text;
-    float rotation = 0.0f;  // degrees of lean about the view axis, + leans right
-    float size = 1.0f;      // scale of the drawn phrase
-    float lifetime = 1.0f;  // seconds
+    float rotation = 0.0f;             // degrees of lean about the view axis, + leans right
+    float size = 1.0f;                 // scale of the drawn phrase
+    float lifetime = 1.0f;             // seconds
     Engine::Ref<Engine::Label> label;  // the billboard; nothing is drawn without one
     float rise = 70.0f;                // UI units the phrase climbs over its life
     float lift = 0.0f;                 // world height above this object, in its own y scale
 
     ParticleTextEffect() = default;
     ParticleTextEffect(const ParticleTextEffect& o)
-        : Behaviour(o), text(o.text), rotation(o.rotation), size(o.size), lifetime(o.lifetime), label(o.label), rise(o.rise), lift(o.lift) {}
+        : Behaviour(o),
+          text(o.text),
+          rotation(o.rotation),
+          size(o.size),
+          lifetime(o.lifetime),
+          label(o.label),
+          rise(o.rise),
+          lift(o.lift) {}
     void VisitFields(Engine::FieldVisitor& v) override;
     // New phrase and lean; values not given keep what is authored. Restarts the showing.
     void UpdateText(const std::string& newText, std::optional<float> newRotation = std::nullopt,

@@ -28,9 +28,7 @@ void PlayerPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "popupLanes", popupLanes);
 }
 
-void PlayerPanel::Setup() {
-    _objectPool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<XpPopup>("XpUi");
-}
+void PlayerPanel::Setup() { _objectPool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<XpPopup>("XpUi"); }
 
 void PlayerPanel::UpdateLevel(int level) {
     if (levelText) levelText->SetText("LV." + std::to_string(level));
@@ -64,8 +62,7 @@ void PlayerPanel::FlushPopUp() {
     if (now - _lastPopUpTime.value < static_cast<double>(popupInterval) - 1e-4) return;
     XpPopup* popup = _objectPool.Get();
     if (!popup) return;  // all playing: the gain waits for one to come back
-    if (xpContainer && popup->transform()->Parent() != xpContainer.Get())
-        popup->transform()->SetParent(xpContainer.Get(), false);
+    if (xpContainer && popup->transform()->Parent() != xpContainer.Get()) popup->transform()->SetParent(xpContainer.Get(), false);
     const float lane = popupLanes.empty() ? 0.0f : popupLanes[static_cast<size_t>(_lane.value) % popupLanes.size()];
     ++_lane.value;
     popup->PopUp(_pendingXp.value, _objectPool, lane);
@@ -79,9 +76,8 @@ void PlayerPanel::LevelUpMoment() {
     if (badge) {
         _badgeTween.value.Kill();
         badge->SetLocalScale(Engine::Vector3(1.5f, 1.5f, 1.0f));
-        _badgeTween = Engine::DOScale(badge.Get(), Engine::Vector3(1.0f), 0.6f)
-                          .SetEase(Engine::Ease::OutElastic)
-                          .SetTarget(badge.Get());
+        _badgeTween =
+            Engine::DOScale(badge.Get(), Engine::Vector3(1.0f), 0.6f).SetEase(Engine::Ease::OutElastic).SetTarget(badge.Get());
     }
     if (levelUpRing) {
         _ringTween.value.Kill();

@@ -9,12 +9,12 @@
 
 #include "core/panels/Panel.h"
 #include "core/pools/ObjectPoolManager.h"
+#include "engine/core/Transient.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
-#include "engine/core/Transient.h"
 
 namespace UI {
 
@@ -25,16 +25,23 @@ public:
     Engine::Ref<Engine::Label> levelText;
     Engine::Ref<Engine::Label> xpText;
     Engine::Ref<Engine::Slider> slider;
-    Engine::Ref<Engine::Transform> xpContainer;  // parent of the playing pop-ups
-    Engine::Ref<Engine::Transform> badge;        // pops at a level up
-    Engine::Ref<Engine::Image> levelUpRing;      // bursts out of the badge at a level up
-    float popupInterval = 0.32f;                 // seconds between two pop-ups at the least
+    Engine::Ref<Engine::Transform> xpContainer;          // parent of the playing pop-ups
+    Engine::Ref<Engine::Transform> badge;                // pops at a level up
+    Engine::Ref<Engine::Image> levelUpRing;              // bursts out of the badge at a level up
+    float popupInterval = 0.32f;                         // seconds between two pop-ups at the least
     std::vector<float> popupLanes{0.0f, -36.0f, 36.0f};  // x offsets the pop-ups take in turn, UI units
 
     PlayerPanel() = default;
     PlayerPanel(const PlayerPanel& o)
-        : Panel(o), levelText(o.levelText), xpText(o.xpText), slider(o.slider), xpContainer(o.xpContainer),
-          badge(o.badge), levelUpRing(o.levelUpRing), popupInterval(o.popupInterval), popupLanes(o.popupLanes) {}
+        : Panel(o),
+          levelText(o.levelText),
+          xpText(o.xpText),
+          slider(o.slider),
+          xpContainer(o.xpContainer),
+          badge(o.badge),
+          levelUpRing(o.levelUpRing),
+          popupInterval(o.popupInterval),
+          popupLanes(o.popupLanes) {}
     void VisitFields(Engine::FieldVisitor& v) override;
 
     // Takes the "XpUi" pop-up pool; called once by the slime at its creation.

@@ -10,11 +10,11 @@ namespace UI {
 
 class XpPopup : public Engine::Behaviour {
 public:
-    Engine::Ref<Engine::Label> text;             // shows "+{0}"; unset: the label on this object
+    Engine::Ref<Engine::Label> text;               // shows "+{0}"; unset: the label on this object
     Engine::Ease flyEase = Engine::Ease::OutCirc;  // of the rise
     Engine::Ease fadeEase = Engine::Ease::InCirc;  // of the fade
-    float duration = 0.5f;                       // seconds of rise and fade
-    float yOffset = 100.0f;                      // UI units above the start
+    float duration = 0.5f;                         // seconds of rise and fade
+    float yOffset = 100.0f;                        // UI units above the start
 
     void VisitFields(Engine::FieldVisitor& v) override;
     // Plays the pop-up for `xp`, `x` UI units sideways of the container, and gives itself back

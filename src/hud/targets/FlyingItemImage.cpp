@@ -18,8 +18,8 @@ void FlyingItemImage::VisitFields(Engine::FieldVisitor& v) {
 }
 
 // A quadratic curve whose control point sits above the midpoint, pushed sideways by `bow`.
-Engine::Vector2 FlyingItemImage::ArcPoint(const Engine::Vector2& from, const Engine::Vector2& to,
-                                          const Engine::Vector2& bow, float t) {
+Engine::Vector2 FlyingItemImage::ArcPoint(const Engine::Vector2& from, const Engine::Vector2& to, const Engine::Vector2& bow,
+                                          float t) {
     const Engine::Vector2 control = (from + to) * 0.5f + bow;
     const float u = 1.0f - t;
     return u * u * from + 2.0f * u * t * control + t * t * to;
@@ -50,26 +50,28 @@ void FlyingItemImage::Activate(const Engine::Vector3& screenPosition, Target* ta
     Engine::Ref<Target> card(target);
     auto progress = std::make_shared<float>(0.0f);
     Engine::Vector2 lastEnd(target->transform()->Position());
-    Engine::Tweens::To(this, [progress] { return *progress; },
-                       [self, card, progress, from, bow, shrinkTo, lastEnd](float p) mutable {
-                           *progress = p;
-                           if (!self) return;
-                           if (card && card->gameObject()->activeInHierarchy()) lastEnd = Engine::Vector2(card->transform()->Position());
-                           const Engine::Vector2 at = ArcPoint(from, lastEnd, bow, p);
-                           Engine::Transform* tr = self->transform();
-                           tr->SetPosition(Engine::Vector3(at.x, at.y, 0.0f));
-                           const float s = 1.0f + (shrinkTo - 1.0f) * p * p;
-                           tr->SetLocalScale(Engine::Vector3(s, s, 1.0f));
-                           // The last stretch fades it into the card, so icons arriving
-                           // together do not stack up over the count.
-                           if (Engine::Image* img = self->image ? self->image.Get() : self->GetComponent<Engine::Image>())
-                               img->SetAlpha(p < 0.75f ? 1.0f : 1.0f - 0.8f * (p - 0.75f) / 0.25f);
-                       },
-                       1.0f, FlightSeconds)
+    Engine::Tweens::To(
+        this, [progress] { return *progress; },
+        [self, card, progress, from, bow, shrinkTo, lastEnd](float p) mutable {
+            *progress = p;
+            if (!self) return;
+            if (card && card->gameObject()->activeInHierarchy()) lastEnd = Engine::Vector2(card->transform()->Position());
+            const Engine::Vector2 at = ArcPoint(from, lastEnd, bow, p);
+            Engine::Transform* tr = self->transform();
+            tr->SetPosition(Engine::Vector3(at.x, at.y, 0.0f));
+            const float s = 1.0f + (shrinkTo - 1.0f) * p * p;
+            tr->SetLocalScale(Engine::Vector3(s, s, 1.0f));
+            // The last stretch fades it into the card, so icons arriving
+            // together do not stack up over the count.
+            if (Engine::Image* img = self->image ? self->image.Get() : self->GetComponent<Engine::Image>())
+                img->SetAlpha(p < 0.75f ? 1.0f : 1.0f - 0.8f * (p - 0.75f) / 0.25f);
+        },
+        1.0f, FlightSeconds)
         .SetEase(Engine::Ease::InOutSine)
         .SetTarget(this)
         .OnComplete([self, name, pool]() mutable {
-            CoreTemplate::Scripts::Events::TargetEventBus::Publish(CoreTemplate::Scripts::Events::TargetEventType::EdibleCollect, name);
+            CoreTemplate::Scripts::Events::TargetEventBus::Publish(CoreTemplate::Scripts::Events::TargetEventType::EdibleCollect,
+                                                                   name);
             if (self) pool.Release(self.Get());
         });
 }

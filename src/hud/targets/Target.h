@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/core/Transient.h"
 
 namespace UI {
 
@@ -18,7 +18,7 @@ public:
     // Authored.
     Engine::Ref<Engine::Label> counter;
     Engine::Ref<Engine::Image> image;
-    Engine::Ref<Engine::GameObject> done;  // the finished mark (a check badge)
+    Engine::Ref<Engine::GameObject> done;               // the finished mark (a check badge)
     Engine::Color doneColor{0.72f, 0.93f, 0.6f, 1.0f};  // the card's own image once finished
 
     Target() = default;

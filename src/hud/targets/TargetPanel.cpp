@@ -17,8 +17,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiTweens.h"
-#include "hud/player/PlayerPanel.h"
 #include "hud/markers/MarkerManager.h"
+#include "hud/player/PlayerPanel.h"
 #include "hud/targets/FlyingItemImage.h"
 #include "hud/targets/Target.h"
 #include "hud/timer/BoostPanel.h"
@@ -36,9 +36,7 @@ using ItemListener = CoreTemplate::Scripts::Events::Listener<const std::string&>
 using Listener = CoreTemplate::Scripts::Events::Listener<>;
 
 namespace {
-PanelManager& PanelsManager() {
-    return CoreTemplate::Scripts::Core::ServiceLocator::GetService<PanelManager>();
-}
+PanelManager& PanelsManager() { return CoreTemplate::Scripts::Core::ServiceLocator::GetService<PanelManager>(); }
 
 std::shared_ptr<Engine::Sprite> LoadIcon(const std::string& path) {
     auto texture = Engine::Resources::Load<Engine::Texture>(path);
@@ -194,8 +192,7 @@ void TargetPanel::FinishCard(const std::string& item, Target* card) {
                 if (!ref) return;
                 ref->gameObject()->SetActive(false);
                 ShiftTargetsLeft(ref.Get());
-            })
-            ;
+            });
     } else {
         card->gameObject()->SetActive(false);
         ShiftTargetsLeft(card);

@@ -30,9 +30,9 @@ public:
     static constexpr const char* FlyingItemPool = "FlyingItemImage";
 
     // Authored.
-    Engine::Ref<Engine::Transform> content;                // parent of the cards
+    Engine::Ref<Engine::Transform> content;                  // parent of the cards
     std::shared_ptr<const Engine::Template> targetTemplate;  // one card (a Target)
-    float duration = 1.5f;                                 // card spin, and delay to the complete screen
+    float duration = 1.5f;                                   // card spin, and delay to the complete screen
 
     TargetPanel() = default;
     TargetPanel(const TargetPanel& o);
@@ -72,7 +72,7 @@ private:
     void LevelLost();
     void FitRow();
 
-    static constexpr float PulseScale = 1.15f;   // peak of the count pulse
+    static constexpr float PulseScale = 1.15f;    // peak of the count pulse
     static constexpr float PulseSeconds = 0.15f;  // each way
     static constexpr float SlideSeconds = 0.5f;
 

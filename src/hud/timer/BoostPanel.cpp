@@ -22,13 +22,9 @@ void BoostPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "buttons", buttons);
 }
 
-void BoostPanel::FreezeStarted() {
-    FreezeOverlay::I()->gameObject()->SetActive(true);
-}
+void BoostPanel::FreezeStarted() { FreezeOverlay::I()->gameObject()->SetActive(true); }
 
-void BoostPanel::FreezeFinished() {
-    FreezeOverlay::I()->gameObject()->SetActive(false);
-}
+void BoostPanel::FreezeFinished() { FreezeOverlay::I()->gameObject()->SetActive(false); }
 
 void BoostPanel::StartCountdown() {
     using CoreTemplate::Scripts::UI::Core::Panels::PanelManager;

@@ -21,8 +21,16 @@ using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
 using Listener = CoreTemplate::Scripts::Events::Listener<>;
 
 TimerPanel::TimerPanel(const TimerPanel& o)
-    : Panel(o), timerText(o.timerText), freeze(o.freeze), slider1(o.slider1), slider2(o.slider2), slider3(o.slider3),
-      urgentSeconds(o.urgentSeconds), urgentColor(o.urgentColor), pulseTarget(o.pulseTarget), tickSound(o.tickSound) {}
+    : Panel(o),
+      timerText(o.timerText),
+      freeze(o.freeze),
+      slider1(o.slider1),
+      slider2(o.slider2),
+      slider3(o.slider3),
+      urgentSeconds(o.urgentSeconds),
+      urgentColor(o.urgentColor),
+      pulseTarget(o.pulseTarget),
+      tickSound(o.tickSound) {}
 
 void TimerPanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
@@ -78,9 +86,7 @@ int TimerPanel::StarsFor(float ratio) {
     return 1;
 }
 
-int TimerPanel::Stars() const {
-    return StarsFor(_timeRemaining / _duration);
-}
+int TimerPanel::Stars() const { return StarsFor(_timeRemaining / _duration); }
 
 std::string TimerPanel::FormatTime(float t) {
     if (!(t > 0.0f)) t = 0.0f;
@@ -178,13 +184,9 @@ void TimerPanel::UnFreeze() {
     if (freeze) freeze->SetActive(false);
 }
 
-void TimerPanel::Pause() {
-    _paused = true;
-}
+void TimerPanel::Pause() { _paused = true; }
 
-void TimerPanel::UnPause() {
-    _paused = false;
-}
+void TimerPanel::UnPause() { _paused = false; }
 
 }  // namespace UI
 

@@ -12,10 +12,10 @@
 
 #include "core/panels/Panel.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Transient.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
-#include "engine/core/Transient.h"
 
 namespace UI {
 
@@ -30,10 +30,10 @@ public:
     Engine::Ref<Engine::GameObject> freeze;  // frozen look, shown while Freeze runs
     Engine::Ref<Engine::Slider> slider1;     // first third (drains last)
     Engine::Ref<Engine::Slider> slider2;
-    Engine::Ref<Engine::Slider> slider3;     // last third (drains first)
-    float urgentSeconds = 10.0f;                            // the last seconds that tick
-    Engine::Color urgentColor{0.93f, 0.16f, 0.22f, 1.0f};   // of the time in those seconds
-    Engine::Ref<Engine::Transform> pulseTarget;             // pulses on every tick (the time pill)
+    Engine::Ref<Engine::Slider> slider3;                   // last third (drains first)
+    float urgentSeconds = 10.0f;                           // the last seconds that tick
+    Engine::Color urgentColor{0.93f, 0.16f, 0.22f, 1.0f};  // of the time in those seconds
+    Engine::Ref<Engine::Transform> pulseTarget;            // pulses on every tick (the time pill)
     std::shared_ptr<Engine::AudioClip> tickSound;
 
     TimerPanel() = default;

@@ -17,9 +17,7 @@ void InfiniteJump::Start() {
 }
 
 // A disabled jump stops hopping (an eaten item must not keep bouncing in the mouth).
-void InfiniteJump::OnDisable() {
-    _jump.Kill();
-}
+void InfiniteJump::OnDisable() { _jump.Kill(); }
 
 }  // namespace Generation
 

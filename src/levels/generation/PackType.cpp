@@ -4,9 +4,7 @@
 
 namespace Generation {
 
-std::string PackName(PackType pack) {
-    return pack == PackType::Sushi ? "Sushi" : "Test";
-}
+std::string PackName(PackType pack) { return pack == PackType::Sushi ? "Sushi" : "Test"; }
 
 }  // namespace Generation
 

@@ -21,9 +21,9 @@
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePositioner.h"
 #include "gameplay/edibles/Edible.h"
+#include "levels/generation/InfiniteJump.h"
 #include "levels/generation/PatternLayout.h"
 #include "levels/generation/SelfRotation.h"
-#include "levels/generation/InfiniteJump.h"
 
 namespace Generation {
 
@@ -85,18 +85,35 @@ bool StackHeight(GameObject* item, float& height) {
     return found;
 }
 
-bool IsZero(const Vector3& v) {
-    return glm::dot(v, v) < 1e-10f;
-}
+bool IsZero(const Vector3& v) { return glm::dot(v, v) < 1e-10f; }
 }  // namespace
 
 PatternGenerator::PatternGenerator(const PatternGenerator& o)
-    : Behaviour(o), itemTemplate(o.itemTemplate), sprite(o.sprite), patternType(o.patternType), xpTotal(o.xpTotal),
-      rotation(o.rotation), rotationOffset(o.rotationOffset), randomSpawn(o.randomSpawn), width(o.width),
-      length(o.length), amount(o.amount), randomRotate(o.randomRotate), jump(o.jump), spline(o.spline),
-      spiralDistance(o.spiralDistance), radiusIncrement(o.radiusIncrement), scalingFactor(o.scalingFactor),
-      randomLocalOffset(o.randomLocalOffset), rows(o.rows), columns(o.columns), baseOffset(o.baseOffset),
-      elementCount(o.elementCount), radius(o.radius), rotateTowardsCenter(o.rotateTowardsCenter), level(o.level),
+    : Behaviour(o),
+      itemTemplate(o.itemTemplate),
+      sprite(o.sprite),
+      patternType(o.patternType),
+      xpTotal(o.xpTotal),
+      rotation(o.rotation),
+      rotationOffset(o.rotationOffset),
+      randomSpawn(o.randomSpawn),
+      width(o.width),
+      length(o.length),
+      amount(o.amount),
+      randomRotate(o.randomRotate),
+      jump(o.jump),
+      spline(o.spline),
+      spiralDistance(o.spiralDistance),
+      radiusIncrement(o.radiusIncrement),
+      scalingFactor(o.scalingFactor),
+      randomLocalOffset(o.randomLocalOffset),
+      rows(o.rows),
+      columns(o.columns),
+      baseOffset(o.baseOffset),
+      elementCount(o.elementCount),
+      radius(o.radius),
+      rotateTowardsCenter(o.rotateTowardsCenter),
+      level(o.level),
       scale(o.scale) {}
 
 void PatternGenerator::VisitFields(Engine::FieldVisitor& v) {
@@ -189,9 +206,7 @@ void PatternGenerator::Layout() {
 
 // ---- item helpers ---------------------------------------------------------------------------
 
-GameObject* PatternGenerator::CreateItem() {
-    return Engine::Instantiate(itemTemplate->Root(), transform(), false);
-}
+GameObject* PatternGenerator::CreateItem() { return Engine::Instantiate(itemTemplate->Root(), transform(), false); }
 
 GameObject* PatternGenerator::CreateItemAt(const Vector3& worldPosition, const Quaternion& worldRotation) {
     return Engine::Instantiate(itemTemplate->Root(), worldPosition, worldRotation, transform());

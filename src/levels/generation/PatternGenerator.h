@@ -31,17 +31,17 @@ public:
     static constexpr int MaxItems = 2000;
     // Authored, in declaration order.
     std::shared_ptr<const Engine::Template> itemTemplate;  // an edible template
-    std::string sprite;               // icon path for compass markers ("Icons/Sushi/Maki"), optional
+    std::string sprite;                                    // icon path for compass markers ("Icons/Sushi/Maki"), optional
     PatternType patternType = PatternType::Rectangle;
-    int xpTotal = 0;                  // experience of the whole group
-    Engine::Vector3 rotation{0.0f};   // Euler degrees given to every item
+    int xpTotal = 0;                       // experience of the whole group
+    Engine::Vector3 rotation{0.0f};        // Euler degrees given to every item
     Engine::Vector3 rotationOffset{0.0f};  // Column: Euler step per item
-    bool randomSpawn = false;         // Rectangle: random in width x length; Circle: inside the disc
+    bool randomSpawn = false;              // Rectangle: random in width x length; Circle: inside the disc
     float width = 0.0f;
     float length = 0.0f;
-    int amount = 0;                   // Rectangle (random), Spline, Spiral
-    bool randomRotate = false;        // random turn about Y instead of `rotation`
-    bool jump = false;                // Circle: items hop
+    int amount = 0;             // Rectangle (random), Spline, Spiral
+    bool randomRotate = false;  // random turn about Y instead of `rotation`
+    bool jump = false;          // Circle: items hop
     Engine::Ref<Engine::Spline> spline;
     float spiralDistance = 0.2f;
     float radiusIncrement = 0.075f;
@@ -49,11 +49,11 @@ public:
     Engine::Vector3 randomLocalOffset{0.0f};  // jitter range along x and z
     int rows = 5;
     int columns = 5;
-    float baseOffset = 0.5f;          // grid spacing; Spline: train spacing when above 0
-    int elementCount = 20;            // Circle, Column
+    float baseOffset = 0.5f;  // grid spacing; Spline: train spacing when above 0
+    int elementCount = 20;    // Circle, Column
     float radius = 5.0f;
     bool rotateTowardsCenter = false;
-    int level = 1;                    // edible level, generation order, size factor
+    int level = 1;  // edible level, generation order, size factor
 
     PatternGenerator() = default;
     PatternGenerator(const PatternGenerator& other);

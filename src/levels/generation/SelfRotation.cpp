@@ -10,9 +10,7 @@ void SelfRotation::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "Speed", Speed);
 }
 
-void SelfRotation::Update() {
-    transform()->Rotate(Engine::Vector3(0.0f, Speed * Engine::Time::DeltaTime(), 0.0f));
-}
+void SelfRotation::Update() { transform()->Rotate(Engine::Vector3(0.0f, Speed * Engine::Time::DeltaTime(), 0.0f)); }
 
 }  // namespace Generation
 

@@ -39,8 +39,8 @@ std::shared_ptr<Engine::Material> Shape::SharedMaterial(const Engine::Color& c, 
     if (it != cache.end()) return it->second;
     char name[48];
     std::snprintf(name, sizeof name, "Shape %.2f %.2f %.2f", c.r, c.g, c.b);
-    auto material = std::make_shared<Engine::Material>(
-        c.a < 1.0f ? Engine::ShaderKind::Transparent : Engine::ShaderKind::Lit, name);
+    auto material =
+        std::make_shared<Engine::Material>(c.a < 1.0f ? Engine::ShaderKind::Transparent : Engine::ShaderKind::Lit, name);
     material->SetColor("_BaseColor", c);
     material->SetFloat("_Glossiness", gloss);
     material->SetFloat("_RimStrength", rim);

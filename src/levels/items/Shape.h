@@ -21,8 +21,8 @@ public:
     // Authored.
     std::string primitive = "Cube";  // Cube, Sphere, Cylinder, Capsule, Cone, Plane, RoundedBox, Quad
     Engine::Color color{1.0f, 1.0f, 1.0f, 1.0f};
-    float glossiness = 0.5f;         // 0..1, size of the soft highlight
-    float rimStrength = 0.35f;       // 0..1
+    float glossiness = 0.5f;    // 0..1, size of the soft highlight
+    float rimStrength = 0.35f;  // 0..1
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Awake() override;

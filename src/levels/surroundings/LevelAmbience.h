@@ -13,8 +13,8 @@ class LevelAmbience : public Engine::Behaviour {
 public:
     // Authored.
     Engine::Color skyColor{0.50f, 0.83f, 0.94f, 1.0f};  // clear colour and haze colour
-    float fogNear = 2.2f;   // haze starts this many camera heights from the camera
-    float fogFar = 6.0f;    // and hides everything from this many on
+    float fogNear = 2.2f;                               // haze starts this many camera heights from the camera
+    float fogFar = 6.0f;                                // and hides everything from this many on
     Engine::Color ambientSky{0.46f, 0.50f, 0.60f, 1.0f};
     Engine::Color ambientGround{0.30f, 0.28f, 0.28f, 1.0f};
 

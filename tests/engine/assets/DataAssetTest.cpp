@@ -49,17 +49,20 @@ TEST_P(BadDataAssetTest, NamesTheFileAndTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadDataAssetTest,
-    ::testing::Values(
-        BadData{"UnknownField", R"({"type": "TestLevelData", "levelTimeInSeconds": 120, "timeLimit": 3})", "field \"timeLimit\": unknown field", true},
-        BadData{"UnknownNestedField", R"({"type": "TestLevelData", "levelTimeInSeconds": 120, "targets": [{"name": "x"}]})",
-                "field \"targets[0].name\": unknown field", true},
-        BadData{"WrongType", R"({"type": "TestLevelData", "levelTimeInSeconds": 120, "bonusLevel": 1})",
-                "field \"bonusLevel\": expected a boolean, found an integer", true},
-        BadData{"NotAnInteger", R"({"type": "TestLevelData", "levelTimeInSeconds": 120, "coinRewardsByStars": [1.5]})",
-                "field \"coinRewardsByStars[0]\": expected a 32-bit integer, found 1.5", true},
-        BadData{"NoType", R"({"levelTimeInSeconds": 120})", "\"type\" is missing", false},
-        BadData{"UnknownType", R"({"type": "Nope"})", "unknown data asset type \"Nope\"", false},
-        BadData{"Malformed", "{\"type\": \"TestLevelData\",\n \"levelTimeInSeconds\": 12O}", "malformed JSON at line 2, column 26", false}),
+    ::testing::Values(BadData{"UnknownField", R"({"type": "TestLevelData", "levelTimeInSeconds": 120, "timeLimit": 3})",
+                              "field \"timeLimit\": unknown field", true},
+                      BadData{"UnknownNestedField",
+                              R"({"type": "TestLevelData", "levelTimeInSeconds": 120, "targets": [{"name": "x"}]})",
+                              "field \"targets[0].name\": unknown field", true},
+                      BadData{"WrongType", R"({"type": "TestLevelData", "levelTimeInSeconds": 120, "bonusLevel": 1})",
+                              "field \"bonusLevel\": expected a boolean, found an integer", true},
+                      BadData{"NotAnInteger",
+                              R"({"type": "TestLevelData", "levelTimeInSeconds": 120, "coinRewardsByStars": [1.5]})",
+                              "field \"coinRewardsByStars[0]\": expected a 32-bit integer, found 1.5", true},
+                      BadData{"NoType", R"({"levelTimeInSeconds": 120})", "\"type\" is missing", false},
+                      BadData{"UnknownType", R"({"type": "Nope"})", "unknown data asset type \"Nope\"", false},
+                      BadData{"Malformed", "{\"type\": \"TestLevelData\",\n \"levelTimeInSeconds\": 12O}",
+                              "malformed JSON at line 2, column 26", false}),
     [](const ::testing::TestParamInfo<BadData>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -49,8 +49,8 @@ TEST_F(ResourcesTest, PathsThatLeaveTheAssetsFolderAreRefused) {
     WriteText(outside, "secret");
     fs::create_directories(fs::path(assets) / "Links");
     fs::create_symlink(data, fs::path(assets) / "Links" / "Out");
-    for (std::string path : std::vector<std::string>{"../secret", outside.string().substr(0, outside.string().size() - 4), "Notes/../../secret",
-                             "Links/Out/secret", "", "Notes//x", "C:\\x"}) {
+    for (std::string path : std::vector<std::string>{"../secret", outside.string().substr(0, outside.string().size() - 4),
+                                                     "Notes/../../secret", "Links/Out/secret", "", "Notes//x", "C:\\x"}) {
         log.Clear();
         EXPECT_FALSE(Resources::Load<TextAsset>(path)) << path;
         EXPECT_TRUE(log.Contains(LogLevel::Error, "Resources: refused to load \"" + path + "\"")) << path << "\n" << log.Dump();
@@ -60,7 +60,8 @@ TEST_F(ResourcesTest, PathsThatLeaveTheAssetsFolderAreRefused) {
 TEST_F(ResourcesTest, AnAssetOfAnotherTypeIsAnError) {
     Asset("Boosters/Magnet.json", R"({"type": "TestBoosterData", "count": 2})");
     EXPECT_FALSE(Resources::Load<TestLevelData>("Boosters/Magnet"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Boosters/Magnet\" is a Slurp::Test::TestBoosterData, not a Slurp::Test::TestLevelData"))
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "\"Boosters/Magnet\" is a Slurp::Test::TestBoosterData, not a Slurp::Test::TestLevelData"))
         << log.Dump();
     EXPECT_TRUE(Resources::Load<TestBoosterData>("Boosters/Magnet"));
     EXPECT_TRUE(Resources::Load<DataAsset>("Boosters/Magnet"));

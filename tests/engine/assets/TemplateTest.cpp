@@ -154,23 +154,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "object \"A\": component \"TestEdible\": field \"lvl\": unknown field"},
         BadTemplate{"WrongFieldType", R"({"name": "A", "components": [{"type": "TestEdible", "label": "kept", "level": "two"}]})",
                     "component \"TestEdible\": field \"level\": expected an integer, found a string"},
-        BadTemplate{"WrongListElement", R"({"name": "A", "components": [{"type": "TestEdible", "label": "kept", "steps": [1, "x"]}]})",
+        BadTemplate{"WrongListElement",
+                    R"({"name": "A", "components": [{"type": "TestEdible", "label": "kept", "steps": [1, "x"]}]})",
                     "field \"steps[1]\": expected a number, found a string"},
-        BadTemplate{"UnknownEnumName", R"({"name": "A", "components": [{"type": "TestEdible", "label": "kept", "flavour": "Sour"}]})",
+        BadTemplate{"UnknownEnumName",
+                    R"({"name": "A", "components": [{"type": "TestEdible", "label": "kept", "flavour": "Sour"}]})",
                     "field \"flavour\": unknown value \"Sour\""},
         BadTemplate{"BadColour", R"({"name": "A", "components": [{"type": "TestEdible", "label": "kept", "tint": "#GG0000"}]})",
                     "field \"tint\": \"#GG0000\" is not a colour"},
-        BadTemplate{"MissingChild", R"({"name": "A", "components": [{"type": "TestEdible", "label": "kept", "mouth": {"path": "Body/Mouth"}}]})",
+        BadTemplate{"MissingChild",
+                    R"({"name": "A", "components": [{"type": "TestEdible", "label": "kept", "mouth": {"path": "Body/Mouth"}}]})",
                     "object \"A\": component \"TestEdible\": field \"mouth\": no child \"Body/Mouth\""},
         BadTemplate{"ChildWithoutTheComponent", R"({"name": "A", "children": [{"name": "B"}],
                     "components": [{"type": "TestEdible", "label": "kept", "buddy": {"path": "B"}}]})",
                     "field \"buddy\": child \"B\" has no Slurp::Test::TestEdible"},
-        BadTemplate{"MissingTemplateReference", R"({"name": "A", "components": [{"type": "TestSpawner", "itemTemplate": {"template": "Items/None"}}]})",
+        BadTemplate{"MissingTemplateReference",
+                    R"({"name": "A", "components": [{"type": "TestSpawner", "itemTemplate": {"template": "Items/None"}}]})",
                     "field \"itemTemplate\": template \"Items/None\" not found"},
         BadTemplate{"MissingNestedTemplate", R"({"name": "A", "children": [{"template": "Items/None", "name": "X"}]})",
                     "object \"A/X\": template \"Items/None\" not found"},
-        BadTemplate{"SelfNesting", R"({"name": "A", "children": [{"template": "Bad/Thing"}]})", "template \"Bad/Thing\" includes itself"},
-        BadTemplate{"MissingAsset", R"({"name": "A", "components": [{"type": "TestEdible", "label": "kept", "data": "LevelData/Level99"}]})",
+        BadTemplate{"SelfNesting", R"({"name": "A", "children": [{"template": "Bad/Thing"}]})",
+                    "template \"Bad/Thing\" includes itself"},
+        BadTemplate{"MissingAsset",
+                    R"({"name": "A", "components": [{"type": "TestEdible", "label": "kept", "data": "LevelData/Level99"}]})",
                     "field \"data\": asset \"LevelData/Level99\" not found"},
         BadTemplate{"UnknownNodeKey", R"({"name": "A", "colour": 1})", "object \"A\": unknown key \"colour\""},
         BadTemplate{"BadLayer", R"({"name": "A", "layer": 40})", "object \"A\": \"layer\" must be 0..31 or a layer name"},
@@ -178,9 +184,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "object \"A\": transform: field \"position\": expected an array of 3 numbers"},
         BadTemplate{"ScaleBeyondFloat", R"({"name": "A", "transform": {"scale": [1e39, 1, 1]}})",
                     "transform: field \"scale\": element 0 (1e+39) is out of range"},
-        BadTemplate{"FloatFieldBeyondFloat", R"({"name": "A", "components": [{"type": "TestEdible", "label": "kept", "steps": [1, -1e300]}]})",
+        BadTemplate{"FloatFieldBeyondFloat",
+                    R"({"name": "A", "components": [{"type": "TestEdible", "label": "kept", "steps": [1, -1e300]}]})",
                     "field \"steps[1]\": the number -1e+300 is out of range"},
-        BadTemplate{"MissingOverrideTarget", R"({"name": "A", "children": [{"template": "Items/Sushi/Maki", "overrides": [{"path": "Nope"}]}]})",
+        BadTemplate{"MissingOverrideTarget",
+                    R"({"name": "A", "children": [{"template": "Items/Sushi/Maki", "overrides": [{"path": "Nope"}]}]})",
                     "object \"A/Maki\": override: no child \"Nope\""}),
     [](const ::testing::TestParamInfo<BadTemplate>& p) { return std::string(p.param.name); });
 
@@ -202,7 +210,8 @@ TEST_F(TemplateTest, ScenesAreBuiltFromATemplatesChildren) {
     EXPECT_EQ(slime->Name(), "Slime");
     EXPECT_TRUE(slime->activeInHierarchy());
     EXPECT_EQ(slime->transform()->Position(), Vector3(0, 0, 4));
-    EXPECT_EQ(spawner->GetComponent<TestEdible>()->buddy.Get(), slime->GetComponent<TestEdible>()) << "points at the scene's copy";
+    EXPECT_EQ(spawner->GetComponent<TestEdible>()->buddy.Get(), slime->GetComponent<TestEdible>())
+        << "points at the scene's copy";
 
     TemplateScenes::RegisterBuildScene(2, "Missing", "Scenes/None");
     Scene* empty = runtime->Scenes().LoadScene(2, LoadSceneMode::Additive);

@@ -120,8 +120,8 @@ TEST_F(AudioClipTest, FilesAndResourcePaths) {
     const auto dir = std::filesystem::temp_directory_path() / ("slurp_audio_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Sounds");
     const auto bytes = WavFile::Write16({1, 22050, std::vector<int16_t>(2205)});
-    std::ofstream(dir / "Sounds" / "Pop.wav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                      static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / "Sounds" / "Pop.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     // The test runtime has no assets folder of its own: the environment names it.
     const char* old = std::getenv("SLURP_ASSETS");
     const std::string previous = old ? old : "";

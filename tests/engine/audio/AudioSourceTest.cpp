@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "TestClips.h"
+#include "engine/assets/Template.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/assets/Template.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "support/TestEngine.h"

@@ -133,8 +133,8 @@ TEST(AudioFallbackTest, NoDeviceMeansTheNullBackendAndOneWarning) {
             s->Play();
             rt.StepFrames(10);
             s->Play();
-            const bool ok = AudioSystem::Current()->IsNullBackend() && s->IsPlaying() &&
-                            log.Count(LogLevel::Warning) == 1 && log.Contains(LogLevel::Warning, "without sound");
+            const bool ok = AudioSystem::Current()->IsNullBackend() && s->IsPlaying() && log.Count(LogLevel::Warning) == 1 &&
+                            log.Contains(LogLevel::Warning, "without sound");
             std::exit(ok ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");

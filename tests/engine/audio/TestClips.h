@@ -16,7 +16,8 @@ inline std::shared_ptr<Engine::AudioClip> Tone(float seconds, float hz = 440.0f,
                                                const std::string& name = "tone") {
     const int frames = static_cast<int>(std::lround(seconds * static_cast<float>(rate)));
     std::vector<float> s(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) s[static_cast<size_t>(i)] = 0.5f * std::sin(6.2831853f * hz * static_cast<float>(i) / static_cast<float>(rate));
+    for (int i = 0; i < frames; ++i)
+        s[static_cast<size_t>(i)] = 0.5f * std::sin(6.2831853f * hz * static_cast<float>(i) / static_cast<float>(rate));
     return Engine::AudioClip::CreateFromFloats(name, s, 1, rate);
 }
 
@@ -25,9 +26,15 @@ inline std::shared_ptr<Engine::AudioClip> Tone(float seconds, float hz = 440.0f,
 inline std::vector<uint8_t> WavBytes(uint16_t format, int channels, int rate, int bits, const std::vector<uint8_t>& data,
                                      bool extensible = false) {
     std::vector<uint8_t> out;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto u16 = [&](uint32_t v) { for (int i = 0; i < 2; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i])); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint32_t v) {
+        for (int i = 0; i < 2; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+    };
     const uint32_t fmtSize = extensible ? 40 : 16;
     tag("RIFF");
     u32(4 + 8 + fmtSize + 8 + 8 + static_cast<uint32_t>(data.size() + (data.size() & 1)));

@@ -43,8 +43,7 @@ std::vector<Scenario> CallbackOrderScenarios() {
              g->SetActive(true);
              t.Step(2, 0.01f);  // 0.01 s frames: no physics step in the first, one in the second
          },
-         {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.FixedUpdate", "a.Update",
-          "a.LateUpdate"}},
+         {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate"}},
         {"deactivate and reactivate: no second Awake or Start",
          [](Lifecycle& t, Journal& j) {
              auto* g = t.Make("a");
@@ -122,8 +121,8 @@ std::vector<Scenario> CallbackOrderScenarios() {
              spawner->SetActive(true);
              t.Step(2, 0.001f);
          },
-         {"s.Awake", "s.OnEnable", "s.Start", "s.Update", "new.Awake", "new.OnEnable", "s.LateUpdate", "new.Start",
-          "s.Update", "new.Update", "s.LateUpdate", "new.LateUpdate"}},
+         {"s.Awake", "s.OnEnable", "s.Start", "s.Update", "new.Awake", "new.OnEnable", "s.LateUpdate", "new.Start", "s.Update",
+          "new.Update", "s.LateUpdate", "new.LateUpdate"}},
         {"execution order decides who wakes first in one activation",
          [](Lifecycle& t, Journal&) {
              auto* root = t.Make("root");
@@ -164,7 +163,12 @@ INSTANTIATE_TEST_SUITE_P(Lifecycle, CallbackOrder, testing::ValuesIn(CallbackOrd
 }  // namespace
 
 TEST_F(Lifecycle, FixedUpdateFollowsScaledTimeThroughAnAccumulator) {
-    struct Case { float frame; int frames; float timeScale; int expectedSteps; };
+    struct Case {
+        float frame;
+        int frames;
+        float timeScale;
+        int expectedSteps;
+    };
     for (Case c : {Case{1 / 60.0f, 60, 1, 50}, Case{1 / 30.0f, 30, 1, 50}, Case{1 / 60.0f, 60, 0.5f, 25},
                    Case{1 / 60.0f, 60, 0, 0}, Case{0.1f, 10, 1, 50}}) {
         SCOPED_TRACE(testing::Message() << "frame " << c.frame << " scale " << c.timeScale);

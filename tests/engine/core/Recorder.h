@@ -31,11 +31,20 @@ public:
     std::function<void(Recorder&)> onAwake;
     std::function<void(Recorder&)> onStart;
 
-    void Awake() override { Add("Awake"); if (onAwake) onAwake(*this); }
+    void Awake() override {
+        Add("Awake");
+        if (onAwake) onAwake(*this);
+    }
     void OnEnable() override { Add("OnEnable"); }
-    void Start() override { Add("Start"); if (onStart) onStart(*this); }
+    void Start() override {
+        Add("Start");
+        if (onStart) onStart(*this);
+    }
     void FixedUpdate() override { Add("FixedUpdate"); }
-    void Update() override { Add("Update"); if (onUpdate) onUpdate(*this); }
+    void Update() override {
+        Add("Update");
+        if (onUpdate) onUpdate(*this);
+    }
     void LateUpdate() override { Add("LateUpdate"); }
     void OnDisable() override { Add("OnDisable"); }
     void OnDestroy() override { Add("OnDestroy"); }

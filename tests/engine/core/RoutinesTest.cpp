@@ -56,7 +56,10 @@ TEST_F(Routines, ScaledWaitsStopWithTimeScaleZeroRealTimeWaitsDoNot) {
 }
 
 TEST_F(Routines, StoppedWithTheirOwnerOrByHandle) {
-    struct Case { const char* name; std::function<void(Routines&, RoutineHandle&)> stop; };
+    struct Case {
+        const char* name;
+        std::function<void(Routines&, RoutineHandle&)> stop;
+    };
     std::vector<Case> cases = {
         {"destroyed owner", [](Routines& t, RoutineHandle&) { Object::DestroyImmediate(t.host->gameObject()); }},
         {"deactivated owner", [](Routines& t, RoutineHandle&) { t.host->gameObject()->SetActive(false); }},

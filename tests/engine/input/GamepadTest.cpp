@@ -52,8 +52,10 @@ TEST_F(GamepadTest, ButtonsArriveAsTheGamesKeysAndTheStickSteersPastItsDeadZone)
     const struct {
         SDL_GameControllerButton button;
         const char* key;
-    } rows[] = {{SDL_CONTROLLER_BUTTON_A, "return"}, {SDL_CONTROLLER_BUTTON_START, "escape"},
-                {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"}, {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"}};
+    } rows[] = {{SDL_CONTROLLER_BUTTON_A, "return"},
+                {SDL_CONTROLLER_BUTTON_START, "escape"},
+                {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "left"},
+                {SDL_CONTROLLER_BUTTON_DPAD_UP, "up"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.key);
         SDL_JoystickSetVirtualButton(stick, row.button, 1);

@@ -29,11 +29,11 @@ std::vector<Seen> Touches() {
 
 const char* Name(TouchPhase p) {
     switch (p) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+        case TouchPhase::Began: return "Began";
+        case TouchPhase::Moved: return "Moved";
+        case TouchPhase::Stationary: return "Stationary";
+        case TouchPhase::Ended: return "Ended";
+        case TouchPhase::Canceled: return "Canceled";
     }
     return "?";
 }
@@ -81,19 +81,41 @@ TEST_F(InputTest, EventsBetweenFramesAreNeverLost) {
         std::vector<std::string> frames;  // touches seen in consecutive frames
     };
     const Case cases[] = {
-        {"tap", [] { ScriptedInput::Tap(1, {10, 10}); }, {"0:Began ", "0:Ended ", "(none)"}},
-        {"tap, tap again", [] { ScriptedInput::Tap(1, {10, 10}); ScriptedInput::Tap(1, {20, 20}); },
+        {"tap",
+         [] {
+             ScriptedInput::Tap(1, {10, 10});
+         },
+         {"0:Began ", "0:Ended ", "(none)"}},
+        {"tap, tap again",
+         [] {
+             ScriptedInput::Tap(1, {10, 10});
+             ScriptedInput::Tap(1, {20, 20});
+         },
          {"0:Began ", "0:Ended ", "0:Began ", "0:Ended ", "(none)"}},
-        {"press, move, lift", [] {
+        {"press, move, lift",
+         [] {
              ScriptedInput::Press(1, {10, 10});
              ScriptedInput::Move(1, {50, 10});
              ScriptedInput::Release(1, {60, 10});
-         }, {"0:Began ", "0:Ended ", "(none)"}},
-        {"two fingers tap at once", [] { ScriptedInput::Tap(1, {0, 0}); ScriptedInput::Tap(2, {5, 5}); },
+         },
+         {"0:Began ", "0:Ended ", "(none)"}},
+        {"two fingers tap at once",
+         [] {
+             ScriptedInput::Tap(1, {0, 0});
+             ScriptedInput::Tap(2, {5, 5});
+         },
          {"0:Began 1:Began ", "0:Ended 1:Ended ", "(none)"}},
-        {"cancel", [] { ScriptedInput::Press(1, {0, 0}); ScriptedInput::Cancel(1); },
+        {"cancel",
+         [] {
+             ScriptedInput::Press(1, {0, 0});
+             ScriptedInput::Cancel(1);
+         },
          {"0:Began ", "0:Canceled ", "(none)"}},
-        {"lift of an unknown finger", [] { ScriptedInput::Release(9, {0, 0}); ScriptedInput::Move(9, {1, 1}); },
+        {"lift of an unknown finger",
+         [] {
+             ScriptedInput::Release(9, {0, 0});
+             ScriptedInput::Move(9, {1, 1});
+         },
          {"(none)"}},
     };
     for (const Case& c : cases) {

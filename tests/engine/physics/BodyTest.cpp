@@ -284,13 +284,13 @@ TEST_F(PhysicsTest, InstantiatedBodyTreeWakesAsOne) {
     EXPECT_EQ(World().GetStats().staticColliders, 1);  // both colliders joined the body
     Steps(150);
     EXPECT_NEAR(cart->transform()->Position().y, 0.75f, 0.05f);  // resting on the wheel sphere
-    EXPECT_FLOAT_EQ(proto->transform()->Position().y, 0.0f);      // the template never runs
+    EXPECT_FLOAT_EQ(proto->transform()->Position().y, 0.0f);     // the template never runs
 }
 
 TEST_F(PhysicsTest, StaticMovedByCodeIntoASleeperWakesItAndRemovedSupportDropsOnlyWhatLayOnIt) {
     Floor();
     auto* box = Box("Box", {0, 0.5f, 0});
-    auto* beside = Box("Beside", {-1.0f, 0.5f, 0});   // touching Box's side
+    auto* beside = Box("Beside", {-1.0f, 0.5f, 0});  // touching Box's side
     auto* onTop = Box("OnTop", {0, 1.5f, 0});
     auto* wall = Box("Wall", {5, 0.5f, 0}, {1, 1, 3}, false);
     Steps(2);

@@ -54,8 +54,8 @@ protected:
         return g;
     }
     // A box with a body (unless `body` is false), its centre at `pos`.
-    Engine::GameObject* Box(const std::string& name, const Engine::Vector3& pos, const Engine::Vector3& size = Engine::Vector3(1.0f),
-                            bool body = true) {
+    Engine::GameObject* Box(const std::string& name, const Engine::Vector3& pos,
+                            const Engine::Vector3& size = Engine::Vector3(1.0f), bool body = true) {
         auto* g = Make(name);
         g->transform()->SetPosition(pos);
         if (body) g->AddComponent<Engine::Rigidbody>();

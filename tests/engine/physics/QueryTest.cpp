@@ -20,9 +20,9 @@ std::vector<std::string> Names(const std::vector<Collider*>& cs) {
 
 TEST_F(PhysicsTest, OverlapSphereFindsTouchingShapesOfEveryKind) {
     Floor();
-    Box("Sleeping", {0, 0.5f, 0});                      // asleep on the floor
-    Sphere("Awake", {3, 5, 0}, 0.5f, true, false);        // falling
-    Sphere("Zone", {-3, 1, 0}, 1.0f, false, true);        // a static trigger
+    Box("Sleeping", {0, 0.5f, 0});                  // asleep on the floor
+    Sphere("Awake", {3, 5, 0}, 0.5f, true, false);  // falling
+    Sphere("Zone", {-3, 1, 0}, 1.0f, false, true);  // a static trigger
     auto* cap = Make("Capsule");
     cap->transform()->SetPosition({0, 1, 4});
     cap->transform()->SetRotation(Quat::Euler(0, 0, 90));  // lying along x
@@ -38,13 +38,13 @@ TEST_F(PhysicsTest, OverlapSphereFindsTouchingShapesOfEveryKind) {
     };
     const Case table[] = {
         {{0, 1.2f, 0}, 0.25f, {"Sleeping"}},
-        {{0.5f + 0.3f, 0.5f, 0}, 0.29f, {}},                // just outside the box's face
+        {{0.5f + 0.3f, 0.5f, 0}, 0.29f, {}},  // just outside the box's face
         {{0.5f + 0.3f, 0.5f, 0}, 0.31f, {"Sleeping"}},
         {{3, 5, 0}, 0.1f, {"Awake"}},
-        {{-3, 2.5f, 0}, 0.6f, {"Zone"}},                    // triggers are found too
-        {{0.9f, 1.6f, 4}, 0.2f, {}},                        // above the capsule's end cap
+        {{-3, 2.5f, 0}, 0.6f, {"Zone"}},  // triggers are found too
+        {{0.9f, 1.6f, 4}, 0.2f, {}},      // above the capsule's end cap
         {{0.9f, 1.45f, 4}, 0.2f, {"Capsule"}},
-        {{0, 1, -5.3f}, 0.25f, {}},                         // in front of the triangle
+        {{0, 1, -5.3f}, 0.25f, {}},  // in front of the triangle
         {{0, 1, -5.2f}, 0.25f, {"Ramp"}},
         {{0, -0.2f, 0}, 0.1f, {"Floor"}},
     };

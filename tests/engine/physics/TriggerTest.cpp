@@ -55,15 +55,21 @@ TEST_F(TriggerSequence, DisablingOrDeactivatingEndsContactWithExitToActiveSide) 
         Lines exits;
     };
     std::vector<Case> table = {
-        {"mover collider disabled", [](TriggerSequence& t) { t.mover->GetComponent<SphereCollider>()->SetEnabled(false); },
+        {"mover collider disabled",
+         [](TriggerSequence& t) { t.mover->GetComponent<SphereCollider>()->SetEnabled(false); },
          [](TriggerSequence& t) { t.mover->GetComponent<SphereCollider>()->SetEnabled(true); },
          {"zone.Exit(Mover)", "mover.Exit(Zone)"}},
-        {"zone collider disabled", [](TriggerSequence& t) { t.zone->GetComponent<BoxCollider>()->SetEnabled(false); },
+        {"zone collider disabled",
+         [](TriggerSequence& t) { t.zone->GetComponent<BoxCollider>()->SetEnabled(false); },
          [](TriggerSequence& t) { t.zone->GetComponent<BoxCollider>()->SetEnabled(true); },
          {"zone.Exit(Mover)", "mover.Exit(Zone)"}},
-        {"mover object deactivated", [](TriggerSequence& t) { t.mover->SetActive(false); }, [](TriggerSequence& t) { t.mover->SetActive(true); },
+        {"mover object deactivated",
+         [](TriggerSequence& t) { t.mover->SetActive(false); },
+         [](TriggerSequence& t) { t.mover->SetActive(true); },
          {"zone.Exit(Mover)"}},
-        {"zone object deactivated", [](TriggerSequence& t) { t.zone->SetActive(false); }, [](TriggerSequence& t) { t.zone->SetActive(true); },
+        {"zone object deactivated",
+         [](TriggerSequence& t) { t.zone->SetActive(false); },
+         [](TriggerSequence& t) { t.zone->SetActive(true); },
          {"mover.Exit(Zone)"}},
     };
     for (auto& c : table) {
@@ -145,8 +151,8 @@ TEST_F(PhysicsTest, ChildTriggerReportsToItsObjectAndTheBodysObject) {
     Record(food, "food")->logStay = false;
     Steps(1);
     // The floor counts too: a trigger on a body meets static colliders.
-    EXPECT_EQ(journal.lines, (Lines{"reach.Enter(Floor)", "slime.Enter(Floor)", "reach.Enter(Food)", "slime.Enter(Food)",
-                                    "food.Enter(Reach)"}));
+    EXPECT_EQ(journal.lines,
+              (Lines{"reach.Enter(Floor)", "slime.Enter(Floor)", "reach.Enter(Food)", "slime.Enter(Food)", "food.Enter(Reach)"}));
     EXPECT_EQ(child->GetComponent<SphereCollider>()->AttachedRigidbody(), Body(slime));
 }
 
@@ -247,7 +253,9 @@ TEST_F(PhysicsTest, BodyCarriedByCodeMeetsARestingBodysTrigger) {
     for (int i = 0; i < 100 && journal.lines.empty(); ++i) {
         car->transform()->SetPosition({-4.0f + 0.1f * static_cast<float>(i), 0.25f, 0});
         Steps(1);
-        if (getenv("DBG") && i > 50 && i < 62) printf("i %d car x %.2f sleep %d slime sleep %d\n", i, car->transform()->Position().x, Body(car)->IsSleeping(), Body(slime)->IsSleeping());
+        if (getenv("DBG") && i > 50 && i < 62)
+            printf("i %d car x %.2f sleep %d slime sleep %d\n", i, car->transform()->Position().x, Body(car)->IsSleeping(),
+                   Body(slime)->IsSleeping());
     }
     ASSERT_FALSE(journal.lines.empty()) << "the car passed the trigger; car at x " << car->transform()->Position().x;
     EXPECT_EQ(journal.lines.front(), "car.Enter(Mouth)");

@@ -24,12 +24,12 @@ void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
 TEST_F(CameraTest, ViewportAndScreenPointsOfAForwardCamera) {
     Camera* cam = MakeCamera({0, 0, 0});
     cam->fieldOfView = 90;  // tan(45°) = 1: at distance z the view is 2z tall and 4z wide (aspect 2)
-    struct Case { Vector3 world, viewport; };
+    struct Case {
+        Vector3 world, viewport;
+    };
     const Case cases[] = {
-        {{0, 0, 5}, {0.5f, 0.5f, 5}},
-        {{10, 0, 5}, {1.0f, 0.5f, 5}},     // right edge: x = z * aspect
-        {{-5, 0, 5}, {0.25f, 0.5f, 5}},
-        {{0, 2.5f, 5}, {0.5f, 0.75f, 5}},  // up is up on screen
+        {{0, 0, 5}, {0.5f, 0.5f, 5}},   {{10, 0, 5}, {1.0f, 0.5f, 5}},     // right edge: x = z * aspect
+        {{-5, 0, 5}, {0.25f, 0.5f, 5}}, {{0, 2.5f, 5}, {0.5f, 0.75f, 5}},  // up is up on screen
         {{0, -5, 5}, {0.5f, 0.0f, 5}},
     };
     for (const Case& c : cases) {

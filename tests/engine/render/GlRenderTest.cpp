@@ -154,7 +154,10 @@ TEST_F(GlRenderTest, SilhouetteShowsThroughWhatStandsClearInFrontAndNotThroughCl
     ball->transform()->SetLocalScale(Vector3(1.5f));
     cube->transform()->SetEulerAngles({0, 0, 0});
     cube->transform()->SetLocalScale({1.2f, 1.2f, 0.3f});
-    auto redness = [&] { Rgb c = Pixel(64, 64); return c.r - (c.g + c.b) / 2; };
+    auto redness = [&] {
+        Rgb c = Pixel(64, 64);
+        return c.r - (c.g + c.b) / 2;
+    };
     Render();
     const int plain = redness();
     EXPECT_LT(std::abs(plain), 8) << "without a silhouette the cube hides the ball";

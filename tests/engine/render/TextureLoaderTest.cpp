@@ -2,8 +2,8 @@
 #include <fstream>
 
 #include "engine/assets/Resources.h"
-#include "engine/render/MaterialTweens.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialTweens.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Texture.h"
 #include "support/TestEngine.h"

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <random>
 
+#include "StoreFixture.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/SaveStore.h"
-#include "StoreFixture.h"
 
 namespace Slurp::Test {
 namespace {
@@ -28,7 +28,9 @@ struct Progress {
         Field(v, "check", check);
         Field(v, "pad", pad);
     }
-    static Progress Of(int n) { return {n, n * 7 + 3, std::string(static_cast<size_t>(100 + n % 400), static_cast<char>('a' + n % 26))}; }
+    static Progress Of(int n) {
+        return {n, n * 7 + 3, std::string(static_cast<size_t>(100 + n % 400), static_cast<char>('a' + n % 26))};
+    }
     bool Consistent() const { return check == n * 7 + 3 && pad == Of(n).pad; }
 };
 
@@ -59,7 +61,8 @@ TEST_F(CrashTest, KilledWhileSavingTwoHundredTimesTheFileAlwaysHoldsACompleteVal
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        for (auto& e : fs::directory_iterator(data)) killedMidWrite += e.path().filename().string().find(".tmp-") != std::string::npos;
+        for (auto& e : fs::directory_iterator(data))
+            killedMidWrite += e.path().filename().string().find(".tmp-") != std::string::npos;
         Progress p;
         SaveResult r = SaveStore::LoadInto("progress", p, file);
         if (r.status == SaveStatus::FileNotFound && last == 0) continue;  // killed before its first save

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <vector>
 
+#include "StoreFixture.h"
 #include "engine/core/Time.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SaveStore.h"
-#include "StoreFixture.h"
 
 namespace Slurp::Test {
 namespace {
@@ -33,6 +33,7 @@ public:
         fs::remove_all(_folder, ec);
     }
     std::string Slurp() const { return fs::canonical(_folder).string() + "/Slurp"; }
+
 private:
     std::string _folder, _old;
     bool _had = false;

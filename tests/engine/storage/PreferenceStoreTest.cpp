@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/storage/PreferenceStore.h"
 #include "StoreFixture.h"
+#include "engine/storage/PreferenceStore.h"
 
 namespace Slurp::Test {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
+#include "StoreFixture.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SaveStore.h"
-#include "StoreFixture.h"
 
 namespace Slurp::Test {
 namespace {
@@ -101,8 +101,9 @@ TEST_F(SaveStoreTest, LoadIntoTellsMissingFileMissingKeyAndOtherFailuresApart) {
 }
 
 TEST_F(SaveStoreTest, LoadingAStoredRecordKeepsFieldsItDoesNotHold) {
-    WriteText(DataFile("save.json"),
-              R"({"format":"slurp-save","version":1,"entries":{"playerSaveData":{"type":"record","value":{"money":9,"old":1}}}})");
+    WriteText(
+        DataFile("save.json"),
+        R"({"format":"slurp-save","version":1,"entries":{"playerSaveData":{"type":"record","value":{"money":9,"old":1}}}})");
     Wallet w{0, 4, 6};
     ASSERT_TRUE(SaveStore::LoadInto("playerSaveData", w).Ok());
     EXPECT_EQ(w.money, 9);
@@ -202,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"BadEntry", R"({"format":"slurp-save","version":1,"entries":{"level":{"type":"int","value":"x"}}})",
                               "key \"level\""},
                       BadFile{"Empty", "", "not JSON"},
-                      BadFile{"HugeNumber", R"({"format":"slurp-save","version":1,"entries":{"v":{"type":"float","value":1e3003}}})",
+                      BadFile{"HugeNumber",
+                              R"({"format":"slurp-save","version":1,"entries":{"v":{"type":"float","value":1e3003}}})",
                               "number overflow"}),
     [](const ::testing::TestParamInfo<BadFile>& p) { return std::string(p.param.name); });
 
@@ -221,7 +223,8 @@ TEST_F(SaveStoreTest, AValueOfAnotherTypeIsKeptAsideAndNonFiniteNumbersAreRefuse
     SaveStore::Save("level", std::string("seven"));
     EXPECT_EQ(SaveStore::Load("level", 1), 1);
     int copies = 0;
-    for (auto& e : fs::directory_iterator(data)) copies += e.path().filename().string().find(".unreadable-field-") != std::string::npos;
+    for (auto& e : fs::directory_iterator(data))
+        copies += e.path().filename().string().find(".unreadable-field-") != std::string::npos;
     EXPECT_EQ(copies, 1) << log.Dump();
 
     EXPECT_FALSE(SaveStore::Save("speed", std::numeric_limits<double>::infinity()));

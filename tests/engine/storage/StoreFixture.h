@@ -52,7 +52,9 @@ public:
         Start();
     }
     void Step(int frames = 1, float seconds = 1.0f / 60.0f) { runtime->StepFrames(frames, seconds); }
-    void Asset(const std::string& relative, const std::string& text) { WriteText(std::filesystem::path(assets) / relative, text); }
+    void Asset(const std::string& relative, const std::string& text) {
+        WriteText(std::filesystem::path(assets) / relative, text);
+    }
     std::string DataFile(const std::string& name) const { return (std::filesystem::path(data) / name).string(); }
 
     std::string data;

@@ -17,18 +17,36 @@ struct EaseCase {
 // Values at the middle worked out by hand from each curve's formula.
 const EaseCase kCases[] = {
     {Ease::Linear, 0.5f},
-    {Ease::InSine, 1.0f - std::sqrt(0.5f)}, {Ease::OutSine, std::sqrt(0.5f)}, {Ease::InOutSine, 0.5f},
-    {Ease::InQuad, 0.25f}, {Ease::OutQuad, 0.75f}, {Ease::InOutQuad, 0.5f},
-    {Ease::InCubic, 0.125f}, {Ease::OutCubic, 0.875f}, {Ease::InOutCubic, 0.5f},
-    {Ease::InQuart, 0.0625f}, {Ease::OutQuart, 0.9375f}, {Ease::InOutQuart, 0.5f},
-    {Ease::InQuint, 0.03125f}, {Ease::OutQuint, 0.96875f}, {Ease::InOutQuint, 0.5f},
-    {Ease::InExpo, 0.03125f}, {Ease::OutExpo, 0.96875f}, {Ease::InOutExpo, 0.5f},
-    {Ease::InCirc, 1.0f - std::sqrt(0.75f)}, {Ease::OutCirc, std::sqrt(0.75f)}, {Ease::InOutCirc, 0.5f},
+    {Ease::InSine, 1.0f - std::sqrt(0.5f)},
+    {Ease::OutSine, std::sqrt(0.5f)},
+    {Ease::InOutSine, 0.5f},
+    {Ease::InQuad, 0.25f},
+    {Ease::OutQuad, 0.75f},
+    {Ease::InOutQuad, 0.5f},
+    {Ease::InCubic, 0.125f},
+    {Ease::OutCubic, 0.875f},
+    {Ease::InOutCubic, 0.5f},
+    {Ease::InQuart, 0.0625f},
+    {Ease::OutQuart, 0.9375f},
+    {Ease::InOutQuart, 0.5f},
+    {Ease::InQuint, 0.03125f},
+    {Ease::OutQuint, 0.96875f},
+    {Ease::InOutQuint, 0.5f},
+    {Ease::InExpo, 0.03125f},
+    {Ease::OutExpo, 0.96875f},
+    {Ease::InOutExpo, 0.5f},
+    {Ease::InCirc, 1.0f - std::sqrt(0.75f)},
+    {Ease::OutCirc, std::sqrt(0.75f)},
+    {Ease::InOutCirc, 0.5f},
     {Ease::InBack, 2.70158f * 0.125f - 1.70158f * 0.25f},
     {Ease::OutBack, 1.0f - 2.70158f * 0.125f + 1.70158f * 0.25f},
     {Ease::InOutBack, 0.5f},
-    {Ease::InElastic, -0.015625f}, {Ease::OutElastic, 1.015625f}, {Ease::InOutElastic, 0.5f},
-    {Ease::InBounce, 0.234375f}, {Ease::OutBounce, 0.765625f}, {Ease::InOutBounce, 0.5f},
+    {Ease::InElastic, -0.015625f},
+    {Ease::OutElastic, 1.015625f},
+    {Ease::InOutElastic, 0.5f},
+    {Ease::InBounce, 0.234375f},
+    {Ease::OutBounce, 0.765625f},
+    {Ease::InOutBounce, 0.5f},
 };
 
 TEST(EaseCurve, EveryCurveStartsAtZeroEndsAtOneAndHasItsMiddleValue) {
@@ -45,8 +63,8 @@ TEST(EaseCurve, EveryCurveStartsAtZeroEndsAtOneAndHasItsMiddleValue) {
 }
 
 TEST(EaseCurve, InAndOutCurvesMirrorEachOther) {
-    const Ease pairs[][2] = {{Ease::InQuad, Ease::OutQuad}, {Ease::InCubic, Ease::OutCubic}, {Ease::InCirc, Ease::OutCirc},
-                             {Ease::InExpo, Ease::OutExpo}, {Ease::InSine, Ease::OutSine}, {Ease::InBack, Ease::OutBack},
+    const Ease pairs[][2] = {{Ease::InQuad, Ease::OutQuad},    {Ease::InCubic, Ease::OutCubic}, {Ease::InCirc, Ease::OutCirc},
+                             {Ease::InExpo, Ease::OutExpo},    {Ease::InSine, Ease::OutSine},   {Ease::InBack, Ease::OutBack},
                              {Ease::InBounce, Ease::OutBounce}};
     for (auto& p : pairs) {
         SCOPED_TRACE(EaseCurve::Name(p[0]));

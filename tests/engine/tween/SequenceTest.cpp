@@ -52,16 +52,17 @@ TEST_F(SequenceTest, AppendJoinInsertAndCallbacksPlaceItemsOnTheTimeline) {
         return p->TweenTo(1.0f, seconds, name).OnStart([this, name] { Mark(name); });
     };
     Sequence& s = seq = Tweens::NewSequence();
-    s.Append(tween("a", 1.0f))                      // 0 .. 1
-        .Join(tween("b", 0.5f))                     // 0 .. 0.5
-        .Append(tween("c", 1.0f))                   // 1 .. 2
-        .Insert(0.25f, tween("d", 0.25f))           // 0.25 .. 0.5
-        .AppendCallback([this] { Mark("end"); })    // 2
+    s.Append(tween("a", 1.0f))                    // 0 .. 1
+        .Join(tween("b", 0.5f))                   // 0 .. 0.5
+        .Append(tween("c", 1.0f))                 // 1 .. 2
+        .Insert(0.25f, tween("d", 0.25f))         // 0.25 .. 0.5
+        .AppendCallback([this] { Mark("end"); })  // 2
         .InsertCallback(1.5f, [this] { Mark("mid"); })
-        .PrependInterval(0.5f);                     // everything 0.5 later
+        .PrependInterval(0.5f);  // everything 0.5 later
     EXPECT_FLOAT_EQ(s.Duration(), 2.5f);
     Frames(16 * 3);
-    const std::pair<const char*, double> expected[] = {{"a", 0.5}, {"b", 0.5}, {"d", 0.75}, {"c", 1.5}, {"mid", 2.0}, {"end", 2.5}};
+    const std::pair<const char*, double> expected[] = {{"a", 0.5}, {"b", 0.5},   {"d", 0.75},
+                                                       {"c", 1.5}, {"mid", 2.0}, {"end", 2.5}};
     for (auto& [what, at] : expected) EXPECT_DOUBLE_EQ(At(what), at) << what;
     EXPECT_FALSE(s.IsActive());
 }
@@ -74,8 +75,8 @@ TEST_F(SequenceTest, OneLongFrameStillPlaysItemsInOrder) {
         .Append(p->TweenTo(5.0f, 0.1f, "more"));
     Step(1, 0.3f);
     EXPECT_EQ(p->value, 5.0f);
-    EXPECT_EQ(p->events, (std::vector<std::string>{"up.start", "up.step", "up.complete", "call@2", "more.start",
-                                                   "more.step", "more.complete", "up.kill", "more.kill"}));
+    EXPECT_EQ(p->events, (std::vector<std::string>{"up.start", "up.step", "up.complete", "call@2", "more.start", "more.step",
+                                                   "more.complete", "up.kill", "more.kill"}));
 }
 
 TEST_F(SequenceTest, StarLikeGroupRunsTogetherAndEndsTogether) {

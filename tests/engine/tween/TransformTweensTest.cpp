@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "TweenFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
-#include "TweenFixture.h"
 
 namespace Slurp::Test {
 namespace {
@@ -73,8 +73,7 @@ TEST_F(TransformTweenTest, FastRotationTakesTheShortWayAndFullTurnModeTurnsEvery
 
 TEST_F(TransformTweenTest, GenericRotationTurnsAnyQuaternionValueTheFullWay) {
     Engine::Quaternion q = Quat::Identity();
-    Tweens::Rotate([&] { return q; }, [&](const Engine::Quaternion& v) { q = v; }, {0, 0, -360}, 1.0f,
-                   RotateMode::FastBeyond360)
+    Tweens::Rotate([&] { return q; }, [&](const Engine::Quaternion& v) { q = v; }, {0, 0, -360}, 1.0f, RotateMode::FastBeyond360)
         .SetEase(Ease::Linear);
     Frames(12);
     EXPECT_NEAR(Quat::Angle(q, Quat::Euler(0, 0, 90)), 0.0f, 0.05f) << "three quarters of the way round";

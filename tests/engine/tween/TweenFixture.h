@@ -19,9 +19,14 @@ public:
     int writes = 0;
     std::vector<std::string> events;
 
-    std::function<float()> Getter() { return [this] { return value; }; }
+    std::function<float()> Getter() {
+        return [this] { return value; };
+    }
     std::function<void(const float&)> Setter() {
-        return [this](const float& v) { value = v; ++writes; };
+        return [this](const float& v) {
+            value = v;
+            ++writes;
+        };
     }
     // A linear float tween of this probe's value, targeting the probe, recording its callbacks.
     Engine::Tween TweenTo(float end, float seconds, const std::string& name = "t") {

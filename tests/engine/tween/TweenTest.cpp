@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "TweenFixture.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenManager.h"
-#include "TweenFixture.h"
 
 namespace Slurp::Test {
 namespace {
@@ -59,8 +59,8 @@ TEST_F(TweenTest, DelayPostponesTheStartAndTheStartValueIsReadWhenItEnds) {
 struct LoopCase {
     int loops;
     LoopType type;
-    float end;       // value after all loops (0 -> 1 per loop)
-    float quarter;   // value a quarter into the second loop
+    float end;      // value after all loops (0 -> 1 per loop)
+    float quarter;  // value a quarter into the second loop
 };
 
 TEST_F(TweenTest, LoopsEndWhereTheirTypeSays) {
@@ -114,7 +114,8 @@ TEST_F(TweenTest, TimeScaleStopsScaledTweensOnlyAndRealTimeDelayedCallsRunOn) {
     unscaled->TweenTo(1.0f, 1.0f).SetUpdate(true);
     int realCalls = 0, gameCalls = 0;
     Tweens::DelayedCall(1.5f, [&] { ++realCalls; });
-    Tweens::DelayedCall(0.5f, [&] { ++gameCalls; }, false);
+    Tweens::DelayedCall(
+        0.5f, [&] { ++gameCalls; }, false);
     Engine::Time::SetTimeScale(0.0f);
     Frames(23);
     EXPECT_EQ(realCalls, 0);
@@ -312,9 +313,11 @@ TEST_F(TweenTest, TweensOfEveryValueType) {
     Engine::Color c = Engine::Color::Black();
     Engine::Quaternion q = Engine::Quat::Identity();
     Tweens::To([&] { return v2; }, [&](Engine::Vector2 v) { v2 = v; }, Engine::Vector2(2, 4), 1.0f).SetEase(Ease::Linear);
-    Tweens::To([&] { return v3; }, [&](const Engine::Vector3& v) { v3 = v; }, Engine::Vector3(2, 4, 6), 1.0f).SetEase(Ease::Linear);
+    Tweens::To([&] { return v3; }, [&](const Engine::Vector3& v) { v3 = v; }, Engine::Vector3(2, 4, 6), 1.0f)
+        .SetEase(Ease::Linear);
     Tweens::To([&] { return c; }, [&](Engine::Color v) { c = v; }, Engine::Color(1, 0.5f, 0, 0), 1.0f).SetEase(Ease::Linear);
-    Tweens::To([&] { return q; }, [&](Engine::Quaternion v) { q = v; }, Engine::Quat::Euler(0, 90, 0), 1.0f).SetEase(Ease::Linear);
+    Tweens::To([&] { return q; }, [&](Engine::Quaternion v) { q = v; }, Engine::Quat::Euler(0, 90, 0), 1.0f)
+        .SetEase(Ease::Linear);
     Frames(8);
     EXPECT_EQ(v2, Engine::Vector2(1, 2));
     EXPECT_EQ(v3, Engine::Vector3(1, 2, 3));

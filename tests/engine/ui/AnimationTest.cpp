@@ -1,8 +1,8 @@
 // The named-clip player's stop report, the bundled popup clips, and the animator's states.
+#include "UiTest.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ClipPlayer.h"
-#include "UiTest.h"
 
 using namespace Engine;
 using Slurp::Test::UiTest;

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "UiTest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "UiTest.h"
 
 using namespace Engine;
 using Slurp::Test::UiTest;
@@ -58,8 +58,8 @@ TEST_F(EventsTest, EventsBubbleToParentsUntilUsed) {
     Box("Caption", popup->transform(), {200, 100});
 
     Tap({540, 960});
-    EXPECT_EQ(journal, (std::vector<std::string>{"Popup:down", "Backdrop:down", "Popup:up", "Backdrop:up",
-                                                 "Popup:click", "Backdrop:click"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"Popup:down", "Backdrop:down", "Popup:up", "Backdrop:up", "Popup:click",
+                                                 "Backdrop:click"}));
 
     journal.clear();
     popRec->swallow = true;  // a click blocker on the popup body

@@ -1,7 +1,7 @@
 // The grid layout: cells in rows inside padding, fixed or fitted column counts, content sizing
 // that keeps the top edge, and cells made at run time picked up before the frame is drawn.
-#include "engine/ui/GridLayoutGroup.h"
 #include "UiTest.h"
+#include "engine/ui/GridLayoutGroup.h"
 
 using namespace Engine;
 using Slurp::Test::UiTest;

@@ -1,7 +1,7 @@
 // Both joysticks driven by scripted fingers: values, dead zone, following, release.
+#include "UiTest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
-#include "UiTest.h"
 
 using namespace Engine;
 using Slurp::Test::UiTest;
@@ -52,7 +52,10 @@ TEST_F(JoystickTest, FloatingAppearsUnderFingerGivesValuesAndReleasesToZero) {
     EXPECT_NEAR(bg->transform()->Position().x, 300, 1e-3f);
     EXPECT_EQ(j->Horizontal(), 0.0f);
 
-    struct Case { Vector2 to; float h, v; };
+    struct Case {
+        Vector2 to;
+        float h, v;
+    };
     for (Case c : {Case{{375, 500}, 0.5f, 0.0f}, Case{{300, 350}, 0.0f, -1.0f}, Case{{600, 500}, 1.0f, 0.0f},
                    Case{{310, 505}, 0.0f, 0.0f} /* inside the dead zone */}) {
         ScriptedInput::Move(1, c.to);
@@ -62,7 +65,7 @@ TEST_F(JoystickTest, FloatingAppearsUnderFingerGivesValuesAndReleasesToZero) {
     }
     ScriptedInput::Move(1, {900, 500});
     Step();
-    EXPECT_NEAR(bg->transform()->Position().x, 300, 1e-3f);  // floating: stays put
+    EXPECT_NEAR(bg->transform()->Position().x, 300, 1e-3f);      // floating: stays put
     EXPECT_NEAR(handle->transform()->Position().x, 450, 1e-3f);  // handle held at the rim
 
     ScriptedInput::Release(1, {900, 500});

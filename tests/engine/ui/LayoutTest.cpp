@@ -1,6 +1,6 @@
 // Canvas scaling, anchors and pivots, and the safe-area fit.
-#include "engine/ui/SafeAreaFitter.h"
 #include "UiTest.h"
+#include "engine/ui/SafeAreaFitter.h"
 
 using namespace Engine;
 using Slurp::Test::UiTest;
@@ -31,11 +31,10 @@ TEST_P(ScalerTest, CanvasRectIsScreenOverScale) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScalerTest,
                          ::testing::Values(ScalerCase{1080, 1920, 0.0f, 1.0f}, ScalerCase{1080, 1920, 1.0f, 1.0f},
-                                           ScalerCase{1080, 2340, 0.0f, 1.0f},
-                                           ScalerCase{1080, 2340, 1.0f, 2340.0f / 1920.0f},
+                                           ScalerCase{1080, 2340, 0.0f, 1.0f}, ScalerCase{1080, 2340, 1.0f, 2340.0f / 1920.0f},
                                            // log-space blend: sqrt(1 * 1.21875)
-                                           ScalerCase{1080, 2340, 0.5f, 1.1039701f},
-                                           ScalerCase{540, 960, 0.0f, 0.5f}, ScalerCase{540, 1170, 0.4f, 0.5f * std::pow(1.21875f, 0.4f)}));
+                                           ScalerCase{1080, 2340, 0.5f, 1.1039701f}, ScalerCase{540, 960, 0.0f, 0.5f},
+                                           ScalerCase{540, 1170, 0.4f, 0.5f * std::pow(1.21875f, 0.4f)}));
 
 TEST_F(UiTest, AnchorsPivotAndSizeGiveScreenPlacement) {
     MakeCanvas(1080, 2340, 0.0f);  // scale 1: the canvas is 1080 x 2340 units

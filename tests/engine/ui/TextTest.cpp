@@ -2,11 +2,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "UiTest.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiAtlas.h"
-#include "UiTest.h"
 
 using namespace Engine;
 using Slurp::Test::UiTest;
@@ -14,8 +14,8 @@ using Slurp::Test::UiTest;
 namespace {
 struct RichCase {
     const char* text;
-    const char* plain;       // what is shown
-    int colouredIndex;       // a character whose colour we check (-1: none)
+    const char* plain;  // what is shown
+    int colouredIndex;  // a character whose colour we check (-1: none)
     Color colour;
 };
 
@@ -43,17 +43,16 @@ TEST_P(RichTextCases, ParsesColourTags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, RichTextCases,
-    ::testing::Values(
-        RichCase{"<color=#FF000080>BONUS</color> LEVEL", "BONUS LEVEL", 0, {1, 0, 0, 128 / 255.0f}},
-        RichCase{"<color=#FF000080>BONUS</color> LEVEL", "BONUS LEVEL", 6, Color::White()},
-        RichCase{"a<color=#00FF00>b<color=#0000FF>c</color>d</color>e", "abcde", 3, {0, 1, 0, 1}},
-        RichCase{"a<color=#00FF00>b<color=#0000FF>c</color>d</color>e", "abcde", 2, {0, 0, 1, 1}},
-        RichCase{"<color=\"#FFFFFF\">q</color>", "q", 0, Color::White()},
-        RichCase{"<b>Bold</b> <size=40>big</size>", "Bold big", -1, {}},
-        // Malformed markup stays visible instead of swallowing text.
-        RichCase{"<color=#GG0000>x</color>", "<color=#GG0000>x</color>", -1, {}},
-        RichCase{"a </color> b", "a </color> b", -1, {}}, RichCase{"5 < 6", "5 < 6", -1, {}},
-        RichCase{"caf\xC3\xA9 \xE2\x98\x85", "caf\xC3\xA9 \xE2\x98\x85", -1, {}}));
+    ::testing::Values(RichCase{"<color=#FF000080>BONUS</color> LEVEL", "BONUS LEVEL", 0, {1, 0, 0, 128 / 255.0f}},
+                      RichCase{"<color=#FF000080>BONUS</color> LEVEL", "BONUS LEVEL", 6, Color::White()},
+                      RichCase{"a<color=#00FF00>b<color=#0000FF>c</color>d</color>e", "abcde", 3, {0, 1, 0, 1}},
+                      RichCase{"a<color=#00FF00>b<color=#0000FF>c</color>d</color>e", "abcde", 2, {0, 0, 1, 1}},
+                      RichCase{"<color=\"#FFFFFF\">q</color>", "q", 0, Color::White()},
+                      RichCase{"<b>Bold</b> <size=40>big</size>", "Bold big", -1, {}},
+                      // Malformed markup stays visible instead of swallowing text.
+                      RichCase{"<color=#GG0000>x</color>", "<color=#GG0000>x</color>", -1, {}},
+                      RichCase{"a </color> b", "a </color> b", -1, {}}, RichCase{"5 < 6", "5 < 6", -1, {}},
+                      RichCase{"caf\xC3\xA9 \xE2\x98\x85", "caf\xC3\xA9 \xE2\x98\x85", -1, {}}));
 
 TEST(RichText, ColorizeWritesEightUppercaseHexDigits) {
     EXPECT_EQ(RichText::Colorize("BONUS LEVEL COMPLETE", {1.0f, 0.5f, 0.0f, 1.0f}),

@@ -76,7 +76,8 @@ protected:
         auto* arrowObject = Make("ArrowPanel", canvas->transform());
         arrowObject->AddComponent<Engine::RectTransform>();
         arrow = arrowObject->AddComponent<Panels::ArrowPanel>();
-        for (auto* p : std::vector<CoreTemplate::Scripts::UI::Core::Panels::Panel*>{overlay, arrow}) p->gameObject()->SetActive(false);
+        for (auto* p : std::vector<CoreTemplate::Scripts::UI::Core::Panels::Panel*>{overlay, arrow})
+            p->gameObject()->SetActive(false);
         buy = MakeBuyPanel(canvas->transform());
         strip = Make("Strip", canvas->transform());
         strip->AddComponent<Engine::RectTransform>();
@@ -98,7 +99,9 @@ protected:
         auto* go = Make("BuyBonusPanel", parent);
         go->SetActive(false);
         auto* panel = go->AddComponent<UI::BuyBonusPanel>();
-        auto label = [&](const char* name) { return Engine::Ref<Engine::Label>(Make(name, go->transform())->AddComponent<Engine::Label>()); };
+        auto label = [&](const char* name) {
+            return Engine::Ref<Engine::Label>(Make(name, go->transform())->AddComponent<Engine::Label>());
+        };
         panel->ribbonText = label("Ribbon");
         panel->countText = label("Count");
         panel->description = label("Description");
@@ -156,7 +159,11 @@ protected:
 
 TEST_F(BoosterButtonTest, LockedBelowTheRequiredLevelFreeAtItCounterAbove) {
     SaveStock("Magnet", 2);
-    struct Case { int level; bool locked, free; const char* counter; };
+    struct Case {
+        int level;
+        bool locked, free;
+        const char* counter;
+    };
     for (Case c : {Case{4, true, false, "2"}, Case{5, false, true, "2"}, Case{6, false, false, "2"}}) {
         TestButton* b = MakeButton(Booster(Data::BoosterType::Magnet, 5), c.level);
         EXPECT_EQ(b->IsLocked(), c.locked) << c.level;
@@ -173,7 +180,8 @@ TEST_F(BoosterButtonTest, LockedBelowTheRequiredLevelFreeAtItCounterAbove) {
             // The arrow sits above the button, the dim just below it among its siblings.
             EXPECT_TRUE(arrow->IsOpen());
             EXPECT_EQ(arrow->transform()->Parent(), b->transform());
-            EXPECT_FLOAT_EQ(arrow->GetComponent<Engine::RectTransform>()->AnchoredPosition().y, UI::CounterButtonBase::ArrowHeight);
+            EXPECT_FLOAT_EQ(arrow->GetComponent<Engine::RectTransform>()->AnchoredPosition().y,
+                            UI::CounterButtonBase::ArrowHeight);
             EXPECT_TRUE(overlay->IsOpen());
             EXPECT_EQ(overlay->transform()->Parent(), strip->transform());
             EXPECT_EQ(overlay->transform()->GetSiblingIndex() + 1, b->transform()->GetSiblingIndex());

@@ -147,7 +147,7 @@ TEST_F(TargetPanelTest, AFlyingIconCountsOnlyWhenItLands) {
     EXPECT_EQ(flying[0]->image->GetSprite(), Card(0)->Sprite());
     Step(48);  // 0.8 s: still in the air
     EXPECT_EQ(Card(0)->Count(), 3);
-    Step(8);   // past 0.9 s
+    Step(8);  // past 0.9 s
     EXPECT_EQ(Card(0)->Count(), 2);
     EXPECT_EQ(Card(0)->counter->Text(), "2");
     EXPECT_TRUE(Engine::FindObjectsOfType<UI::FlyingItemImage>(false).empty());  // back in the pool
@@ -192,7 +192,7 @@ TEST_F(TargetPanelTest, AFinishedCardSpinsTwiceHidesAndTheOthersCloseTheGap) {
     }
     EXPECT_GT(backFrames, 4);
     EXPECT_NEAR(turned, 720.0f, 60.0f);  // two whole turns (the last frame's step is still due)
-    Step(3);  // past 1.5 s
+    Step(3);                             // past 1.5 s
     EXPECT_FALSE(Card(0)->gameObject()->activeSelf());
     Step(40);  // the 0.5 s slide: the two left are centred again
     EXPECT_NEAR(X(1), -step / 2, 1e-2f);

@@ -5,11 +5,11 @@
 #include "core/CoreTest.h"
 #include "core/events/EventBuses.h"
 #include "core/panels/PanelManager.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
 #include "hud/timer/BoostPanel.h"
 #include "hud/timer/FreezeOverlay.h"
 #include "hud/timer/TimerPanel.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/Slider.h"
 
 using namespace Slurp::Test;
 using CoreTemplate::Scripts::Events::LevelEventBus;
@@ -39,7 +39,10 @@ protected:
 };
 
 TEST_F(TimerPanelTest, FormatsMinutesAndSeconds) {
-    struct Case { float t; const char* text; };
+    struct Case {
+        float t;
+        const char* text;
+    };
     for (Case c : {Case{300, "05:00"}, Case{59.5f, "00:59"}, Case{0.5f, "00:00"}, Case{-0.2f, "00:00"}, Case{61, "01:01"}})
         EXPECT_EQ(UI::TimerPanel::FormatTime(c.t), c.text) << c.t;
 }

@@ -45,8 +45,8 @@ TEST(SafeFileName, KeepsPlainNamesAndNeutralisesPaths) {
 }
 
 TEST(SafeFileName, NeverLeavesTheFolderAndStaysShort) {
-    const std::string hostile[] = {"../x", "../../../../tmp/x", "/abs/path", "a/../../b", "....//....//x",
-                                   std::string(500, '.') + "/x", std::string(300, 'a')};
+    const std::string hostile[] = {"../x",          "../../../../tmp/x",          "/abs/path",          "a/../../b",
+                                   "....//....//x", std::string(500, '.') + "/x", std::string(300, 'a')};
     const fs::path folder = fs::path("/out/icons");
     for (const std::string& name : hostile) {
         fs::path p = fs::path(Tools::OutputPathFor(folder.string(), "RenderOutput_", name, ".png")).lexically_normal();

@@ -37,8 +37,7 @@ private:
     void ApplyOverrides(const nlohmann::json& list, GameObject* nestedRoot, const std::string& path);
     void CheckKeys(const nlohmann::json& node, const std::vector<const char*>& allowed, const std::string& where);
     void ResolveRefs();
-    Object* ResolveRef(const nlohmann::json& desc, const std::type_info& target, bool (*accepts)(Object*),
-                       std::string& why);
+    Object* ResolveRef(const nlohmann::json& desc, const std::type_info& target, bool (*accepts)(Object*), std::string& why);
     void Error(const std::string& message);
     std::string Where(const std::string& objectPath) const { return "object \"" + objectPath + "\""; }
 

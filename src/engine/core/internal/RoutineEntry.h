@@ -17,7 +17,7 @@ struct RoutineEntry {
     WaitKind wait = WaitKind::None;
     double until = 0;
     std::function<bool()> predicate;
-    uint64_t frame = 0;       // frame (or physics step for FixedUpdate) the wait began
+    uint64_t frame = 0;  // frame (or physics step for FixedUpdate) the wait began
     bool suspendedInEndOfFrame = false;
     bool running = false;
     bool stopped = false;

@@ -1,8 +1,8 @@
 #pragma once
 // The physics world's records and implementation, shared by the PhysicsWorld*.cpp files of this
 // module; nothing outside src/engine/physics includes it (the layers test checks).
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,10 +18,10 @@ namespace Engine {
 namespace PhysicsDetail {
 
 // Tuning of the rest handling (units/s, rad/s, units, s).
-inline constexpr float SleepSpeed = 0.1f;     // below this (and SleepSpin) a body counts as resting
+inline constexpr float SleepSpeed = 0.1f;  // below this (and SleepSpin) a body counts as resting
 inline constexpr float SleepSpin = 0.1f;
-inline constexpr float RestSeconds = 0.5f;    // resting this long (its whole island) puts a body to sleep
-inline constexpr float WakeSpeed = 0.05f;     // a body moving faster wakes sleepers it comes near
+inline constexpr float RestSeconds = 0.5f;  // resting this long (its whole island) puts a body to sleep
+inline constexpr float WakeSpeed = 0.05f;   // a body moving faster wakes sleepers it comes near
 inline constexpr float WakeSpin = 0.1f;
 inline constexpr float WakeMargin = 0.05f;    // how near counts, beyond the travel of one step
 inline constexpr float MaxBodySpeed = 20.0f;  // units per second; no dynamic body goes faster
@@ -71,20 +71,20 @@ struct BodyRec;
 struct ColRec {
     Collider* col = nullptr;
     Transform* tf = nullptr;
-    BodyRec* body = nullptr;          // attached body (solids and triggers alike)
-    ColRec* nextInBody = nullptr;     // the body's list of solid colliders
+    BodyRec* body = nullptr;              // attached body (solids and triggers alike)
+    ColRec* nextInBody = nullptr;         // the body's list of solid colliders
     btCollisionObject* object = nullptr;  // own object: static solids and all triggers
     btCollisionShape* shape = nullptr;
     btTriangleMesh* triangles = nullptr;  // owned mesh data (mesh colliders)
     bool cachedShape = false;
-    ShapeKey key{};                   // of a cached shape
+    ShapeKey key{};  // of a cached shape
     bool trigger = false;
     bool dirty = true;
-    bool queued = false;              // in dirtyColliders (Forget searches only then)
-    size_t queuedAt = 0;              // its latest place there
-    bool inBody = false;              // part of its body's shape
-    bool stale = false;               // size or centre changed: new shape at the next rebuild
-    int childIndex = -1;              // index in the body's compound
+    bool queued = false;  // in dirtyColliders (Forget searches only then)
+    size_t queuedAt = 0;  // its latest place there
+    bool inBody = false;  // part of its body's shape
+    bool stale = false;   // size or centre changed: new shape at the next rebuild
+    int childIndex = -1;  // index in the body's compound
     int watchIndex = -1;
     int triggerIndex = -1;
     uint32_t version = 0;
@@ -101,7 +101,7 @@ struct BodyRec {
     int solidCount = 0;
     BodyState state = BodyState::Pending;
     btDbvtNode* leaf = nullptr;
-    int listIndex = -1;   // in awake or kinematic list
+    int listIndex = -1;  // in awake or kinematic list
     int watchIndex = -1;
     uint32_t version = 0;
     Vector3 frozenPos{0.0f};
@@ -164,7 +164,6 @@ struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
-
     // --- pair rules -------------------------------------------------------------------------
 
     struct Side {
@@ -187,9 +186,7 @@ struct PhysicsWorld::Impl {
     void FreeGraveyard();
 
     // The collider's pose in world units: position of its centre, object rotation.
-    static btTransform ColliderPose(const ColRec& c) {
-        return Pose(c.col->WorldCenter(), c.tf->Rotation());
-    }
+    static btTransform ColliderPose(const ColRec& c) { return Pose(c.col->WorldCenter(), c.tf->Rotation()); }
 
     // --- lists ------------------------------------------------------------------------------
 
@@ -283,16 +280,19 @@ struct PhysicsWorld::Impl {
     // (destroying N objects at once must not search the lists N times).
     void Forget(BodyRec* b) { ForgetIn(dirtyBodies, b); }
     void Forget(ColRec* c) { ForgetIn(dirtyColliders, c); }
-    template <class R> static void QueueIn(std::vector<R*>& list, R* r) {
+    template <class R>
+    static void QueueIn(std::vector<R*>& list, R* r) {
         r->queuedAt = list.size();
         r->queued = true;
         list.push_back(r);
     }
-    template <class R> static void ForgetIn(std::vector<R*>& list, R* r) {
+    template <class R>
+    static void ForgetIn(std::vector<R*>& list, R* r) {
         if (!r->queued) return;
         r->queued = false;
         if (r->queuedAt < list.size() && list[r->queuedAt] == r) list[r->queuedAt] = nullptr;
-        std::replace(list.begin() + static_cast<std::ptrdiff_t>(std::min(r->queuedAt + 1, list.size())), list.end(), r, static_cast<R*>(nullptr));
+        std::replace(list.begin() + static_cast<std::ptrdiff_t>(std::min(r->queuedAt + 1, list.size())), list.end(), r,
+                     static_cast<R*>(nullptr));
     }
 
     // --- the step -----------------------------------------------------------------------------

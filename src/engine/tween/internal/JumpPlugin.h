@@ -16,8 +16,12 @@ public:
     using Getter = std::function<Vector3()>;
     using Setter = std::function<void(const Vector3&)>;
     JumpPlugin(Getter getter, Setter setter, const Vector3& endValue, float power, int jumps, bool snapping)
-        : _get(std::move(getter)), _set(std::move(setter)), _end(endValue), _power(power),
-          _jumps(jumps < 1 ? 1 : jumps), _snapping(snapping) {}
+        : _get(std::move(getter)),
+          _set(std::move(setter)),
+          _end(endValue),
+          _power(power),
+          _jumps(jumps < 1 ? 1 : jumps),
+          _snapping(snapping) {}
 
     void Begin(bool relative) override {
         _start = _get();

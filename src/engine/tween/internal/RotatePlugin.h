@@ -46,8 +46,8 @@ public:
             _startAngles = _angles;
             _angles += change;
         } else {
-            _startRotation = _path == EulerPath::AddLocalAxes ? _startRotation * Quat::Euler(_angles)
-                                                              : Quat::Euler(_angles) * _startRotation;
+            _startRotation =
+                _path == EulerPath::AddLocalAxes ? _startRotation * Quat::Euler(_angles) : Quat::Euler(_angles) * _startRotation;
         }
     }
 

@@ -21,10 +21,10 @@ enum class TweenKind : uint8_t { Tweener, Sequence };
 
 // One place on a sequence's timeline: a tween (child) or a callback.
 struct SequenceItem {
-    float start = 0;                  // seconds from the start of the timeline
-    uint32_t child = NoTween;         // record index, or NoTween for a callback
+    float start = 0;           // seconds from the start of the timeline
+    uint32_t child = NoTween;  // record index, or NoTween for a callback
     std::function<void()> callback;
-    bool done = false;                // reached in the current pass
+    bool done = false;  // reached in the current pass
 };
 
 struct SequenceData {
@@ -37,21 +37,21 @@ struct TweenRecord {
     uint32_t generation = 1;
     bool alive = false;
     bool paused = false;
-    bool started = false;          // start values read
-    bool complete = false;         // last loop ended (a sequence's child, within one pass)
-    bool independent = false;      // unscaled time
+    bool started = false;      // start values read
+    bool complete = false;     // last loop ended (a sequence's child, within one pass)
+    bool independent = false;  // unscaled time
     bool relative = false;
     bool hasTarget = false;
     TweenKind kind = TweenKind::Tweener;
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::OutQuad;
-    int loops = 1;                 // -1: forever
+    int loops = 1;  // -1: forever
     int completedLoops = 0;
     float delay = 0, delayElapsed = 0;
-    float duration = 0;            // one loop, seconds
-    float position = 0;            // within the current loop, seconds
-    float clock = 0;               // seconds advanced in all (a sequence's child, within one pass)
-    uint32_t parent = NoTween;     // the owning sequence
+    float duration = 0;         // one loop, seconds
+    float position = 0;         // within the current loop, seconds
+    float clock = 0;            // seconds advanced in all (a sequence's child, within one pass)
+    uint32_t parent = NoTween;  // the owning sequence
     TweenPlugin* plugin = nullptr;
     EaseShape shape;
     LifeToken target;

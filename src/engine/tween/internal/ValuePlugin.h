@@ -32,7 +32,9 @@ struct ValueOps<Color> {
         return {a.r * u + b.r * t, a.g * u + b.g * t, a.b * u + b.b * t, a.a * u + b.a * t};
     }
     static Color Add(const Color& a, const Color& b) { return a + b; }
-    static Color Change(const Color& from, const Color& to) { return {to.r - from.r, to.g - from.g, to.b - from.b, to.a - from.a}; }
+    static Color Change(const Color& from, const Color& to) {
+        return {to.r - from.r, to.g - from.g, to.b - from.b, to.a - from.a};
+    }
     static Color Snap(const Color& v) { return v; }
 };
 template <>
