@@ -36,9 +36,9 @@ protected:
         Engine::ScriptedInput::Move(1, {540, 900});
         StepSeconds(1.0f);
     }
-    // The events of `--simulate spec`, delivered from frame 0 on, one frame each.
-    void Simulate(const std::string& spec, int frames) {
-        std::vector<std::string> args = {"slurp", "--headless", "--simulate", spec};
+    // The events of `--simulate events`, delivered from frame 0 on, one frame each.
+    void Simulate(const std::string& events, int frames) {
+        std::vector<std::string> args = {"slurp", "--headless", "--simulate", events};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         Slurp::App::AppOptions o = Slurp::App::ParseOptions(static_cast<int>(argv.size()), argv.data());
@@ -54,9 +54,9 @@ protected:
 TEST_F(InterruptionTest, EachInterruptionPausesTheLevelSavesAndHoldsItUntilThePlayerResumes) {
     BootAndRun();
     // One after the other in the same level, resumed by the player in between.
-    for (const char* spec :
+    for (const char* events :
          {"focuslost@0,focusgained@60", "minimize@0,restore@60", "hide@0,show@60", "background@0,foreground@60", "lowmemory@0"}) {
-        SCOPED_TRACE(spec);
+        SCOPED_TRACE(events);
         auto* slime = Find<Gameplay::Player>();
         auto* timer = Find<UI::TimerPanel>();
         ASSERT_TRUE(timer->Running());
@@ -64,17 +64,17 @@ TEST_F(InterruptionTest, EachInterruptionPausesTheLevelSavesAndHoldsItUntilThePl
         saves.SaveGameDataDelayed();  // a save waiting on game time, which a pause stops
         ASSERT_TRUE(saves.SavePending());
 
-        Simulate(spec, 1);
+        Simulate(events, 1);
         EXPECT_FALSE(saves.SavePending()) << "saved at once";
         EXPECT_TRUE(Find<Panels::LevelPause>()->Paused());
         ASSERT_TRUE(IsOpen(Settings()));
         EXPECT_EQ(Settings()->titleText->Text(), "Pause");
-        const bool leaves = std::string(spec) != "lowmemory@0";
+        const bool leaves = std::string(events) != "lowmemory@0";
         EXPECT_EQ(Engine::Application::IsFocused(), !leaves) << "audio holds while the app is away";
         const Engine::Vector3 at = slime->transform()->Position();
         const float left = timer->TimeRemaining();
 
-        Simulate(spec, 120);  // away, then back (the finger still on the glass)
+        Simulate(events, 120);  // away, then back (the finger still on the glass)
         EXPECT_TRUE(Engine::Application::IsFocused());
         EXPECT_LT(Engine::Vec3::Distance(slime->transform()->Position(), at), 1e-4f) << "nothing moved";
         EXPECT_EQ(timer->TimeRemaining(), left);

@@ -454,7 +454,7 @@ START_CLEAR = 1.2  # the slime starts at the origin, 1 unit across
 ORIGIN = (0.0, 0.0)
 
 
-def spec(item, pattern, xp, foot, at=None, near=None, name=None, level=None, scale=None, spin_speed=None,
+def group_of(item, pattern, xp, foot, at=None, near=None, name=None, level=None, scale=None, spin_speed=None,
          train_radius=None, reverse=False, **fields):
     lv, sc = KIND[item]
     return {"item": item, "pattern": pattern, "xp": xp, "foot": foot, "at": at, "near": near,
@@ -473,7 +473,7 @@ def grid(item, xp, rows, cols, gap=0.3, **kw):
     d = round(2 * max(hx, hz) + gap, 3)
     j = kw.get("randomLocalOffset", [0, 0, 0])
     foot = ("rect", (cols - 1) * d / 2 + hx + j[0], (rows - 1) * d / 2 + hz + j[2])
-    return spec(item, "Rectangle", xp, foot, rows=rows, columns=cols, baseOffset=d, **kw)
+    return group_of(item, "Rectangle", xp, foot, rows=rows, columns=cols, baseOffset=d, **kw)
 
 
 def stroke(item, xp, rows, cols, gap=0.3, **kw):
@@ -485,7 +485,7 @@ def stroke(item, xp, rows, cols, gap=0.3, **kw):
         foot = ("ring", min(wx, wz) - max(hx, hz), math.hypot(wx + hx, wz + hz))
     else:
         foot = ("rect", wx + hx, wz + hz)
-    return spec(item, "RectangleStroke", xp, foot, rows=rows, columns=cols, baseOffset=d, **kw)
+    return group_of(item, "RectangleStroke", xp, foot, rows=rows, columns=cols, baseOffset=d, **kw)
 
 
 def circle(item, xp, count, radius, **kw):
@@ -507,26 +507,26 @@ def circle(item, xp, count, radius, **kw):
         foot = ("rect", radius + 1.45 * h, radius + 1.45 * h)  # the disc it sweeps
     else:
         foot = ("rect", radius + h, radius + h)
-    return spec(item, "Circle", xp, foot, elementCount=count, radius=radius, **kw)
+    return group_of(item, "Circle", xp, foot, elementCount=count, radius=radius, **kw)
 
 
 def pyramid(item, xp, rows, cols, gap=0.08, **kw):
     hx, hz = _half(item, kw)
     d = round(2 * max(hx, hz) + gap, 3)
     foot = ("rect", (cols - 1) * d / 2 + hx, (rows - 1) * d / 2 + hz)
-    return spec(item, "Pyramid", xp, foot, rows=rows, columns=cols, baseOffset=d, **kw)
+    return group_of(item, "Pyramid", xp, foot, rows=rows, columns=cols, baseOffset=d, **kw)
 
 
 def column(item, xp, count, **kw):
     h = _half(item, kw, True)[0]
-    return spec(item, "Column", xp, ("rect", h, h), elementCount=count, **kw)
+    return group_of(item, "Column", xp, ("rect", h, h), elementCount=count, **kw)
 
 
 def ring_train(item, xp, radius, count, spacing, **kw):
     """Cars that ride a ring round the origin for ever."""
     h = _half(item, kw, True)[0]
     h *= 1.45  # a car's box turns with the track: its corners sweep wider than its length
-    return spec(item, "Spline", xp, ("ring", radius - h, radius + h), at=ORIGIN, train_radius=radius,
+    return group_of(item, "Spline", xp, ("ring", radius - h, radius + h), at=ORIGIN, train_radius=radius,
                 amount=count, baseOffset=spacing, **kw)
 
 

@@ -101,31 +101,29 @@ namespace {
 bool FitsFloat(double d) { return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max(); }
 }  // namespace
 
-void JsonFieldReader::Visit(const char* name, float& v) {
+bool JsonFieldReader::ReadNumber(const char* name, double limit, double& out) {
     std::string path;
     const json* j = Next(name, path);
-    if (!j || !_opt.readValues) return;
+    if (!j || !_opt.readValues) return false;
     if (!j->is_number()) {
         Fail(path, "expected a number, found " + JsonKind(*j));
-        return;
+        return false;
     }
     double d = j->get<double>();
-    if (FitsFloat(d)) v = static_cast<float>(d);
-    else Fail(path, "the number " + JsonShort(*j) + " is out of range");
+    if (!std::isfinite(d) || std::fabs(d) > limit) {
+        Fail(path, "the number " + JsonShort(*j) + " is out of range");
+        return false;
+    }
+    out = d;
+    return true;
 }
 
-void JsonFieldReader::Visit(const char* name, double& v) {
-    std::string path;
-    const json* j = Next(name, path);
-    if (!j || !_opt.readValues) return;
-    if (!j->is_number()) {
-        Fail(path, "expected a number, found " + JsonKind(*j));
-        return;
-    }
-    double d = j->get<double>();
-    if (std::isfinite(d)) v = d;
-    else Fail(path, "the number " + JsonShort(*j) + " is out of range");
+void JsonFieldReader::Visit(const char* name, float& v) {
+    double d = 0;
+    if (ReadNumber(name, std::numeric_limits<float>::max(), d)) v = static_cast<float>(d);
 }
+
+void JsonFieldReader::Visit(const char* name, double& v) { ReadNumber(name, std::numeric_limits<double>::max(), v); }
 
 void JsonFieldReader::Visit(const char* name, std::string& v) {
     std::string path;

@@ -74,6 +74,8 @@ private:
     // The JSON of the next field, or null when absent; `path` receives its display name.
     const nlohmann::json* Next(const char* name, std::string& path);
     void Fail(const std::string& path, const std::string& message);
+    // The field's number when it is one no larger than `limit` (finite); false, after a Fail, when not.
+    bool ReadNumber(const char* name, double limit, double& out);
     void ReportUnknown(const Frame& f, const std::vector<std::string>& ignore);
     template <class V>
     bool ReadNumbers(const nlohmann::json& j, V& out, int count, const std::string& path);
