@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-# Writes the booster pictures of this folder (Icons/Enlarge.png, Magnet, Compass, Freeze), the
-# ring the buttons' timers drain (Ring.png), the padlock (Lock.png), the compass marker's
-# pointer (Pointer.png) and the free offer's arrow (Arrow.png). Shapes are signed distance
-# functions, anti-aliased over one pixel.
-# Standard library only: run it from this folder to remake them.
-import math, os, struct, zlib
+"""Writes the booster pictures (assets/Boosters/Icons/Enlarge.png, Magnet, Compass, Freeze), the
+ring the buttons' timers drain (assets/Boosters/Ring.png), the padlock (Lock.png), the compass
+marker's pointer (Pointer.png) and the free offer's arrow (Arrow.png). Shapes are signed
+distance functions, anti-aliased over one pixel. Standard library only.
+
+    python3 tools/content/make_booster_icons.py [--out DIR]        (DIR defaults to assets/)
+"""
+import math
+
+import content
 
 SIZE = 192
 
@@ -96,20 +100,13 @@ def render(layers, size=SIZE):
     return px
 
 
-def write_png(path, px):
-    size = len(px)
+def write_png(out, rel, px):
     raw = bytearray()
     for row in px:
         raw.append(0)
         for r, g, b, a in row:
             raw += bytes([int(round(r)), int(round(g)), int(round(b)), int(round(a * 255))])
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", len(px[0]), size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    out.png(rel, len(px[0]), len(px), raw)
 
 
 INK = hexc("#3A2E5C")
@@ -212,8 +209,8 @@ def pointer():
 
 
 if __name__ == "__main__":
-    os.makedirs("Icons", exist_ok=True)
+    out = content.output(__doc__)
     for name, build in (("Enlarge", enlarge), ("Magnet", magnet), ("Compass", compass), ("Freeze", freeze)):
-        write_png("Icons/%s.png" % name, render(build()))
+        write_png(out, "Boosters/Icons/%s.png" % name, render(build()))
     for name, build in (("Ring", ring), ("Lock", lock), ("Pointer", pointer), ("Arrow", arrow)):
-        write_png("%s.png" % name, render(build()))
+        write_png(out, "Boosters/%s.png" % name, render(build()))
