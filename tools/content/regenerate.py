@@ -108,8 +108,8 @@ def classification_problems(generators, hand, assets=ASSETS):
     for rel in files:
         owners = [e.name for e in entries if e.claims(rel)]
         if not owners:
-            problems.append("assets/%s is in no list of %s: give it to its generator or to handAuthored"
-                            % (rel, os.path.relpath(MANIFEST, REPO)))
+            problems.append("assets/%s is in no list of the manifest: give it to its generator or to handAuthored"
+                            % rel)
         elif len(owners) > 1:
             problems.append("assets/%s is claimed by %s" % (rel, " and ".join(owners)))
     for e in entries:
@@ -248,20 +248,20 @@ def compare(entry, written, scratch, assets=ASSETS):
     return problems
 
 
-def check(generators, hand, names, tools, jobs):
+def check(generators, hand, names, tools, jobs, assets=ASSETS):
     rendered = [g.name for g in generators if g.generator["kind"] == "rendered" and g.name in names]
     if rendered:
         raise Failure("%s: rendered, so regenerated but never compared (see \"why\" in the manifest)"
                       % ", ".join(rendered))
     problems = []
     if not names or "manifest" in names:
-        problems += classification_problems(generators, hand)
+        problems += classification_problems(generators, hand, assets)
     chosen = [g for g in generators if g.generator["kind"] == "scripted" and (not names or g.name in names)]
     tools.need(sorted({g.generator["target"] for g in chosen if "target" in g.generator}))
     with tempfile.TemporaryDirectory(prefix="slurp-content-") as scratch:
         def one(entry):
             out = os.path.join(scratch, entry.name)
-            return compare(entry, run(entry, tools, out), out)
+            return compare(entry, run(entry, tools, out), out, assets)
 
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
             for entry, found in zip(chosen, pool.map(one, chosen)):
@@ -321,17 +321,19 @@ def main():
     parser.add_argument("--no-render", action="store_true", help="leave out the GL-rendered icons")
     parser.add_argument("--exact", action="store_true",
                         help="take rendered icons as drawn, even where they differ from assets/ only by noise")
+    parser.add_argument("--manifest", default=MANIFEST, metavar="FILE", help="the manifest (default: beside this script)")
+    parser.add_argument("--assets", default=ASSETS, metavar="DIR", help="committed assets that --check compares with")
     parser.add_argument("-j", "--jobs", type=int, default=min(4, os.cpu_count() or 1), help="generators run at once")
     args = parser.parse_args()
     try:
-        generators, hand = load_manifest()
+        generators, hand = load_manifest(args.manifest)
         known = {g.name for g in generators} | ({"manifest"} if args.check else set())
         unknown = [n for n in args.names if n not in known]
         if unknown:
             raise Failure("unknown generator %s (the manifest has: %s)" % (", ".join(unknown), ", ".join(sorted(known))))
         tools = Tools(args)
         if args.check:
-            problems = check(generators, hand, args.names, tools, max(1, args.jobs))
+            problems = check(generators, hand, args.names, tools, max(1, args.jobs), args.assets)
             for p in problems:
                 print(p)
             if problems:
