@@ -408,7 +408,8 @@ def player_panel():
     ring = node("LevelUpRing", rect((150, 150), (-65, 0)), {"type": "SpriteImage", "sprite": "UI/Hud/Ring.png"},
                 {"type": "Image", "color": "#FFE14D", "raycastTarget": False}, active=False)
     badge = node("Badge", rect((130, 130), (-65, 0)), shape(C["purple"], circle=True),
-                 children=[node("LevelText", stretch(10), label("LV.1", 44, outline=C["purpleDark"], width=5))])
+                 children=[node("LevelText", stretch(10),
+                                   dict(label("LV.1", 44, outline=C["purpleDark"], width=5), wrap=False))])
     panel = {"type": "PlayerPanel", "popup": {"path": "."}, "levelText": {"path": "Badge/LevelText"},
              "xpText": {"path": "XpText"}, "slider": {"path": "Slider"}, "xpContainer": {"path": "XpContainer"},
              "badge": {"path": "Badge"}, "levelUpRing": {"path": "LevelUpRing"}}
