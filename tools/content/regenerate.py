@@ -29,6 +29,7 @@ import argparse
 import concurrent.futures
 import difflib
 import filecmp
+import glob
 import json
 import os
 import re
@@ -116,6 +117,12 @@ def classification_problems(generators, hand, assets=ASSETS):
         for p, r in zip(e.patterns, e.regexes):
             if not any(r.match(rel) for rel in files):
                 problems.append("%s: pattern %r matches no file under assets/" % (e.name, p))
+    # The programs and inputs the manifest names, so a moved generator shows here too.
+    for e in generators:
+        g = e.generator
+        for path in [g.get("script"), g.get("source")] + g.get("reads", []):
+            if path and not glob.glob(os.path.join(REPO, path)):
+                problems.append("%s: the manifest names %s, which does not exist" % (e.name, path))
     return problems
 
 
