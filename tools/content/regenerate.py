@@ -22,8 +22,9 @@ icons out.
 --check runs the scripted generators (all, or the ones named) into a scratch folder and fails
 when a file differs from assets/, is written but not committed, or is claimed and committed
 but no longer written. Without names, or with the name `manifest`, it also fails when a file
-under assets/ is claimed by no entry or by two, or a pattern matches nothing. The rendered
-icons are never compared (see "why" in the manifest).
+under assets/ is claimed by no entry or by two, a pattern matches nothing, or the manifest
+names a program or input that is gone. The rendered icons are never compared (see "why" in
+the manifest).
 """
 import argparse
 import concurrent.futures
