@@ -130,7 +130,7 @@ class Tools:
         missing = [t for t in targets if not self.paths.get(t)]
         if not missing:
             return
-        build = os.path.join(REPO, self.build) if not os.path.isabs(self.build) else self.build
+        build = os.path.abspath(self.build) if self.build else os.path.join(REPO, "build", "dev")
         if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
             raise Failure("no CMake build in %s to build %s: configure one (cmake --preset dev) or pass --build DIR"
                           % (build, ", ".join(missing)))
@@ -303,19 +303,20 @@ def regenerate(generators, names, tools, out, render, exact, jobs):
                     print("%-14s %3d files" % (entry.name, len(written)), flush=True)
     for rel in changed:
         print("changed  " + rel)
-    for rel in kept:
-        print("kept     %s (the new picture differs only by rendering noise; --exact takes it)" % rel)
+    if kept:
+        print("kept     %d committed pictures the new ones match but for rendering noise (--exact takes them): %s"
+              % (len(kept), ", ".join(kept)))
     for rel in stale:
         print("stale    %s (claimed by its generator, which no longer writes it: delete it)" % rel)
     print("regenerate: %d files changed in %s" % (len(changed), out))
 
 
-def main():
+def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("names", nargs="*", metavar="NAME", help="generators to run (default: all)")
     parser.add_argument("--check", action="store_true", help="compare the scripted output with assets/ instead")
     parser.add_argument("--out", default=ASSETS, metavar="DIR", help="assets folder to write into (default: assets/)")
-    parser.add_argument("--build", default="build/dev", metavar="DIR", help="CMake build folder for the C++ generators")
+    parser.add_argument("--build", metavar="DIR", help="CMake build folder for the C++ generators (default: build/dev)")
     parser.add_argument("--soundgen", metavar="PATH", help="the soundgen binary (default: built in --build)")
     parser.add_argument("--capture-icons", metavar="PATH", help="the capture_icons binary (default: built in --build)")
     parser.add_argument("--no-render", action="store_true", help="leave out the GL-rendered icons")
@@ -324,7 +325,7 @@ def main():
     parser.add_argument("--manifest", default=MANIFEST, metavar="FILE", help="the manifest (default: beside this script)")
     parser.add_argument("--assets", default=ASSETS, metavar="DIR", help="committed assets that --check compares with")
     parser.add_argument("-j", "--jobs", type=int, default=min(4, os.cpu_count() or 1), help="generators run at once")
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
     try:
         generators, hand = load_manifest(args.manifest)
         known = {g.name for g in generators} | ({"manifest"} if args.check else set())
@@ -342,8 +343,11 @@ def main():
                 return 1
             print("content check: assets/ matches its generators")
             return 0
-        regenerate(generators, args.names, tools, os.path.abspath(args.out), not args.no_render, args.exact,
-                   max(1, args.jobs))
+        out = os.path.abspath(args.out)
+        regenerate(generators, args.names, tools, out, not args.no_render, args.exact, max(1, args.jobs))
+        if out == os.path.abspath(args.assets):
+            for p in classification_problems(generators, hand, out):
+                print("manifest: " + p)
         return 0
     except Failure as e:
         print("regenerate: %s" % e, file=sys.stderr)

@@ -4,6 +4,8 @@ regeneration copies what changed, names stale files and keeps pictures that diff
 
 Runs regenerate.py on a small fixture: a manifest with one scripted generator (two files), one
 "rendered" one (a picture) and a hand-authored file."""
+import contextlib
+import io
 import json
 import os
 import shutil
@@ -14,9 +16,9 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(HERE)
-REGENERATE = os.path.join(CONTENT, "regenerate.py")
 sys.path.insert(0, CONTENT)
 import content  # noqa: E402
+import regenerate  # noqa: E402
 
 # Writes Data/One.json and Data/Two.json; FIXTURE_EXTRA=REL also writes REL, FIXTURE_FAIL fails,
 # FIXTURE_SKIP_TWO leaves Two.json out.
@@ -89,10 +91,17 @@ class ContentCheck(unittest.TestCase):
         self.assets = os.path.join(self.root, "assets")
 
     def run_tool(self, *args, env=None):
-        done = subprocess.run([sys.executable, REGENERATE, "--manifest", self.manifest] + list(args),
-                              env=dict(os.environ, **(env or {})), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              text=True)
-        return done.returncode, done.stdout
+        """regenerate.py's exit code and output; its generators see `env` added to the environment."""
+        saved = dict(os.environ)
+        os.environ.update(env or {})
+        printed = io.StringIO()
+        try:
+            with contextlib.redirect_stdout(printed), contextlib.redirect_stderr(printed):
+                code = regenerate.main(["--manifest", self.manifest] + list(args))
+        finally:
+            os.environ.clear()
+            os.environ.update(saved)
+        return code, printed.getvalue()
 
     def regenerate(self, *args, env=None):
         code, out = self.run_tool("--out", self.assets, *args, env=env)
@@ -166,7 +175,7 @@ class ContentCheck(unittest.TestCase):
         self.assertIn("changed  Data/One.json", out)
         self.assertNotIn("changed  Data/Two.json", out)
         self.assertIn("stale    Data/Old.json", out)
-        self.assertIn("kept     Pictures/Dot.png", out)
+        self.assertIn("rendering noise (--exact takes them): Pictures/Dot.png", out)
         self.assertEqual(read(dot, "rb"), committed_dot)
         self.assertEqual(read(os.path.join(self.assets, "Data", "One.json")), '{\n "one": 1\n}\n')
         out = self.regenerate(env={"FIXTURE_SHADE": "8"})  # a visible change
