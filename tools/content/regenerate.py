@@ -14,7 +14,8 @@ bytes changed), and a file it writes that its manifest entry does not claim stop
 The C++ generators are built first (`cmake --build BUILD --target soundgen capture_icons`,
 BUILD defaulting to build/dev) unless --soundgen/--capture-icons give their paths. The
 rendered icons run after the scripted content (they photograph the item and skin templates
-from the repository's assets/) with SDL_VIDEODRIVER=offscreen unless a video driver is set;
+from the repository's assets/) with SDL_VIDEODRIVER=offscreen unless a video driver is set
+and llvmpipe on one thread (LP_NUM_THREADS=1, steadier pixels) unless that is set;
 a rendered picture that differs from the one in DIR only by rendering noise (at most 1% of its
 channel values) leaves that one in place (--exact takes it as drawn); --no-render leaves the
 icons out.
@@ -165,6 +166,9 @@ def run(entry, tools, out):
     env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
     if entry.generator["kind"] == "rendered":
         env.setdefault("SDL_VIDEODRIVER", "offscreen")
+        # llvmpipe's threads finish tiles in any order and move a pixel or two between runs;
+        # on one thread the same capture gives the same bytes each time.
+        env.setdefault("LP_NUM_THREADS", "1")
     os.makedirs(out, exist_ok=True)
     done = subprocess.run(command(entry, tools, out), env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           text=True, errors="replace")
