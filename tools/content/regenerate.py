@@ -21,7 +21,8 @@ channel values) leaves that one in place (--exact takes it as drawn); --no-rende
 icons out.
 
 --check runs the scripted generators (all, or the ones named) into a scratch folder and fails
-when a file differs from assets/, is written but not committed, or is claimed and committed
+when a file differs from assets/ (byte for byte; a PNG by its pixels, which another zlib packs
+into other bytes), is written but not committed, or is claimed and committed
 but no longer written. Without names, or with the name `manifest`, it also fails when a file
 under assets/ is claimed by no entry or by two, a pattern matches nothing, or the manifest
 names a program or input that is gone. The rendered icons are never compared (see "why" in
@@ -220,6 +221,15 @@ def png_pixels(path):
         return None
 
 
+def same_content(made, committed):
+    """Byte for byte the same, or two PNGs with the same pixels (another zlib packs the same
+    picture into other bytes)."""
+    if filecmp.cmp(made, committed, shallow=False):
+        return True
+    a = png_pixels(made) if made.endswith(".png") else None
+    return a is not None and a == png_pixels(committed)
+
+
 def rendering_noise(made, committed):
     """True when a freshly rendered picture differs from the committed one only by noise."""
     a, b = png_pixels(made), png_pixels(committed)
@@ -250,7 +260,7 @@ def compare(entry, written, scratch, assets=ASSETS):
         committed = os.path.join(assets, rel)
         if not os.path.exists(committed):
             problems.append("%s writes %s, which is not in assets/ (regenerate and commit it)" % (entry.name, rel))
-        elif not filecmp.cmp(os.path.join(scratch, rel), committed, shallow=False):
+        elif not same_content(os.path.join(scratch, rel), committed):
             problems.append(describe_difference(rel, os.path.join(scratch, rel), committed))
     made = set(written)
     for rel in files_under(assets):
@@ -303,7 +313,7 @@ def regenerate(generators, names, tools, out, render, exact, jobs):
                 for entry, (tmp, written) in zip(batch, pool.map(one, batch)):
                     for rel in written:
                         target = os.path.join(out, rel)
-                        if not os.path.exists(target) or not filecmp.cmp(os.path.join(tmp, rel), target, shallow=False):
+                        if not os.path.exists(target) or not same_content(os.path.join(tmp, rel), target):
                             if kind == "rendered" and not exact and rendering_noise(os.path.join(tmp, rel), target):
                                 kept.append(rel)
                                 continue
