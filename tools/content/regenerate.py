@@ -89,8 +89,16 @@ class Entry:
 
 
 def load_manifest(path=MANIFEST):
-    with open(path) as f:
-        data = json.load(f)
+    try:
+        with open(path) as f:
+            return read_manifest(json.load(f))
+    except (OSError, ValueError) as e:
+        raise Failure("%s: %s" % (path, e))
+    except (KeyError, TypeError, AttributeError) as e:
+        raise Failure("%s: an entry lacks a field or has one of the wrong kind (%r)" % (path, e))
+
+
+def read_manifest(data):
     generators, names = [], set()
     for g in data["generators"]:
         if g["name"] in names or g["name"] == "manifest":
