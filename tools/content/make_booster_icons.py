@@ -74,8 +74,12 @@ def grow(f, w):
     return lambda x, y: f(x, y) - w
 
 
-def bbox_of(f, size):
-    return (0, 0, size, size)
+# Every distance function here changes no faster than the point moves (circles, capsules, boxes,
+# polygons, and their unions, intersections, differences and growths all do), so one sample at
+# the centre of a block of pixels tells when the whole block lies outside a layer's anti-aliased
+# edge, or wholly inside it.
+BLOCK = 4
+REACH = BLOCK * math.sqrt(0.5) + 0.01  # beyond every pixel centre of a block, from its centre
 
 
 def render(layers, size=SIZE):
@@ -83,20 +87,26 @@ def render(layers, size=SIZE):
     px = [[(0.0, 0.0, 0.0, 0.0)] * size for _ in range(size)]
     for f, (r, g, b, a) in layers:
         a /= 255.0
-        for y in range(size):
-            row = px[y]
-            for x in range(size):
-                d = f(x + 0.5, y + 0.5)
-                if d >= 0.75:
+        for by in range(0, size, BLOCK):
+            for bx in range(0, size, BLOCK):
+                centre = f(bx + BLOCK / 2, by + BLOCK / 2)
+                if centre - REACH >= 0.75:
                     continue
-                cov = min(1.0, 0.75 - d) if d > -0.75 else 1.0
-                cov *= a
-                pr, pg, pb, pa = row[x]
-                oa = cov + pa * (1 - cov)
-                if oa <= 0:
-                    continue
-                row[x] = ((r * cov + pr * pa * (1 - cov)) / oa, (g * cov + pg * pa * (1 - cov)) / oa,
-                          (b * cov + pb * pa * (1 - cov)) / oa, oa)
+                inside = centre + REACH <= -0.75
+                for y in range(by, min(by + BLOCK, size)):
+                    row = px[y]
+                    for x in range(bx, min(bx + BLOCK, size)):
+                        d = -1.0 if inside else f(x + 0.5, y + 0.5)
+                        if d >= 0.75:
+                            continue
+                        cov = min(1.0, 0.75 - d) if d > -0.75 else 1.0
+                        cov *= a
+                        pr, pg, pb, pa = row[x]
+                        oa = cov + pa * (1 - cov)
+                        if oa <= 0:
+                            continue
+                        row[x] = ((r * cov + pr * pa * (1 - cov)) / oa, (g * cov + pg * pa * (1 - cov)) / oa,
+                                  (b * cov + pb * pa * (1 - cov)) / oa, oa)
     return px
 
 

@@ -10,6 +10,8 @@ import math
 import content
 
 SIZE, SAMPLES = 192, 3
+BLOCK = 4  # pixels
+REACH = BLOCK * math.sqrt(0.5) / SIZE + 1e-6  # beyond every sample of a block, from its centre
 INK = (58, 46, 92)
 
 
@@ -45,11 +47,20 @@ def finger(x, y):
 
 def render(out, rel, sdf, outline):
     rows = []
+    n = SAMPLES * SAMPLES
+    # The shapes are distances (they change no faster than the point moves), so one sample at a
+    # block's centre tells when all of the block lies outside the shape, or inside its outline.
+    blocks = {}
+    for bj in range(0, SIZE, BLOCK):
+        for bi in range(0, SIZE, BLOCK):
+            d = sdf((bi + BLOCK / 2) / SIZE, (bj + BLOCK / 2) / SIZE)
+            blocks[bi // BLOCK, bj // BLOCK] = (0, 0) if d - REACH >= 0 else (n, 0) if d + REACH < -outline else None
     for j in range(SIZE):
         row = bytearray([0])
         for i in range(SIZE):
-            fill = edge = 0
-            for sj in range(SAMPLES):
+            known = blocks[i // BLOCK, j // BLOCK]
+            fill, edge = known or (0, 0)
+            for sj in range(SAMPLES) if known is None else ():
                 for si in range(SAMPLES):
                     x = (i + (si + 0.5) / SAMPLES) / SIZE
                     y = (j + (sj + 0.5) / SAMPLES) / SIZE
@@ -58,7 +69,6 @@ def render(out, rel, sdf, outline):
                         fill += 1
                     elif d < 0:
                         edge += 1
-            n = SAMPLES * SAMPLES
             cover = (fill + edge) / n
             if cover == 0:
                 row += bytes(4)

@@ -20,16 +20,18 @@ def star_points(cx, cy, outer, inner):
     return pts
 
 
-def inside(poly, x, y):
-    hit = False
+def crossings(poly, y):
+    """Where the edges of `poly` cross the line at height y: a point (x, y) is inside when an odd
+    number of them lie to its right (the even-odd rule)."""
+    xs = []
     j = len(poly) - 1
     for i in range(len(poly)):
         xi, yi = poly[i]
         xj, yj = poly[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            hit = not hit
+        if (yi > y) != (yj > y):
+            xs.append((xj - xi) * (y - yi) / (yj - yi) + xi)
         j = i
-    return hit
+    return xs
 
 
 def star():
@@ -37,10 +39,13 @@ def star():
     poly = star_points(SIZE / 2, SIZE / 2 + 8, SIZE * 0.48, SIZE * 0.22)
     rows = []
     for y in range(SIZE):
+        lines = [crossings(poly, y + (sy + 0.5) / SAMPLES) for sy in range(SAMPLES)]
         row = bytearray([0])
         for x in range(SIZE):
-            n = sum(inside(poly, x + (sx + 0.5) / SAMPLES, y + (sy + 0.5) / SAMPLES)
-                    for sx in range(SAMPLES) for sy in range(SAMPLES))
+            n = 0
+            for sx in range(SAMPLES):
+                px = x + (sx + 0.5) / SAMPLES
+                n += sum(sum(1 for c in xs if px < c) % 2 for xs in lines)
             a = round(255 * n / (SAMPLES * SAMPLES))
             row += bytes([255, 255, 255, a])
         rows.append(bytes(row))

@@ -14,21 +14,25 @@ bytes changed), and a file it writes that its manifest entry does not claim stop
 The C++ generators are built first (`cmake --build BUILD --target soundgen capture_icons`,
 BUILD defaulting to build/dev) unless --soundgen/--capture-icons give their paths. The
 rendered icons run after the scripted content (they photograph the item and skin templates
-from the repository's assets/) with SDL_VIDEODRIVER=offscreen unless a video driver is set;
+from the repository's assets/) with SDL_VIDEODRIVER=offscreen unless a video driver is set
+and llvmpipe on one thread (LP_NUM_THREADS=1, steadier pixels) unless that is set;
 a rendered picture that differs from the one in DIR only by rendering noise (at most 1% of its
 channel values) leaves that one in place (--exact takes it as drawn); --no-render leaves the
 icons out.
 
 --check runs the scripted generators (all, or the ones named) into a scratch folder and fails
-when a file differs from assets/, is written but not committed, or is claimed and committed
+when a file differs from assets/ (byte for byte; a PNG by its pixels, which another zlib packs
+into other bytes), is written but not committed, or is claimed and committed
 but no longer written. Without names, or with the name `manifest`, it also fails when a file
-under assets/ is claimed by no entry or by two, or a pattern matches nothing. The rendered
-icons are never compared (see "why" in the manifest).
+under assets/ is claimed by no entry or by two, a pattern matches nothing, or the manifest
+names a program or input that is gone. The rendered icons are never compared (see "why" in
+the manifest).
 """
 import argparse
 import concurrent.futures
 import difflib
 import filecmp
+import glob
 import json
 import os
 import re
@@ -85,8 +89,16 @@ class Entry:
 
 
 def load_manifest(path=MANIFEST):
-    with open(path) as f:
-        data = json.load(f)
+    try:
+        with open(path) as f:
+            return read_manifest(json.load(f))
+    except (OSError, ValueError) as e:
+        raise Failure("%s: %s" % (path, e))
+    except (KeyError, TypeError, AttributeError) as e:
+        raise Failure("%s: an entry lacks a field or has one of the wrong kind (%r)" % (path, e))
+
+
+def read_manifest(data):
     generators, names = [], set()
     for g in data["generators"]:
         if g["name"] in names or g["name"] == "manifest":
@@ -108,14 +120,20 @@ def classification_problems(generators, hand, assets=ASSETS):
     for rel in files:
         owners = [e.name for e in entries if e.claims(rel)]
         if not owners:
-            problems.append("assets/%s is in no list of %s: give it to its generator or to handAuthored"
-                            % (rel, os.path.relpath(MANIFEST, REPO)))
+            problems.append("assets/%s is in no list of the manifest: give it to its generator or to handAuthored"
+                            % rel)
         elif len(owners) > 1:
             problems.append("assets/%s is claimed by %s" % (rel, " and ".join(owners)))
     for e in entries:
         for p, r in zip(e.patterns, e.regexes):
             if not any(r.match(rel) for rel in files):
                 problems.append("%s: pattern %r matches no file under assets/" % (e.name, p))
+    # The programs and inputs the manifest names, so a moved generator shows here too.
+    for e in generators:
+        g = e.generator
+        for path in [g.get("script"), g.get("source")] + g.get("reads", []):
+            if path and not glob.glob(os.path.join(REPO, path)):
+                problems.append("%s: the manifest names %s, which does not exist" % (e.name, path))
     return problems
 
 
@@ -130,7 +148,7 @@ class Tools:
         missing = [t for t in targets if not self.paths.get(t)]
         if not missing:
             return
-        build = os.path.join(REPO, self.build) if not os.path.isabs(self.build) else self.build
+        build = os.path.abspath(self.build) if self.build else os.path.join(REPO, "build", "dev")
         if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
             raise Failure("no CMake build in %s to build %s: configure one (cmake --preset dev) or pass --build DIR"
                           % (build, ", ".join(missing)))
@@ -157,6 +175,9 @@ def run(entry, tools, out):
     env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
     if entry.generator["kind"] == "rendered":
         env.setdefault("SDL_VIDEODRIVER", "offscreen")
+        # llvmpipe's threads finish tiles in any order and move a pixel or two between runs;
+        # on one thread the same capture gives the same bytes each time.
+        env.setdefault("LP_NUM_THREADS", "1")
     os.makedirs(out, exist_ok=True)
     done = subprocess.run(command(entry, tools, out), env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           text=True, errors="replace")
@@ -208,6 +229,15 @@ def png_pixels(path):
         return None
 
 
+def same_content(made, committed):
+    """Byte for byte the same, or two PNGs with the same pixels (another zlib packs the same
+    picture into other bytes)."""
+    if filecmp.cmp(made, committed, shallow=False):
+        return True
+    a = png_pixels(made) if made.endswith(".png") else None
+    return a is not None and a == png_pixels(committed)
+
+
 def rendering_noise(made, committed):
     """True when a freshly rendered picture differs from the committed one only by noise."""
     a, b = png_pixels(made), png_pixels(committed)
@@ -238,7 +268,7 @@ def compare(entry, written, scratch, assets=ASSETS):
         committed = os.path.join(assets, rel)
         if not os.path.exists(committed):
             problems.append("%s writes %s, which is not in assets/ (regenerate and commit it)" % (entry.name, rel))
-        elif not filecmp.cmp(os.path.join(scratch, rel), committed, shallow=False):
+        elif not same_content(os.path.join(scratch, rel), committed):
             problems.append(describe_difference(rel, os.path.join(scratch, rel), committed))
     made = set(written)
     for rel in files_under(assets):
@@ -248,20 +278,20 @@ def compare(entry, written, scratch, assets=ASSETS):
     return problems
 
 
-def check(generators, hand, names, tools, jobs):
+def check(generators, hand, names, tools, jobs, assets=ASSETS):
     rendered = [g.name for g in generators if g.generator["kind"] == "rendered" and g.name in names]
     if rendered:
         raise Failure("%s: rendered, so regenerated but never compared (see \"why\" in the manifest)"
                       % ", ".join(rendered))
     problems = []
     if not names or "manifest" in names:
-        problems += classification_problems(generators, hand)
+        problems += classification_problems(generators, hand, assets)
     chosen = [g for g in generators if g.generator["kind"] == "scripted" and (not names or g.name in names)]
     tools.need(sorted({g.generator["target"] for g in chosen if "target" in g.generator}))
     with tempfile.TemporaryDirectory(prefix="slurp-content-") as scratch:
         def one(entry):
             out = os.path.join(scratch, entry.name)
-            return compare(entry, run(entry, tools, out), out)
+            return compare(entry, run(entry, tools, out), out, assets)
 
         with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
             for entry, found in zip(chosen, pool.map(one, chosen)):
@@ -291,7 +321,7 @@ def regenerate(generators, names, tools, out, render, exact, jobs):
                 for entry, (tmp, written) in zip(batch, pool.map(one, batch)):
                     for rel in written:
                         target = os.path.join(out, rel)
-                        if not os.path.exists(target) or not filecmp.cmp(os.path.join(tmp, rel), target, shallow=False):
+                        if not os.path.exists(target) or not same_content(os.path.join(tmp, rel), target):
                             if kind == "rendered" and not exact and rendering_noise(os.path.join(tmp, rel), target):
                                 kept.append(rel)
                                 continue
@@ -303,35 +333,38 @@ def regenerate(generators, names, tools, out, render, exact, jobs):
                     print("%-14s %3d files" % (entry.name, len(written)), flush=True)
     for rel in changed:
         print("changed  " + rel)
-    for rel in kept:
-        print("kept     %s (the new picture differs only by rendering noise; --exact takes it)" % rel)
+    if kept:
+        print("kept     %d committed pictures the new ones match but for rendering noise (--exact takes them): %s"
+              % (len(kept), ", ".join(kept)))
     for rel in stale:
         print("stale    %s (claimed by its generator, which no longer writes it: delete it)" % rel)
     print("regenerate: %d files changed in %s" % (len(changed), out))
 
 
-def main():
+def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("names", nargs="*", metavar="NAME", help="generators to run (default: all)")
     parser.add_argument("--check", action="store_true", help="compare the scripted output with assets/ instead")
     parser.add_argument("--out", default=ASSETS, metavar="DIR", help="assets folder to write into (default: assets/)")
-    parser.add_argument("--build", default="build/dev", metavar="DIR", help="CMake build folder for the C++ generators")
+    parser.add_argument("--build", metavar="DIR", help="CMake build folder for the C++ generators (default: build/dev)")
     parser.add_argument("--soundgen", metavar="PATH", help="the soundgen binary (default: built in --build)")
     parser.add_argument("--capture-icons", metavar="PATH", help="the capture_icons binary (default: built in --build)")
     parser.add_argument("--no-render", action="store_true", help="leave out the GL-rendered icons")
     parser.add_argument("--exact", action="store_true",
                         help="take rendered icons as drawn, even where they differ from assets/ only by noise")
+    parser.add_argument("--manifest", default=MANIFEST, metavar="FILE", help="the manifest (default: beside this script)")
+    parser.add_argument("--assets", default=ASSETS, metavar="DIR", help="committed assets that --check compares with")
     parser.add_argument("-j", "--jobs", type=int, default=min(4, os.cpu_count() or 1), help="generators run at once")
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
     try:
-        generators, hand = load_manifest()
+        generators, hand = load_manifest(args.manifest)
         known = {g.name for g in generators} | ({"manifest"} if args.check else set())
         unknown = [n for n in args.names if n not in known]
         if unknown:
             raise Failure("unknown generator %s (the manifest has: %s)" % (", ".join(unknown), ", ".join(sorted(known))))
         tools = Tools(args)
         if args.check:
-            problems = check(generators, hand, args.names, tools, max(1, args.jobs))
+            problems = check(generators, hand, args.names, tools, max(1, args.jobs), args.assets)
             for p in problems:
                 print(p)
             if problems:
@@ -340,8 +373,11 @@ def main():
                 return 1
             print("content check: assets/ matches its generators")
             return 0
-        regenerate(generators, args.names, tools, os.path.abspath(args.out), not args.no_render, args.exact,
-                   max(1, args.jobs))
+        out = os.path.abspath(args.out)
+        regenerate(generators, args.names, tools, out, not args.no_render, args.exact, max(1, args.jobs))
+        if out == os.path.abspath(args.assets):
+            for p in classification_problems(generators, hand, out):
+                print("manifest: " + p)
         return 0
     except Failure as e:
         print("regenerate: %s" % e, file=sys.stderr)
