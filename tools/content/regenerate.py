@@ -22,13 +22,15 @@ icons out.
 --check runs the scripted generators (all, or the ones named) into a scratch folder and fails
 when a file differs from assets/, is written but not committed, or is claimed and committed
 but no longer written. Without names, or with the name `manifest`, it also fails when a file
-under assets/ is claimed by no entry or by two, or a pattern matches nothing. The rendered
-icons are never compared (see "why" in the manifest).
+under assets/ is claimed by no entry or by two, a pattern matches nothing, or the manifest
+names a program or input that is gone. The rendered icons are never compared (see "why" in
+the manifest).
 """
 import argparse
 import concurrent.futures
 import difflib
 import filecmp
+import glob
 import json
 import os
 import re
@@ -116,6 +118,12 @@ def classification_problems(generators, hand, assets=ASSETS):
         for p, r in zip(e.patterns, e.regexes):
             if not any(r.match(rel) for rel in files):
                 problems.append("%s: pattern %r matches no file under assets/" % (e.name, p))
+    # The programs and inputs the manifest names, so a moved generator shows here too.
+    for e in generators:
+        g = e.generator
+        for path in [g.get("script"), g.get("source")] + g.get("reads", []):
+            if path and not glob.glob(os.path.join(REPO, path)):
+                problems.append("%s: the manifest names %s, which does not exist" % (e.name, path))
     return problems
 
 

@@ -108,6 +108,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     }
     if (b.solidCount > 0) arriveRegions.push_back(BodyAabb(b));  // it may have grown
     if (was == BodyState::Sleeping && b.wantSleep) return EnterSleeping(b);
+    if (was == BodyState::Carried) return EnterCarried(b);
     EnterAwake(b);
 }
 

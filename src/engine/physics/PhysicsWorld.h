@@ -44,6 +44,7 @@ public:
     // The world if one was made (for teardown paths that must not create one).
     static PhysicsWorld* Find();
 
+    void OnFrameBegin() override;
     void OnFixedStep(float dt) override;
     // Runs `steps` steps of `dt` seconds of the simulation alone, at once: bodies move and come
     // to rest (and fall asleep), but no trigger pairs are formed and no callbacks run; pairs that
@@ -68,6 +69,7 @@ public:
         int awakeBodies = 0;     // dynamic bodies in the simulation
         int sleepingBodies = 0;  // dynamic bodies at rest, out of the simulation
         int kinematicBodies = 0;
+        int carriedBodies = 0;    // dynamic bodies that code moves every frame (see Rigidbody.h)
         int staticColliders = 0;  // solid colliders without a body
         int triggers = 0;
         int triggerPairs = 0;  // touching trigger pairs after the last step

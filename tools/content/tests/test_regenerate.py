@@ -132,12 +132,18 @@ class ContentCheck(unittest.TestCase):
         def unclassified():
             self.write("Other/New.json", "{}\n")
 
-        def twice():
+        def edit_manifest(change):
             with open(self.manifest) as f:
                 m = json.load(f)
-            m["handAuthored"].append({"files": ["Data/One.json"]})
+            change(m)
             with open(self.manifest, "w") as f:
                 json.dump(m, f)
+
+        def twice():
+            edit_manifest(lambda m: m["handAuthored"].append({"files": ["Data/One.json"]}))
+
+        def gone_input():
+            edit_manifest(lambda m: m["generators"][0].update(reads=[os.path.join(self.root, "moved.json")]))
 
         def stale():
             self.write("Data/Old.json", "{}\n")
@@ -152,6 +158,7 @@ class ContentCheck(unittest.TestCase):
             ("a file in two lists", twice, {}, "assets/Data/One.json is claimed by data and hand-authored"),
             ("a committed file no longer written", stale, {}, "assets/Data/Old.json is claimed by data, which no longer"),
             ("a pattern that matches nothing", unused_pattern, {}, "pattern 'Scenes/*.json' matches no file"),
+            ("an input that is gone", gone_input, {}, "moved.json, which does not exist"),
             ("a write outside the generator's claim", None, {"FIXTURE_EXTRA": "Scenes/Main.json"},
              "data writes Scenes/Main.json, which its manifest entry does not claim"),
             ("a file the generator stops writing", None, {"FIXTURE_SKIP_TWO": "1"}, "Data/Two.json is claimed by data"),

@@ -64,7 +64,11 @@ struct ShapeEntry {
     int refs;
 };
 
-enum class BodyState : uint8_t { Pending, Awake, Sleeping, Kinematic };
+// Carried: a dynamic body whose transform code moves every frame (its own, or a moving group's
+// above it). It follows the transform without gravity until code lets go, then goes on with the
+// speed it was carried at: a held body that integrated gravity built up a fall speed it never
+// used (and would fly off with it when released).
+enum class BodyState : uint8_t { Pending, Awake, Sleeping, Kinematic, Carried };
 
 struct BodyRec;
 
@@ -101,7 +105,7 @@ struct BodyRec {
     int solidCount = 0;
     BodyState state = BodyState::Pending;
     btDbvtNode* leaf = nullptr;
-    int listIndex = -1;  // in awake or kinematic list
+    int listIndex = -1;  // in the awake, kinematic or carried list
     int watchIndex = -1;
     uint32_t version = 0;
     Vector3 frozenPos{0.0f};
@@ -111,6 +115,11 @@ struct BodyRec {
     size_t queuedAt = 0;  // its latest place there
     bool moved = false;   // kinematic moved by code since the last step
     bool wantSleep = false;
+    uint32_t moveTick = 0;             // the world's frame tick when its transform was last found moved by code
+    uint32_t moveStep = 0;             // and the step
+    btVector3 carryVelocity{0, 0, 0};  // while carried: the speed code moves it at
+    btVector3 carrySpin{0, 0, 0};
+    btTransform carryPose = btTransform::getIdentity();  // where code put it for this step
 };
 
 }  // namespace PhysicsDetail
@@ -148,7 +157,7 @@ struct PhysicsWorld::Impl {
         btTriangleMesh* triangles;
     };
     std::vector<Grave> graveyard;
-    std::vector<BodyRec*> awake, kinematic, watchBodies;
+    std::vector<BodyRec*> awake, kinematic, carried, watchBodies;
     std::vector<ColRec*> watchColliders, triggers;
     std::vector<BodyRec*> dirtyBodies;
     std::vector<ColRec*> dirtyColliders;
@@ -158,6 +167,11 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRec*> scratchBodies;
     uint32_t ignore[32] = {};  // bit b of ignore[a]: layers a and b do not interact
     float lastDt = 0.02f;
+    // Frames seen by the steps: `tick` moves on at the first step after a frame began (so after
+    // an Update); `stepCount` at every step.
+    uint32_t tick = 1;
+    uint32_t stepCount = 0;
+    bool frameBegan = false;
     int staticCount = 0;
     uint64_t wakeCount = 0;
 
@@ -169,7 +183,7 @@ struct PhysicsWorld::Impl {
     struct Side {
         int layer = 0;
         const BodyRec* body = nullptr;
-        bool trigger = false, dynamic = false, none = false;
+        bool trigger = false, dynamic = false, none = false, carried = false;
     };
 
     static Side SideOf(const btCollisionObject* o);
@@ -234,6 +248,10 @@ struct PhysicsWorld::Impl {
     void EnterAwake(BodyRec& b);
     void EnterKinematic(BodyRec& b);
     void EnterSleeping(BodyRec& b);
+    void EnterCarried(BodyRec& b);
+    void CarryTo(BodyRec& b, const btTransform& pose);
+    void Release(BodyRec& b);
+    void PrepareCarried(bool afterUpdate);
 
     void Wake(BodyRec& b) {
         if (b.state == BodyState::Sleeping) EnterAwake(b);
@@ -300,7 +318,9 @@ struct PhysicsWorld::Impl {
     void Step(float dt);
     void Simulate(float dt);  // the step without its trigger work (Settle runs this alone)
     void SyncFromTransforms();
-    void SyncBodyFromTransform(BodyRec& b);
+    // `byCode`: the transform was written without the body's calls (a moving group, a tween);
+    // false for the body's own teleports (Rigidbody::SetPosition).
+    void SyncBodyFromTransform(BodyRec& b, bool byCode);
     void SyncColliderFromTransform(ColRec& c);
     void WakeNearMovers(float dt);
     void WriteBack(float dt);
