@@ -9,10 +9,12 @@ import io
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(HERE)
@@ -189,6 +191,24 @@ class ContentCheck(unittest.TestCase):
         self.assertIn("changed  Pictures/Dot.png", out)
         out = self.regenerate("--exact", env={"FIXTURE_SHADE": "9"})
         self.assertIn("changed  Pictures/Dot.png", out)
+
+    def test_pictures_compare_by_their_pixels(self):
+        out = content.Output(self.root)
+        rows = b"".join(b"\0" + bytes([10, 20, 30, 255]) * 8 for _ in range(8))
+        out.png("a.png", 8, 8, rows)
+        with open(out.path("a.png"), "rb") as f:
+            data = f.read()
+        # The same picture packed by another zlib: other bytes in IDAT, the same pixels.
+        start = data.index(b"IDAT") - 4
+        idat = zlib.compress(rows, 1)
+        repacked = data[:start] + struct.pack(">I", len(idat)) + b"IDAT" + idat + \
+            struct.pack(">I", zlib.crc32(b"IDAT" + idat)) + data[data.index(b"IEND") - 4:]
+        self.assertNotEqual(repacked, data)
+        with open(out.path("b.png"), "wb") as f:
+            f.write(repacked)
+        out.png("c.png", 8, 8, rows[:-1] + b"\0")  # the last pixel's alpha differs
+        self.assertTrue(regenerate.same_content(out.path("b.png"), out.path("a.png")))
+        self.assertFalse(regenerate.same_content(out.path("c.png"), out.path("a.png")))
 
     def test_output_paths_stay_below_the_output_folder(self):
         out = content.Output(self.root)
