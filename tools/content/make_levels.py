@@ -815,9 +815,10 @@ def levels():
                  grid("Lantern", 500, 1, 1, name="Lantern2", near=(0.9, -0.9))],
              data_json(180, [("Nigiri", 12), ("SoyBottle", 6), ("Lantern", 2)]),
              place("garden", "#80CBC4", "#4DB6AC", "#E0F2F1", counter="#A1887F"))
-    # 15. Lantern alley: single lanterns hang at the far ends of the street, hopping shrimp and a
-    # belt of bowls between them; the tables at the end are the reward for the grown slime.
-    L[15] = (8.5, [grid("Maki", 50, 2, 4, gap=0.3, near=(0, 1.5)),
+    # 15. Lantern alley: single lanterns stand at the far ends of the street, shrimp turn on two
+    # trays, a belt of bowls runs round the first bites; tables reward the grown slime.
+    L[15] = (8.5, [circle("Edamame", 15, 6, 2.0, at=O),
+                   grid("Maki", 50, 2, 4, gap=0.3, near=(0, 1.5)),
                    ring_train("Bowl", 300, 5.6, 4, 8.0, name="BowlTrain"),
                    grid("Lantern", 160, 1, 1, name="LanternA", near=(-1.9, -1.9)),
                    grid("Lantern", 160, 1, 1, name="LanternB", near=(1.9, -1.9)),
