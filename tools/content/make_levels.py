@@ -847,7 +847,7 @@ def levels():
                  grid("SoyBottle", 320, 1, 4, gap=0.6, near=(0, 0.5)),
                  grid("Bowl", 400, 2, 2, gap=0.5, near=(-0.35, 0.3)),
                  grid("Lantern", 800, 2, 1, gap=0.6, near=(0.35, 0.3))],
-             data_json(190, [("Onigiri", 8), ("Bowl", 3), ("Table", 3)]),
+             data_json(190, [("Onigiri", 8), ("Bowl", 3), ("Table", 2)]),
              place("tatami", "#D7B98E", "#7B3F2A", "#FFF3E0", cloth="#6A1B9A"))
     # 17. Twin trains at the bar: two belts running opposite ways, towers in the corners.
     L[17] = (9, [circle("Maki", 45, 12, 2.0, at=O),
