@@ -97,6 +97,7 @@ public:
     void SleepBody(Rigidbody& rb);
     void WakeBody(Rigidbody& rb);
     bool BodySleeping(const Rigidbody& rb) const;
+    bool BodyCarried(const Rigidbody& rb) const;
 
 private:
     struct Impl;
