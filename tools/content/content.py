@@ -48,7 +48,7 @@ class Output:
 
 def output(description):
     """Parses the generators' shared command line; returns the Output to write into."""
-    parser = argparse.ArgumentParser(description=description.strip().splitlines()[0] if description else None)
+    parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--out", default=ASSETS, metavar="DIR",
                         help="assets folder to write into (default: the repository's assets/)")
     return Output(parser.parse_args().out)

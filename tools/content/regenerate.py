@@ -14,21 +14,25 @@ bytes changed), and a file it writes that its manifest entry does not claim stop
 The C++ generators are built first (`cmake --build BUILD --target soundgen capture_icons`,
 BUILD defaulting to build/dev) unless --soundgen/--capture-icons give their paths. The
 rendered icons run after the scripted content (they photograph the item and skin templates
-from the repository's assets/) with SDL_VIDEODRIVER=offscreen unless a video driver is set;
+from the repository's assets/) with SDL_VIDEODRIVER=offscreen unless a video driver is set
+and llvmpipe on one thread (LP_NUM_THREADS=1, steadier pixels) unless that is set;
 a rendered picture that differs from the one in DIR only by rendering noise (at most 1% of its
 channel values) leaves that one in place (--exact takes it as drawn); --no-render leaves the
 icons out.
 
 --check runs the scripted generators (all, or the ones named) into a scratch folder and fails
-when a file differs from assets/, is written but not committed, or is claimed and committed
+when a file differs from assets/ (byte for byte; a PNG by its pixels, which another zlib packs
+into other bytes), is written but not committed, or is claimed and committed
 but no longer written. Without names, or with the name `manifest`, it also fails when a file
-under assets/ is claimed by no entry or by two, or a pattern matches nothing. The rendered
-icons are never compared (see "why" in the manifest).
+under assets/ is claimed by no entry or by two, a pattern matches nothing, or the manifest
+names a program or input that is gone. The rendered icons are never compared (see "why" in
+the manifest).
 """
 import argparse
 import concurrent.futures
 import difflib
 import filecmp
+import glob
 import json
 import os
 import re
@@ -85,8 +89,16 @@ class Entry:
 
 
 def load_manifest(path=MANIFEST):
-    with open(path) as f:
-        data = json.load(f)
+    try:
+        with open(path) as f:
+            return read_manifest(json.load(f))
+    except (OSError, ValueError) as e:
+        raise Failure("%s: %s" % (path, e))
+    except (KeyError, TypeError, AttributeError) as e:
+        raise Failure("%s: an entry lacks a field or has one of the wrong kind (%r)" % (path, e))
+
+
+def read_manifest(data):
     generators, names = [], set()
     for g in data["generators"]:
         if g["name"] in names or g["name"] == "manifest":
@@ -116,6 +128,12 @@ def classification_problems(generators, hand, assets=ASSETS):
         for p, r in zip(e.patterns, e.regexes):
             if not any(r.match(rel) for rel in files):
                 problems.append("%s: pattern %r matches no file under assets/" % (e.name, p))
+    # The programs and inputs the manifest names, so a moved generator shows here too.
+    for e in generators:
+        g = e.generator
+        for path in [g.get("script"), g.get("source")] + g.get("reads", []):
+            if path and not glob.glob(os.path.join(REPO, path)):
+                problems.append("%s: the manifest names %s, which does not exist" % (e.name, path))
     return problems
 
 
@@ -157,6 +175,9 @@ def run(entry, tools, out):
     env = dict(os.environ, PYTHONDONTWRITEBYTECODE="1")
     if entry.generator["kind"] == "rendered":
         env.setdefault("SDL_VIDEODRIVER", "offscreen")
+        # llvmpipe's threads finish tiles in any order and move a pixel or two between runs;
+        # on one thread the same capture gives the same bytes each time.
+        env.setdefault("LP_NUM_THREADS", "1")
     os.makedirs(out, exist_ok=True)
     done = subprocess.run(command(entry, tools, out), env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                           text=True, errors="replace")
@@ -208,6 +229,15 @@ def png_pixels(path):
         return None
 
 
+def same_content(made, committed):
+    """Byte for byte the same, or two PNGs with the same pixels (another zlib packs the same
+    picture into other bytes)."""
+    if filecmp.cmp(made, committed, shallow=False):
+        return True
+    a = png_pixels(made) if made.endswith(".png") else None
+    return a is not None and a == png_pixels(committed)
+
+
 def rendering_noise(made, committed):
     """True when a freshly rendered picture differs from the committed one only by noise."""
     a, b = png_pixels(made), png_pixels(committed)
@@ -238,7 +268,7 @@ def compare(entry, written, scratch, assets=ASSETS):
         committed = os.path.join(assets, rel)
         if not os.path.exists(committed):
             problems.append("%s writes %s, which is not in assets/ (regenerate and commit it)" % (entry.name, rel))
-        elif not filecmp.cmp(os.path.join(scratch, rel), committed, shallow=False):
+        elif not same_content(os.path.join(scratch, rel), committed):
             problems.append(describe_difference(rel, os.path.join(scratch, rel), committed))
     made = set(written)
     for rel in files_under(assets):
@@ -291,7 +321,7 @@ def regenerate(generators, names, tools, out, render, exact, jobs):
                 for entry, (tmp, written) in zip(batch, pool.map(one, batch)):
                     for rel in written:
                         target = os.path.join(out, rel)
-                        if not os.path.exists(target) or not filecmp.cmp(os.path.join(tmp, rel), target, shallow=False):
+                        if not os.path.exists(target) or not same_content(os.path.join(tmp, rel), target):
                             if kind == "rendered" and not exact and rendering_noise(os.path.join(tmp, rel), target):
                                 kept.append(rel)
                                 continue

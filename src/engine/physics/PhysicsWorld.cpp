@@ -159,6 +159,8 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
     s.staticColliders = _impl->staticCount;
     s.triggerPairs = static_cast<int>(_impl->pairs.size());
     s.wakeUps = _impl->wakeCount;
+    s.boundsPairs = _impl->pairCache.getNumOverlappingPairs();
+    s.contacts = _impl->dispatcher.getNumManifolds();
     return s;
 }
 

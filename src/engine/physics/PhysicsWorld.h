@@ -20,6 +20,7 @@
 // callbacks may destroy, disable or create anything.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/LayerMask.h"
@@ -74,8 +75,15 @@ public:
         int triggers = 0;
         int triggerPairs = 0;  // touching trigger pairs after the last step
         uint64_t wakeUps = 0;  // sleeping bodies woken since the world began
+        int boundsPairs = 0;   // overlapping bounds in the broadphase (awake bodies, colliders)
+        int contacts = 0;      // contact manifolds between them
     };
     Stats GetStats() const;
+    // Checks the world's records against Bullet's: every simulated object belongs to a live
+    // record and sits where the lists say, every pair of bounds and every contact joins two
+    // objects still in the world. Returns the problems found (none in a sound world). Visits
+    // everything: for tests and debugging.
+    std::vector<std::string> Audit() const;
 
     // --- engine: components call these ------------------------------------------------------
     void RegisterBody(Rigidbody& rb);

@@ -296,6 +296,8 @@ TEST_F(PhysicsTest, UnloadingASceneRemovesItsBodies) {
     Rt().StepUntil([&] { return op->IsDone(); }, 20, Dt);
     s = World().GetStats();
     EXPECT_EQ(s.awakeBodies + s.sleepingBodies + s.kinematicBodies + s.staticColliders + s.triggers, 0);
+    EXPECT_EQ(s.boundsPairs + s.contacts, 0);
+    EXPECT_EQ(World().Audit(), std::vector<std::string>{});
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 100).empty());
 }
 

@@ -9,10 +9,12 @@ import io
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(HERE)
@@ -132,12 +134,18 @@ class ContentCheck(unittest.TestCase):
         def unclassified():
             self.write("Other/New.json", "{}\n")
 
-        def twice():
+        def edit_manifest(change):
             with open(self.manifest) as f:
                 m = json.load(f)
-            m["handAuthored"].append({"files": ["Data/One.json"]})
+            change(m)
             with open(self.manifest, "w") as f:
                 json.dump(m, f)
+
+        def twice():
+            edit_manifest(lambda m: m["handAuthored"].append({"files": ["Data/One.json"]}))
+
+        def gone_input():
+            edit_manifest(lambda m: m["generators"][0].update(reads=[os.path.join(self.root, "moved.json")]))
 
         def stale():
             self.write("Data/Old.json", "{}\n")
@@ -152,6 +160,7 @@ class ContentCheck(unittest.TestCase):
             ("a file in two lists", twice, {}, "assets/Data/One.json is claimed by data and hand-authored"),
             ("a committed file no longer written", stale, {}, "assets/Data/Old.json is claimed by data, which no longer"),
             ("a pattern that matches nothing", unused_pattern, {}, "pattern 'Scenes/*.json' matches no file"),
+            ("an input that is gone", gone_input, {}, "moved.json, which does not exist"),
             ("a write outside the generator's claim", None, {"FIXTURE_EXTRA": "Scenes/Main.json"},
              "data writes Scenes/Main.json, which its manifest entry does not claim"),
             ("a file the generator stops writing", None, {"FIXTURE_SKIP_TWO": "1"}, "Data/Two.json is claimed by data"),
@@ -182,6 +191,24 @@ class ContentCheck(unittest.TestCase):
         self.assertIn("changed  Pictures/Dot.png", out)
         out = self.regenerate("--exact", env={"FIXTURE_SHADE": "9"})
         self.assertIn("changed  Pictures/Dot.png", out)
+
+    def test_pictures_compare_by_their_pixels(self):
+        out = content.Output(self.root)
+        rows = b"".join(b"\0" + bytes([10, 20, 30, 255]) * 8 for _ in range(8))
+        out.png("a.png", 8, 8, rows)
+        with open(out.path("a.png"), "rb") as f:
+            data = f.read()
+        # The same picture packed by another zlib: other bytes in IDAT, the same pixels.
+        start = data.index(b"IDAT") - 4
+        idat = zlib.compress(rows, 1)
+        repacked = data[:start] + struct.pack(">I", len(idat)) + b"IDAT" + idat + \
+            struct.pack(">I", zlib.crc32(b"IDAT" + idat)) + data[data.index(b"IEND") - 4:]
+        self.assertNotEqual(repacked, data)
+        with open(out.path("b.png"), "wb") as f:
+            f.write(repacked)
+        out.png("c.png", 8, 8, rows[:-1] + b"\0")  # the last pixel's alpha differs
+        self.assertTrue(regenerate.same_content(out.path("b.png"), out.path("a.png")))
+        self.assertFalse(regenerate.same_content(out.path("c.png"), out.path("a.png")))
 
     def test_output_paths_stay_below_the_output_folder(self):
         out = content.Output(self.root)

@@ -13,6 +13,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/DynamicsWorld.h"
+#include "engine/physics/internal/PairCache.h"
 
 namespace Engine {
 namespace PhysicsDetail {
@@ -146,9 +148,10 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PairCache pairCache;  // outlives the broadphase that uses it
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
     btDbvt sleepers;  // sleeping dynamic bodies: out of the simulation, found by bounds
     btEmptyShape emptyShape;
@@ -300,12 +303,13 @@ struct PhysicsWorld::Impl {
     void Flush();
     void Queue(BodyRec* b) { QueueIn(dirtyBodies, b); }
     void Queue(ColRec* c) { QueueIn(dirtyColliders, c); }
-    // Takes a record that is going away out of the dirty lists: O(1) for a record queued once
-    // (destroying N objects at once must not search the lists N times).
+    // Takes a record that is going away out of the dirty lists in O(1): a record is queued at
+    // most once, at `queuedAt` (destroying N objects at once must not search the lists N times).
     void Forget(BodyRec* b) { ForgetIn(dirtyBodies, b); }
     void Forget(ColRec* c) { ForgetIn(dirtyColliders, c); }
     template <class R>
     static void QueueIn(std::vector<R*>& list, R* r) {
+        if (r->queued) return;
         r->queuedAt = list.size();
         r->queued = true;
         list.push_back(r);
@@ -315,8 +319,7 @@ struct PhysicsWorld::Impl {
         if (!r->queued) return;
         r->queued = false;
         if (r->queuedAt < list.size() && list[r->queuedAt] == r) list[r->queuedAt] = nullptr;
-        std::replace(list.begin() + static_cast<std::ptrdiff_t>(std::min(r->queuedAt + 1, list.size())), list.end(), r,
-                     static_cast<R*>(nullptr));
+        else std::replace(list.begin(), list.end(), r, static_cast<R*>(nullptr));  // never expected
     }
 
     // --- the step -----------------------------------------------------------------------------
