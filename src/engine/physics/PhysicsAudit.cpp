@@ -46,6 +46,15 @@ std::vector<std::string> PhysicsWorld::Audit() const {
         problem("the world moves " + std::to_string(w.world.MovingBodyCount()) + " bodies, the records " +
                 std::to_string(moving));
 
+    for (const BodyRec* b : w.watchBodies) {
+        int solids = 0;
+        const ColRec* prev = nullptr;
+        for (const ColRec* c = b->solids; c && solids <= b->solidCount; prev = c, c = c->nextInBody, ++solids)
+            if (c->body != b || !c->inBody || c->prevInBody != prev) problem("a body's list of colliders is broken");
+        if (solids != b->solidCount)
+            problem("a body lists " + std::to_string(solids) + " colliders, counts " + std::to_string(b->solidCount));
+    }
+
     const btBroadphasePairArray& pairs = w.pairCache.getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i)
         if (!proxies.count(pairs[i].m_pProxy0) || !proxies.count(pairs[i].m_pProxy1))

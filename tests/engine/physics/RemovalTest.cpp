@@ -46,6 +46,16 @@ TEST_F(PhysicsTest, MassRemovalLeavesNoBodyPairOrContactBehind) {
             all.push_back(Box("slide" + std::to_string(i), {static_cast<float>(i) * 1.01f, 0.5f, 12.0f}));
             all.back()->AddComponent<Slide>();
         }
+        // A crate made of six child boxes, some of which go.
+        GameObject* crate = Make("crate");
+        crate->transform()->SetPosition({6, 0.5f, 6});
+        crate->AddComponent<Rigidbody>();
+        for (int i = 0; i < 6; ++i) {
+            GameObject* part = Make("part" + std::to_string(i), crate->transform());
+            part->transform()->SetLocalPosition({static_cast<float>(i) * 1.0f, 0, 0});
+            part->AddComponent<BoxCollider>();
+            all.push_back(part);
+        }
         Steps(5);
         PhysicsWorld::Stats before = World().GetStats();
         ASSERT_GT(before.awakeBodies, 20);
@@ -62,18 +72,22 @@ TEST_F(PhysicsTest, MassRemovalLeavesNoBodyPairOrContactBehind) {
         Steps(1);
         EXPECT_EQ(World().Audit(), std::vector<std::string>{});
         PhysicsWorld::Stats after = World().GetStats();
-        EXPECT_EQ(after.awakeBodies + after.sleepingBodies + after.kinematicBodies + after.carriedBodies,
-                  static_cast<int>(survivors.size()));
+        int survivingBodies = 1;  // the crate
+        for (GameObject* s : survivors) survivingBodies += s->GetComponent<Rigidbody>() != nullptr;
+        EXPECT_EQ(after.awakeBodies + after.sleepingBodies + after.kinematicBodies + after.carriedBodies, survivingBodies);
         EXPECT_EQ(after.staticColliders, 1);
 
         Steps(30);
         EXPECT_EQ(World().Audit(), std::vector<std::string>{});
         for (GameObject* s : survivors) {
             if (s == plate) continue;
-            EXPECT_NEAR(s->transform()->Position().y, 0.5f, 0.05f) << s->Name();
+            // The crate may tip over on what is left of it, but nothing sinks through the floor.
+            if (s->transform()->Parent()) EXPECT_GT(s->transform()->Position().y, 0.4f) << s->Name();
+            else EXPECT_NEAR(s->transform()->Position().y, 0.5f, 0.05f) << s->Name();
         }
 
         for (GameObject* s : survivors) Object::Destroy(s);
+        Object::Destroy(crate);
         Object::Destroy(floor);
         Steps(1);
         EXPECT_EQ(World().Audit(), std::vector<std::string>{});
