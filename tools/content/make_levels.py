@@ -827,13 +827,13 @@ def levels():
                    grid("Lantern", 160, 1, 1, name="LanternE", near=(-1.9, 0.1)),
                    grid("Lantern", 160, 1, 1, name="LanternF", near=(1.9, -0.1)),
                    grid("Edamame", 60, 2, 5, gap=0.2, near=(0, -1.5)),
-                   circle("Shrimp", 150, 6, 1.6, rotateTowardsCenter=True, spin_speed=40, near=(-1.2, 1.2)),
-                   circle("Shrimp", 150, 6, 1.6, rotateTowardsCenter=True, spin_speed=-40, name="Shrimp2", near=(1.2, -1.2)),
+                   circle("Shrimp", 150, 6, 1.6, rotateTowardsCenter=True, spin_speed=70, near=(-1.2, 1.2)),
+                   circle("Shrimp", 150, 6, 1.6, rotateTowardsCenter=True, spin_speed=-70, name="Shrimp2", near=(1.2, -1.2)),
                    grid("Nigiri", 150, 3, 3, gap=0.3, near=(1.2, 1.2)),
                    grid("TeaCup", 300, 2, 3, gap=0.3, near=(-1.2, -1.2)),
                    grid("Table", 350, 1, 1, near=(0.4, 1.9)),
                    grid("Table", 350, 1, 1, name="Table2", near=(-0.4, -1.9))],
-               data_json(185, [("Lantern", 6), ("Bowl", 4), ("Shrimp", 10)]),
+               data_json(185, [("Lantern", 6), ("Bowl", 4), ("Shrimp", 12)]),
                place("street", "#A1887F", "#5D4037", "#1B1F3B"))
     # 16. The banquet: long tables down a tatami hall, onigiri going round the slime on
     # a belt, food laid out between the tables.
@@ -859,7 +859,7 @@ def levels():
                  pyramid("Bowl", 400, 2, 2, near=(0.8, 0.8)),
                  grid("Lantern", 900, 1, 2, gap=0.6, near=(0, -0.9)),
                  grid("Table", 700, 1, 1, near=(0, 0.9))],
-             data_json(195, [("Nigiri", 12), ("TeaCup", 13), ("Table", 1)]),
+             data_json(195, [("Nigiri", 12), ("TeaCup", 13), ("Lantern", 2)]),
              place("counter", "#F0D9B5", "#8D5A3B", "#F5E6CC", cloth="#AD1457"))
     # 18. Towers and pyramids in a restaurant kitchen: tall stacks everywhere.
     L[18] = (9.5, [stroke("Maki", 50, 5, 5, gap=0.3, at=O),
