@@ -891,7 +891,7 @@ def levels():
                    column("Lantern", 600, 2, name="LanternA", near=(-0.85, 0)),
                    column("Lantern", 600, 2, name="LanternB", near=(0.85, 0)),
                    grid("Table", 800, 1, 1, near=(0.6, 0.3))],
-               data_json(200, [("SoyBottle", 8), ("Onigiri", 10), ("Lantern", 3)]),
+               data_json(200, [("SoyBottle", 6), ("Onigiri", 8), ("Lantern", 3)]),
                place("kitchen", "#CFD8DC", "#455A64", "#ECEFF1", cloth="#8D6E63"))
     # 19. The grand garden hall: spinning plates, a train, towers and the biggest tables.
     L[19] = (10, [circle("Edamame", 60, 14, 2.2, at=O),
