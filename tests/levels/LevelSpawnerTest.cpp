@@ -210,6 +210,6 @@ TEST_F(LevelSpawnerTest, ContentOfBothPacksIsComplete) {
             Engine::Object::DestroyImmediate(spawner->gameObject());
         }
     }
-    // Icons are rendered by tools/capture (capture_icons) and committed under assets/Icons.
+    // Icons are rendered by capture_icons (tools/content/regenerate.py item_icons) and committed under assets/Icons.
     for (const std::string& path : missingIcons) ADD_FAILURE() << "no icon " << path;
 }

@@ -2,14 +2,16 @@
 """Writes the item packs (assets/Items/Test, assets/Items/Sushi), the floor wall block
 (assets/Level/Wall.json) and the twenty levels (assets/Levels, assets/LevelData).
 
-Run from the repository root: python3 tools/content/make_levels.py
+Run from anywhere: python3 tools/content/make_levels.py [--out DIR]   (DIR defaults to assets/)
 The output is committed; edit this script, not the JSON, and run it again.
 """
 import json
 import math
 import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+import content
+
+OUT = None  # the content.Output that main() writes into
 
 # ---- items -------------------------------------------------------------------------------
 # Each item: parts (primitive, position, scale, rotation, colour); the first part is the body
@@ -118,11 +120,7 @@ def item_json(name, parts):
 
 
 def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+    OUT.json(path, data)
 
 
 def body_height_factor(name):
@@ -903,6 +901,8 @@ def calibrated_times():
 
 
 def main():
+    global OUT
+    OUT = content.output(__doc__)
     times = calibrated_times()
     write_items()
     for n, (floor_scale, specs, data, where) in levels().items():

@@ -2,15 +2,12 @@
 """Writes the skin shop's authored content: the screen (assets/UI/Screens/ShopPanel.json), the
 grid cell (assets/Shop/ShopItemCell.json), the cell factory, the catalogue and one item per skin
 (assets/Shop/...). The skin pictures come from the icon capture tool:
-    SDL_VIDEODRIVER=offscreen build/dev/tools/capture_icons --skins
+    python3 tools/content/regenerate.py skin_icons
 
-Run from anywhere: python3 tools/content/make_shop.py
+Run from anywhere: python3 tools/content/make_shop.py [--out DIR]   (DIR defaults to assets/)
 The output is committed; edit this script, not the JSON, and run it again.
 """
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+import content
 
 TITLE = "Fonts/CherryBomb-Regular.otf"
 BODY = "Fonts/Quicksand-Bold.ttf"
@@ -203,15 +200,9 @@ def shop_panel():
             "children": [backdrop, safe, coin_fx]}
 
 
-def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
-
-
 def main():
+    out = content.output(__doc__)
+    write = out.json
     write("UI/Screens/ShopPanel.json", shop_panel())
     write("Shop/ShopItemCell.json", cell())
     write("Shop/ShopItemViewFactory.json", {"type": "ShopItemViewFactory", "skinShopItemTemplate": "Shop/ShopItemCell"})

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Resources.h"
@@ -14,11 +15,13 @@
 namespace Engine {
 
 namespace {
-// Keeps each loaded scene's template (and through it the templates its objects refer to).
+// Keeps each build scene's template (and through it the templates its objects refer to) once
+// it has been used, for the runtime's life: a scene that is unloaded and loaded again (the game
+// scene, every level) is copied from the parsed tree instead of reading and parsing its files
+// again in the frame it loads. Templates are read-only, so a kept one is never stale.
 class SceneTemplatePins final : public System {
 public:
-    std::map<const Scene*, std::shared_ptr<const Template>> pins;
-    void OnSceneUnloaded(Scene& scene) override { pins.erase(&scene); }
+    std::map<std::string, std::shared_ptr<const Template>> pins;
 };
 }  // namespace
 
@@ -27,7 +30,10 @@ void TemplateScenes::RegisterBuildScene(int index, const std::string& name, cons
 }
 
 bool TemplateScenes::Build(Scene& scene, const std::string& templatePath) {
-    auto tpl = Resources::Load<Template>(templatePath);
+    auto& pins = Runtime::Current()->GetSystem<SceneTemplatePins>().pins;
+    std::shared_ptr<const Template> tpl;
+    if (auto it = pins.find(templatePath); it != pins.end()) tpl = it->second;
+    else tpl = Resources::Load<Template>(templatePath);
     if (!tpl || !tpl->Root()) {
         Log::Error("Scene \"" + scene.Name() + "\": scene template \"" + templatePath + "\" not found.");
         return false;
@@ -42,7 +48,7 @@ bool TemplateScenes::Build(Scene& scene, const std::string& templatePath) {
     std::vector<Transform*> children = copy->transform()->Children();
     for (Transform* child : children) child->SetParent(nullptr, true);
     Object::DestroyImmediate(copy);
-    Runtime::Current()->GetSystem<SceneTemplatePins>().pins[&scene] = tpl;
+    pins[templatePath] = tpl;
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Build scenes made from template files: the scene template's root is a container whose
 // children become the scene's root objects (copied with Instantiate, so references between
-// them point at the copies). The template stays loaded while the scene is.
+// them point at the copies). A scene's template stays loaded once the scene was built, so
+// loading it again copies the parsed tree without reading its files.
 #include <string>
 
 namespace Engine {

@@ -25,7 +25,7 @@ GameObject* GameObject::Create(std::string name, Scene* scene) {
     if (!scene) scene = rt->Scenes().SceneForNewObjects();
     auto* go = new GameObject(std::move(name));
     go->_scene = scene;
-    if (scene) scene->_roots.push_back(go);
+    if (scene) scene->_roots.Append(go);
     rt->RefreshActive(go);
     return go;
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -528,7 +527,7 @@ GameObject* Runtime::CloneTree(const GameObject* src, std::unordered_map<const O
     for (Transform* child : st->Children()) {
         GameObject* cg = CloneTree(child->gameObject(), map, comps, false);
         cg->_transform->_parent = g->_transform;
-        g->_transform->_children.push_back(cg->_transform);
+        g->_transform->_children.Append(cg->_transform);
     }
     return g;
 }
@@ -607,11 +606,36 @@ RoutineHandle Runtime::StartRoutine(Behaviour* owner, Routine routine) {
     h.promise().entry = e.get();
     e->stack.push_back(h);
     _routines.push_back(e);
+    ListRoutine(*e);
     DriveRoutine(e);
     return RoutineHandle(e);
 }
 
+void Runtime::ListRoutine(detail::RoutineEntry& e) {
+    detail::RoutineEntry*& head = _routinesByOwner[e.owner];
+    e.nextOfOwner = head;
+    if (head) head->prevOfOwner = &e;
+    head = &e;
+    e.listed = true;
+}
+
+// Only the owner's address is used: the owner may be gone.
+void Runtime::UnlistRoutine(detail::RoutineEntry& e) {
+    if (!e.listed) return;
+    if (e.prevOfOwner) {
+        e.prevOfOwner->nextOfOwner = e.nextOfOwner;
+    } else if (e.nextOfOwner) {
+        _routinesByOwner[e.owner] = e.nextOfOwner;
+    } else {
+        _routinesByOwner.erase(e.owner);
+    }
+    if (e.nextOfOwner) e.nextOfOwner->prevOfOwner = e.prevOfOwner;
+    e.prevOfOwner = e.nextOfOwner = nullptr;
+    e.listed = false;
+}
+
 void Runtime::DestroyFrames(detail::RoutineEntry& e) {
+    UnlistRoutine(e);
     for (auto it = e.stack.rbegin(); it != e.stack.rend(); ++it) it->destroy();
     e.stack.clear();
     e.finished = true;
@@ -654,22 +678,24 @@ void Runtime::StopRoutine(const RoutineHandle& handle) {
     if (!e->running) DestroyFrames(*e);
 }
 
+// A running routine (one that stops its own owner) is taken off the owner's list now and its
+// frames are destroyed when it returns control.
 void Runtime::StopRoutinesOf(const Component* owner) {
-    for (auto& e : _routines)
-        if (e->owner == owner && !e->finished) {
-            e->stopped = true;
-            if (!e->running) DestroyFrames(*e);
-        }
+    auto it = _routinesByOwner.find(owner);
+    if (it == _routinesByOwner.end()) return;
+    detail::RoutineEntry* e = it->second;
+    while (e) {
+        detail::RoutineEntry* next = e->nextOfOwner;
+        e->stopped = true;
+        UnlistRoutine(*e);
+        if (!e->running) DestroyFrames(*e);
+        e = next;
+    }
 }
 
 void Runtime::StopRoutinesOf(const std::vector<Component*>& owners) {
-    if (owners.empty() || _routines.empty()) return;
-    std::unordered_set<const Component*> set(owners.begin(), owners.end());
-    for (auto& e : _routines)
-        if (!e->finished && set.count(e->owner)) {
-            e->stopped = true;
-            if (!e->running) DestroyFrames(*e);
-        }
+    if (_routinesByOwner.empty()) return;
+    for (const Component* c : owners) StopRoutinesOf(c);
 }
 
 size_t Runtime::RunningRoutineCount() const {

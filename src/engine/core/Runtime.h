@@ -177,7 +177,9 @@ private:
     void DestroyGameObjectNow(GameObject* g);
     void DestroyComponentNow(Component* c);
     void DriveRoutine(const std::shared_ptr<detail::RoutineEntry>& e);
-    static void DestroyFrames(detail::RoutineEntry& e);
+    void DestroyFrames(detail::RoutineEntry& e);
+    void ListRoutine(detail::RoutineEntry& e);
+    void UnlistRoutine(detail::RoutineEntry& e);
     void StopRoutinesOf(const std::vector<Component*>& owners);
     friend struct detail::WaitAwaiter;
     GameObject* CloneTree(const GameObject* src, std::unordered_map<const Object*, Object*>& map, std::vector<Component*>& comps,
@@ -203,6 +205,7 @@ private:
     std::vector<Component*> _batch;
 
     std::vector<std::shared_ptr<detail::RoutineEntry>> _routines;
+    std::unordered_map<const Component*, detail::RoutineEntry*> _routinesByOwner;  // each owner's unfinished ones
     bool _inEndOfFrame = false;
     uint64_t _fixedStepsDone = 0;
     std::vector<InvokeEntry> _invokes;

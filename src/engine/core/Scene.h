@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/internal/SiblingList.h"
+
 namespace Engine {
 
 class GameObject;
@@ -19,8 +21,8 @@ public:
     bool IsValid() const { return _valid; }
     Kind GetKind() const { return _kind; }
     // Roots in order; objects destroyed this frame may still be listed until the frame ends.
-    const std::vector<GameObject*>& RootObjects() const { return _roots; }
-    int RootCount() const { return static_cast<int>(_roots.size()); }
+    const std::vector<GameObject*>& RootObjects() const { return _roots.Items(); }
+    int RootCount() const { return static_cast<int>(_roots.Size()); }
     // Objects in the template store are never active in the hierarchy.
     bool RunsObjects() const { return _kind != Kind::Templates && _loaded; }
 
@@ -38,7 +40,7 @@ private:
     Kind _kind;
     bool _loaded = false;
     bool _valid = true;
-    std::vector<GameObject*> _roots;
+    detail::SiblingList<GameObject> _roots;
 };
 
 }  // namespace Engine

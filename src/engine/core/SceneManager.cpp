@@ -65,7 +65,7 @@ Scene* SceneManager::BuildNow(int index) {
     if (entry.builder) entry.builder(*raw);
     rt->BeginActivationBatch();
     raw->_loaded = true;
-    auto roots = raw->_roots;
+    std::vector<GameObject*> roots = raw->RootObjects();
     for (GameObject* g : roots)
         if (g->IsAlive()) rt->RefreshActive(g);
     rt->EndActivationBatch();
@@ -147,7 +147,7 @@ void SceneManager::Tick() {
 void SceneManager::UnloadNow(Scene* scene) {
     Runtime* rt = Runtime::Current();
     scene->_loaded = false;
-    auto roots = scene->_roots;
+    std::vector<GameObject*> roots = scene->RootObjects();
     for (GameObject* g : roots) rt->DestroyNow(g);
     scene->_valid = false;
     PickActiveAfterUnload(scene);
@@ -218,9 +218,9 @@ void SceneManager::DontDestroyOnLoad(GameObject* obj) {
     }
     GameObject* g = root->gameObject();
     if (g->GetScene() == _persistent.get()) return;
-    if (Scene* s = g->GetScene()) std::erase(s->_roots, g);
+    if (Scene* s = g->GetScene()) s->_roots.Remove(g);
     g->SetSceneRecursive(_persistent.get());
-    _persistent->_roots.push_back(g);
+    _persistent->_roots.Append(g);
 }
 
 void SceneManager::DestroyAll() {
@@ -230,7 +230,7 @@ void SceneManager::DestroyAll() {
     for (auto& s : _scenes) all.push_back(s.get());
     for (Scene* s : all) UnloadNow(s);
     for (Scene* s : {_persistent.get(), _templates.get()}) {
-        auto roots = s->_roots;
+        std::vector<GameObject*> roots = s->RootObjects();
         for (GameObject* g : roots) rt->DestroyNow(g);
     }
 }

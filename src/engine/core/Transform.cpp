@@ -23,7 +23,7 @@ Transform* Transform::GetChild(int index) const {
         Log::Error("Transform child out of bounds: index " + std::to_string(index) + " of '" + Name() + "'");
         return nullptr;
     }
-    return _children[static_cast<size_t>(index)];
+    return _children.Items()[static_cast<size_t>(index)];
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
@@ -32,24 +32,25 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
     return false;
 }
 
+int& detail::SiblingSlot::operator()(Transform* t) const { return t->_siblingIndex; }
+int& detail::SiblingSlot::operator()(GameObject* g) const { return g->transform()->_siblingIndex; }
+
 int Transform::GetSiblingIndex() const {
     if (_parent) {
-        auto& c = _parent->_children;
-        return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
+        _parent->_children.Items();  // closes holes, so the place counts live siblings only
+        return _siblingIndex;
     }
     Scene* s = gameObject()->GetScene();
-    if (!s) return 0;
-    auto& r = s->_roots;
-    return static_cast<int>(std::find(r.begin(), r.end(), gameObject()) - r.begin());
+    if (!s || _siblingIndex < 0) return 0;
+    s->_roots.Items();
+    return _siblingIndex;
 }
 
-template <class V, class T>
-static void MoveWithin(V& list, T item, int index) {
-    auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return;
-    list.erase(it);
-    index = std::clamp(index, 0, static_cast<int>(list.size()));
-    list.insert(list.begin() + index, item);
+template <class T>
+static void MoveWithin(detail::SiblingList<T>& list, T* item, int index) {
+    if (detail::SiblingSlot{}(item) < 0) return;
+    list.Remove(item);
+    list.Insert(item, static_cast<size_t>(std::max(index, 0)));
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -69,7 +70,7 @@ Transform* Transform::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (Transform* c : cur->_children)
+        for (Transform* c : cur->Children())
             if (c->gameObject()->Name() == part) {
                 next = c;
                 break;
@@ -80,21 +81,13 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(cur);
 }
 
-// Searched from the back: what goes first is mostly what came last (effects, pop-ups, a level
-// torn down leaf first), which makes the removal O(1) there.
-template <class T>
-static void EraseFromBack(std::vector<T*>& v, T* item) {
-    auto it = std::find(v.rbegin(), v.rend(), item);
-    if (it != v.rend()) v.erase(std::next(it).base());
-}
-
 void Transform::DetachFromParent() {
     GameObject* go = gameObject();
     if (_parent) {
-        EraseFromBack(_parent->_children, this);
+        _parent->_children.Remove(this);
         _parent = nullptr;
     } else if (Scene* s = go->GetScene()) {
-        EraseFromBack(s->_roots, go);
+        s->_roots.Remove(go);
     }
 }
 
@@ -103,8 +96,8 @@ void Transform::AttachTo(Transform* parent, int index) {
     if (parent) {
         _parent = parent;
         auto& c = parent->_children;
-        if (index < 0 || index > static_cast<int>(c.size())) c.push_back(this);
-        else c.insert(c.begin() + index, this);
+        if (index < 0 || index >= static_cast<int>(c.Size())) c.Append(this);
+        else c.Insert(this, static_cast<size_t>(index));
         if (parent->gameObject()->GetScene() != go->GetScene()) go->SetSceneRecursive(parent->gameObject()->GetScene());
     } else {
         Scene* s = go->GetScene();
@@ -112,7 +105,7 @@ void Transform::AttachTo(Transform* parent, int index) {
             s = Runtime::Current()->Scenes().SceneForNewObjects();
             go->SetSceneRecursive(s);
         }
-        if (s) s->_roots.push_back(go);
+        if (s) s->_roots.Append(go);
     }
 }
 
@@ -154,7 +147,7 @@ void Transform::MarkDirty() {
     // last one: a mirror (physics) may have recorded the version after writing the pose itself.
     _dirty = true;
     ++_worldVersion;
-    for (Transform* c : _children) c->MarkDirty();
+    _children.ForEach([](Transform* c) { c->MarkDirty(); });
 }
 
 void Transform::UpdateWorld() const {

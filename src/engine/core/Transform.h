@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/internal/SiblingList.h"
 
 namespace Engine {
 
@@ -20,9 +21,9 @@ public:
     // Parenting to a descendant of itself is refused with an error.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* Root();
-    int ChildCount() const { return static_cast<int>(_children.size()); }
+    int ChildCount() const { return static_cast<int>(_children.Size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& Children() const { return _children; }
+    const std::vector<Transform*>& Children() const { return _children.Items(); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -80,6 +81,7 @@ public:
 protected:
     friend class GameObject;
     friend class Runtime;
+    friend struct detail::SiblingSlot;
 
 private:
     void MarkDirty();
@@ -88,7 +90,8 @@ private:
     void AttachTo(Transform* parent, int index);
 
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    detail::SiblingList<Transform> _children;
+    int _siblingIndex = -1;  // place in the parent's children, or in the scene's roots
     Vector3 _localPosition{0.0f};
     Quaternion _localRotation{1, 0, 0, 0};
     Vector3 _localScale{1.0f};

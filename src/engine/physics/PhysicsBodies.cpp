@@ -13,6 +13,10 @@ void PhysicsWorld::Impl::LeaveCurrentState(BodyRec& b) {
             world.removeRigidBody(b.body);
             ListRemove(kinematic, b.listIndex, &BodyRec::listIndex);
             break;
+        case BodyState::Carried:
+            world.removeRigidBody(b.body);
+            ListRemove(carried, b.listIndex, &BodyRec::listIndex);
+            break;
         case BodyState::Sleeping:
             sleepers.remove(b.leaf);
             b.leaf = nullptr;
@@ -27,7 +31,10 @@ void PhysicsWorld::Impl::EnterAwake(BodyRec& b) {
     LeaveCurrentState(b);
     b.state = BodyState::Awake;  // before adding: the pair filter reads it
     world.addRigidBody(b.body);
-    b.body->activate(true);
+    // Forced: a body that was kinematic or carried kept Bullet's never-sleep state, and
+    // activate() leaves that in place.
+    b.body->forceActivationState(ACTIVE_TAG);
+    b.body->setDeactivationTime(0);
     ListAdd(awake, &b, b.listIndex);
 }
 
@@ -46,6 +53,65 @@ void PhysicsWorld::Impl::EnterSleeping(BodyRec& b) {
     b.body->clearForces();
     b.leaf = sleepers.insert(BodyAabb(b), &b);
     b.state = BodyState::Sleeping;
+}
+
+// Code moves the body: it follows its transform, without gravity, and meets only free dynamic
+// bodies (statics, kinematics and other carried bodies cannot move it, code holds it). Those it
+// pushes, and they push it: a push stays where the transform keeps it (a spinning group's child
+// keeps its place on the group).
+void PhysicsWorld::Impl::EnterCarried(BodyRec& b) {
+    LeaveCurrentState(b);
+    b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.body->setGravity(btVector3(0, 0, 0));
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->clearForces();
+    b.carryVelocity.setZero();
+    b.carrySpin.setZero();
+    b.carryPose = b.body->getWorldTransform();
+    b.state = BodyState::Carried;  // before adding: the pair filter reads it
+    world.addRigidBody(b.body);
+    b.body->setActivationState(DISABLE_DEACTIVATION);
+    ListAdd(carried, &b, b.listIndex);
+}
+
+// A carried body at its next place: the speed code moves it at is kept for Velocity() and its
+// release; in the step it is still (it pushes by being put there).
+void PhysicsWorld::Impl::CarryTo(BodyRec& b, const btTransform& pose) {
+    uint32_t steps = std::max<uint32_t>(1, stepCount - b.moveStep);
+    btTransformUtil::calculateVelocity(b.body->getWorldTransform(), pose, lastDt * static_cast<float>(steps), b.carryVelocity,
+                                       b.carrySpin);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    b.carryPose = pose;
+    b.frozenPos = Gl(pose.getOrigin());
+    b.moved = true;
+}
+
+// Code let go: the body is free again and goes on at the speed it was carried at.
+void PhysicsWorld::Impl::Release(BodyRec& b) {
+    btVector3 v = b.carryVelocity, w = b.carrySpin;
+    LeaveCurrentState(b);
+    ApplyGravity(b);
+    if (v.length2() > MaxBodySpeed * MaxBodySpeed) v *= MaxBodySpeed / v.length();
+    b.body->setLinearVelocity(v * b.body->getLinearFactor());
+    b.body->setAngularVelocity(w * b.body->getAngularFactor());
+    b.frozenPos = Gl(b.body->getWorldTransform().getOrigin());
+    EnterAwake(b);
+}
+
+// Before the step: carried bodies that a whole frame left where they were are let go
+// (`afterUpdate`: the first step since an Update ran); the rest are still for the step.
+void PhysicsWorld::Impl::PrepareCarried(bool afterUpdate) {
+    for (size_t i = carried.size(); i-- > 0;) {
+        BodyRec& b = *carried[i];
+        if (afterUpdate && b.moveTick != tick) {
+            Release(b);
+            continue;
+        }
+        b.body->setLinearVelocity(btVector3(0, 0, 0));
+        b.body->setAngularVelocity(btVector3(0, 0, 0));
+    }
 }
 
 // Wakes the sleepers whose bounds meet `box` (and whose layers meet `layer`, -1: any).

@@ -108,6 +108,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     }
     if (b.solidCount > 0) arriveRegions.push_back(BodyAabb(b));  // it may have grown
     if (was == BodyState::Sleeping && b.wantSleep) return EnterSleeping(b);
+    if (was == BodyState::Carried) return EnterCarried(b);
     EnterAwake(b);
 }
 
@@ -175,6 +176,8 @@ void PhysicsWorld::Impl::Flush() {
         float ya = a ? a->tf->Position().y : 0, yb = b ? b->tf->Position().y : 0;
         return ya < yb;
     });
+    for (size_t i = 0; i < dirtyBodies.size(); ++i)
+        if (dirtyBodies[i]) dirtyBodies[i]->queuedAt = i;  // Forget finds them where they are now
     for (size_t i = 0; i < dirtyBodies.size(); ++i) {
         BodyRec* b = dirtyBodies[i];
         if (b) b->queued = false;

@@ -11,8 +11,13 @@ void PhysicsWorld::Impl::Step(float dt) {
 
 void PhysicsWorld::Impl::Simulate(float dt) {
     lastDt = dt;
+    ++stepCount;
+    bool afterUpdate = frameBegan;
+    if (frameBegan) ++tick;
+    frameBegan = false;
     Flush();
     SyncFromTransforms();
+    PrepareCarried(afterUpdate);
     Flush();  // scale changes found by the sync
     WakeNearMovers(dt);
     sleepers.optimizeIncremental(1);
@@ -23,7 +28,7 @@ void PhysicsWorld::Impl::Simulate(float dt) {
 void PhysicsWorld::Impl::SyncFromTransforms() {
     for (size_t i = 0; i < watchBodies.size(); ++i) {
         BodyRec& b = *watchBodies[i];
-        if (b.tf->WorldVersion() != b.version) SyncBodyFromTransform(b);
+        if (b.tf->WorldVersion() != b.version) SyncBodyFromTransform(b, true);
     }
     for (size_t i = 0; i < watchColliders.size(); ++i) {
         ColRec& c = *watchColliders[i];
@@ -31,7 +36,14 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
     }
 }
 
-void PhysicsWorld::Impl::SyncBodyFromTransform(BodyRec& b) {
+namespace {
+// Rounding of a transform written back and read again is no move.
+bool SamePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f && std::abs(a.getRotation().dot(b.getRotation())) > 1.0f - 1e-7f;
+}
+}  // namespace
+
+void PhysicsWorld::Impl::SyncBodyFromTransform(BodyRec& b, bool byCode) {
     b.version = b.tf->WorldVersion();
     if (!b.body || b.state == BodyState::Pending) return;
     if (b.tf->LossyScale() != b.scale) {
@@ -40,6 +52,29 @@ void PhysicsWorld::Impl::SyncBodyFromTransform(BodyRec& b) {
     }
     btTransform pose = Pose(b.tf->Position(), b.tf->Rotation());
     bool solid = b.solidCount > 0;  // a body without colliders supports nothing
+    if (b.state != BodyState::Kinematic) {
+        if (SamePose(pose, b.body->getWorldTransform())) return;
+        // Moved by code in two frames running (a spinning group, a hop, a train): carried.
+        bool again = b.moveTick != 0 && b.moveTick + 1 >= tick;
+        if (byCode) {
+            if (b.state != BodyState::Carried && again) EnterCarried(b);
+            if (b.state == BodyState::Carried) {
+                if (solid) wakeRegions.push_back(BodyAabb(b));
+                CarryTo(b, pose);
+            }
+            b.moveTick = tick;
+            b.moveStep = stepCount;
+            if (b.state == BodyState::Carried) return;
+        } else if (b.state == BodyState::Carried) {
+            // Its own teleport: there at once, at no speed.
+            if (solid) wakeRegions.push_back(BodyAabb(b));
+            b.body->setWorldTransform(pose);
+            b.body->setInterpolationWorldTransform(pose);
+            b.frozenPos = Gl(pose.getOrigin());
+            b.moved = true;
+            return;
+        }
+    }
     if (b.state == BodyState::Kinematic) {
         if (solid) wakeRegions.push_back(BodyAabb(b));
         b.body->setWorldTransform(pose);
@@ -98,11 +133,12 @@ void PhysicsWorld::Impl::WakeNearMovers(float dt) {
         float reach = v.length() * dt + WakeMargin;
         WakeSleepersIn(Grown(BodyAabb(b), reach), b.rb->gameObject()->Layer(), &b);
     }
-    for (BodyRec* k : kinematic) {
-        if (!k->moved) continue;
-        k->moved = false;
-        if (k->solidCount > 0) WakeSleepersIn(Grown(BodyAabb(*k), WakeMargin), k->rb->gameObject()->Layer(), k);
-    }
+    for (auto* list : {&kinematic, &carried})
+        for (BodyRec* k : *list) {
+            if (!k->moved) continue;
+            k->moved = false;
+            if (k->solidCount > 0) WakeSleepersIn(Grown(BodyAabb(*k), WakeMargin), k->rb->gameObject()->Layer(), k);
+        }
 }
 
 void PhysicsWorld::Impl::WriteBack(float dt) {
@@ -131,6 +167,14 @@ void PhysicsWorld::Impl::WriteBack(float dt) {
         }
         b.tf->SetPositionAndRotation(Gl(t.getOrigin()), Gl(t.getRotation()));
         b.version = b.tf->WorldVersion();
+    }
+    // A carried body pushed aside keeps the push (its transform may be a moving group's child).
+    for (BodyRec* c : carried) {
+        const btTransform& t = c->body->getWorldTransform();
+        if (SamePose(t, c->carryPose)) continue;
+        c->carryPose = t;
+        c->tf->SetPositionAndRotation(Gl(t.getOrigin()), Gl(t.getRotation()));
+        c->version = c->tf->WorldVersion();
     }
 }
 

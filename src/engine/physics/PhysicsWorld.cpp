@@ -36,6 +36,7 @@ PhysicsWorld::Impl::Side PhysicsWorld::Impl::SideOf(const btCollisionObject* o) 
         s.body = b;
         s.layer = b->rb->gameObject()->Layer();
         s.dynamic = b->state != BodyState::Kinematic;
+        s.carried = b->state == BodyState::Carried;
         s.none = b->solidCount == 0;
     } else {
         auto* c = static_cast<const ColRec*>(o->getUserPointer());
@@ -52,6 +53,8 @@ bool PhysicsWorld::Impl::ShouldPair(const btCollisionObject* a, const btCollisio
     if (sa.body && sa.body == sb.body) return false;
     if (!LayersMeet(sa.layer, sb.layer)) return false;
     if (sa.trigger || sb.trigger) return sa.body || sb.body;
+    // Code holds a carried body: it meets only bodies that can move.
+    if (sa.carried || sb.carried) return (sa.dynamic && !sa.carried) || (sb.dynamic && !sb.carried);
     return sa.dynamic || sb.dynamic;
 }
 
@@ -70,6 +73,8 @@ PhysicsWorld* PhysicsWorld::Find() {
     return rt ? rt->FindSystem<PhysicsWorld>() : nullptr;
 }
 
+void PhysicsWorld::OnFrameBegin() { _impl->frameBegan = true; }
+
 void PhysicsWorld::OnFixedStep(float dt) { _impl->Step(dt); }
 
 void PhysicsWorld::Settle(int steps, float dt) {
@@ -81,7 +86,7 @@ Vector3 PhysicsWorld::Gravity() const { return Gl(_impl->world.getGravity()); }
 void PhysicsWorld::SetGravity(const Vector3& g) {
     _impl->world.setGravity(Bt(g));
     for (BodyRec* b : _impl->watchBodies)
-        if (b->body && b->rb->UseGravity()) b->body->setGravity(Bt(g));
+        if (b->body && b->rb->UseGravity() && b->state != BodyState::Carried) b->body->setGravity(Bt(g));
     for (BodyRec* b : _impl->watchBodies)
         if (b->state == BodyState::Sleeping && b->rb->UseGravity()) _impl->EnterAwake(*b);
 }
@@ -98,7 +103,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignoreIt) {
     for (ColRec* c : _impl->watchColliders)
         if (c->object && !c->inBody) _impl->MarkDirty(*c);
     for (BodyRec* r : _impl->watchBodies)
-        if (r->state == BodyState::Awake || r->state == BodyState::Kinematic) _impl->MarkDirty(*r);
+        if (r->state == BodyState::Awake || r->state == BodyState::Kinematic || r->state == BodyState::Carried)
+            _impl->MarkDirty(*r);
 }
 
 bool PhysicsWorld::IsLayerCollisionIgnored(int a, int b) const {
@@ -147,11 +153,14 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
     Stats s;
     s.awakeBodies = static_cast<int>(_impl->awake.size());
     s.kinematicBodies = static_cast<int>(_impl->kinematic.size());
+    s.carriedBodies = static_cast<int>(_impl->carried.size());
     for (BodyRec* b : _impl->watchBodies) s.sleepingBodies += b->state == BodyState::Sleeping;
     s.triggers = static_cast<int>(_impl->triggers.size());
     s.staticColliders = _impl->staticCount;
     s.triggerPairs = static_cast<int>(_impl->pairs.size());
     s.wakeUps = _impl->wakeCount;
+    s.boundsPairs = _impl->pairCache.getNumOverlappingPairs();
+    s.contacts = _impl->dispatcher.getNumManifolds();
     return s;
 }
 
@@ -299,18 +308,21 @@ void PhysicsWorld::BodyConstraintsChanged(Rigidbody& rb) {
 Vector3 PhysicsWorld::BodyVelocity(const Rigidbody& rb) const {
     const BodyRec* b = rb.Record();
     if (!b || !b->body || b->state == BodyState::Pending) return rb.PendingVelocity();
+    if (b->state == BodyState::Carried) return Gl(b->carryVelocity);
     return Gl(b->body->getLinearVelocity());
 }
 
 Vector3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& rb) const {
     const BodyRec* b = rb.Record();
     if (!b || !b->body || b->state == BodyState::Pending) return rb.PendingAngularVelocity();
+    if (b->state == BodyState::Carried) return Gl(b->carrySpin);
     return Gl(b->body->getAngularVelocity());
 }
 
 void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const Vector3& v) {
     BodyRec* b = rb.Record();
-    if (!b || !b->body || b->state == BodyState::Pending || b->state == BodyState::Kinematic) return;
+    if (!b || !b->body || b->state == BodyState::Pending || b->state == BodyState::Kinematic || b->state == BodyState::Carried)
+        return;
     btVector3 filtered = Bt(v) * b->body->getLinearFactor();
     if (b->state == BodyState::Sleeping && filtered.isZero()) return;
     _impl->Wake(*b);
@@ -319,7 +331,8 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& rb, const Vector3& v) {
 
 void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& rb, const Vector3& w) {
     BodyRec* b = rb.Record();
-    if (!b || !b->body || b->state == BodyState::Pending || b->state == BodyState::Kinematic) return;
+    if (!b || !b->body || b->state == BodyState::Pending || b->state == BodyState::Kinematic || b->state == BodyState::Carried)
+        return;
     btVector3 filtered = Bt(w) * b->body->getAngularFactor();
     if (b->state == BodyState::Sleeping && filtered.isZero()) return;
     _impl->Wake(*b);
@@ -328,7 +341,7 @@ void PhysicsWorld::SetBodyAngularVelocity(Rigidbody& rb, const Vector3& w) {
 
 void PhysicsWorld::AddBodyImpulse(Rigidbody& rb, const Vector3& dv) {
     BodyRec* b = rb.Record();
-    if (!b || !b->body || b->state == BodyState::Kinematic) return;
+    if (!b || !b->body || b->state == BodyState::Kinematic || b->state == BodyState::Carried) return;
     _impl->Flush();
     _impl->Wake(*b);
     b->body->setLinearVelocity(b->body->getLinearVelocity() + Bt(dv) * b->body->getLinearFactor());
@@ -336,7 +349,7 @@ void PhysicsWorld::AddBodyImpulse(Rigidbody& rb, const Vector3& dv) {
 
 void PhysicsWorld::AddBodyForce(Rigidbody& rb, const Vector3& f) {
     BodyRec* b = rb.Record();
-    if (!b || !b->body || b->state == BodyState::Kinematic) return;
+    if (!b || !b->body || b->state == BodyState::Kinematic || b->state == BodyState::Carried) return;
     _impl->Flush();
     _impl->Wake(*b);
     b->body->applyCentralForce(Bt(f));
@@ -344,12 +357,12 @@ void PhysicsWorld::AddBodyForce(Rigidbody& rb, const Vector3& f) {
 
 void PhysicsWorld::TeleportBody(Rigidbody& rb) {
     BodyRec* b = rb.Record();
-    if (b && b->body && b->tf->WorldVersion() != b->version) _impl->SyncBodyFromTransform(*b);
+    if (b && b->body && b->tf->WorldVersion() != b->version) _impl->SyncBodyFromTransform(*b, false);
 }
 
 void PhysicsWorld::SleepBody(Rigidbody& rb) {
     BodyRec* b = rb.Record();
-    if (!b || b->state == BodyState::Kinematic) return;
+    if (!b || b->state == BodyState::Kinematic || b->state == BodyState::Carried) return;
     if (b->state == BodyState::Awake) _impl->EnterSleeping(*b);
     else if (b->state == BodyState::Pending) b->wantSleep = true;
 }

@@ -20,6 +20,7 @@
 // callbacks may destroy, disable or create anything.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/LayerMask.h"
@@ -44,6 +45,7 @@ public:
     // The world if one was made (for teardown paths that must not create one).
     static PhysicsWorld* Find();
 
+    void OnFrameBegin() override;
     void OnFixedStep(float dt) override;
     // Runs `steps` steps of `dt` seconds of the simulation alone, at once: bodies move and come
     // to rest (and fall asleep), but no trigger pairs are formed and no callbacks run; pairs that
@@ -68,12 +70,20 @@ public:
         int awakeBodies = 0;     // dynamic bodies in the simulation
         int sleepingBodies = 0;  // dynamic bodies at rest, out of the simulation
         int kinematicBodies = 0;
+        int carriedBodies = 0;    // dynamic bodies that code moves every frame (see Rigidbody.h)
         int staticColliders = 0;  // solid colliders without a body
         int triggers = 0;
         int triggerPairs = 0;  // touching trigger pairs after the last step
         uint64_t wakeUps = 0;  // sleeping bodies woken since the world began
+        int boundsPairs = 0;   // overlapping bounds in the broadphase (awake bodies, colliders)
+        int contacts = 0;      // contact manifolds between them
     };
     Stats GetStats() const;
+    // Checks the world's records against Bullet's: every simulated object belongs to a live
+    // record and sits where the lists say, every pair of bounds and every contact joins two
+    // objects still in the world. Returns the problems found (none in a sound world). Visits
+    // everything: for tests and debugging.
+    std::vector<std::string> Audit() const;
 
     // --- engine: components call these ------------------------------------------------------
     void RegisterBody(Rigidbody& rb);

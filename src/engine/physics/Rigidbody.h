@@ -10,6 +10,14 @@
 // when code moves it, sets a velocity or a force, changes its constraints or calls WakeUp().
 // IsSleeping() tells that state; triggers and queries still find sleeping bodies.
 //
+// Carried bodies. A dynamic body whose transform code writes in two frames running (a group
+// above it spins, a tween hops it, a spline drives it; Rigidbody::SetPosition/SetRotation are
+// teleports and do not count) is carried: it follows the transform without gravity, so no fall
+// speed builds up while it is held, and Velocity() is the speed code moves it at. It meets only
+// free dynamic bodies (not the floor, statics, kinematics or other carried bodies): it pushes
+// them, and a push it takes stays (in its parent's space). The first frame code leaves it
+// alone it is free again and goes on at the speed it was carried at.
+//
 // Drag: every physics step the velocity is multiplied by 1 / (1 + drag * dt) (angular drag
 // likewise for the angular velocity). With the 0.02 s step a drag of 20 keeps 71% of the
 // speed per step (3% after 0.2 s), 5 keeps 91% (39% after 0.2 s), 2 keeps 96%.

@@ -213,6 +213,17 @@ TEST_F(TemplateTest, ScenesAreBuiltFromATemplatesChildren) {
     EXPECT_EQ(spawner->GetComponent<TestEdible>()->buddy.Get(), slime->GetComponent<TestEdible>())
         << "points at the scene's copy";
 
+    // Reloading (every level restart) copies the kept tree: no file is read or parsed again.
+    auto unloading = runtime->Scenes().UnloadSceneAsync(scene);
+    for (int i = 0; i < 5 && !unloading->IsDone(); ++i) runtime->Step(0.02f);
+    ASSERT_TRUE(unloading->IsDone());
+    Resources::UnloadUnusedAssets();
+    Asset("Scenes/Game.json", R"({"name": "Game", "children": [{"name": "Changed"}]})");
+    Scene* again = runtime->Scenes().LoadScene(1);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->RootCount(), 2) << log.Dump();
+    EXPECT_EQ(again->RootObjects()[1]->Name(), "Slime");
+
     TemplateScenes::RegisterBuildScene(2, "Missing", "Scenes/None");
     Scene* empty = runtime->Scenes().LoadScene(2, LoadSceneMode::Additive);
     ASSERT_NE(empty, nullptr);

@@ -164,6 +164,46 @@ TEST_F(PhysicsTest, SleepingBodyMovedByCodeOrPushedByVelocityWakes) {
     EXPECT_TRUE(Body(a)->IsSleeping());
 }
 
+// Code that moves a body every frame (a spinning group above it, a hop) carries it: no fall speed
+// builds up while it is held, it is let go at the speed it was carried at, and it comes to rest
+// and sleeps like any other body.
+TEST_F(PhysicsTest, BodyMovedByCodeEveryFrameKeepsItsSpeedAndSleepsOnceLetGo) {
+    Floor();
+    auto* plate = Make("Plate");
+    auto* rider = Box("Rider", {2, 0.5f, 0});
+    rider->transform()->SetParent(plate->transform());
+    auto* hop = Box("Hop", {-4, 2, 0});
+    auto* still = Box("Still", {0, 0.5f, 6});
+    auto hopY = [](int frame) { return 2.0f + 0.5f * std::sin(static_cast<float>(frame) * Dt * 6.0f); };
+    const float riderSpeed = glm::radians(90.0f) * 2.0f;  // 90 degrees a second, 2 units out
+    for (int i = 0; i < 100; ++i) {
+        plate->transform()->Rotate({0, 90.0f * Dt, 0});
+        hop->transform()->SetPosition({-4, hopY(i), 0});
+        Steps(1);
+    }
+    EXPECT_NEAR(Speed(Body(rider)), riderSpeed, 0.1f);
+    EXPECT_LT(Speed(Body(hop)), 3.1f) << "the hop's own speed, no fall speed";
+    EXPECT_NEAR(hop->transform()->Position().y, hopY(99), 1e-4f);
+    EXPECT_NEAR(glm::length(rider->transform()->Position() - Vector3(0, 0.5f, 0)), 2.0f, 0.01f) << "stays on the plate";
+    EXPECT_TRUE(Body(still)->IsSleeping());
+
+    Steps(1);  // let go
+    EXPECT_NEAR(Speed(Body(rider)), riderSpeed, 0.3f);
+    EXPECT_LT(Speed(Body(hop)), 3.5f);
+    int restAt = -1, sleepAt = -1;
+    for (int i = 0; i < 400 && sleepAt < 0; ++i) {
+        Steps(1);
+        bool resting = Speed(Body(rider)) < 0.1f && Speed(Body(hop)) < 0.1f;
+        if (restAt < 0 && resting) restAt = i;
+        if (Body(rider)->IsSleeping() && Body(hop)->IsSleeping()) sleepAt = i;
+    }
+    ASSERT_GE(restAt, 0);
+    ASSERT_GE(sleepAt, 0);
+    EXPECT_LE(static_cast<float>(sleepAt - restAt) * Dt, 2.0f);
+    EXPECT_NEAR(hop->transform()->Position().y, 0.5f, 0.02f);
+    EXPECT_EQ(World().GetStats().carriedBodies, 0);
+}
+
 TEST_F(PhysicsTest, SleepAndWakeUpByCall) {
     auto* g = Box("G", {0, 5, 0});
     Body(g)->Sleep();
@@ -252,6 +292,8 @@ TEST_F(PhysicsTest, UnloadingASceneRemovesItsBodies) {
     Rt().StepUntil([&] { return op->IsDone(); }, 20, Dt);
     s = World().GetStats();
     EXPECT_EQ(s.awakeBodies + s.sleepingBodies + s.kinematicBodies + s.staticColliders + s.triggers, 0);
+    EXPECT_EQ(s.boundsPairs + s.contacts, 0);
+    EXPECT_EQ(World().Audit(), std::vector<std::string>{});
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 100).empty());
 }
 

@@ -22,6 +22,11 @@ struct RoutineEntry {
     bool running = false;
     bool stopped = false;
     bool finished = false;
+    // The owner's other routines (Runtime::_routinesByOwner), while not finished: stopping the
+    // routines of a destroyed object visits its own, never every routine running.
+    RoutineEntry* prevOfOwner = nullptr;
+    RoutineEntry* nextOfOwner = nullptr;
+    bool listed = false;
 };
 
 }  // namespace detail

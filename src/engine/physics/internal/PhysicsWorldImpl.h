@@ -13,6 +13,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/DynamicsWorld.h"
+#include "engine/physics/internal/PairCache.h"
 
 namespace Engine {
 namespace PhysicsDetail {
@@ -64,7 +66,11 @@ struct ShapeEntry {
     int refs;
 };
 
-enum class BodyState : uint8_t { Pending, Awake, Sleeping, Kinematic };
+// Carried: a dynamic body whose transform code moves every frame (its own, or a moving group's
+// above it). It follows the transform without gravity until code lets go, then goes on with the
+// speed it was carried at: a held body that integrated gravity built up a fall speed it never
+// used (and would fly off with it when released).
+enum class BodyState : uint8_t { Pending, Awake, Sleeping, Kinematic, Carried };
 
 struct BodyRec;
 
@@ -101,7 +107,7 @@ struct BodyRec {
     int solidCount = 0;
     BodyState state = BodyState::Pending;
     btDbvtNode* leaf = nullptr;
-    int listIndex = -1;  // in awake or kinematic list
+    int listIndex = -1;  // in the awake, kinematic or carried list
     int watchIndex = -1;
     uint32_t version = 0;
     Vector3 frozenPos{0.0f};
@@ -111,6 +117,11 @@ struct BodyRec {
     size_t queuedAt = 0;  // its latest place there
     bool moved = false;   // kinematic moved by code since the last step
     bool wantSleep = false;
+    uint32_t moveTick = 0;             // the world's frame tick when its transform was last found moved by code
+    uint32_t moveStep = 0;             // and the step
+    btVector3 carryVelocity{0, 0, 0};  // while carried: the speed code moves it at
+    btVector3 carrySpin{0, 0, 0};
+    btTransform carryPose = btTransform::getIdentity();  // where code put it for this step
 };
 
 }  // namespace PhysicsDetail
@@ -135,9 +146,10 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    PairCache pairCache;  // outlives the broadphase that uses it
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     Filter filter;
     btDbvt sleepers;  // sleeping dynamic bodies: out of the simulation, found by bounds
     btEmptyShape emptyShape;
@@ -148,7 +160,7 @@ struct PhysicsWorld::Impl {
         btTriangleMesh* triangles;
     };
     std::vector<Grave> graveyard;
-    std::vector<BodyRec*> awake, kinematic, watchBodies;
+    std::vector<BodyRec*> awake, kinematic, carried, watchBodies;
     std::vector<ColRec*> watchColliders, triggers;
     std::vector<BodyRec*> dirtyBodies;
     std::vector<ColRec*> dirtyColliders;
@@ -158,6 +170,11 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRec*> scratchBodies;
     uint32_t ignore[32] = {};  // bit b of ignore[a]: layers a and b do not interact
     float lastDt = 0.02f;
+    // Frames seen by the steps: `tick` moves on at the first step after a frame began (so after
+    // an Update); `stepCount` at every step.
+    uint32_t tick = 1;
+    uint32_t stepCount = 0;
+    bool frameBegan = false;
     int staticCount = 0;
     uint64_t wakeCount = 0;
 
@@ -169,7 +186,7 @@ struct PhysicsWorld::Impl {
     struct Side {
         int layer = 0;
         const BodyRec* body = nullptr;
-        bool trigger = false, dynamic = false, none = false;
+        bool trigger = false, dynamic = false, none = false, carried = false;
     };
 
     static Side SideOf(const btCollisionObject* o);
@@ -234,6 +251,10 @@ struct PhysicsWorld::Impl {
     void EnterAwake(BodyRec& b);
     void EnterKinematic(BodyRec& b);
     void EnterSleeping(BodyRec& b);
+    void EnterCarried(BodyRec& b);
+    void CarryTo(BodyRec& b, const btTransform& pose);
+    void Release(BodyRec& b);
+    void PrepareCarried(bool afterUpdate);
 
     void Wake(BodyRec& b) {
         if (b.state == BodyState::Sleeping) EnterAwake(b);
@@ -276,12 +297,13 @@ struct PhysicsWorld::Impl {
     void Flush();
     void Queue(BodyRec* b) { QueueIn(dirtyBodies, b); }
     void Queue(ColRec* c) { QueueIn(dirtyColliders, c); }
-    // Takes a record that is going away out of the dirty lists: O(1) for a record queued once
-    // (destroying N objects at once must not search the lists N times).
+    // Takes a record that is going away out of the dirty lists in O(1): a record is queued at
+    // most once, at `queuedAt` (destroying N objects at once must not search the lists N times).
     void Forget(BodyRec* b) { ForgetIn(dirtyBodies, b); }
     void Forget(ColRec* c) { ForgetIn(dirtyColliders, c); }
     template <class R>
     static void QueueIn(std::vector<R*>& list, R* r) {
+        if (r->queued) return;
         r->queuedAt = list.size();
         r->queued = true;
         list.push_back(r);
@@ -291,8 +313,7 @@ struct PhysicsWorld::Impl {
         if (!r->queued) return;
         r->queued = false;
         if (r->queuedAt < list.size() && list[r->queuedAt] == r) list[r->queuedAt] = nullptr;
-        std::replace(list.begin() + static_cast<std::ptrdiff_t>(std::min(r->queuedAt + 1, list.size())), list.end(), r,
-                     static_cast<R*>(nullptr));
+        else std::replace(list.begin(), list.end(), r, static_cast<R*>(nullptr));  // never expected
     }
 
     // --- the step -----------------------------------------------------------------------------
@@ -300,7 +321,9 @@ struct PhysicsWorld::Impl {
     void Step(float dt);
     void Simulate(float dt);  // the step without its trigger work (Settle runs this alone)
     void SyncFromTransforms();
-    void SyncBodyFromTransform(BodyRec& b);
+    // `byCode`: the transform was written without the body's calls (a moving group, a tween);
+    // false for the body's own teleports (Rigidbody::SetPosition).
+    void SyncBodyFromTransform(BodyRec& b, bool byCode);
     void SyncColliderFromTransform(ColRec& c);
     void WakeNearMovers(float dt);
     void WriteBack(float dt);

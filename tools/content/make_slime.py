@@ -2,21 +2,10 @@
 """Writes the slime's authored content: the eight skin templates, the animator controller
 and its state clips, the slime template and the pooled effect templates.
 
-    python3 tools/gameplay/make_slime_content.py        (from the repository root)
+    python3 tools/content/make_slime.py [--out DIR]        (DIR defaults to assets/)
 
 Everything is plain JSON under assets/; edit the tables here and run it again."""
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-
-
-def write(rel, data):
-    path = os.path.join(ROOT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+import content
 
 
 # ---- animation clips ---------------------------------------------------------------------
@@ -274,13 +263,14 @@ def slime_part():
 def xp_popup():
     return {"name": "XpUi", "active": False, "components": [
         {"type": "RectTransform", "sizeDelta": [220, 80]},
-        {"type": "Label", "text": "+0", "fontSize": 56, "color": "#FFE14D", "outlineColor": "#2C7A9C",
-         "outlineWidth": 5, "raycastTarget": False},
-        {"type": "XpPopup", "text": {"path": "."}, "flyEase": "OutCirc", "fadeEase": "InCirc",
-         "duration": 0.5, "yOffset": 100}]}
+        {"type": "Label", "text": "+0", "fontSize": 52, "color": "#FFE14D", "outlineColor": "#2C7A9C",
+         "outlineWidth": 6, "raycastTarget": False, "font": "Fonts/CherryBomb-Regular.otf"},
+        {"type": "XpPopup", "text": {"path": "."}, "flyEase": "Linear", "fadeEase": "InCubic",
+         "duration": 0.6, "yOffset": 90}]}
 
 
 def main():
+    write = content.output(__doc__).json
     for name, (length, loop, tracks) in CLIPS.items():
         write("Gameplay/Slime/Clips/%s.json" % name, {"name": name, "length": length, "loop": loop, "tracks": tracks})
     write("Gameplay/Slime/SlimeController.json", controller())

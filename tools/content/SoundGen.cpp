@@ -1,5 +1,7 @@
-// Synthesises the game's sound effects and writes them as small WAV files:
-//     soundgen assets/Sounds
+// Synthesises the game's sound effects and the music loop and writes them as small WAV files:
+//     soundgen [--out DIR]     writes DIR/Sounds/<name>.wav (DIR: the assets folder, by default
+//                              the source tree's assets/)
+//     soundgen FOLDER          the older form: writes FOLDER/<name>.wav
 // Every sound is made from sine and noise voices with simple envelopes, so the files are
 // ours, deterministic (the same bytes on every run) and a few kilobytes each.
 #include <algorithm>
@@ -274,11 +276,13 @@ bool Write(const std::filesystem::path& folder, const std::string& name, const S
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: soundgen OUTPUT_FOLDER   (e.g. soundgen assets/Sounds)\n");
+    std::filesystem::path folder = std::filesystem::path(SLURP_ASSETS_DIR) / "Sounds";
+    if (argc == 3 && std::string(argv[1]) == "--out") folder = std::filesystem::path(argv[2]) / "Sounds";
+    else if (argc == 2 && argv[1][0] != '-') folder = argv[1];
+    else if (argc != 1) {
+        std::fprintf(stderr, "usage: soundgen [--out ASSETS_DIR]   (writes ASSETS_DIR/Sounds/*.wav)\n");
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::pair<const char*, std::function<Signal()>> sounds[] = {

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-# Writes the booster pictures of this folder (Icons/Enlarge.png, Magnet, Compass, Freeze), the
-# ring the buttons' timers drain (Ring.png), the padlock (Lock.png), the compass marker's
-# pointer (Pointer.png) and the free offer's arrow (Arrow.png). Shapes are signed distance
-# functions, anti-aliased over one pixel.
-# Standard library only: run it from this folder to remake them.
-import math, os, struct, zlib
+"""Writes the booster pictures (assets/Boosters/Icons/Enlarge.png, Magnet, Compass, Freeze), the
+ring the buttons' timers drain (assets/Boosters/Ring.png), the padlock (Lock.png), the compass
+marker's pointer (Pointer.png) and the free offer's arrow (Arrow.png). Shapes are signed
+distance functions, anti-aliased over one pixel. Standard library only.
+
+    python3 tools/content/make_booster_icons.py [--out DIR]        (DIR defaults to assets/)
+"""
+import math
+
+import content
 
 SIZE = 192
 
@@ -70,8 +74,12 @@ def grow(f, w):
     return lambda x, y: f(x, y) - w
 
 
-def bbox_of(f, size):
-    return (0, 0, size, size)
+# Every distance function here changes no faster than the point moves (circles, capsules, boxes,
+# polygons, and their unions, intersections, differences and growths all do), so one sample at
+# the centre of a block of pixels tells when the whole block lies outside a layer's anti-aliased
+# edge, or wholly inside it.
+BLOCK = 4
+REACH = BLOCK * math.sqrt(0.5) + 0.01  # beyond every pixel centre of a block, from its centre
 
 
 def render(layers, size=SIZE):
@@ -79,37 +87,36 @@ def render(layers, size=SIZE):
     px = [[(0.0, 0.0, 0.0, 0.0)] * size for _ in range(size)]
     for f, (r, g, b, a) in layers:
         a /= 255.0
-        for y in range(size):
-            row = px[y]
-            for x in range(size):
-                d = f(x + 0.5, y + 0.5)
-                if d >= 0.75:
+        for by in range(0, size, BLOCK):
+            for bx in range(0, size, BLOCK):
+                centre = f(bx + BLOCK / 2, by + BLOCK / 2)
+                if centre - REACH >= 0.75:
                     continue
-                cov = min(1.0, 0.75 - d) if d > -0.75 else 1.0
-                cov *= a
-                pr, pg, pb, pa = row[x]
-                oa = cov + pa * (1 - cov)
-                if oa <= 0:
-                    continue
-                row[x] = ((r * cov + pr * pa * (1 - cov)) / oa, (g * cov + pg * pa * (1 - cov)) / oa,
-                          (b * cov + pb * pa * (1 - cov)) / oa, oa)
+                inside = centre + REACH <= -0.75
+                for y in range(by, min(by + BLOCK, size)):
+                    row = px[y]
+                    for x in range(bx, min(bx + BLOCK, size)):
+                        d = -1.0 if inside else f(x + 0.5, y + 0.5)
+                        if d >= 0.75:
+                            continue
+                        cov = min(1.0, 0.75 - d) if d > -0.75 else 1.0
+                        cov *= a
+                        pr, pg, pb, pa = row[x]
+                        oa = cov + pa * (1 - cov)
+                        if oa <= 0:
+                            continue
+                        row[x] = ((r * cov + pr * pa * (1 - cov)) / oa, (g * cov + pg * pa * (1 - cov)) / oa,
+                                  (b * cov + pb * pa * (1 - cov)) / oa, oa)
     return px
 
 
-def write_png(path, px):
-    size = len(px)
+def write_png(out, rel, px):
     raw = bytearray()
     for row in px:
         raw.append(0)
         for r, g, b, a in row:
             raw += bytes([int(round(r)), int(round(g)), int(round(b)), int(round(a * 255))])
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", len(px[0]), size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    out.png(rel, len(px[0]), len(px), raw)
 
 
 INK = hexc("#3A2E5C")
@@ -212,8 +219,8 @@ def pointer():
 
 
 if __name__ == "__main__":
-    os.makedirs("Icons", exist_ok=True)
+    out = content.output(__doc__)
     for name, build in (("Enlarge", enlarge), ("Magnet", magnet), ("Compass", compass), ("Freeze", freeze)):
-        write_png("Icons/%s.png" % name, render(build()))
+        write_png(out, "Boosters/Icons/%s.png" % name, render(build()))
     for name, build in (("Ring", ring), ("Lock", lock), ("Pointer", pointer), ("Arrow", arrow)):
-        write_png("%s.png" % name, render(build()))
+        write_png(out, "Boosters/%s.png" % name, render(build()))

@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
-# Writes the screen templates of this folder (MainPanel.json, GamePanel.json, ...) and the
-# in-level HUD strips of the game scene (../../Scenes/Hud/). The JSON
-# files are the authored content the game loads; this script only keeps their many rectangles
-# consistent (palette, shadows, fonts). Edit here and rerun from this folder.
-import json
+"""Writes the screen templates (assets/UI/Screens/MainPanel.json, GamePanel.json, ...), the wallet
+strip (assets/UI/Widgets/WalletStrip.json) and the in-level HUD strips of the game scene
+(assets/Scenes/Hud/).
+
+    python3 tools/content/make_screens.py [--out DIR]        (DIR defaults to assets/)
+
+The JSON files are the authored content the game loads; this script only keeps their many
+rectangles consistent (palette, shadows, fonts). Edit here and run it again. The booster
+generator (make_boosters.py) builds on its palette and helpers.
+"""
+import content
 
 TITLE = "Fonts/CherryBomb-Regular.otf"
 BODY = "Fonts/Quicksand-Bold.ttf"
@@ -402,7 +408,8 @@ def player_panel():
     ring = node("LevelUpRing", rect((150, 150), (-65, 0)), {"type": "SpriteImage", "sprite": "UI/Hud/Ring.png"},
                 {"type": "Image", "color": "#FFE14D", "raycastTarget": False}, active=False)
     badge = node("Badge", rect((130, 130), (-65, 0)), shape(C["purple"], circle=True),
-                 children=[node("LevelText", stretch(10), label("LV.1", 44, outline=C["purpleDark"], width=5))])
+                 children=[node("LevelText", stretch(10),
+                                   dict(label("LV.1", 44, outline=C["purpleDark"], width=5), wrap=False))])
     panel = {"type": "PlayerPanel", "popup": {"path": "."}, "levelText": {"path": "Badge/LevelText"},
              "xpText": {"path": "XpText"}, "slider": {"path": "Slider"}, "xpContainer": {"path": "XpContainer"},
              "badge": {"path": "Badge"}, "levelUpRing": {"path": "LevelUpRing"}}
@@ -604,25 +611,17 @@ def debug_panel():
 
 
 def main():
-    import os
-    os.makedirs("../../Scenes/Hud", exist_ok=True)
-    os.makedirs("../Widgets", exist_ok=True)
-    with open("../Widgets/WalletStrip.json", "w") as f:
-        json.dump(wallet_strip(), f, indent=1)
-        f.write("\n")
-    # The boost panel and the booster pop-ups are written by ../../Boosters/MakeBoosters.py.
+    write = content.output(__doc__).json
+    write("UI/Widgets/WalletStrip.json", wallet_strip())
+    # The boost panel and the booster pop-ups are written by make_boosters.py.
     for name, build in [("TimerPanel", timer_panel), ("TargetPanel", target_panel), ("PlayerPanel", player_panel),
                         ("FreezeOverlay", freeze_overlay)]:
-        with open("../../Scenes/Hud/" + name + ".json", "w") as f:
-            json.dump(build(), f, indent=1)
-            f.write("\n")
+        write("Scenes/Hud/" + name + ".json", build())
     for name, build in [("MainPanel", main_panel), ("GamePanel", game_panel), ("LevelCompletePanel", level_complete_panel),
                         ("LosePanel", lose_panel), ("LoseTargetCell", lose_target_cell), ("FlyingCoin", flying_coin), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
                         ("JoystickPanel", joystick_panel), ("SettingsPanel", settings_panel),
                         ("CurrencyPanel", currency_panel), ("DebugPanel", debug_panel)]:
-        with open(name + ".json", "w") as f:
-            json.dump(build(), f, indent=1)
-            f.write("\n")
+        write("UI/Screens/" + name + ".json", build())
 
 
 if __name__ == "__main__":

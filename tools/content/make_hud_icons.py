@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
-# Writes the HUD's small pictures as anti-aliased PNGs: Ring.png (the level-up burst), Check.png
-# (a finished target) and Finger.png (the first level's hint), white with a dark ink outline
-# where they need one, so the Image colour tints them. Standard library only: run it from this
-# folder to remake them.
-import math, struct, zlib
+"""Writes the HUD's small pictures as anti-aliased PNGs: assets/UI/Hud/Ring.png (the level-up
+burst), Check.png (a finished target) and Finger.png (the first level's hint), white with a dark
+ink outline where they need one, so the Image colour tints them. Standard library only.
+
+    python3 tools/content/make_hud_icons.py [--out DIR]        (DIR defaults to assets/)
+"""
+import math
+
+import content
 
 SIZE, SAMPLES = 192, 3
+BLOCK = 4  # pixels
+REACH = BLOCK * math.sqrt(0.5) / SIZE + 1e-6  # beyond every sample of a block, from its centre
 INK = (58, 46, 92)
 
 
@@ -39,13 +45,22 @@ def finger(x, y):
     return min(parts)
 
 
-def render(name, sdf, outline):
+def render(out, rel, sdf, outline):
     rows = []
+    n = SAMPLES * SAMPLES
+    # The shapes are distances (they change no faster than the point moves), so one sample at a
+    # block's centre tells when all of the block lies outside the shape, or inside its outline.
+    blocks = {}
+    for bj in range(0, SIZE, BLOCK):
+        for bi in range(0, SIZE, BLOCK):
+            d = sdf((bi + BLOCK / 2) / SIZE, (bj + BLOCK / 2) / SIZE)
+            blocks[bi // BLOCK, bj // BLOCK] = (0, 0) if d - REACH >= 0 else (n, 0) if d + REACH < -outline else None
     for j in range(SIZE):
         row = bytearray([0])
         for i in range(SIZE):
-            fill = edge = 0
-            for sj in range(SAMPLES):
+            known = blocks[i // BLOCK, j // BLOCK]
+            fill, edge = known or (0, 0)
+            for sj in range(SAMPLES) if known is None else ():
                 for si in range(SAMPLES):
                     x = (i + (si + 0.5) / SAMPLES) / SIZE
                     y = (j + (sj + 0.5) / SAMPLES) / SIZE
@@ -54,7 +69,6 @@ def render(name, sdf, outline):
                         fill += 1
                     elif d < 0:
                         edge += 1
-            n = SAMPLES * SAMPLES
             cover = (fill + edge) / n
             if cover == 0:
                 row += bytes(4)
@@ -63,17 +77,11 @@ def render(name, sdf, outline):
             rgb = [round(255 * w + c * (1 - w)) for c in INK]
             row += bytes(rgb + [round(255 * cover)])
         rows.append(bytes(row))
-    raw = zlib.compress(b"".join(rows), 9)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)) + \
-        chunk(b"IDAT", raw) + chunk(b"IEND", b"")
-    with open(name, "wb") as f:
-        f.write(png)
+    out.png(rel, SIZE, SIZE, b"".join(rows))
 
 
-render("Ring.png", ring, 0.0)
-render("Check.png", check, 0.0)
-render("Finger.png", finger, 0.035)
+if __name__ == "__main__":
+    out = content.output(__doc__)
+    render(out, "UI/Hud/Ring.png", ring, 0.0)
+    render(out, "UI/Hud/Check.png", check, 0.0)
+    render(out, "UI/Hud/Finger.png", finger, 0.035)

@@ -8,9 +8,10 @@
 //
 // --sheet also writes every icon written, side by side on white cards, one row per pack, for a
 // quick look at the whole set.
-// Without --pack both packs are captured; --out defaults to <assets>/Icons (one folder per pack
-// below it); --size is the icon side (default 192). Items are every template in
-// "Items/<pack>/". Exit code 0 when every icon was written.
+// Without --pack both packs are captured; --out is the assets folder to write into (icons go to
+// DIR/Icons/<pack>/; default: the assets the templates are read from); --size is the icon side
+// (default 192). Items are every template in "Items/<pack>/". Exit code 0 when every icon was
+// written.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -139,7 +140,7 @@ Tools::CaptureModelToImage* BuildCapture(const std::string& assets, const std::s
     tool->renderCamera = camera;
     tool->supersample = 4;
     tool->renderTexture = std::make_shared<RenderTexture>(o.size * tool->supersample, o.size * tool->supersample);
-    tool->outputFolder = (fs::path(o.out.empty() ? AssetsFolder() + "/Icons" : o.out) / pack).string();
+    tool->outputFolder = (fs::path(o.out.empty() ? AssetsFolder() : o.out) / "Icons" / pack).string();
     tool->filePrefix = "";
     tool->frameEach = true;
     if (skins) tool->viewAngles = Vector3(14.0f, 200.0f, 0.0f);  // the face, a little from the side

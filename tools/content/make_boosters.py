@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
-# Writes the booster content: the four booster data assets of this folder, the boost panel
-# strip with its four buttons (../Scenes/Hud/BoostPanel.json), the free-grant and buy pop-ups
-# (../UI/Screens/GetBonusPanel.json, BuyBonusPanel.json), the compass marker layer
-# (../Scenes/Hud/MarkerManager.json) and one marker (Marker.json). The pictures come from
-# MakeIcons.py. Shares the screens' palette and helpers; run it from this folder.
-import json
-import os
-import sys
+"""Writes the booster content: the four booster data assets (assets/Boosters/Enlarge.json, ...),
+the boost panel strip with its four buttons (assets/Scenes/Hud/BoostPanel.json), the free-grant
+and buy pop-ups (assets/UI/Screens/GetBonusPanel.json, BuyBonusPanel.json), the compass marker
+layer (assets/Scenes/Hud/MarkerManager.json) and one marker (assets/Boosters/Marker.json).
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../UI/Screens"))
-from MakeScreens import BODY, C, coin, label, node, pill_button, rect, shape, stretch  # noqa: E402
+    python3 tools/content/make_boosters.py [--out DIR]        (DIR defaults to assets/)
+
+The pictures come from make_booster_icons.py. Shares the screens' palette and helpers.
+"""
+import content
+from make_screens import BODY, C, coin, label, node, pill_button, rect, shape, stretch
 
 # Required levels are distinct and between 3 and 9 (levels 1 and 2 hide the strip); the
 # content test checks this.
@@ -159,17 +159,12 @@ def marker():
             "children": [icon]}
 
 
-def write(path, obj):
-    with open(path, "w") as f:
-        json.dump(obj, f, indent=1)
-        f.write("\n")
-
-
 if __name__ == "__main__":
+    write = content.output(__doc__).json
     for b in BOOSTERS:
-        write(b["type"] + ".json", data_asset(b))
-    write("Marker.json", marker())
-    write("../Scenes/Hud/BoostPanel.json", boost_panel())
-    write("../Scenes/Hud/MarkerManager.json", marker_manager())
-    write("../UI/Screens/GetBonusPanel.json", offer_panel(False))
-    write("../UI/Screens/BuyBonusPanel.json", offer_panel(True))
+        write("Boosters/" + b["type"] + ".json", data_asset(b))
+    write("Boosters/Marker.json", marker())
+    write("Scenes/Hud/BoostPanel.json", boost_panel())
+    write("Scenes/Hud/MarkerManager.json", marker_manager())
+    write("UI/Screens/GetBonusPanel.json", offer_panel(False))
+    write("UI/Screens/BuyBonusPanel.json", offer_panel(True))
