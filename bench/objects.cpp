@@ -10,6 +10,7 @@
 //                             order 0 creation, 1 reverse, 2 random
 //   BM_DestroyChildren/order/N  N children of one live parent, same orders
 //   BM_DestroyParent/N        one object with N children (and grandchildren under every 8th)
+//   BM_DestroyCompound/N      one body whose N children carry its box colliders
 //   BM_DestroyMany/N          N bodies with box colliders in the air (and N plain objects);
 //                             ns_per_object counts both
 //   BM_DestroyBodies/order/N  N awake bodies sliding on a floor (N pairs), same orders
@@ -177,6 +178,28 @@ void BM_DestroyParent(benchmark::State& state) {
     PerObject(state, n);
 }
 BENCHMARK(BM_DestroyParent)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_DestroyCompound(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Runtime rt;
+        GameObject* body = GameObject::Create("body");
+        body->AddComponent<Rigidbody>()->SetUseGravity(false);
+        for (int i = 0; i < n; ++i) {
+            GameObject* c = GameObject::Create("part");
+            c->transform()->SetParent(body->transform(), false);
+            c->transform()->SetLocalPosition({static_cast<float>(i % 100) * 1.5f, static_cast<float>(i / 100) * 1.5f, 0.0f});
+            c->AddComponent<BoxCollider>();
+        }
+        rt.Step(0.02f);
+        state.ResumeTiming();
+        DestroyInOneFrame(rt, {body});
+    }
+    PerObject(state, n);
+}
+BENCHMARK(BM_DestroyCompound)->Arg(1000)->Arg(4000)->Arg(16000)->Arg(64000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_DestroyMany(benchmark::State& state) {
     Log::SetConsoleEnabled(false);

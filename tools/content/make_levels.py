@@ -342,7 +342,13 @@ def surroundings(place, edge):
         for i in range(-24, 25):
             out.append(deco("Rake", "Cube", [0, -h + 0.02, i * 6.0], [2 * REACH, 0.04, 0.5], c["line"]))
         out.append(deco("Pond", "Cylinder", [edge + 40, -h + 0.05, edge + 30], [60, 0.05, 44], c["ware"]))
-        out.append(deco("Bridge", "Cube", [edge + 40, -h + 1.5, edge + 30], [8, 1, 48], c["cloth"], shadows=True))
+        out.append(deco("PondRim", "Cylinder", [edge + 40, -h + 0.03, edge + 30], [66, 0.05, 50], c["front"]))
+        out.append(deco("Bridge", "Cube", [edge + 40, -h + 1.5, edge + 30], [8, 1, 52], c["bridge"], shadows=True))
+        for dz in (-22, -11, 0, 11, 22):
+            for dx in (-3.6, 3.6):
+                out.append(deco("BridgePost", "Cube", [edge + 40 + dx, -h + 2.6, edge + 30 + dz], [0.8, 2.2, 0.8], c["bridge"]))
+        for dx in (-3.6, 3.6):
+            out.append(deco("BridgeRail", "Cube", [edge + 40 + dx, -h + 3.6, edge + 30], [0.6, 0.5, 50], c["bridge"]))
         for x, z, k in ring_spots(edge + 14, 26, 8, 7):
             s = 1.0 + 0.4 * k
             if (x - edge - 40) ** 2 / 900 + (z - edge - 30) ** 2 / 484 < 1.4:
@@ -404,8 +410,8 @@ PALETTES = {
                  line="#FFFFFF", path="#D7CCC8"),
     "street": dict(ground="#37474F", counter="#6D4C41", front="#263238", wall="#8D6E63", cloth="#C62828",
                    ware="#FFFFFF", food="#FF7043", line="#455A64"),
-    "garden": dict(ground="#E0DCD0", counter="#A1887F", front="#78909C", cloth="#7CB342", ware="#4FC3F7",
-                   line="#C9C3B3"),
+    "garden": dict(ground="#D6D0BF", counter="#A1887F", front="#78909C", cloth="#7CB342", ware="#4A9CC4",
+                   line="#BDB6A3", bridge="#C0392B"),
     "kitchen": dict(ground="#ECEFF1", counter="#90A4AE", front="#607D8B", wall="#FFFFFF", cloth="#FFCA28",
                     ware="#B0BEC5", food="#EF5350", line="#B0BEC5"),
 }
@@ -674,14 +680,20 @@ def levels():
                   circle("Shrimp", 70, 5, 1.1, rotateTowardsCenter=True, near=(0.55, 0.55))],
               data_json(70, [("Tamago", 8), ("Shrimp", 5)]),
               place("counter", "#2B2B2B", "#B71C1C", "#F5E6CC", board="#2B2B2B", counter="#6D4C41"))
-    # 3. Rings round the slime on a low table; nigiri stacks in three corners, onigiri in the last.
-    L[3] = (3.5, [circle("Maki", 45, 10, 1.9, at=O),
+    # 3. Rings round the slime on a low table, nigiri stacks in the four corners, onigiri heaps
+    # on two sides and two soy bottles: the Enlarge this level hands out clears the small food
+    # in a rush, the bottles wait for a slime that has grown to level 4 by itself.
+    L[3] = (4.5, [circle("Maki", 45, 10, 1.9, at=O),
                   circle("Edamame", 55, 16, 3.1, at=O, rotateTowardsCenter=True),
-                  column("Nigiri", 25, 3, name="NigiriA", near=(-0.85, -0.85)),
-                  column("Nigiri", 25, 3, name="NigiriB", near=(0.85, 0.85)),
-                  column("Nigiri", 25, 3, name="NigiriC", near=(-0.85, 0.85)),
-                  pyramid("Onigiri", 70, 2, 2, near=(0.8, -0.8))],
-              data_json(80, [("Maki", 8), ("Nigiri", 6), ("Onigiri", 3)]),
+                  column("Nigiri", 25, 3, name="NigiriA", near=(-0.9, -0.9)),
+                  column("Nigiri", 25, 3, name="NigiriB", near=(0.9, 0.9)),
+                  column("Nigiri", 25, 3, name="NigiriC", near=(-0.9, 0.9)),
+                  column("Nigiri", 25, 3, name="NigiriD", near=(0.9, -0.9)),
+                  pyramid("Onigiri", 60, 2, 2, near=(0.9, 0)),
+                  pyramid("Onigiri", 60, 2, 2, name="Onigiri2", near=(-0.9, 0)),
+                  grid("Maki", 30, 1, 4, gap=0.3, name="MakiRow", near=(0, 0.95)),
+                  grid("SoyBottle", 60, 1, 2, gap=0.4, near=(0, -0.95))],
+              data_json(80, [("Maki", 10), ("Onigiri", 8), ("SoyBottle", 2)]),
               place("tatami", "#B5651D", "#7B3F2A", "#FFF3E0", counter="#7B3F2A"))
     # 4. A picnic where the food hops: jumping rings of maki and shrimp, an onigiri pyramid.
     L[4] = (4, [grid("Edamame", 45, 4, 4, gap=0.2, near=(-0.55, -0.55)),
@@ -803,26 +815,34 @@ def levels():
                  grid("Lantern", 500, 1, 1, name="Lantern2", near=(0.9, -0.9))],
              data_json(180, [("Nigiri", 12), ("SoyBottle", 6), ("Lantern", 2)]),
              place("garden", "#80CBC4", "#4DB6AC", "#E0F2F1", counter="#A1887F"))
-    # 15. Lantern alley: two long rows of lanterns down the street, tables at the far end.
-    L[15] = (8.5, [stroke("Maki", 50, 5, 5, gap=0.3, at=O),
-                   grid("Lantern", 900, 5, 1, gap=1.0, near=(-0.8, 0)),
-                   grid("Lantern", 900, 5, 1, gap=1.0, name="Lantern2", near=(0.8, 0)),
-                   grid("Edamame", 60, 3, 6, gap=0.2, near=(0, -0.75)),
-                   circle("Shrimp", 180, 9, 1.7, jump=True, near=(-0.35, 0.45)),
-                   circle("Nigiri", 180, 9, 1.7, near=(0.35, 0.45)),
-                   grid("TeaCup", 400, 2, 4, gap=0.3, near=(0, -0.45)),
-                   grid("Bowl", 360, 1, 3, gap=0.5, near=(0, 0.7)),
-                   grid("Table", 700, 1, 2, gap=1.0, near=(0, 0.92))],
-               data_json(185, [("Lantern", 6), ("Bowl", 3), ("Table", 1)]),
+    # 15. Lantern alley: single lanterns hang at the far ends of the street, hopping shrimp and a
+    # belt of bowls between them; the tables at the end are the reward for the grown slime.
+    L[15] = (8.5, [grid("Maki", 50, 2, 4, gap=0.3, near=(0, 1.5)),
+                   ring_train("Bowl", 300, 5.6, 4, 8.0, name="BowlTrain"),
+                   grid("Lantern", 160, 1, 1, name="LanternA", near=(-1.9, -1.9)),
+                   grid("Lantern", 160, 1, 1, name="LanternB", near=(1.9, -1.9)),
+                   grid("Lantern", 160, 1, 1, name="LanternC", near=(-1.9, 1.9)),
+                   grid("Lantern", 160, 1, 1, name="LanternD", near=(1.9, 1.9)),
+                   grid("Lantern", 160, 1, 1, name="LanternE", near=(-1.9, 0.1)),
+                   grid("Lantern", 160, 1, 1, name="LanternF", near=(1.9, -0.1)),
+                   grid("Edamame", 60, 2, 5, gap=0.2, near=(0, -1.5)),
+                   circle("Shrimp", 150, 6, 1.6, rotateTowardsCenter=True, spin_speed=40, near=(-1.2, 1.2)),
+                   circle("Shrimp", 150, 6, 1.6, rotateTowardsCenter=True, spin_speed=-40, name="Shrimp2", near=(1.2, -1.2)),
+                   grid("Nigiri", 150, 3, 3, gap=0.3, near=(1.2, 1.2)),
+                   grid("TeaCup", 300, 2, 3, gap=0.3, near=(-1.2, -1.2)),
+                   grid("Table", 350, 1, 1, near=(0.4, 1.9)),
+                   grid("Table", 350, 1, 1, name="Table2", near=(-0.4, -1.9))],
+               data_json(185, [("Lantern", 6), ("Bowl", 4), ("Shrimp", 10)]),
                place("street", "#A1887F", "#5D4037", "#1B1F3B"))
-    # 16. The banquet: long tables down a tatami hall, food laid out between them.
+    # 16. The banquet: long tables down a tatami hall, onigiri going round the slime on
+    # a belt, food laid out between the tables.
     L[16] = (9, [circle("Edamame", 50, 14, 2.2, at=O),
                  grid("Table", 1400, 4, 1, gap=1.2, near=(-0.75, 0)),
                  grid("Table", 1400, 4, 1, gap=1.2, name="Table2", near=(0.75, 0)),
                  grid("Maki", 60, 2, 8, gap=0.2, near=(0, -0.8)),
                  grid("Nigiri", 120, 2, 6, gap=0.3, near=(0, 0.8)),
                  pyramid("Tamago", 140, 3, 3, level=3, scale=3.0, near=(-0.3, -0.45)),
-                 pyramid("Onigiri", 150, 3, 3, near=(0.3, -0.45)),
+                 ring_train("Onigiri", 150, 4.4, 9, 2.6, name="OnigiriTrain"),
                  grid("SoyBottle", 320, 1, 4, gap=0.6, near=(0, 0.5)),
                  grid("Bowl", 400, 2, 2, gap=0.5, near=(-0.35, 0.3)),
                  grid("Lantern", 800, 2, 1, gap=0.6, near=(0.35, 0.3))],
@@ -838,7 +858,7 @@ def levels():
                  pyramid("Bowl", 400, 2, 2, near=(0.8, 0.8)),
                  grid("Lantern", 900, 1, 2, gap=0.6, near=(0, -0.9)),
                  grid("Table", 700, 1, 1, near=(0, 0.9))],
-             data_json(195, [("Nigiri", 10), ("TeaCup", 10), ("Table", 1)]),
+             data_json(195, [("Nigiri", 12), ("TeaCup", 13), ("Table", 1)]),
              place("counter", "#F0D9B5", "#8D5A3B", "#F5E6CC", cloth="#AD1457"))
     # 18. Towers and pyramids in a restaurant kitchen: tall stacks everywhere.
     L[18] = (9.5, [stroke("Maki", 50, 5, 5, gap=0.3, at=O),
@@ -855,7 +875,7 @@ def levels():
                    column("Lantern", 600, 2, name="LanternA", near=(-0.85, 0)),
                    column("Lantern", 600, 2, name="LanternB", near=(0.85, 0)),
                    grid("Table", 800, 1, 1, near=(0.6, 0.3))],
-               data_json(200, [("SoyBottle", 6), ("Onigiri", 8), ("Lantern", 3)]),
+               data_json(200, [("SoyBottle", 8), ("Onigiri", 10), ("Lantern", 3)]),
                place("kitchen", "#CFD8DC", "#455A64", "#ECEFF1", cloth="#8D6E63"))
     # 19. The grand garden hall: spinning plates, a train, towers and the biggest tables.
     L[19] = (10, [circle("Edamame", 60, 14, 2.2, at=O),

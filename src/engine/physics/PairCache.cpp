@@ -1,7 +1,6 @@
 #include "engine/physics/internal/PairCache.h"
 
 #include <algorithm>
-#include <set>
 
 namespace Engine::PhysicsDetail {
 
@@ -44,18 +43,19 @@ void PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* disp
 
 // Bullet's scan walks the array upwards and removes each pair of the proxy it meets; a removal
 // moves the last pair into the freed place, where the scan looks again. Taking the lowest place
-// each time, and following the last pair when it moves, removes them in that same order.
+// each time, and following the last pair when it moves (it is the proxy's highest when it is the
+// proxy's at all), removes them in that same order.
 void PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    std::vector<int> sorted = SortedPlaces(proxy);
-    std::set<int> places(sorted.begin(), sorted.end());
+    std::vector<int> places = SortedPlaces(proxy);
     btBroadphasePairArray& pairs = getOverlappingPairArray();
-    while (!places.empty()) {
-        const int place = *places.begin();
-        places.erase(places.begin());
+    size_t lo = 0, hi = places.size();
+    while (lo < hi) {
+        const int place = places[lo];
         const int last = pairs.size() - 1;
         btBroadphasePair pair = pairs[place];
         removeOverlappingPair(pair.m_pProxy0, pair.m_pProxy1, dispatcher);
-        if (last != place && places.erase(last)) places.insert(place);
+        if (last != place && places[hi - 1] == last) --hi;  // it moved to `place`: next at lo again
+        else ++lo;
     }
 }
 

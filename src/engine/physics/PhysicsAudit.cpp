@@ -10,7 +10,7 @@ namespace {
 bool Simulated(const btCollisionObject* o) {
     if (o->getUserIndex() == KindBody) {
         auto* b = static_cast<const BodyRec*>(o->getUserPointer());
-        return b && b->body == o && (b->state == BodyState::Awake || b->state == BodyState::Kinematic);
+        return b && b->body == o && b->state != BodyState::Pending && b->state != BodyState::Sleeping;
     }
     auto* c = static_cast<const ColRec*>(o->getUserPointer());
     return o->getUserIndex() == KindCollider && c && c->object == o;
@@ -34,16 +34,26 @@ std::vector<std::string> PhysicsWorld::Audit() const {
     }
     int ownObjects = 0;
     for (const ColRec* c : w.watchColliders) ownObjects += c->object != nullptr;  // every one with its own is watched
-    const size_t listed = w.awake.size() + w.kinematic.size() + static_cast<size_t>(ownObjects);
+    const size_t listed = w.awake.size() + w.kinematic.size() + w.carried.size() + static_cast<size_t>(ownObjects);
     if (listed != static_cast<size_t>(objects.size()))
         problem("records list " + std::to_string(listed) + " simulated objects, the world holds " +
                 std::to_string(objects.size()));
     // Bullet counts a massless (kinematic) body as static and does not list it among the moving.
     int moving = static_cast<int>(w.awake.size());
-    for (const BodyRec* b : w.kinematic) moving += !b->body->isStaticObject();
+    for (auto* list : {&w.kinematic, &w.carried})
+        for (const BodyRec* b : *list) moving += !b->body->isStaticObject();
     if (w.world.MovingBodyCount() != moving)
         problem("the world moves " + std::to_string(w.world.MovingBodyCount()) + " bodies, the records " +
                 std::to_string(moving));
+
+    for (const BodyRec* b : w.watchBodies) {
+        int solids = 0;
+        const ColRec* prev = nullptr;
+        for (const ColRec* c = b->solids; c && solids <= b->solidCount; prev = c, c = c->nextInBody, ++solids)
+            if (c->body != b || !c->inBody || c->prevInBody != prev) problem("a body's list of colliders is broken");
+        if (solids != b->solidCount)
+            problem("a body lists " + std::to_string(solids) + " colliders, counts " + std::to_string(b->solidCount));
+    }
 
     const btBroadphasePairArray& pairs = w.pairCache.getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i)

@@ -236,6 +236,7 @@ void PhysicsWorld::RegisterCollider(Collider& col) {
         c->inBody = true;
         c->shape = w.AcquireShape(*c);
         c->nextInBody = c->body->solids;
+        if (c->nextInBody) c->nextInBody->prevInBody = c;
         c->body->solids = c;
         ++c->body->solidCount;
         w.MarkDirty(*c->body);
@@ -255,11 +256,9 @@ void PhysicsWorld::UnregisterCollider(Collider& col) {
     Impl& w = *_impl;
     if (c->inBody) {
         BodyRec& b = *c->body;
-        for (ColRec** link = &b.solids; *link; link = &(*link)->nextInBody)
-            if (*link == c) {
-                *link = c->nextInBody;
-                break;
-            }
+        (c->prevInBody ? c->prevInBody->nextInBody : b.solids) = c->nextInBody;
+        if (c->nextInBody) c->nextInBody->prevInBody = c->prevInBody;
+        c->prevInBody = c->nextInBody = nullptr;
         --b.solidCount;
         if (b.body && b.state != BodyState::Pending) w.wakeRegions.push_back(w.BodyAabb(b));
         w.MarkDirty(b);

@@ -48,6 +48,8 @@ public:
     }
     // Changes whenever the pixels change; the renderer re-uploads on a new version.
     uint32_t Version() const { return _version; }
+    // Unique for the process (a texture freed and another made at the same address differ).
+    uint64_t Serial() const { return _serial; }
     void MarkChanged() { ++_version; }
 
     TextureFilter filter = TextureFilter::Linear;
@@ -65,6 +67,11 @@ private:
     int _height = 0;
     std::vector<uint8_t> _pixels;
     uint32_t _version = 1;
+    uint64_t _serial = NextSerial();
+    static uint64_t NextSerial() {
+        static uint64_t next = 0;
+        return ++next;
+    }
 };
 
 }  // namespace Engine

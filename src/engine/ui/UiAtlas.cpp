@@ -1,7 +1,10 @@
 #include "engine/ui/UiAtlas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "engine/render/RenderTexture.h"
 
 namespace Engine {
 
@@ -17,6 +20,7 @@ UiAtlas::UiAtlas() : _texture(std::make_shared<Texture>(InitialSize, InitialSize
 void UiAtlas::Clear() {
     std::fill(_texture->EditPixels().begin(), _texture->EditPixels().end(), uint8_t{0});
     _shelfX = _shelfY = _shelfH = 0;
+    _packed.clear();
     ++_resets;
     ++_generation;
     AddShapes();
@@ -117,6 +121,57 @@ void UiAtlas::WriteAlpha(int x, int y, int w, int h, const uint8_t* alpha) {
         for (int col = 0; col < w; ++col) {
             dst[col * 4 + 0] = dst[col * 4 + 1] = dst[col * 4 + 2] = 255;
             dst[col * 4 + 3] = alpha[static_cast<size_t>(row) * w + col];
+        }
+    }
+}
+
+bool UiAtlas::Packed(const Texture& picture, int& x, int& y) {
+    const int w = picture.Width(), h = picture.Height();
+    auto it = _packed.find(&picture);
+    if (it != _packed.end() && it->second.serial != picture.Serial()) {  // another texture at a freed one's address
+        _packed.erase(it);
+        it = _packed.end();
+    }
+    if (it == _packed.end()) {
+        if (w <= 0 || h <= 0 || w > MaxPackedSize || h > MaxPackedSize || picture.filter != TextureFilter::Linear ||
+            picture.wrap != TextureWrap::Clamp || dynamic_cast<const RenderTexture*>(&picture) ||
+            picture.Pixels().size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
+            return false;
+        PackedPicture p{picture.Serial(), 0, -1, -1};
+        // Room is taken by growing only: clearing would drop every glyph for one picture.
+        bool fits = TryAllocate(w, h, p.x, p.y);
+        while (!fits && _texture->Height() < MaxSize) {
+            Grow();
+            fits = TryAllocate(w, h, p.x, p.y);
+        }
+        if (!fits) p.x = p.y = -1;
+        it = _packed.emplace(&picture, p).first;
+    }
+    PackedPicture& p = it->second;
+    if (p.x < 0) return false;
+    if (p.version != picture.Version()) {
+        WriteRgba(p.x, p.y, picture);
+        p.version = picture.Version();
+    }
+    x = p.x;
+    y = p.y;
+    return true;
+}
+
+// Copies the picture with its edge pixels repeated into the one-pixel gutter around it, so
+// linear filtering at its border reads what clamp-to-edge sampling of the picture would.
+void UiAtlas::WriteRgba(int x, int y, const Texture& picture) {
+    const int w = picture.Width(), h = picture.Height(), W = _texture->Width();
+    const uint8_t* src = picture.Pixels().data();
+    auto& px = _texture->EditPixels();
+    for (int row = -Gutter; row < h + Gutter; ++row) {
+        const int sr = std::clamp(row, 0, h - 1);
+        uint8_t* dst = &px[(static_cast<size_t>(y + row) * W + x) * 4];
+        const uint8_t* line = src + static_cast<size_t>(sr) * w * 4;
+        std::memcpy(dst, line, static_cast<size_t>(w) * 4);
+        for (int g = 1; g <= Gutter; ++g) {
+            std::memcpy(dst - g * 4, line, 4);
+            std::memcpy(dst + (w - 1 + g) * 4, line + (w - 1) * 4, 4);
         }
     }
 }

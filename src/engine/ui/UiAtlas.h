@@ -3,13 +3,15 @@
 // for rounded rectangles and circles, a soft shadow) and every font glyph, so a screen of
 // panels, buttons and labels draws from a single texture in very few draw calls. Glyphs are
 // stored white with coverage in alpha: the renderer's usual texture x vertex colour gives the
-// label colour.
+// label colour. Small sprite pictures (icons) are copied in too, the first time they are drawn,
+// so images and text share one texture and a screen's runs of them draw in one call.
 //
 // The atlas grows by doubling (up to MaxSize); a growth changes every region's texture
 // coordinates, and running out at MaxSize clears it. Both bump Generation(): meshes built with
 // an older generation must be rebuilt; glyph caches are emptied on a new ResetCount().
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/render/Texture.h"
 #include "engine/ui/Sprite.h"
@@ -37,6 +39,13 @@ public:
     // Writes coverage (one byte per pixel) as white with that alpha.
     void WriteAlpha(int x, int y, int w, int h, const uint8_t* alpha);
 
+    // Where a picture's copy sits in the atlas (pixels, top-left of its w x h block), copied in
+    // on first use and again when its pixels change. False for pictures that stay on their own
+    // texture: render targets, pictures larger than MaxPackedSize, nearest or repeat sampling,
+    // or no room left (the atlas is never cleared for a picture).
+    bool Packed(const Texture& picture, int& x, int& y);
+    static constexpr int MaxPackedSize = 512;
+
     // Normalised coordinates of a pixel block (see Sprite::Uv for the convention).
     Vector4 Uv(int x, int y, int w, int h) const;
     Vector2 WhiteUv() const;
@@ -52,6 +61,7 @@ private:
     void AddShapes();
     bool TryAllocate(int w, int h, int& x, int& y);
     void Grow();
+    void WriteRgba(int x, int y, const Texture& picture);
 
     std::shared_ptr<Texture> _texture;
     std::shared_ptr<Sprite> _rounded, _shadow;
@@ -59,6 +69,12 @@ private:
     int _shelfX = 0, _shelfY = 0, _shelfH = 0;
     uint32_t _generation = 1;
     uint32_t _resets = 0;
+    struct PackedPicture {
+        uint64_t serial;
+        uint32_t version;
+        int x, y;  // -1: does not fit
+    };
+    std::unordered_map<const Texture*, PackedPicture> _packed;
 };
 
 }  // namespace Engine

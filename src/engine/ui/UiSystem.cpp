@@ -87,10 +87,16 @@ void UiSystem::Walk(RectTransform* node, float alpha, bool clipped, UiRect clip,
 
 void UiSystem::BuildDrawList() {
     UpdateCanvases();
-    _list.Clear();
-    _list.screenWidth = Screen::Width();
-    _list.screenHeight = Screen::Height();
-    for (const Entry& e : _entries) AppendGraphic(e);
+    // A picture copied into the atlas may grow it, which moves every glyph's texture
+    // coordinates: the list is built once more from the rebuilt meshes.
+    for (int pass = 0; pass < 2; ++pass) {
+        const uint32_t generation = _atlas->Generation();
+        _list.Clear();
+        _list.screenWidth = Screen::Width();
+        _list.screenHeight = Screen::Height();
+        for (const Entry& e : _entries) AppendGraphic(e);
+        if (_atlas->Generation() == generation) break;
+    }
 }
 
 void UiSystem::AppendGraphic(const Entry& e) {
@@ -100,6 +106,14 @@ void UiSystem::AppendGraphic(const Entry& e) {
     if (e.clipped && !e.clip.Overlaps(e.graphic->WorldBounds())) return;  // scrolled out of view
     const Texture* tex = e.graphic->MainTexture();
     bool alphaOnly = e.graphic->AlphaOnlyTexture();
+    // Small pictures draw from their copy in the atlas, so they batch with text and shapes.
+    int packedX = 0, packedY = 0;
+    const bool packed = tex && tex != _atlas->GetTexture() && !alphaOnly && _atlas->Packed(*tex, packedX, packedY);
+    Vector4 packedUv;
+    if (packed) {
+        packedUv = _atlas->Uv(packedX, packedY, tex->Width(), tex->Height());
+        tex = _atlas->GetTexture();
+    }
     Vector4 clipV = e.clipped ? Vector4(e.clip.x, e.clip.y, e.clip.width, e.clip.height) : Vector4(0, 0, -1, -1);
     if (_list.commands.empty() || _list.commands.back().texture != tex || _list.commands.back().clip != clipV ||
         _list.commands.back().alphaOnlyTexture != alphaOnly) {
@@ -113,7 +127,15 @@ void UiSystem::AppendGraphic(const Entry& e) {
     uint32_t base = static_cast<uint32_t>(_list.vertices.size());
     Color tint = e.graphic->Tint();
     tint.a *= e.alpha;
-    if (tint == Color::White()) {
+    if (packed) {
+        // (u0, v1) is the block's top-left corner; uv stay inside the picture as clamping kept them.
+        const Vector2 origin(packedUv.x, packedUv.w), extent(packedUv.z - packedUv.x, packedUv.y - packedUv.w);
+        const bool tinted = tint != Color::White();
+        for (const UiVertex& v : mesh.vertices) {
+            Vector2 uv = origin + glm::clamp(v.uv, Vector2(0.0f), Vector2(1.0f)) * extent;
+            _list.vertices.push_back({v.position, uv, tinted ? TintPacked(v.color, tint) : v.color});
+        }
+    } else if (tint == Color::White()) {
         _list.vertices.insert(_list.vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
     } else {
         for (const UiVertex& v : mesh.vertices) _list.vertices.push_back({v.position, v.uv, TintPacked(v.color, tint)});

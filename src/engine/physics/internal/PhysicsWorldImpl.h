@@ -79,6 +79,7 @@ struct ColRec {
     Transform* tf = nullptr;
     BodyRec* body = nullptr;              // attached body (solids and triggers alike)
     ColRec* nextInBody = nullptr;         // the body's list of solid colliders
+    ColRec* prevInBody = nullptr;         // (both ways: a collider leaves it in O(1))
     btCollisionObject* object = nullptr;  // own object: static solids and all triggers
     btCollisionShape* shape = nullptr;
     btTriangleMesh* triangles = nullptr;  // owned mesh data (mesh colliders)

@@ -1,0 +1,86 @@
+// Small pictures draw from their copy in the UI atlas, so runs of images and text batch into
+// one draw; larger or special pictures keep their own texture and the draw order stays.
+#include <cstring>
+#include <memory>
+
+#include "UiTest.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
+
+namespace Slurp::Test {
+namespace {
+
+using namespace Engine;
+
+// A w x h picture whose left half is red and right half is blue, opaque.
+std::shared_ptr<Texture> Picture(int w, int h) {
+    auto t = std::make_shared<Texture>(w, h);
+    auto& px = t->EditPixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = x < w / 2 ? 255 : 0;
+            p[2] = x < w / 2 ? 0 : 255;
+            p[3] = 255;
+        }
+    return t;
+}
+
+// The atlas pixel a draw-list texture coordinate lands on.
+const uint8_t* AtlasPixel(const Texture& atlas, Vector2 uv) {
+    int x = static_cast<int>(uv.x * atlas.Width()), y = static_cast<int>(uv.y * atlas.Height());
+    return &atlas.Pixels()[(static_cast<size_t>(y) * atlas.Width() + x) * 4];
+}
+
+TEST_F(UiTest, PicturesTextAndShapesShareOneDrawUntilAPictureNeedsItsOwnTexture) {
+    MakeCanvas();
+    auto icon = Picture(64, 32);
+    auto big = Picture(UiAtlas::MaxPackedSize + 1, 8);
+    auto tiled = Picture(16, 16);
+    tiled->wrap = TextureWrap::Repeat;
+    auto* a = Box("IconA", nullptr, {100, 50}, {-200, 0});
+    a->SetSprite(Sprite::FromTexture(icon));
+    auto* label = Rect("Label", nullptr, {400, 100})->gameObject()->AddComponent<Label>();
+    label->SetText("Batched");
+    auto* b = Box("IconB", nullptr, {100, 50}, {200, 0});
+    b->SetSprite(Sprite::FromTexture(icon));
+    Box("Plain", nullptr, {50, 50}, {0, 300});
+    Box("Big", nullptr, {100, 50}, {0, -300})->SetSprite(Sprite::FromTexture(big));
+    Box("Tiled", nullptr, {100, 50}, {0, -500})->SetSprite(Sprite::FromTexture(tiled));
+    Box("After", nullptr, {50, 50}, {0, 500});
+    Step();
+    Ui().BuildDrawList();
+    const UiDrawList& list = Ui().DrawList();
+    const Texture* atlas = Ui().Atlas().GetTexture();
+    ASSERT_EQ(list.commands.size(), 4u);
+    EXPECT_EQ(list.commands[0].texture, atlas) << "two pictures, the text between and a plain box";
+    EXPECT_EQ(list.commands[1].texture, big.get());
+    EXPECT_EQ(list.commands[2].texture, tiled.get());
+    EXPECT_EQ(list.commands[3].texture, atlas);
+
+    // IconA's four corners sample the picture's corners in the atlas: red on the left, blue on the right.
+    const UiMesh& mesh = a->WorldMesh();
+    ASSERT_EQ(mesh.vertices.size(), 4u);
+    // Half a texel towards the picture's inside from corner i's atlas coordinate.
+    auto inside = [&](size_t i) {
+        Vector2 inward((mesh.vertices[i].uv.x < 0.5f ? 0.5f : -0.5f) / atlas->Width(),
+                       (mesh.vertices[i].uv.y < 0.5f ? 0.5f : -0.5f) / atlas->Height());
+        return list.vertices[list.indices[list.commands[0].firstIndex] + i].uv + inward;
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        const uint8_t* p = AtlasPixel(*atlas, inside(i));
+        EXPECT_EQ(p[0], mesh.vertices[i].uv.x < 0.5f ? 255 : 0) << "corner " << i;
+        EXPECT_EQ(p[2], mesh.vertices[i].uv.x < 0.5f ? 0 : 255) << "corner " << i;
+        EXPECT_EQ(p[3], 255) << "corner " << i;
+    }
+
+    // Changed pixels are copied again; the copy keeps its place.
+    Vector2 before = inside(0);
+    std::memset(icon->EditPixels().data(), 0, icon->Pixels().size());
+    Ui().BuildDrawList();
+    EXPECT_EQ(inside(0), before);
+    EXPECT_EQ(AtlasPixel(*atlas, before)[3], 0);
+}
+
+}  // namespace
+}  // namespace Slurp::Test
