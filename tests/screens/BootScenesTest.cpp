@@ -6,6 +6,7 @@
 #include "core/CoreTest.h"
 #include "core/audio/AudioManager.h"
 #include "core/panels/MyCanvas.h"
+#include "core/panels/Panel.h"
 #include "core/panels/PanelManager.h"
 #include "core/pools/ObjectPoolManager.h"
 #include "core/saves/CurrencySaveManager.h"
@@ -19,6 +20,7 @@
 
 using namespace CoreTemplate::Scripts::Core;
 using namespace CoreTemplate::Scripts::Core::Saves;
+using CoreTemplate::Scripts::UI::Core::Panels::Panel;
 using CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
 using Slurp::Test::CoreTest;
 
@@ -110,12 +112,17 @@ TEST_F(SceneTest, TwentyReloadsDisposeEachServiceOnceAndLeaveNoListenerBehind) {
     EXPECT_GE(before.prefs, 2u);     // the audio manager
     int disposalsBefore = Slurp::Test::GameLevelService::disposals;
     for (int i = 0; i < 20; ++i) {
-        PanelManager* oldPanels = &ServiceLocator::GetService<PanelManager>();
+        Engine::Ref<Panel> oldPanel = Engine::FindObjectOfType<Panel>();
         Engine::Ref<ObjectPoolManager> oldPools = Engine::FindObjectOfType<ObjectPoolManager>();
         Controller()->ReloadScene(1);
         ASSERT_TRUE(WaitLoaded()) << "reload " << i;
         EXPECT_FALSE(oldPools) << "reload " << i;
-        EXPECT_NE(&ServiceLocator::GetService<PanelManager>(), oldPanels);
+        // A new manager serves the new scene's panels. The old one was disposed and freed, so the
+        // new one may well take its address: addresses are not compared.
+        EXPECT_FALSE(oldPanel) << "reload " << i;
+        PanelManager& panels = ServiceLocator::GetService<PanelManager>();
+        EXPECT_GT(panels.Count(), 0u) << "reload " << i;
+        EXPECT_EQ(panels.Count(), Engine::FindObjectsOfType<Panel>(true).size()) << "reload " << i;
         EXPECT_EQ(counts(), before) << "reload " << i;
         EXPECT_EQ(GameSceneCount(), 1);
         EXPECT_EQ(Slurp::Test::GameLevelService::alive, 1);

@@ -147,7 +147,29 @@ void Transform::MarkDirty() {
     // last one: a mirror (physics) may have recorded the version after writing the pose itself.
     _dirty = true;
     ++_worldVersion;
+    for (TransformWatch* w = _watches; w; w = w->next) {
+        if (w->queued) continue;
+        w->queued = true;
+        w->queuedAt = w->queue->size();
+        w->queue->push_back(w);
+    }
     _children.ForEach([](Transform* c) { c->MarkDirty(); });
+}
+
+void Transform::AddWatch(TransformWatch& w) {
+    w.next = _watches;
+    _watches = &w;
+}
+
+void Transform::RemoveWatch(TransformWatch& w) {
+    for (TransformWatch** link = &_watches.value; *link; link = &(*link)->next)
+        if (*link == &w) {
+            *link = w.next;
+            break;
+        }
+    w.next = nullptr;
+    if (w.queued && w.queuedAt < w.queue->size() && (*w.queue)[w.queuedAt] == &w) (*w.queue)[w.queuedAt] = nullptr;
+    w.queued = false;
 }
 
 void Transform::UpdateWorld() const {

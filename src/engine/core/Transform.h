@@ -7,9 +7,21 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transient.h"
 #include "engine/core/internal/SiblingList.h"
 
 namespace Engine {
+
+// A mirror's note on a transform (the physics world's record of a body or collider): the first
+// change of the transform's world placement after the note was taken off its queue puts it on
+// the queue again, once. A mirror visits what changed instead of every transform it mirrors.
+struct TransformWatch {
+    std::vector<TransformWatch*>* queue = nullptr;
+    void* owner = nullptr;           // the mirror's record
+    TransformWatch* next = nullptr;  // the transform's other watches
+    size_t queuedAt = 0;             // its place on the queue while `queued`
+    bool queued = false;
+};
 
 class Transform : public Component {
 public:
@@ -75,6 +87,10 @@ public:
     // ancestor's). Systems that mirror transforms (physics, rendering) compare it with the
     // version they last synced.
     uint32_t WorldVersion() const { return _worldVersion; }
+    // Watches stay with the transform, not its copies; the mirror removes its watch before the
+    // transform goes away.
+    void AddWatch(TransformWatch& w);
+    void RemoveWatch(TransformWatch& w);
 
     void VisitFields(FieldVisitor& v) override;
 
@@ -101,6 +117,7 @@ private:
     mutable Vector3 _lossyScale{1.0f};
     mutable bool _dirty = true;
     uint32_t _worldVersion = 1;
+    Transient<TransformWatch*> _watches;
 };
 
 }  // namespace Engine

@@ -20,6 +20,7 @@ void PhysicsWorld::Impl::LeaveCurrentState(BodyRec& b) {
         case BodyState::Sleeping:
             sleepers.remove(b.leaf);
             b.leaf = nullptr;
+            --sleepingCount;
             break;
         case BodyState::Pending: break;
     }
@@ -53,6 +54,7 @@ void PhysicsWorld::Impl::EnterSleeping(BodyRec& b) {
     b.body->clearForces();
     b.leaf = sleepers.insert(BodyAabb(b), &b);
     b.state = BodyState::Sleeping;
+    ++sleepingCount;
 }
 
 // Code moves the body: it follows its transform, without gravity, and meets only free dynamic

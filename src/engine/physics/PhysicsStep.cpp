@@ -25,15 +25,25 @@ void PhysicsWorld::Impl::Simulate(float dt) {
     WriteBack(dt);
 }
 
+// Only what the transforms queued since the last step (sleeping bodies left alone cost nothing);
+// the bodies' own write-backs are on the queue too and are passed over by their version.
 void PhysicsWorld::Impl::SyncFromTransforms() {
-    for (size_t i = 0; i < watchBodies.size(); ++i) {
-        BodyRec& b = *watchBodies[i];
+    for (size_t i = 0; i < movedBodies.size(); ++i) {
+        TransformWatch* w = movedBodies[i];
+        if (!w) continue;
+        w->queued = false;
+        BodyRec& b = *static_cast<BodyRec*>(w->owner);
         if (b.tf->WorldVersion() != b.version) SyncBodyFromTransform(b, true);
     }
-    for (size_t i = 0; i < watchColliders.size(); ++i) {
-        ColRec& c = *watchColliders[i];
+    movedBodies.clear();
+    for (size_t i = 0; i < movedColliders.size(); ++i) {
+        TransformWatch* w = movedColliders[i];
+        if (!w) continue;
+        w->queued = false;
+        ColRec& c = *static_cast<ColRec*>(w->owner);
         if (c.tf->WorldVersion() != c.version) SyncColliderFromTransform(c);
     }
+    movedColliders.clear();
 }
 
 namespace {

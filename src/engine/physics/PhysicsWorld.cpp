@@ -154,7 +154,7 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
     s.awakeBodies = static_cast<int>(_impl->awake.size());
     s.kinematicBodies = static_cast<int>(_impl->kinematic.size());
     s.carriedBodies = static_cast<int>(_impl->carried.size());
-    for (BodyRec* b : _impl->watchBodies) s.sleepingBodies += b->state == BodyState::Sleeping;
+    s.sleepingBodies = _impl->sleepingCount;
     s.triggers = static_cast<int>(_impl->triggers.size());
     s.staticColliders = _impl->staticCount;
     s.triggerPairs = static_cast<int>(_impl->pairs.size());
@@ -191,6 +191,9 @@ void PhysicsWorld::RegisterBody(Rigidbody& rb) {
     b->tf = rb.transform();
     rb.SetRecord(b);
     _impl->ListAdd(_impl->watchBodies, b, b->watchIndex);
+    b->watch.owner = b;
+    b->watch.queue = &_impl->movedBodies;
+    b->tf->AddWatch(b->watch);
     _impl->Queue(b);
     // Colliders already in the world below this body now belong to it.
     ForEachColliderInTree(b->tf, [&](Collider& c) {
@@ -212,6 +215,7 @@ void PhysicsWorld::UnregisterBody(Rigidbody& rb) {
     for (Collider* c : mine) UnregisterCollider(*c);
     w.Forget(b);
     w.FreeBody(*b);
+    b->tf->RemoveWatch(b->watch);
     w.ListRemove(w.watchBodies, b->watchIndex, &BodyRec::watchIndex);
     rb.SetRecord(nullptr);
     delete b;
@@ -247,7 +251,12 @@ void PhysicsWorld::RegisterCollider(Collider& col) {
     }
     if (c->trigger) w.ListAdd(w.triggers, c, c->triggerIndex);
     // A collider on the body's own object moves with the body; others are watched.
-    if (!c->body || c->body->tf != c->tf || c->trigger) w.ListAdd(w.watchColliders, c, c->watchIndex);
+    if (!c->body || c->body->tf != c->tf || c->trigger) {
+        w.ListAdd(w.watchColliders, c, c->watchIndex);
+        c->watch.owner = c;
+        c->watch.queue = &w.movedColliders;
+        c->tf->AddWatch(c->watch);
+    }
 }
 
 void PhysicsWorld::UnregisterCollider(Collider& col) {
@@ -269,6 +278,7 @@ void PhysicsWorld::UnregisterCollider(Collider& col) {
     w.Forget(c);
     w.FreeCollider(*c);
     w.ListRemove(w.triggers, c->triggerIndex, &ColRec::triggerIndex);
+    if (c->watchIndex >= 0) c->tf->RemoveWatch(c->watch);
     w.ListRemove(w.watchColliders, c->watchIndex, &ColRec::watchIndex);
     col.SetRecord(nullptr);
     delete c;
@@ -376,6 +386,11 @@ void PhysicsWorld::WakeBody(Rigidbody& rb) {
 bool PhysicsWorld::BodySleeping(const Rigidbody& rb) const {
     const BodyRec* b = rb.Record();
     return b && (b->state == BodyState::Sleeping || b->wantSleep);
+}
+
+bool PhysicsWorld::BodyCarried(const Rigidbody& rb) const {
+    const BodyRec* b = rb.Record();
+    return b && b->state == BodyState::Carried;
 }
 
 }  // namespace Engine

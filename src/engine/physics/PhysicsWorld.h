@@ -105,6 +105,7 @@ public:
     void SleepBody(Rigidbody& rb);
     void WakeBody(Rigidbody& rb);
     bool BodySleeping(const Rigidbody& rb) const;
+    bool BodyCarried(const Rigidbody& rb) const;
 
 private:
     struct Impl;

@@ -162,4 +162,9 @@ bool Rigidbody::IsSleeping() const {
     return w && w->BodySleeping(*this);
 }
 
+bool Rigidbody::IsCarried() const {
+    PhysicsWorld* w = WorldOf(*this);
+    return w && w->BodyCarried(*this);
+}
+
 }  // namespace Engine

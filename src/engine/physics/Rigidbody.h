@@ -94,6 +94,7 @@ public:
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
+    bool IsCarried() const;  // see above
 
     void VisitFields(FieldVisitor& v) override;
     void OnEnable() override;

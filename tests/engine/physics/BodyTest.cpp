@@ -181,6 +181,9 @@ TEST_F(PhysicsTest, BodyMovedByCodeEveryFrameKeepsItsSpeedAndSleepsOnceLetGo) {
         hop->transform()->SetPosition({-4, hopY(i), 0});
         Steps(1);
     }
+    EXPECT_TRUE(Body(rider)->IsCarried());
+    EXPECT_TRUE(Body(hop)->IsCarried());
+    EXPECT_FALSE(Body(still)->IsCarried());
     EXPECT_NEAR(Speed(Body(rider)), riderSpeed, 0.1f);
     EXPECT_LT(Speed(Body(hop)), 3.1f) << "the hop's own speed, no fall speed";
     EXPECT_NEAR(hop->transform()->Position().y, hopY(99), 1e-4f);
@@ -188,6 +191,7 @@ TEST_F(PhysicsTest, BodyMovedByCodeEveryFrameKeepsItsSpeedAndSleepsOnceLetGo) {
     EXPECT_TRUE(Body(still)->IsSleeping());
 
     Steps(1);  // let go
+    EXPECT_FALSE(Body(rider)->IsCarried());
     EXPECT_NEAR(Speed(Body(rider)), riderSpeed, 0.3f);
     EXPECT_LT(Speed(Body(hop)), 3.5f);
     int restAt = -1, sleepAt = -1;

@@ -94,6 +94,7 @@ struct ColRec {
     int childIndex = -1;  // index in the body's compound
     int watchIndex = -1;
     int triggerIndex = -1;
+    TransformWatch watch;  // while in watchColliders: queued in movedColliders when its transform moves
     uint32_t version = 0;
     Vector3 scale{1.0f};
     uint64_t id = 0;
@@ -110,6 +111,7 @@ struct BodyRec {
     btDbvtNode* leaf = nullptr;
     int listIndex = -1;  // in the awake, kinematic or carried list
     int watchIndex = -1;
+    TransformWatch watch;  // queued in movedBodies when its transform moves
     uint32_t version = 0;
     Vector3 frozenPos{0.0f};
     Vector3 scale{1.0f};
@@ -163,6 +165,9 @@ struct PhysicsWorld::Impl {
     std::vector<Grave> graveyard;
     std::vector<BodyRec*> awake, kinematic, carried, watchBodies;
     std::vector<ColRec*> watchColliders, triggers;
+    // What moved since the last step (the transforms queue them): the step visits these, not
+    // every body and collider it mirrors.
+    std::vector<TransformWatch*> movedBodies, movedColliders;
     std::vector<BodyRec*> dirtyBodies;
     std::vector<ColRec*> dirtyColliders;
     std::vector<btDbvtAabbMm> wakeRegions;    // where a solid went away (wakes what lay on it)
@@ -177,6 +182,7 @@ struct PhysicsWorld::Impl {
     uint32_t stepCount = 0;
     bool frameBegan = false;
     int staticCount = 0;
+    int sleepingCount = 0;
     uint64_t wakeCount = 0;
 
     Impl();
