@@ -127,7 +127,8 @@ void MeasureResleep(int level, const std::filesystem::path& dataDir, LevelResult
         }
     }
     for (size_t i = 0; i < bodies.size(); ++i) {
-        if (!woke[i] || !bodies[i]->gameObject()->activeInHierarchy()) continue;
+        // Eaten, or being pulled into the mouth (carried): no longer a body that rests.
+        if (!woke[i] || !bodies[i]->gameObject()->activeInHierarchy() || !Free(bodies[i])) continue;
         ++out.woken;
         if (sleepAt[i] < 0) {
             out.worstRestToSleep = 1e9;  // never slept again

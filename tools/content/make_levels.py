@@ -153,10 +153,25 @@ def rest_height(name, level, scale):
     return round(c * below + 0.02, 3)
 
 
+def centre_rest_height(name, level, scale):
+    """Generator height that puts an item's collider centre where the item rests on the floor:
+    a pyramid lays its first row by collider centres (a bottle's collider, neck included, sits
+    well above the bottle's origin; laid by the origin it sank into the floor and the layer
+    above it, and the pyramid burst apart)."""
+    c = scale * level * 0.11
+    height, _ = body_height_factor(name)
+    return round(c * height / 2 + 0.02, 3)
+
+
 def gen(name, item, pattern, level, scale, xp, pos, **fields):
     y = fields.pop("y", None)
     if y is None:
-        y = 0.0 if pattern == "Spiral" else rest_height(item, level, scale)
+        if pattern == "Spiral":
+            y = 0.0
+        elif pattern == "Pyramid":
+            y = centre_rest_height(item, level, scale)
+        else:
+            y = rest_height(item, level, scale)
     comp = {"type": "PatternGenerator", "itemTemplate": "Items/Test/" + item, "patternType": pattern,
             "level": level, "scale": scale, "xpTotal": xp}
     comp.update(fields)
