@@ -1,9 +1,12 @@
 #include "engine/assets/TemplateScenes.h"
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
@@ -23,14 +26,67 @@ class SceneTemplatePins final : public System {
 public:
     std::map<std::string, std::shared_ptr<const Template>> pins;
 };
+
+std::map<std::string, std::shared_ptr<const Template>>& Pins() { return Runtime::Current()->GetSystem<SceneTemplatePins>().pins; }
+
+// Every template a template file names ("template": "UI/Screens/ShopPanel"), in file order.
+void CollectNestedTemplates(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (it.key() == "template" && it->is_string()) out.push_back(it->get<std::string>());
+            else CollectNestedTemplates(*it, out);
+        }
+    } else if (node.is_array()) {
+        for (const auto& child : node) CollectNestedTemplates(child, out);
+    }
+}
+
+// An async load's head start on a template scene: one nested template loaded per frame (each
+// with what it refers to), held until the build copies them. Nothing to do for a scene whose
+// template is kept already. The scene's own file is left to the build, which reports its faults.
+class TemplatePreload {
+public:
+    explicit TemplatePreload(std::string path) : _path(std::move(path)) {}
+    bool Step() {
+        if (Pins().count(_path)) return true;
+        if (!_listed) {
+            _listed = true;
+            List();
+        }
+        if (_next >= _nested.size()) return true;
+        if (auto tpl = Resources::Load<Template>(_nested[_next++])) _held.push_back(std::move(tpl));
+        return false;
+    }
+
+private:
+    void List() {
+        std::string file, why;
+        if (!Resources::MapToFile(_path, ".json", file, why)) return;
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return;
+        auto doc = nlohmann::json::parse(in, nullptr, false);
+        if (!doc.is_discarded()) CollectNestedTemplates(doc, _nested);
+    }
+    std::string _path;
+    bool _listed = false;
+    std::vector<std::string> _nested;
+    size_t _next = 0;
+    std::vector<std::shared_ptr<const Template>> _held;
+};
+
 }  // namespace
 
 void TemplateScenes::RegisterBuildScene(int index, const std::string& name, const std::string& templatePath) {
-    Runtime::Current()->Scenes().RegisterBuildScene(index, name, [templatePath](Scene& scene) { Build(scene, templatePath); });
+    Runtime::Current()->Scenes().RegisterBuildScene(
+        index, name, [templatePath](Scene& scene) { Build(scene, templatePath); },
+        [templatePath]() -> std::function<bool()> {
+            auto preload = std::make_shared<TemplatePreload>(templatePath);
+            return [preload] { return preload->Step(); };
+        });
 }
 
 bool TemplateScenes::Build(Scene& scene, const std::string& templatePath) {
-    auto& pins = Runtime::Current()->GetSystem<SceneTemplatePins>().pins;
+    auto& pins = Pins();
     std::shared_ptr<const Template> tpl;
     if (auto it = pins.find(templatePath); it != pins.end()) tpl = it->second;
     else tpl = Resources::Load<Template>(templatePath);

@@ -34,13 +34,13 @@ SceneManager::SceneManager()
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::RegisterBuildScene(int index, std::string name, Builder builder) {
+void SceneManager::RegisterBuildScene(int index, std::string name, Builder builder, Preparer prepare) {
     if (index < 0) {
         Log::Error("Build scene index must be 0 or more, got " + std::to_string(index));
         return;
     }
     if (static_cast<size_t>(index) >= _build.size()) _build.resize(static_cast<size_t>(index) + 1);
-    _build[static_cast<size_t>(index)] = {std::move(name), std::move(builder), true};
+    _build[static_cast<size_t>(index)] = {std::move(name), std::move(builder), std::move(prepare), true};
 }
 
 bool SceneManager::HasBuildScene(int index) const {
@@ -128,8 +128,15 @@ void SceneManager::Tick() {
     Pending& p = _pending.front();
     int frames = p.load ? LoadFrames : UnloadFrames;
     ++p.frame;
-    if (p.frame < frames) {
-        p.op->_progress = static_cast<float>(p.frame) / static_cast<float>(frames);
+    if (p.load && !p.prepared) {
+        if (!p.prepareStep) {
+            const Preparer& prepare = _build[static_cast<size_t>(p.index)].prepare;
+            if (prepare) p.prepareStep = prepare();
+        }
+        p.prepared = !p.prepareStep || p.prepareStep();
+    }
+    if (p.frame < frames || (p.load && !p.prepared)) {
+        p.op->_progress = std::min(static_cast<float>(p.frame) / static_cast<float>(frames), 0.9f);
         return;
     }
     Pending done = p;

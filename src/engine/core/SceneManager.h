@@ -33,6 +33,10 @@ private:
 class SceneManager {
 public:
     using Builder = std::function<void(Scene&)>;
+    // Work a build can do ahead while an async load waits (reading and parsing its files), a
+    // piece per frame so no frame carries it all: a fresh step function per load, called once
+    // a frame until it returns true. The build waits for it (past LoadFrames when need be).
+    using Preparer = std::function<std::function<bool()>()>;
 
     // Frames a load and an unload take (progress rises evenly over them).
     static constexpr int LoadFrames = 3;
@@ -44,7 +48,7 @@ public:
     // Content: how build index `index` is made. The builder creates the scene's objects with
     // GameObject::Create(name, &scene) or Instantiate(..., &scene); they all wake up together
     // (Awake/OnEnable in execution order) after the builder returns.
-    void RegisterBuildScene(int index, std::string name, Builder builder);
+    void RegisterBuildScene(int index, std::string name, Builder builder, Preparer prepare = nullptr);
     bool HasBuildScene(int index) const;
     int BuildSceneCount() const;
 
@@ -82,6 +86,7 @@ private:
     struct BuildEntry {
         std::string name;
         Builder builder;
+        Preparer prepare;
         bool set = false;
     };
     struct Pending {
@@ -90,6 +95,8 @@ private:
         Scene* scene;  // unload target
         int frame = 0;
         std::shared_ptr<AsyncOperation> op;
+        std::function<bool()> prepareStep;  // loads: the build's preparation under way
+        bool prepared = false;
     };
     Scene* BuildNow(int index);
     void UnloadNow(Scene* scene);

@@ -231,5 +231,27 @@ TEST_F(TemplateTest, ScenesAreBuiltFromATemplatesChildren) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene \"Missing\": scene template \"Scenes/None\" not found.")) << log.Dump();
 }
 
+TEST_F(TemplateTest, AnAsyncSceneLoadReadsOneNestedTemplatePerFrameBeforeItsBuild) {
+    Asset("Things/Bowl.json", R"({"name": "Bowl", "children": [{"template": "Items/Sushi/Maki"}]})");
+    Asset("Scenes/Game.json", R"({"name": "Game", "children": [{"template": "Things/Bowl"}, {"template": "Items/Sushi/Maki"}]})");
+    TemplateScenes::RegisterBuildScene(1, "Game", "Scenes/Game");
+    auto op = runtime->Scenes().LoadSceneAsync(1);
+    const size_t cached = Resources::CachedCount();
+    std::vector<size_t> cachedByFrame;
+    for (int i = 0; i < 10 && !op->IsDone(); ++i) {
+        runtime->Step(0.02f);
+        cachedByFrame.push_back(Resources::CachedCount() - cached);
+    }
+    ASSERT_TRUE(op->IsDone()) << log.Dump();
+    // Frame 1: Things/Bowl with the Maki it names; frame 2: Maki, cached already; frame 3:
+    // nothing left, and the build parses the scene's own file.
+    EXPECT_EQ(cachedByFrame, (std::vector<size_t>{2, 2, 3}));
+    Scene* scene = runtime->Scenes().GetSceneByBuildIndex(1);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->RootCount(), 2);
+    EXPECT_EQ(scene->RootObjects()[0]->transform()->ChildCount(), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << log.Dump();
+}
+
 }  // namespace
 }  // namespace Slurp::Test
