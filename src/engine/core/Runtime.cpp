@@ -612,24 +612,21 @@ RoutineHandle Runtime::StartRoutine(Behaviour* owner, Routine routine) {
 }
 
 void Runtime::ListRoutine(detail::RoutineEntry& e) {
-    detail::RoutineEntry*& head = _routinesByOwner[e.owner];
-    e.nextOfOwner = head;
-    if (head) head->prevOfOwner = &e;
-    head = &e;
+    OwnedRoutines& owned = _routinesByOwner[e.owner];
+    e.prevOfOwner = owned.last;
+    (owned.last ? owned.last->nextOfOwner : owned.first) = &e;
+    owned.last = &e;
     e.listed = true;
 }
 
 // Only the owner's address is used: the owner may be gone.
 void Runtime::UnlistRoutine(detail::RoutineEntry& e) {
     if (!e.listed) return;
-    if (e.prevOfOwner) {
-        e.prevOfOwner->nextOfOwner = e.nextOfOwner;
-    } else if (e.nextOfOwner) {
-        _routinesByOwner[e.owner] = e.nextOfOwner;
-    } else {
-        _routinesByOwner.erase(e.owner);
-    }
-    if (e.nextOfOwner) e.nextOfOwner->prevOfOwner = e.prevOfOwner;
+    auto it = _routinesByOwner.find(e.owner);
+    OwnedRoutines& owned = it->second;
+    (e.prevOfOwner ? e.prevOfOwner->nextOfOwner : owned.first) = e.nextOfOwner;
+    (e.nextOfOwner ? e.nextOfOwner->prevOfOwner : owned.last) = e.prevOfOwner;
+    if (!owned.first) _routinesByOwner.erase(it);
     e.prevOfOwner = e.nextOfOwner = nullptr;
     e.listed = false;
 }
@@ -683,7 +680,7 @@ void Runtime::StopRoutine(const RoutineHandle& handle) {
 void Runtime::StopRoutinesOf(const Component* owner) {
     auto it = _routinesByOwner.find(owner);
     if (it == _routinesByOwner.end()) return;
-    detail::RoutineEntry* e = it->second;
+    detail::RoutineEntry* e = it->second.first;
     while (e) {
         detail::RoutineEntry* next = e->nextOfOwner;
         e->stopped = true;

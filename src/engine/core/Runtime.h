@@ -205,7 +205,11 @@ private:
     std::vector<Component*> _batch;
 
     std::vector<std::shared_ptr<detail::RoutineEntry>> _routines;
-    std::unordered_map<const Component*, detail::RoutineEntry*> _routinesByOwner;  // each owner's unfinished ones
+    struct OwnedRoutines {
+        detail::RoutineEntry* first = nullptr;  // each owner's unfinished routines, in start order
+        detail::RoutineEntry* last = nullptr;
+    };
+    std::unordered_map<const Component*, OwnedRoutines> _routinesByOwner;
     bool _inEndOfFrame = false;
     uint64_t _fixedStepsDone = 0;
     std::vector<InvokeEntry> _invokes;
