@@ -45,14 +45,6 @@ PanelManager& PanelsManager() { return ServiceLocator::GetService<PanelManager>(
 std::string LevelName(int level) { return "LEVEL " + std::to_string(level); }
 }  // namespace
 
-LevelSpawner::LevelSpawner(const LevelSpawner& o)
-    : Singleton(o),
-      itemFolder(o.itemFolder),
-      floorMaterial(o.floorMaterial),
-      levelNumber(o.levelNumber),
-      customLevel(o.customLevel),
-      defaultReward(o.defaultReward) {}
-
 void LevelSpawner::VisitFields(Engine::FieldVisitor& v) {
     Singleton::VisitFields(v);
     Engine::Field(v, "itemFolder", itemFolder);

@@ -14,6 +14,7 @@
 
 #include "core/services/Singleton.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Transient.h"
 #include "levels/data/LevelData.h"
 #include "levels/generation/PackType.h"
 
@@ -40,7 +41,6 @@ public:
     int defaultReward = 50;  // coins when the data holds fewer than three star rewards
 
     LevelSpawner() = default;
-    LevelSpawner(const LevelSpawner& other);
     void VisitFields(Engine::FieldVisitor& v) override;
 
     int LevelNumber() const { return levelNumber; }
@@ -85,14 +85,14 @@ private:
     int NormalLevelReward();
     void AdvanceLevel();
 
-    int _displayLevelNumber = 0;
-    bool _gameStarted = false;
-    bool _levelFinished = false;
-    int _coins = 0;
-    bool _bonusLevel = false;
-    std::shared_ptr<const Data::LevelData> _data;
-    Engine::Ref<Engine::GameObject> _levelInstance;
-    bool _subscribed = false;
+    Engine::Transient<int> _displayLevelNumber;
+    Engine::Transient<bool> _gameStarted;
+    Engine::Transient<bool> _levelFinished;
+    Engine::Transient<int> _coins;
+    Engine::Transient<bool> _bonusLevel;
+    Engine::TransientObject<std::shared_ptr<const Data::LevelData>> _data;
+    Engine::TransientObject<Engine::Ref<Engine::GameObject>> _levelInstance;
+    Engine::Transient<bool> _subscribed;
 };
 
 }  // namespace Gameplay

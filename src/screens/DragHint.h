@@ -17,8 +17,6 @@ public:
     Engine::Vector2 handOffset{40.0f, -70.0f};  // from the knob's centre to the hand's
 
     DragHint() = default;
-    DragHint(const DragHint& o)
-        : Behaviour(o), knob(o.knob), hand(o.hand), distance(o.distance), period(o.period), handOffset(o.handOffset) {}
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;
     void Update() override;

@@ -17,8 +17,6 @@ SLURP_COMPONENT(GamePanel, "GamePanel");
 
 using CoreTemplate::Scripts::Events::LevelEventType;
 
-GamePanel::GamePanel(const GamePanel& o) : Panel(o), tutorial(o.tutorial), settingsButton(o.settingsButton) {}
-
 void GamePanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
     Engine::Field(v, "tutorial", tutorial);
@@ -81,8 +79,8 @@ bool GamePanel::PressBeganThisFrame() {
 
 void GamePanel::OpenSettings() {
     PublishLevelEvent(LevelEventType::PauseStarted);
-    if (!_onSettingsClosed) _onSettingsClosed = [] { PublishLevelEvent(LevelEventType::PauseFinished); };
-    SettingsLink::OpenSettingsWithCallback("Pause", _onSettingsClosed);
+    if (!_onSettingsClosed.value) _onSettingsClosed.value = [] { PublishLevelEvent(LevelEventType::PauseFinished); };
+    SettingsLink::OpenSettingsWithCallback("Pause", _onSettingsClosed.value);
 }
 
 }  // namespace Panels

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/panels/Panel.h"
+#include "engine/core/Transient.h"
 #include "engine/ui/Button.h"
 
 namespace Panels {
@@ -16,7 +17,6 @@ public:
     Engine::Ref<Engine::Button> settingsButton;
 
     GamePanel() = default;
-    GamePanel(const GamePanel& o);  // the pause callback is not copied: each screen makes its own
     void VisitFields(Engine::FieldVisitor& v) override;
     void Awake() override;
     void Update() override;
@@ -36,7 +36,7 @@ private:
     static bool PressBeganThisFrame();
     static bool MovedByKeys();
     bool PlayGoesOn() const;
-    std::function<void()> _onSettingsClosed;  // made on first pause, reused afterwards
+    Engine::Transient<std::function<void()>> _onSettingsClosed;  // made on first pause, reused afterwards
 };
 
 }  // namespace Panels

@@ -16,7 +16,6 @@ public:
     Engine::Ref<Engine::RectTransform> probe;  // where the button is looked for on screen
 
     SubmitKey() = default;
-    SubmitKey(const SubmitKey& o) : Behaviour(o), button(o.button), probe(o.probe) {}
     void VisitFields(Engine::FieldVisitor& v) override;
     void Update() override;
 

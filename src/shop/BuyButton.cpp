@@ -11,19 +11,6 @@ namespace UI::Shop {
 
 SLURP_COMPONENT(BuyButton, "BuyButton");
 
-BuyButton::BuyButton(const BuyButton& o)
-    : Behaviour(o),
-      button(o.button),
-      text(o.text),
-      lockColor(o.lockColor),
-      unlockColor(o.unlockColor),
-      lockAnimationDuration(o.lockAnimationDuration),
-      lockAnimationStrength(o.lockAnimationStrength),
-      face(o.face),
-      lockFaceColor(o.lockFaceColor),
-      unlockFaceColor(o.unlockFaceColor),
-      lockSound(o.lockSound) {}
-
 void BuyButton::VisitFields(Engine::FieldVisitor& v) {
     Behaviour::VisitFields(v);
     Engine::Field(v, "button", button);

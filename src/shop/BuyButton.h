@@ -18,7 +18,7 @@ namespace UI::Shop {
 
 class BuyButton : public Engine::Behaviour {
 public:
-    Engine::Signal<> Click;
+    Engine::TransientObject<Engine::Signal<>> Click;
 
     // Authored.
     Engine::Ref<Engine::Button> button;
@@ -33,7 +33,6 @@ public:
     std::shared_ptr<Engine::AudioClip> lockSound;  // played with the shake (may be none)
 
     BuyButton() = default;
-    BuyButton(const BuyButton& o);
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;
     void OnDisable() override;

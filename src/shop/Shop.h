@@ -21,14 +21,13 @@ class ShopItemView;
 
 class Shop : public Engine::Behaviour {
 public:
-    Engine::Signal<ShopItemView*> ItemViewClicked;
+    Engine::TransientObject<Engine::Signal<ShopItemView*>> ItemViewClicked;
 
     // Authored.
     Engine::Ref<Engine::RectTransform> content;
     std::shared_ptr<ShopItemViewFactory> shopItemViewFactory;
 
     Shop() = default;
-    Shop(const Shop& o) : Behaviour(o), content(o.content), shopItemViewFactory(o.shopItemViewFactory) {}
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnDestroy() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 // A category tab of the shop (today only skins): tinted by selection, raises Click when pressed.
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Signal.h"
@@ -9,7 +10,7 @@ namespace UI::Shop {
 
 class ShopCategoryButton : public Engine::Behaviour {
 public:
-    Engine::Signal<> Click;
+    Engine::TransientObject<Engine::Signal<>> Click;
 
     // Authored.
     Engine::Ref<Engine::Button> button;
@@ -18,8 +19,6 @@ public:
     Engine::Color unselectColor = Engine::Color::White();
 
     ShopCategoryButton() = default;
-    ShopCategoryButton(const ShopCategoryButton& o)
-        : Behaviour(o), button(o.button), image(o.image), selectColor(o.selectColor), unselectColor(o.unselectColor) {}
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;
     void OnDisable() override;

@@ -6,19 +6,6 @@ namespace UI::Shop {
 
 SLURP_COMPONENT(ShopItemView, "ShopItemView");
 
-ShopItemView::ShopItemView(const ShopItemView& o)
-    : Behaviour(o),
-      IPointerClickHandler(),
-      standardBackground(o.standardBackground),
-      highlightBackground(o.highlightBackground),
-      standardColor(o.standardColor),
-      highlightColor(o.highlightColor),
-      highlightFrame(o.highlightFrame),
-      contentImage(o.contentImage),
-      lockImage(o.lockImage),
-      priceView(o.priceView),
-      selectionText(o.selectionText) {}
-
 void ShopItemView::VisitFields(Engine::FieldVisitor& v) {
     Behaviour::VisitFields(v);
     Engine::Field(v, "standardBackground", standardBackground);

@@ -16,7 +16,7 @@ namespace UI::Shop {
 
 class ShopItemView : public Engine::Behaviour, public Engine::IPointerClickHandler {
 public:
-    Engine::Signal<ShopItemView*> Click;
+    Engine::TransientObject<Engine::Signal<ShopItemView*>> Click;
 
     // Authored.
     std::shared_ptr<Engine::Sprite> standardBackground;    // card picture when not highlighted (may be none)
@@ -30,7 +30,6 @@ public:
     Engine::Ref<Engine::Image> selectionText;
 
     ShopItemView() = default;
-    ShopItemView(const ShopItemView& o);
     void VisitFields(Engine::FieldVisitor& v) override;
 
     void Initialize(std::shared_ptr<Data::ShopItemData> item);

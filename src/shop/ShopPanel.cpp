@@ -39,22 +39,6 @@ void Play(const std::shared_ptr<Engine::AudioClip>& clip, float pitch = 1.0f) {
 }
 }  // namespace
 
-ShopPanel::ShopPanel(const ShopPanel& o)
-    : Panel(o),
-      contentItems(o.contentItems),
-      characterSkinsButton(o.characterSkinsButton),
-      shopPanel(o.shopPanel),
-      buyButton(o.buyButton),
-      selectButton(o.selectButton),
-      selectedImage(o.selectedImage),
-      closeButton(o.closeButton),
-      moneyText(o.moneyText),
-      itemNameText(o.itemNameText),
-      coinTemplate(o.coinTemplate),
-      coinTarget(o.coinTarget),
-      purchaseSound(o.purchaseSound),
-      selectSound(o.selectSound) {}
-
 void ShopPanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
     Engine::Field(v, "contentItems", contentItems);

@@ -46,7 +46,6 @@ public:
     std::shared_ptr<Engine::AudioClip> selectSound;
 
     ShopPanel() = default;
-    ShopPanel(const ShopPanel& o);
     void VisitFields(Engine::FieldVisitor& v) override;
     void Awake() override;
     void OnEnable() override;

@@ -26,7 +26,6 @@ public:
     Engine::Ref<Engine::Camera> previewCamera;  // draws only "SkinRender"; off while no one shows it
 
     SkinPlacement() = default;
-    SkinPlacement(const SkinPlacement& o) : Singleton(o), rotator(o.rotator), previewCamera(o.previewCamera) {}
     void VisitFields(Engine::FieldVisitor& v) override;
     void Awake() override;
 

@@ -1,7 +1,9 @@
 // Instantiate copies components with their copy constructors: a copy must carry every authored
 // field (the VisitFields list). One row per template under assets/: every component of the
 // template's tree is copied as Instantiate copies it, and the two field lists must be equal,
-// value for value (references and assets by identity, before any remapping).
+// value for value (references and assets by identity, before any remapping). A second table
+// has one row per registered component type, so that types no template uses are covered too:
+// every authored value is moved off its default before the copy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "support/TestEngine.h"
@@ -158,5 +161,63 @@ TEST_P(ComponentCopyTest, EveryComponentCopyCarriesEveryAuthoredField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, ComponentCopyTest, testing::ValuesIn(TemplatePaths()), RowName);
+
+// Moves every value off what it was (a list gains an element, which is then moved too), so that
+// a copy that drops a field differs from its original. An empty reference is pointed at a new
+// inactive object (or a component of the referenced type on one); assets stay as they are.
+class FieldShifter final : public Engine::NullFieldVisitor {
+public:
+    int shifted = 0;
+    void VisitRef(const char*, Engine::RefBase& ref, const std::type_info& target, bool (*accepts)(Engine::Object*)) override {
+        if (ref.IsSet()) return;
+        Engine::GameObject* holder = Engine::GameObject::Create("Referenced");
+        holder->SetActive(false);
+        Engine::Object* pick = accepts(holder) ? holder : nullptr;
+        for (const Engine::ComponentType* t : Engine::ComponentRegistry::All())
+            if (!pick && t->create && t->cppType && *t->cppType == target) pick = holder->AddComponent(*t);
+        if (pick && accepts(pick)) ref.SetObject(pick), ++shifted;
+    }
+    void Visit(const char*, bool& v) override { v = !v, ++shifted; }
+    void Visit(const char*, int& v) override { v += 3, ++shifted; }
+    void Visit(const char*, float& v) override { v += 1.25f, ++shifted; }
+    void Visit(const char*, double& v) override { v += 1.25, ++shifted; }
+    void Visit(const char*, std::string& v) override { v += "~", ++shifted; }
+    void Visit(const char*, Engine::Vector2& v) override { v += Engine::Vector2(0.5f, -0.5f), ++shifted; }
+    void Visit(const char*, Engine::Vector3& v) override { v += Engine::Vector3(0.5f, -0.5f, 0.25f), ++shifted; }
+    void Visit(const char*, Engine::Vector4& v) override { v += Engine::Vector4(0.5f), ++shifted; }
+    void Visit(const char*, Engine::Quaternion& v) override { v.x += 0.25f, ++shifted; }
+    void Visit(const char*, Engine::Color& v) override { v.r = 1.0f - v.r, v.g = 0.5f, ++shifted; }
+    void VisitEnum(const char*, int& v, const Engine::EnumInfo* info) override {
+        if (!info || info->count < 2) return;  // only named values are safe to store
+        for (int i = 0; i < info->count; ++i)
+            if (info->values[i] != v) {
+                v = info->values[i], ++shifted;
+                return;
+            }
+    }
+    size_t BeginList(const char*, size_t size) override { return size + 1; }
+};
+
+std::vector<std::string> CopyableTypeNames() {
+    std::vector<std::string> out;
+    for (const Engine::ComponentType* t : Engine::ComponentRegistry::All())
+        if (t->registered && t->create && t->clone) out.push_back(t->name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class ComponentTypeCopyTest : public Slurp::Test::EngineTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(ComponentTypeCopyTest, ACopyCarriesEveryAuthoredValue) {
+    const Engine::ComponentType* type = Engine::ComponentRegistry::Find(GetParam());
+    ASSERT_TRUE(type);
+    std::unique_ptr<Engine::Component> original = type->create();
+    FieldShifter shifter;
+    original->VisitFields(shifter);
+    std::unique_ptr<Engine::Component> copy = type->clone(*original);
+    EXPECT_EQ(FieldsOf(*copy), FieldsOf(*original)) << GetParam() << " (" << shifter.shifted << " values shifted)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, ComponentTypeCopyTest, testing::ValuesIn(CopyableTypeNames()), RowName);
 
 }  // namespace

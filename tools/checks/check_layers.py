@@ -10,7 +10,9 @@
 Tests sit in the layer of the folder they test (tests/engine/physics is engine, tests/hud/timer
 is game). A header under an `internal/` folder belongs to the folder holding `internal/`: only
 files under that folder may include it (fuzz/ targets, which drive internal readers directly,
-excepted). Third-party engine
+excepted), and a public header (one outside an `internal/` folder) may include only the internal
+headers of its own folder: one that pulls in another module's internal header hands it to all its
+includers. Third-party engine
 libraries (SDL, OpenGL, Bullet, OpenAL, stb) are included only by src/engine and src/app.
 
 Usage: check_layers.py [repository root]. Prints every offending include; exit status 1 if any.
@@ -38,6 +40,7 @@ TEST_SUPPORT_CORE = {"tests/support/GameStatics.h"}
 THIRD_PARTY = re.compile(r"^(SDL2?/|SDL\.h|epoxy/|GL/|EGL/|AL/|btBullet|Bullet|LinearMath/|stb_|bullet/)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCES = (".h", ".hpp", ".cpp", ".c", ".inl")
+HEADERS = (".h", ".hpp", ".inl")
 
 
 def layer_of(rel):
@@ -85,6 +88,8 @@ def check_file(root, rel):
             owner = internal_owner("src/" + target)
             if owner and not rel.startswith("fuzz/") and not (src_dir == owner or src_dir.startswith(owner + "/")):
                 problems.append(f"{where}  (internal header of {owner[4:]}/ reached from outside)")
+            elif owner and rel.startswith("src/") and rel.endswith(HEADERS) and not internal_owner(rel) and src_dir != owner:
+                problems.append(f"{where}  (public header of {src_dir[4:]}/ includes an internal header of {owner[4:]}/)")
             wanted = LAYER_OF_TOP[first]
             if layer and wanted not in ALLOWED[layer]:
                 problems.append(f"{where}  ({layer} must not include {wanted})")

@@ -10,6 +10,7 @@ rectangles consistent (palette, shadows, fonts). Edit here and run it again. The
 generator (make_boosters.py) builds on its palette and helpers.
 """
 import content
+import widgets
 
 TITLE = "Fonts/CherryBomb-Regular.otf"
 BODY = "Fonts/Quicksand-Bold.ttf"
@@ -20,43 +21,10 @@ C = dict(sky="#3FA9F5", skyDark="#1E6FB0", green="#5BD44E", greenDark="#2E8F2A",
          grey="#C9C4D6", purple="#8E6BFF", purpleDark="#5536C4")
 
 
-def rect(size=(100, 100), pos=(0, 0), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch(inset=0):
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-2 * inset, -2 * inset]}
-
-
-def node(name, rt, *components, children=(), active=True):
-    n = {"name": name, "components": [rt, *components]}
-    if not active:
-        n["active"] = False
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-def shape(color, radius=40, circle=False, shadow=True, ray=False):
-    img = {"type": "Image", "color": color, "raycastTarget": ray}
-    img["shape"] = "Circle" if circle else "RoundedRect"
-    if not circle:
-        img["cornerRadius"] = radius
-    if shadow:
-        img.update(shadowColor=SHADOW, shadowOffset=[0, -12], shadowSize=24)
-    return img
-
-
-def label(text, size, color="#FFFFFF", font=TITLE, outline=None, width=6, align="MiddleCenter", shadow=True):
-    l = {"type": "Label", "text": text, "font": font, "fontSize": size, "color": color, "alignment": align,
-         "raycastTarget": False, "bestFit": True, "minFontSize": 20}
-    if outline:
-        l.update(outlineColor=outline, outlineWidth=width)
-    if shadow:
-        l.update(shadowColor=[0, 0, 0, 0.25], shadowOffset=[0, -5])
-    return l
-
+STYLE = widgets.Style(TITLE, SHADOW, shape_shadow_offset=-12, shape_shadow_size=24, label_shadow_offset=-5,
+                      min_font_size=20)
+rect, stretch, node = widgets.rect, widgets.stretch, widgets.node
+shape, label = STYLE.shape, STYLE.label
 
 # The press sound of buttons and switches (played through the audio manager). It goes before
 # the Button or Toggle on the object, so it hears a click that closes its screen at once.

@@ -8,6 +8,7 @@ Run from anywhere: python3 tools/content/make_shop.py [--out DIR]   (DIR default
 The output is committed; edit this script, not the JSON, and run it again.
 """
 import content
+import widgets
 
 TITLE = "Fonts/CherryBomb-Regular.otf"
 BODY = "Fonts/Quicksand-Bold.ttf"
@@ -34,14 +35,10 @@ SKINS = [
 SKIN_NUMBER = dict(First=1, Second=2, Third=3, Fourth=4, Fifth=5, Sixth=6, Seventh=7, Eighth=8)
 
 
-def rect(size=(100, 100), pos=(0, 0), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch(inset=0, top=None, bottom=None):
-    r = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-2 * inset, -2 * inset]}
-    return r
+STYLE = widgets.Style(TITLE, SHADOW, shape_shadow_offset=-10, shape_shadow_size=20, label_shadow_offset=-4,
+                      min_font_size=18)
+rect, stretch, node = widgets.rect, widgets.stretch, widgets.node
+shape, label = STYLE.shape, STYLE.label
 
 
 def band(top, bottom, inset_x=0):
@@ -49,35 +46,6 @@ def band(top, bottom, inset_x=0):
     h = bottom - top
     return {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
             "anchoredPosition": [0, -top], "sizeDelta": [-2 * inset_x, h]}
-
-
-def node(name, rt, *components, children=(), active=True):
-    n = {"name": name, "components": [rt, *components]}
-    if not active:
-        n["active"] = False
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-def shape(color, radius=40, circle=False, shadow=True, ray=False):
-    img = {"type": "Image", "color": color, "raycastTarget": ray}
-    img["shape"] = "Circle" if circle else "RoundedRect"
-    if not circle:
-        img["cornerRadius"] = radius
-    if shadow:
-        img.update(shadowColor=SHADOW, shadowOffset=[0, -10], shadowSize=20)
-    return img
-
-
-def label(text, size, color="#FFFFFF", font=TITLE, outline=None, width=6, align="MiddleCenter", shadow=True):
-    l = {"type": "Label", "text": text, "font": font, "fontSize": size, "color": color, "alignment": align,
-         "raycastTarget": False, "bestFit": True, "minFontSize": 18}
-    if outline:
-        l.update(outlineColor=outline, outlineWidth=width)
-    if shadow:
-        l.update(shadowColor=[0, 0, 0, 0.25], shadowOffset=[0, -4])
-    return l
 
 
 def coin(name, size, pos=(0, 0)):

@@ -12,6 +12,7 @@
 #include "core/services/Singleton.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Transient.h"
 
 namespace CoreTemplate::Scripts::Core {
 
@@ -27,11 +28,6 @@ public:
 
     AudioManager() = default;
     // Copies (Instantiate) take the authored fields; the pool and the maps are per instance.
-    AudioManager(const AudioManager& o)
-        : Singleton(o),
-          backgroundMusic(o.backgroundMusic),
-          defaultPoolCapacity(o.defaultPoolCapacity),
-          collectionChecks(o.collectionChecks) {}
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;
@@ -80,11 +76,11 @@ private:
     void ReturnSource(const Source& source);
     Engine::Routine ReleaseAfterPlaying(Source source, float delay);
 
-    float _soundVolume = 1;
-    float _musicVolume = 1;
-    std::unique_ptr<ObjectPool<Source>> _pool;
-    std::map<Clip, Source> _loopingSounds;
-    std::map<Clip, Source> _loopingMusic;
+    Engine::Transient<float, 1> _soundVolume;
+    Engine::Transient<float, 1> _musicVolume;
+    Engine::TransientObject<std::unique_ptr<ObjectPool<Source>>> _pool;
+    Engine::TransientObject<std::map<Clip, Source>> _loopingSounds;
+    Engine::TransientObject<std::map<Clip, Source>> _loopingMusic;
 };
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -12,6 +12,7 @@
 #include "core/cameras/VirtualCamera.h"
 #include "core/services/Singleton.h"
 #include "engine/core/AnimationCurve.h"
+#include "engine/core/Transient.h"
 #include "engine/render/Camera.h"
 
 namespace CoreTemplate::Scripts::Core {
@@ -24,7 +25,6 @@ public:
     Engine::AnimationCurve blendAnimationCurve = Engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
 
     CameraBrain() = default;
-    CameraBrain(const CameraBrain& o) : Singleton(o), blendAnimationCurve(o.blendAnimationCurve) {}
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Awake() override;
@@ -41,10 +41,10 @@ public:
 private:
     void InitializeCameras();
 
-    std::vector<Engine::Ref<VirtualCamera>> _virtualCameras;
-    Engine::Ref<VirtualCamera> _activeCamera;
-    Engine::Ref<Engine::Camera> _mainCamera;
-    std::unique_ptr<CameraBlend> _cameraBlend;
+    Engine::TransientObject<std::vector<Engine::Ref<VirtualCamera>>> _virtualCameras;
+    Engine::TransientObject<Engine::Ref<VirtualCamera>> _activeCamera;
+    Engine::TransientObject<Engine::Ref<Engine::Camera>> _mainCamera;
+    Engine::TransientObject<std::unique_ptr<CameraBlend>> _cameraBlend;
 };
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -9,6 +9,7 @@
 #include "core/saves/NewSaveManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 
 namespace CoreTemplate::Scripts {
 
@@ -20,7 +21,6 @@ public:
     std::shared_ptr<Engine::AudioClip> audioClip;  // authored; none plays nothing
 
     ClassForTestingDifferent() = default;
-    ClassForTestingDifferent(const ClassForTestingDifferent& o) : Behaviour(o), audioClip(o.audioClip) {}
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Awake() override;
@@ -33,8 +33,8 @@ public:
     Core::Saves::NewSaveManager* SaveManager() const { return _saveManager.get(); }
 
 private:
-    std::shared_ptr<Core::Saves::NewSaveManager> _saveManager;
-    std::unique_ptr<Core::CameraBlend> _blend;  // never set: the per-frame step has nothing to advance
+    Engine::TransientObject<std::shared_ptr<Core::Saves::NewSaveManager>> _saveManager;
+    Engine::TransientObject<std::unique_ptr<Core::CameraBlend>> _blend;  // never set: the per-frame step has nothing to advance
 };
 
 }  // namespace CoreTemplate::Scripts

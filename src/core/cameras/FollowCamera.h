@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Transient.h"
 
 namespace CoreTemplate::Scripts::Core {
 
@@ -14,8 +15,6 @@ public:
     float followSmoothness = 5.0f;          // authored, per second
 
     FollowCamera() = default;
-    FollowCamera(const FollowCamera& o)
-        : Behaviour(o), target(o.target), followSmoothness(o.followSmoothness), _followingTarget(o._followingTarget) {}
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Start() override;
@@ -27,8 +26,8 @@ public:
 
 private:
     bool _followingTarget = true;
-    Engine::Vector3 _mOffset{0.0f};
-    bool _targetIsSet = false;
+    Engine::Transient<Engine::Vector3> _mOffset;
+    Engine::Transient<bool> _targetIsSet;
 };
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -3,6 +3,7 @@
 // circle of `radius` around the world origin in the horizontal plane, `speed` radians per
 // second, keeping its height.
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 
 namespace CoreTemplate::Scripts {
 
@@ -12,7 +13,6 @@ public:
     float speed = 1.0f;   // authored, radians per second
 
     Player() = default;
-    Player(const Player& o) : Behaviour(o), radius(o.radius), speed(o.speed) {}
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void FixedUpdate() override;
@@ -20,7 +20,7 @@ public:
     float TimeCounter() const { return _timeCounter; }
 
 private:
-    float _timeCounter = 0.0f;
+    Engine::Transient<float> _timeCounter;
 };
 
 }  // namespace CoreTemplate::Scripts

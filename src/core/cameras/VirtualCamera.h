@@ -8,7 +8,6 @@ namespace CoreTemplate::Scripts::Core {
 class VirtualCamera : public Engine::Behaviour {
 public:
     VirtualCamera() = default;
-    VirtualCamera(const VirtualCamera& o) : Behaviour(o) {}
 };
 
 }  // namespace CoreTemplate::Scripts::Core

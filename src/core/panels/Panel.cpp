@@ -7,13 +7,6 @@ namespace CoreTemplate::Scripts::UI::Core::Panels {
 
 SLURP_COMPONENT(Panel, "Panel");
 
-Panel::Panel(const Panel& o)
-    : Engine::Behaviour(o),
-      closeOutside(o.closeOutside),
-      openAnimation(o.openAnimation),
-      closeAnimation(o.closeAnimation),
-      popup(o.popup) {}
-
 void Panel::VisitFields(Engine::FieldVisitor& v) {
     Behaviour::VisitFields(v);
     Engine::Field(v, "closeOutside", closeOutside);
@@ -43,7 +36,7 @@ void Panel::Open() {
 void Panel::Close() {
     Engine::Ref<Panel> self(this);
     // Taken out before running: a hook that closes this panel again finds no hooks.
-    auto hooks = std::move(OnClose);
+    std::vector<std::function<void()>> hooks = std::move(OnClose);
     OnClose.clear();
     for (auto& hook : hooks)
         if (hook) hook();

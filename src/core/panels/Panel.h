@@ -11,6 +11,7 @@
 
 #include "core/extensions/Optional.h"
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ClipPlayer.h"
@@ -29,10 +30,9 @@ public:
     Engine::Ref<Engine::CanvasGroup> popup;                                // opacity when no clip is enabled
 
     // Run at the start of every close, then emptied: each hook fires once.
-    std::vector<std::function<void()>> OnClose;
+    Engine::TransientObject<std::vector<std::function<void()>>> OnClose;
 
     Panel() = default;
-    Panel(const Panel& o);
     void VisitFields(Engine::FieldVisitor& v) override;
 
     // With closeOutside enabled: adds / removes Close as a click listener of that button.
@@ -50,7 +50,7 @@ protected:
 
 private:
     void SetPopupAlpha(float alpha);
-    bool _warnedNoPopup = false;
+    Engine::Transient<bool> _warnedNoPopup;
 };
 
 }  // namespace CoreTemplate::Scripts::UI::Core::Panels

@@ -10,16 +10,6 @@ namespace Engine {
 
 SLURP_COMPONENT(AudioSource, "AudioSource");
 
-AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o),
-      clip(o.clip),
-      volume(o.volume),
-      pitch(o.pitch),
-      loop(o.loop),
-      playOnAwake(o.playOnAwake),
-      mute(o.mute),
-      spatialBlend(o.spatialBlend) {}
-
 AudioSource::~AudioSource() { ReleaseVoices(); }
 
 void AudioSource::VisitFields(FieldVisitor& v) {

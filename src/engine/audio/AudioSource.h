@@ -11,6 +11,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 
 namespace Engine {
 
@@ -18,7 +19,6 @@ class AudioSource : public Behaviour {
 public:
     AudioSource() = default;
     // A copy has the same settings and plays nothing yet.
-    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     void VisitFields(FieldVisitor& v) override;
@@ -79,10 +79,12 @@ private:
     bool mute = false;
     float spatialBlend = 0;
 
-    VoiceId _voice = 0;
-    std::vector<VoiceId> _oneShots;
-    std::vector<float> _oneShotScales;  // volumeScale of each one-shot, for volume changes
-    bool _warnedPitch = false, _warnedNoClip = false, _warnedInactive = false;
+    Transient<VoiceId> _voice;
+    TransientObject<std::vector<VoiceId>> _oneShots;
+    TransientObject<std::vector<float>> _oneShotScales;  // volumeScale of each one-shot, for volume changes
+    Transient<bool> _warnedPitch;
+    Transient<bool> _warnedNoClip;
+    Transient<bool> _warnedInactive;
 };
 
 }  // namespace Engine

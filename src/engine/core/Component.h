@@ -64,7 +64,9 @@ public:
     bool CompareTag(const std::string& tag) const;
 
 protected:
-    // Copies made by Instantiate start as fresh, unattached components.
+    // Copies made by Instantiate start as fresh, unattached components. Written out because
+    // everything below is the engine's bookkeeping (owner, type, slots, lifecycle flags), which
+    // no copy takes over, read directly by the frame loop; every class above has defaulted copies.
     Component(const Component& other) : Object(other) {}
 
 private:
@@ -108,7 +110,7 @@ public:
     bool IsInvoking(const std::string& name) const;
 
 protected:
-    Behaviour(const Behaviour& other) : Component(other), _enabled(other._enabled) {}
+    Behaviour(const Behaviour&) = default;
 
 private:
     friend class Runtime;

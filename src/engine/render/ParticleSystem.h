@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
+#include "engine/core/Transient.h"
 
 namespace Engine {
 
@@ -78,22 +79,21 @@ public:
     float CurrentSize(const Particle& p) const;
     Color CurrentColor(const Particle& p) const;
 
-    int registryIndex = -1;
+    Transient<int, -1> registryIndex;
 
     ParticleSystem() = default;
-    ParticleSystem(const ParticleSystem& other);
 
 private:
     void EmitOne();
     template <class F>
     void ForTree(bool withChildren, F&& f);
 
-    std::vector<Particle> _particles;
-    RandomStream _random{1};
-    bool _playing = false;
-    double _time = 0;  // seconds into the current cycle
-    float _rateAccumulator = 0;
-    size_t _nextBurst = 0;
+    TransientObject<std::vector<Particle>> _particles;
+    Transient<RandomStream, 1> _random;
+    Transient<bool> _playing;
+    Transient<double> _time;  // seconds into the current cycle
+    Transient<float> _rateAccumulator;
+    Transient<size_t> _nextBurst;
 };
 
 }  // namespace Engine

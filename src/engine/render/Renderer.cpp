@@ -5,16 +5,6 @@
 
 namespace Engine {
 
-Renderer::Renderer(const Renderer& other)
-    : Behaviour(other),
-      materials(other.materials),
-      castShadows(other.castShadows),
-      receiveShadows(other.receiveShadows),
-      silhouette(other.silhouette) {
-    // A copied renderer gets a fresh instance of its own when it first asks, like its original
-    // did; it starts with the same materials (instances of an instance share their batch).
-}
-
 void Renderer::VisitFields(FieldVisitor& v) {
     Behaviour::VisitFields(v);
     Field(v, "materials", materials);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 
@@ -48,13 +49,15 @@ public:
     virtual Engine::Bounds Bounds() const;
 
     // Index in the RenderSystem's list while registered (-1 otherwise); the system's business.
-    int registryIndex = -1;
+    Transient<int, -1> registryIndex;
 
 protected:
-    Renderer(const Renderer& other);
+    // A copied renderer gets a fresh material instance of its own when it first asks, like its
+    // original did; it starts with the same materials (instances of an instance share their batch).
+    Renderer(const Renderer&) = default;
 
 private:
-    bool _instanced = false;
+    Transient<bool> _instanced;
 };
 
 }  // namespace Engine

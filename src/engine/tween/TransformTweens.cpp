@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/internal/TweenRecord.h"
 #include "engine/tween/internal/ValuePlugin.h"
 
 namespace Engine {

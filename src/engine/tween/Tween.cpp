@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/internal/TweenRecord.h"
 
 namespace Engine {
 

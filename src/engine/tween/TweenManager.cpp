@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/tween/internal/TweenRecord.h"
 
 namespace Engine {
 
@@ -32,6 +33,8 @@ TweenManager::TweenManager() : _serial(s_nextSerial++) {
 }
 
 TweenManager::~TweenManager() = default;
+
+inline TweenRecord& TweenManager::At(uint32_t index) const { return _blocks[index / BlockSize][index % BlockSize]; }
 
 TweenManager* TweenManager::Instance(const char* caller) {
     Runtime* rt = Runtime::Current();

@@ -9,6 +9,7 @@
 //
 // Game code uses the functions of Tweens.h and the handles; this class is what they stand on.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,11 +17,13 @@
 #include "engine/core/System.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
-#include "engine/tween/internal/TweenRecord.h"
 
 namespace Engine {
 
 class GameObject;
+namespace detail {
+struct TweenRecord;  // internal/TweenRecord.h: only the tween engine's own sources see a record
+}
 
 class TweenManager : public System {
 public:
@@ -82,7 +85,7 @@ private:
     enum class Step { Running, Completed, Gone };
     static constexpr uint32_t BlockSize = 256;
 
-    detail::TweenRecord& At(uint32_t index) const { return _blocks[index / BlockSize][index % BlockSize]; }
+    detail::TweenRecord& At(uint32_t index) const;
     uint32_t Allocate();
     void Grow();
     Step Advance(uint32_t index, float dt);

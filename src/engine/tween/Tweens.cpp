@@ -7,6 +7,7 @@
 #include "engine/tween/internal/JumpPlugin.h"
 #include "engine/tween/internal/RotatePlugin.h"
 #include "engine/tween/internal/ShakePlugin.h"
+#include "engine/tween/internal/TweenRecord.h"
 #include "engine/tween/internal/ValuePlugin.h"
 
 namespace Engine {

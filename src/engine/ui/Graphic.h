@@ -53,7 +53,7 @@ public:
 
 protected:
     Graphic() = default;
-    Graphic(const Graphic& o) : Behaviour(o), color(o.color), raycastTarget(o.raycastTarget) {}
+    Graphic(const Graphic&) = default;
     // Fills `mesh` in local units for `rect` (the graphic's own rectangle).
     virtual void OnPopulateMesh(UiMesh& mesh, const UiRect& rect) = 0;
     // Screen pixels per local unit (the canvas scale times any scaling above), for crisp text.
@@ -61,7 +61,7 @@ protected:
     // The live UI system (atlas, fonts); null without a runtime.
     static UiSystem* System();
     // Called when the atlas changed under a mesh being built; rebuild once more.
-    bool _rebuildAgain = false;
+    Transient<bool> _rebuildAgain;
 
 private:
     const UiMesh& LocalMesh();

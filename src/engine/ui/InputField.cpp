@@ -25,16 +25,6 @@ const EnumInfo* EnumTraits<ContentType>::Info() {
     return &info;
 }
 
-InputField::InputField(const InputField& o)
-    : Selectable(o),
-      IPointerClickHandler(),
-      IDeselectHandler(),
-      text(o.text),
-      textComponent(o.textComponent),
-      placeholder(o.placeholder),
-      characterLimit(o.characterLimit),
-      contentType(o.contentType) {}
-
 void InputField::VisitFields(FieldVisitor& v) {
     Selectable::VisitFields(v);
     Field(v, "text", text);

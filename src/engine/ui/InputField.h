@@ -5,6 +5,7 @@
 // AppendText/SetText serve an on-screen keyboard or the platform's text input.
 #include <string>
 
+#include "engine/core/Transient.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Signal.h"
@@ -20,7 +21,6 @@ struct EnumTraits<ContentType> {
 class InputField : public Selectable, public IPointerClickHandler, public IDeselectHandler {
 public:
     InputField() { pressedScale = 1.0f; }
-    InputField(const InputField& o);
 
     std::string text;
     Ref<Label> textComponent;
@@ -29,8 +29,8 @@ public:
     ContentType contentType = ContentType::Standard;
     void VisitFields(FieldVisitor& v) override;
 
-    Signal<const std::string&> onValueChanged;
-    Signal<const std::string&> onEndEdit;
+    TransientObject<Signal<const std::string&>> onValueChanged;
+    TransientObject<Signal<const std::string&>> onEndEdit;
 
     const std::string& Text() const { return text; }
     void SetText(std::string t);

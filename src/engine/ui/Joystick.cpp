@@ -7,18 +7,6 @@ namespace Engine {
 SLURP_COMPONENT(FloatingJoystick, "FloatingJoystick");
 SLURP_COMPONENT(DynamicJoystick, "DynamicJoystick");
 
-Joystick::Joystick(const Joystick& o)
-    : Behaviour(o),
-      IPointerDownHandler(),
-      IPointerUpHandler(),
-      IInitializePotentialDragHandler(),
-      IDragHandler(),
-      background(o.background),
-      handle(o.handle),
-      handleRange(o.handleRange),
-      deadZone(o.deadZone),
-      hideWhenReleased(o.hideWhenReleased) {}
-
 void Joystick::VisitFields(FieldVisitor& v) {
     Behaviour::VisitFields(v);
     Field(v, "background", background);

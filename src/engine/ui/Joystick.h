@@ -49,7 +49,7 @@ public:
 
 protected:
     Joystick() = default;
-    Joystick(const Joystick& o);
+    Joystick(const Joystick&) = default;
     // How far past the rim the background follows the finger; < 0: it never moves.
     virtual float FollowThreshold() const { return -1.0f; }
     float RadiusPixels() const;

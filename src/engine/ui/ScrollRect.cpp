@@ -40,21 +40,6 @@ const EnumInfo* EnumTraits<MovementType>::Info() {
     return &info;
 }
 
-ScrollRect::ScrollRect(const ScrollRect& o)
-    : Behaviour(o),
-      IInitializePotentialDragHandler(),
-      IBeginDragHandler(),
-      IDragHandler(),
-      IEndDragHandler(),
-      content(o.content),
-      viewport(o.viewport),
-      horizontal(o.horizontal),
-      vertical(o.vertical),
-      movementType(o.movementType),
-      elasticity(o.elasticity),
-      inertia(o.inertia),
-      decelerationRate(o.decelerationRate) {}
-
 void ScrollRect::VisitFields(FieldVisitor& v) {
     Behaviour::VisitFields(v);
     Field(v, "content", content);

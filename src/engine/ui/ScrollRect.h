@@ -4,6 +4,7 @@
 // `decelerationRate` per second) and springs back within `elasticity` seconds when pulled past
 // its ends. The four drag handlers are virtual so a nested scroll view can pass drags in its
 // locked direction to the views around it.
+#include "engine/core/Transient.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Signal.h"
@@ -23,7 +24,6 @@ class ScrollRect : public Behaviour,
                    public IEndDragHandler {
 public:
     ScrollRect() = default;
-    ScrollRect(const ScrollRect& o);
 
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
@@ -35,7 +35,7 @@ public:
     float decelerationRate = 0.135f;  // velocity kept after one second
     void VisitFields(FieldVisitor& v) override;
 
-    Signal<Vector2> onValueChanged;  // normalized position
+    TransientObject<Signal<Vector2>> onValueChanged;  // normalized position
 
     bool Horizontal() const { return horizontal; }
     bool Vertical() const { return vertical; }

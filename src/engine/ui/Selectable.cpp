@@ -5,17 +5,6 @@
 
 namespace Engine {
 
-Selectable::Selectable(const Selectable& o)
-    : Behaviour(o),
-      IPointerDownHandler(),
-      IPointerUpHandler(),
-      interactable(o.interactable),
-      targetGraphic(o.targetGraphic),
-      normalColor(o.normalColor),
-      pressedColor(o.pressedColor),
-      disabledColor(o.disabledColor),
-      pressedScale(o.pressedScale) {}
-
 void Selectable::VisitFields(FieldVisitor& v) {
     Behaviour::VisitFields(v);
     Field(v, "interactable", interactable);

@@ -33,7 +33,7 @@ public:
 
 protected:
     Selectable() = default;
-    Selectable(const Selectable& o);
+    Selectable(const Selectable&) = default;
     Graphic* Target() const;
     void ApplyState();
 

@@ -16,18 +16,6 @@ const EnumInfo* EnumTraits<SliderDirection>::Info() {
     return &info;
 }
 
-Slider::Slider(const Slider& o)
-    : Selectable(o),
-      IInitializePotentialDragHandler(),
-      IDragHandler(),
-      fillRect(o.fillRect),
-      handleRect(o.handleRect),
-      direction(o.direction),
-      minValue(o.minValue),
-      maxValue(o.maxValue),
-      wholeNumbers(o.wholeNumbers),
-      value(o.value) {}
-
 void Slider::VisitFields(FieldVisitor& v) {
     Selectable::VisitFields(v);
     Field(v, "fillRect", fillRect);

@@ -2,6 +2,7 @@
 // A value between `minValue` and `maxValue` (always clamped, whole numbers optional), shown by
 // stretching `fillRect` from the start to the value and placing `handleRect` there. Dragging
 // or pressing on it sets the value while interactable; `onValueChanged` hears every change.
+#include "engine/core/Transient.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Signal.h"
@@ -18,7 +19,6 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
 public:
     // Sliders do not shrink under the finger: that would move the value being dragged.
     Slider() { pressedScale = 1.0f; }
-    Slider(const Slider& o);
 
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
@@ -29,7 +29,7 @@ public:
     float value = 0.0f;
     void VisitFields(FieldVisitor& v) override;
 
-    Signal<float> onValueChanged;
+    TransientObject<Signal<float>> onValueChanged;
 
     float Value() const { return value; }
     void SetValue(float v);

@@ -1,6 +1,7 @@
 #pragma once
 // An on/off switch: a click flips `isOn`, shows or hides the `graphic` (the check mark or the
 // "on" face) and runs the `onValueChanged` listeners with the new value.
+#include "engine/core/Transient.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Signal.h"
 
@@ -9,13 +10,12 @@ namespace Engine {
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
     Toggle() = default;
-    Toggle(const Toggle& o) : Selectable(o), IPointerClickHandler(), isOn(o.isOn), graphic(o.graphic) {}
 
     bool isOn = true;
     Ref<Graphic> graphic;  // shown while on
     void VisitFields(FieldVisitor& v) override;
 
-    Signal<bool> onValueChanged;
+    TransientObject<Signal<bool>> onValueChanged;
 
     bool IsOn() const { return isOn; }
     // Runs the listeners when the value changes.

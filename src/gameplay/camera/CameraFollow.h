@@ -17,6 +17,7 @@
 // Writing `offset` directly is fine while no offset tween runs (OffsetTarget() then reads it);
 // the per-level step (ShiftY/ShiftZ) is taken from the authored offset in Start.
 #include "core/services/Singleton.h"
+#include "engine/core/Transient.h"
 #include "engine/tween/Tween.h"
 
 namespace Gameplay {
@@ -24,13 +25,6 @@ namespace Gameplay {
 class CameraFollow : public CoreTemplate::Scripts::Core::Singleton<CameraFollow> {
 public:
     CameraFollow() = default;
-    CameraFollow(const CameraFollow& o)
-        : Singleton(o),
-          target(o.target),
-          offset(o.offset),
-          increaseModifier(o.increaseModifier),
-          customIncreaseLevelLimit(o.customIncreaseLevelLimit),
-          zoomFactor(o.zoomFactor) {}
 
     Engine::Ref<Engine::Transform> target;        // what is followed (the slime)
     Engine::Vector3 offset{0.0f, 10.0f, -10.0f};  // wrapper position relative to the target
@@ -65,15 +59,17 @@ public:
     float ShiftZ() const { return _shiftZ; }
 
 private:
-    float _shiftY = 0, _shiftZ = 0;
-    float _shiftYLinear = 0, _shiftZLinear = 0;
-    bool _follow = false;
-    Engine::Ref<Engine::Transform> _cameraWrapper;
-    Engine::Ref<Engine::Transform> _camera;
-    Engine::Tween _doShakePosition;
-    Engine::Tween _offsetTween;
-    Engine::Vector3 _offsetTarget{0.0f};
-    bool _subscribed = false;
+    Engine::Transient<float> _shiftY;
+    Engine::Transient<float> _shiftZ;
+    Engine::Transient<float> _shiftYLinear;
+    Engine::Transient<float> _shiftZLinear;
+    Engine::Transient<bool> _follow;
+    Engine::TransientObject<Engine::Ref<Engine::Transform>> _cameraWrapper;
+    Engine::TransientObject<Engine::Ref<Engine::Transform>> _camera;
+    Engine::TransientObject<Engine::Tween> _doShakePosition;
+    Engine::TransientObject<Engine::Tween> _offsetTween;
+    Engine::Transient<Engine::Vector3> _offsetTarget;
+    Engine::Transient<bool> _subscribed;
 };
 
 }  // namespace Gameplay

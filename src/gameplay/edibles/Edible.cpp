@@ -28,9 +28,6 @@ constexpr const char* SplineFollowerType = "SplineFollower";
 constexpr const char* SplinePositionerType = "SplinePositioner";
 }  // namespace
 
-Edible::Edible(const Edible& other)
-    : Behaviour(other), level(other.level), xp(other.xp), _moving(other._moving), _renderer(other._renderer) {}
-
 void Edible::VisitFields(Engine::FieldVisitor& v) {
     Behaviour::VisitFields(v);
     Engine::Field(v, "level", level);

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transient.h"
 
 namespace Engine {
 class Collider;
@@ -30,7 +31,6 @@ public:
     static const char* const OutlineWidth;  // "_OutlineWidth"
 
     Edible() = default;
-    Edible(const Edible& other);
 
     int Level() const { return level; }
     void SetLevel(int value) { level = value; }
@@ -83,17 +83,17 @@ private:
     int level = 1;
     float xp = 1.0f;
     bool _moving = false;
-    Engine::Ref<Engine::Collider> _collider;
-    bool _isMovingToPlayer = false;
+    Engine::TransientObject<Engine::Ref<Engine::Collider>> _collider;
+    Engine::Transient<bool> _isMovingToPlayer;
     Engine::Ref<Engine::Renderer> _renderer;  // authored as "renderer", else the first in the tree
-    bool _outlined = false;
-    bool stack = false;
-    bool pyramidItem = false;
-    Engine::Ref<Engine::Rigidbody> _rb;
-    int _frameCounter = 0;
-    bool _horizontalEating = false;
-    float _struggleTimer = 0.5f;  // seconds between two struggles while touching
-    bool _scaleDown = false;
+    Engine::Transient<bool> _outlined;
+    Engine::Transient<bool> stack;
+    Engine::Transient<bool> pyramidItem;
+    Engine::TransientObject<Engine::Ref<Engine::Rigidbody>> _rb;
+    Engine::Transient<int> _frameCounter;
+    Engine::Transient<bool> _horizontalEating;
+    Engine::Transient<float, 0.5f> _struggleTimer;  // seconds between two struggles while touching
+    Engine::Transient<bool> _scaleDown;
 };
 
 }  // namespace Gameplay

@@ -4,18 +4,13 @@
 // muted, while the previous swallow still sounds, or within `cooldownDuration` of the last play.
 #include "core/services/Singleton.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Transient.h"
 
 namespace Gameplay {
 
 class PitchController : public CoreTemplate::Scripts::Core::Singleton<PitchController> {
 public:
     PitchController() = default;
-    PitchController(const PitchController& o)
-        : Singleton(o),
-          audioSource(o.audioSource),
-          pitchIncrement(o.pitchIncrement),
-          maxIterations(o.maxIterations),
-          cooldownDuration(o.cooldownDuration) {}
 
     Engine::Ref<Engine::AudioSource> audioSource;  // unset: the source on this object
     float pitchIncrement = 0.1f;                   // pitch added per streak step
@@ -30,9 +25,9 @@ public:
     float OriginalPitch() const { return _originalPitch; }
 
 private:
-    float _originalPitch = 1.0f;
-    int _currentIteration = 0;
-    double _lastPlayTime = -0.1;  // game time, seconds
+    Engine::Transient<float, 1.0f> _originalPitch;
+    Engine::Transient<int> _currentIteration;
+    Engine::Transient<double, -0.1> _lastPlayTime;  // game time, seconds
 };
 
 }  // namespace Gameplay

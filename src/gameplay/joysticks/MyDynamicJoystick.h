@@ -5,6 +5,7 @@
 //
 // On the desktop the arrow keys and WASD steer too: they are fed into the live control.
 #include "core/services/Singleton.h"
+#include "engine/core/Transient.h"
 #include "engine/ui/Joystick.h"
 
 namespace Gameplay {
@@ -12,11 +13,6 @@ namespace Gameplay {
 class MyDynamicJoystick : public CoreTemplate::Scripts::Core::Singleton<MyDynamicJoystick> {
 public:
     MyDynamicJoystick() = default;
-    MyDynamicJoystick(const MyDynamicJoystick& o)
-        : Singleton(o),
-          floatingJoystick(o.floatingJoystick),
-          dynamicJoystick(o.dynamicJoystick),
-          keyboardSteering(o.keyboardSteering) {}
 
     Engine::Ref<Engine::FloatingJoystick> floatingJoystick;  // live when the setting is off
     Engine::Ref<Engine::DynamicJoystick> dynamicJoystick;    // live when the setting is on
@@ -39,9 +35,9 @@ public:
 private:
     void MakeLive(bool dynamic);
 
-    Engine::Ref<Engine::Joystick> _joystick;
-    bool _subscribed = false;
-    bool _keyboardSteering = false;  // the keys fed the control last frame
+    Engine::TransientObject<Engine::Ref<Engine::Joystick>> _joystick;
+    Engine::Transient<bool> _subscribed;
+    Engine::Transient<bool> _keyboardSteering;  // the keys fed the control last frame
 };
 
 }  // namespace Gameplay

@@ -34,25 +34,6 @@ SLURP_COMPONENT(Player, "Player");
 
 const char* const Player::EmissionColor = "_EmissionColor";
 
-Player::Player(const Player& o)
-    : Singleton(o),
-      movementSpeed(o.movementSpeed),
-      rotationSpeed(o.rotationSpeed),
-      speedIncreaseCoefficient(o.speedIncreaseCoefficient),
-      trail(o.trail),
-      trailSpawnRate(o.trailSpawnRate),
-      mouth(o.mouth),
-      slobber(o.slobber),
-      magnet(o.magnet),
-      levelUpVfx(o.levelUpVfx),
-      slimeContainer(o.slimeContainer),
-      struggleSweating(o.struggleSweating),
-      levelUpSound(o.levelUpSound),
-      winSound(o.winSound),
-      movementSound(o.movementSound),
-      levelCompleteVfx(o.levelCompleteVfx),
-      struggleColor(o.struggleColor) {}
-
 void Player::VisitFields(Engine::FieldVisitor& v) {
     Singleton::VisitFields(v);
     Engine::Field(v, "movementSpeed", movementSpeed);
@@ -196,7 +177,7 @@ void Player::Move(float h, float v) {
     const float s = glm::length(_rb->Velocity());
     if (s > 0.75f) PlayMovementSound(dt);
     const Engine::Vector3 d = Engine::Vec3::Normalized(Engine::Vector3(h, 0.0f, v));
-    _rb->SetVelocity(d * _currentSpeed);
+    _rb->SetVelocity(d * _currentSpeed.value);
     if (d == Engine::Vec3::Zero) return;
     TurnTowards(d, dt);
     if (s > 1.0f) SpawnObjectBehindPlayer(dt);

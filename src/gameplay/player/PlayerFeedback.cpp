@@ -26,7 +26,7 @@ std::shared_ptr<Engine::Material> Player::SkinMaterial() {
 Engine::Tween Player::FlushTween(const std::shared_ptr<Engine::Material>& material, float to, float seconds) {
     std::weak_ptr<Engine::Material> weak = material;
     return Engine::Tweens::To(
-        this, [this] { return _flush; },
+        this, [this] { return _flush.value; },
         [this, weak](float f) {
             _flush = f;
             if (auto m = weak.lock()) ApplyFlush(*m);

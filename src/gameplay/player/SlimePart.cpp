@@ -9,15 +9,6 @@ namespace Gameplay {
 
 SLURP_COMPONENT(SlimePart, "SlimePart");
 
-SlimePart::SlimePart(const SlimePart& o)
-    : Behaviour(o),
-      shrinkDelay(o.shrinkDelay),
-      shrinkDurationRange(o.shrinkDurationRange),
-      longShrinkChance(o.longShrinkChance),
-      longShrinkDuration(o.longShrinkDuration),
-      positionOffsetRange(o.positionOffsetRange),
-      meshRenderer(o.meshRenderer) {}
-
 void SlimePart::VisitFields(Engine::FieldVisitor& v) {
     Behaviour::VisitFields(v);
     Engine::Field(v, "shrinkDelay", shrinkDelay);

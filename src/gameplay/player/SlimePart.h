@@ -4,6 +4,7 @@
 // to its pool.
 #include "core/pools/ObjectPoolManager.h"
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace Gameplay {
@@ -18,7 +19,6 @@ public:
     Engine::Ref<Engine::MeshRenderer> meshRenderer;
 
     SlimePart() = default;
-    SlimePart(const SlimePart& o);
     void VisitFields(Engine::FieldVisitor& v) override;
 
     void Activate(Engine::Transform* playerTransform, CoreTemplate::Scripts::Core::Pool<SlimePart> slimePartPool, int level,
@@ -29,8 +29,8 @@ public:
     const Engine::Color& AppliedColor() const { return _color; }
 
 private:
-    Engine::Color _color{0, 0, 0, 0};
-    float _lastDuration = 0.0f;
+    Engine::Transient<Engine::Color, 0, 0, 0, 0> _color;
+    Engine::Transient<float> _lastDuration;
 };
 
 }  // namespace Gameplay

@@ -15,12 +15,6 @@ namespace UI {
 class OmNomText : public CoreTemplate::Scripts::Core::Singleton<OmNomText> {
 public:
     OmNomText() = default;
-    OmNomText(const OmNomText& o)
-        : Singleton(o),
-          omNomText(o.omNomText),
-          onNomTexts(o.onNomTexts),
-          minInterval(o.minInterval),
-          levelUpText(o.levelUpText) {}
 
     Engine::Ref<ParticleTextEffect> omNomText;
     std::vector<std::string> onNomTexts;  // the phrases to choose from

@@ -24,15 +24,6 @@ public:
     float lift = 0.0f;                 // world height above this object, in its own y scale
 
     ParticleTextEffect() = default;
-    ParticleTextEffect(const ParticleTextEffect& o)
-        : Behaviour(o),
-          text(o.text),
-          rotation(o.rotation),
-          size(o.size),
-          lifetime(o.lifetime),
-          label(o.label),
-          rise(o.rise),
-          lift(o.lift) {}
     void VisitFields(Engine::FieldVisitor& v) override;
     // New phrase and lean; values not given keep what is authored. Restarts the showing.
     void UpdateText(const std::string& newText, std::optional<float> newRotation = std::nullopt,

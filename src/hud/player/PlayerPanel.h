@@ -32,16 +32,6 @@ public:
     std::vector<float> popupLanes{0.0f, -36.0f, 36.0f};  // x offsets the pop-ups take in turn, UI units
 
     PlayerPanel() = default;
-    PlayerPanel(const PlayerPanel& o)
-        : Panel(o),
-          levelText(o.levelText),
-          xpText(o.xpText),
-          slider(o.slider),
-          xpContainer(o.xpContainer),
-          badge(o.badge),
-          levelUpRing(o.levelUpRing),
-          popupInterval(o.popupInterval),
-          popupLanes(o.popupLanes) {}
     void VisitFields(Engine::FieldVisitor& v) override;
 
     // Takes the "XpUi" pop-up pool; called once by the slime at its creation.
@@ -62,7 +52,7 @@ private:
     void FlushPopUp();
     void LevelUpMoment();
 
-    CoreTemplate::Scripts::Core::Pool<XpPopup> _objectPool;
+    Engine::TransientObject<CoreTemplate::Scripts::Core::Pool<XpPopup>> _objectPool;
     Engine::Transient<float> _pendingXp;
     Engine::Transient<double, -1e9> _lastPopUpTime;
     Engine::Transient<int> _lane;

@@ -25,7 +25,6 @@ public:
     float endScale = 0.6f;             // of the icon at landing, against its start size
 
     FlyingItemImage() = default;
-    FlyingItemImage(const FlyingItemImage& o) : Behaviour(o), image(o.image), endScale(o.endScale) {}
     void VisitFields(Engine::FieldVisitor& v) override;
 
     void Activate(const Engine::Vector3& screenPosition, Target* target, CoreTemplate::Scripts::Core::Pool<FlyingItemImage> pool);

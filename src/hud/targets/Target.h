@@ -22,7 +22,6 @@ public:
     Engine::Color doneColor{0.72f, 0.93f, 0.6f, 1.0f};  // the card's own image once finished
 
     Target() = default;
-    Target(const Target& o) : Behaviour(o), counter(o.counter), image(o.image), done(o.done), doneColor(o.doneColor) {}
     void VisitFields(Engine::FieldVisitor& v) override;
 
     // Null until Setup ran (a card whose icon failed to load never gets one).

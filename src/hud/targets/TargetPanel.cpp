@@ -45,9 +45,6 @@ std::shared_ptr<Engine::Sprite> LoadIcon(const std::string& path) {
 }
 }  // namespace
 
-TargetPanel::TargetPanel(const TargetPanel& o)
-    : Panel(o), content(o.content), targetTemplate(o.targetTemplate), duration(o.duration) {}
-
 void TargetPanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
     Engine::Field(v, "content", content);

@@ -18,6 +18,7 @@
 #include "core/pools/ObjectPoolManager.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transient.h"
 #include "levels/data/CollectibleTarget.h"
 
 namespace UI {
@@ -35,7 +36,6 @@ public:
     float duration = 1.5f;                                   // card spin, and delay to the complete screen
 
     TargetPanel() = default;
-    TargetPanel(const TargetPanel& o);
     void VisitFields(Engine::FieldVisitor& v) override;
 
     // Once per ordinary level; `folder` is the pack name for "Icons/<folder>/<name>".
@@ -77,16 +77,16 @@ private:
     static constexpr float SlideSeconds = 0.5f;
 
     // Open cards by name; the order of first insertion is kept for the compass names.
-    std::map<std::string, Engine::Ref<Target>> _currentCounts;
-    std::vector<std::string> _insertionOrder;
-    std::vector<Engine::Ref<Target>> _targets;
-    float _cardWidth = 0.0f;
-    float _padding = 0.0f;
-    bool _levelFinished = false;
-    bool _bonusLevel = false;
-    bool _levelLost = false;
-    bool _subscribed = false;
-    CoreTemplate::Scripts::Core::Pool<FlyingItemImage> _flyingItemPool;
+    Engine::TransientObject<std::map<std::string, Engine::Ref<Target>>> _currentCounts;
+    Engine::TransientObject<std::vector<std::string>> _insertionOrder;
+    Engine::TransientObject<std::vector<Engine::Ref<Target>>> _targets;
+    Engine::Transient<float> _cardWidth;
+    Engine::Transient<float> _padding;
+    Engine::Transient<bool> _levelFinished;
+    Engine::Transient<bool> _bonusLevel;
+    Engine::Transient<bool> _levelLost;
+    Engine::Transient<bool> _subscribed;
+    Engine::TransientObject<CoreTemplate::Scripts::Core::Pool<FlyingItemImage>> _flyingItemPool;
 };
 
 }  // namespace UI

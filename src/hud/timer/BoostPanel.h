@@ -7,6 +7,7 @@
 
 #include "core/panels/Panel.h"
 #include "hud/timer/BoostButton.h"
+#include "engine/core/Transient.h"
 
 namespace UI {
 
@@ -17,7 +18,6 @@ public:
     std::vector<Engine::Ref<BoostButton>> buttons;  // authored
 
     BoostPanel() = default;
-    BoostPanel(const BoostPanel& other) : Panel(other), buttons(other.buttons) {}
     void VisitFields(Engine::FieldVisitor& v) override;
 
     static void FreezeStarted();
@@ -30,7 +30,7 @@ public:
 
 private:
     static void StartCountdown();
-    bool _subscribed = false;
+    Engine::Transient<bool> _subscribed;
 };
 
 }  // namespace UI

@@ -20,18 +20,6 @@ using CoreTemplate::Scripts::Events::LevelEventType;
 using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
 using Listener = CoreTemplate::Scripts::Events::Listener<>;
 
-TimerPanel::TimerPanel(const TimerPanel& o)
-    : Panel(o),
-      timerText(o.timerText),
-      freeze(o.freeze),
-      slider1(o.slider1),
-      slider2(o.slider2),
-      slider3(o.slider3),
-      urgentSeconds(o.urgentSeconds),
-      urgentColor(o.urgentColor),
-      pulseTarget(o.pulseTarget),
-      tickSound(o.tickSound) {}
-
 void TimerPanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
     Engine::Field(v, "timerText", timerText);

@@ -37,7 +37,6 @@ public:
     std::shared_ptr<Engine::AudioClip> tickSound;
 
     TimerPanel() = default;
-    TimerPanel(const TimerPanel& other);
     void VisitFields(Engine::FieldVisitor& v) override;
 
     std::string TimerText() const { return timerText ? timerText->Text() : std::string(); }
@@ -82,14 +81,14 @@ private:
     void ShowUrgency(float t);
     void Tick();
 
-    float _duration = 0.0f;
-    float _timeRemaining = 0.0f;
-    bool _started = false;  // Run() was called and the time has not run out
-    bool _paused = false;   // between PauseStarted and PauseFinished
-    bool _frozen = false;   // between FreezeStarted and FreezeFinished
-    bool _bonusLevel = false;
-    bool _subscribed = false;
-    bool _levelEnded = false;  // targets completed: the countdown is over for good
+    Engine::Transient<float> _duration;
+    Engine::Transient<float> _timeRemaining;
+    Engine::Transient<bool> _started;  // Run() was called and the time has not run out
+    Engine::Transient<bool> _paused;   // between PauseStarted and PauseFinished
+    Engine::Transient<bool> _frozen;   // between FreezeStarted and FreezeFinished
+    Engine::Transient<bool> _bonusLevel;
+    Engine::Transient<bool> _subscribed;
+    Engine::Transient<bool> _levelEnded;  // targets completed: the countdown is over for good
     Engine::Transient<bool> _urgent;
     Engine::Transient<int, -1> _lastTickSecond;
     Engine::Transient<int> _ticks;

@@ -88,34 +88,6 @@ bool StackHeight(GameObject* item, float& height) {
 bool IsZero(const Vector3& v) { return glm::dot(v, v) < 1e-10f; }
 }  // namespace
 
-PatternGenerator::PatternGenerator(const PatternGenerator& o)
-    : Behaviour(o),
-      itemTemplate(o.itemTemplate),
-      sprite(o.sprite),
-      patternType(o.patternType),
-      xpTotal(o.xpTotal),
-      rotation(o.rotation),
-      rotationOffset(o.rotationOffset),
-      randomSpawn(o.randomSpawn),
-      width(o.width),
-      length(o.length),
-      amount(o.amount),
-      randomRotate(o.randomRotate),
-      jump(o.jump),
-      spline(o.spline),
-      spiralDistance(o.spiralDistance),
-      radiusIncrement(o.radiusIncrement),
-      scalingFactor(o.scalingFactor),
-      randomLocalOffset(o.randomLocalOffset),
-      rows(o.rows),
-      columns(o.columns),
-      baseOffset(o.baseOffset),
-      elementCount(o.elementCount),
-      radius(o.radius),
-      rotateTowardsCenter(o.rotateTowardsCenter),
-      level(o.level),
-      scale(o.scale) {}
-
 void PatternGenerator::VisitFields(Engine::FieldVisitor& v) {
     Behaviour::VisitFields(v);
     Engine::Field(v, "itemTemplate", itemTemplate);

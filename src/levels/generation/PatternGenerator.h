@@ -12,6 +12,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transient.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "levels/generation/PatternType.h"
@@ -56,7 +57,6 @@ public:
     int level = 1;  // edible level, generation order, size factor
 
     PatternGenerator() = default;
-    PatternGenerator(const PatternGenerator& other);
     void VisitFields(Engine::FieldVisitor& v) override;
 
     float Scale() const { return scale; }
@@ -90,7 +90,7 @@ private:
     void RandomTurn(Engine::GameObject* item) const;
 
     float scale = 1.0f;
-    Engine::Ref<Engine::SplineFollower> _splineFollower;
+    Engine::TransientObject<Engine::Ref<Engine::SplineFollower>> _splineFollower;
 };
 
 }  // namespace Generation
