@@ -11,6 +11,14 @@ if(SLURP_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 elseif(SLURP_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_link_options(slurp_options INTERFACE -fuse-ld=lld)
 endif()
+# A unity batch includes its sources, so GCC takes them for headers and warns about their
+# file-local types in anything they define.
+if(SLURP_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(slurp_options INTERFACE -Wno-subobject-linkage)
+endif()
+if(NOT SLURP_DEBUG_INFO)
+  target_compile_options(slurp_options INTERFACE -g0)  # after the build type's -g
+endif()
 if(SLURP_WERROR)
   target_compile_options(slurp_options INTERFACE -Werror)
 endif()
@@ -20,6 +28,14 @@ if(SLURP_SANITIZE)
     -fno-omit-frame-pointer)
   target_link_options(slurp_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
+
+# Sources compiled on their own in unity builds: they define file-local names that another
+# source of their batch defines too.
+file(GLOB SLURP_UNITY_ALONE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/demos/*.cpp)
+foreach(src assets/DataAsset audio/AudioClip render/TextureLoader ui/SpriteLoader core/Shutdown storage/SaveStore
+    storage/PreferenceStore audio/WavFile input/ScriptedInput physics/CapsuleCollider storage/DataFolder)
+  list(APPEND SLURP_UNITY_ALONE ${CMAKE_SOURCE_DIR}/src/engine/${src}.cpp)
+endforeach()
 
 # slurp_layer(name DIRS dir... DEPS ... [EXCLUDE file...]): a static library slurp_<name> of
 # every .cpp/.c under the folders. New source files are picked up without touching any
@@ -35,6 +51,7 @@ function(slurp_layer name)
     list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${ex})
   endforeach()
   add_library(slurp_${name} STATIC ${srcs})
+  set_source_files_properties(${SLURP_UNITY_ALONE} TARGET_DIRECTORY slurp_${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_link_libraries(slurp_${name} PUBLIC ${L_DEPS} slurp_options)
   # The layer and every layer below it, for whole-archive links.
   set(closure slurp_${name})

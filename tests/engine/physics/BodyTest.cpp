@@ -189,6 +189,13 @@ TEST_F(PhysicsTest, BodyMovedByCodeEveryFrameKeepsItsSpeedAndSleepsOnceLetGo) {
     EXPECT_NEAR(hop->transform()->Position().y, hopY(99), 1e-4f);
     EXPECT_NEAR(glm::length(rider->transform()->Position() - Vector3(0, 0.5f, 0)), 2.0f, 0.01f) << "stays on the plate";
     EXPECT_TRUE(Body(still)->IsSleeping());
+    for (int i = 100; i < 120; ++i) {  // frames of two steps: held all the same
+        plate->transform()->Rotate({0, 90.0f * 2 * Dt, 0});
+        hop->transform()->SetPosition({-4, hopY(i), 0});
+        Step(1, 2 * Dt);
+    }
+    EXPECT_TRUE(Body(rider)->IsCarried());
+    EXPECT_TRUE(Body(hop)->IsCarried());
 
     Steps(1);  // let go
     EXPECT_FALSE(Body(rider)->IsCarried());
