@@ -305,10 +305,25 @@ GLuint GlRenderer::Impl::TextureName(const Texture* t) {
     }
     if (t->gpuHandle && t->gpuVersion == t->Version()) return t->gpuHandle;
     if (t->Width() <= 0 || t->Height() <= 0) return white;
+    int y0 = 0, y1 = 0;
+    t->TakeChangedRows(y0, y1);
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, t->Height());
+    if (t->gpuHandle && t->gpuWidth == t->Width() && t->gpuHeight == t->Height() && !t->mipmaps && y0 < y1) {
+        // Same storage: only the rows that changed travel (atlas glyphs, packed pictures).
+        glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, t->Width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        t->Pixels().data() + static_cast<size_t>(y0) * static_cast<size_t>(t->Width()) * 4);
+        t->gpuVersion = t->Version();
+        return t->gpuHandle;
+    }
     if (!t->gpuHandle) glGenTextures(1, &t->gpuHandle);
     glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+    t->gpuWidth = t->Width();
+    t->gpuHeight = t->Height();
     bool linear = t->filter == TextureFilter::Linear;
     if (t->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     GLint minFilter =

@@ -30,8 +30,7 @@ public:
     bool SaveToPng(const std::string& path);
 
     // Renderer-owned GL framebuffer and depth buffer (the colour texture is gpuHandle).
-    mutable uint32_t gpuFbo = 0, gpuDepth = 0;
-    mutable int gpuWidth = 0, gpuHeight = 0;
+    mutable uint32_t gpuFbo = 0, gpuDepth = 0;  // the storage's size is Texture::gpuWidth/gpuHeight
     // Colour of the last clear, what the null renderer reads back.
     Color lastClear{0, 0, 0, 0};
     static inline void (*ReleaseFboHook)(uint32_t fbo, uint32_t depth) = nullptr;

@@ -12,6 +12,7 @@ static constexpr int Gutter = 1;  // empty pixels around each block so linear fi
 
 UiAtlas::UiAtlas() : _texture(std::make_shared<Texture>(InitialSize, InitialSize)) {
     _texture->SetPath("UI atlas");
+    _texture->Reserve(MaxSize);
     _rounded = std::make_shared<Sprite>();
     _shadow = std::make_shared<Sprite>();
     AddShapes();
@@ -91,15 +92,10 @@ bool UiAtlas::TryAllocate(int w, int h, int& x, int& y) {
 }
 
 void UiAtlas::Grow() {
-    int W = _texture->Width(), H = _texture->Height();
-    std::vector<uint8_t> old = _texture->Pixels();
-    // Taller first: existing shelves keep their place and the new rows become free space.
-    int nw = W, nh = H * 2;
+    // Taller only: existing shelves keep their place and the new rows become free space.
+    const int nh = _texture->Height() * 2;
     if (nh > MaxSize) return;
-    _texture->Resize(nw, nh);
-    auto& px = _texture->EditPixels();
-    for (int row = 0; row < H; ++row)
-        std::memcpy(&px[static_cast<size_t>(row) * nw * 4], &old[static_cast<size_t>(row) * W * 4], static_cast<size_t>(W) * 4);
+    _texture->GrowHeight(nh);
     ++_generation;
 }
 
@@ -114,7 +110,7 @@ bool UiAtlas::Allocate(int w, int h, int& x, int& y) {
 }
 
 void UiAtlas::WriteAlpha(int x, int y, int w, int h, const uint8_t* alpha) {
-    auto& px = _texture->EditPixels();
+    auto& px = _texture->EditRows(y, y + h);
     int W = _texture->Width();
     for (int row = 0; row < h; ++row) {
         uint8_t* dst = &px[(static_cast<size_t>(y + row) * W + x) * 4];
@@ -163,7 +159,7 @@ bool UiAtlas::Packed(const Texture& picture, int& x, int& y) {
 void UiAtlas::WriteRgba(int x, int y, const Texture& picture) {
     const int w = picture.Width(), h = picture.Height(), W = _texture->Width();
     const uint8_t* src = picture.Pixels().data();
-    auto& px = _texture->EditPixels();
+    auto& px = _texture->EditRows(y - Gutter, y + h + Gutter);
     for (int row = -Gutter; row < h + Gutter; ++row) {
         const int sr = std::clamp(row, 0, h - 1);
         uint8_t* dst = &px[(static_cast<size_t>(y + row) * W + x) * 4];

@@ -11,6 +11,10 @@
 #include "engine/platform/Window.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "support/TestEngine.h"
 
 namespace Slurp::Test {
@@ -186,6 +190,36 @@ TEST_F(GlRenderTest, ScreenCaptureHoldsTheScreenCameraPicture) {
     EXPECT_EQ(shot.Pixels()[0], 255);
     EXPECT_EQ(shot.Pixels()[1], 0);
     EXPECT_EQ(shot.Pixels()[3], 255);
+}
+
+TEST_F(GlRenderTest, APictureRedrawnAfterItsPixelsChangeShowsTheNewPixels) {
+    // The picture sits in the UI atlas, whose changed rows alone are sent to the GPU.
+    cam->targetTexture = nullptr;
+    cube->gameObject()->SetActive(false);
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>();
+    auto* imageObject = GameObject::Create("Image");
+    imageObject->transform()->SetParent(canvasObject->transform(), false);
+    auto* rect = imageObject->AddComponent<RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    auto picture = std::make_shared<Texture>(16, 16);
+    auto paint = [&](uint8_t r, uint8_t g) {
+        auto& px = picture->EditPixels();
+        for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = 0, px[i + 3] = 255;
+    };
+    paint(255, 0);
+    imageObject->AddComponent<Image>()->SetSprite(Sprite::FromTexture(picture));
+    Texture shot;
+    for (auto [r, g] : {std::pair{255, 0}, std::pair{0, 255}}) {
+        paint(static_cast<uint8_t>(r), static_cast<uint8_t>(g));
+        Step();
+        ASSERT_TRUE(Rt().GetSystem<RenderSystem>().CaptureScreen(shot));
+        const uint8_t* centre = &shot.Pixels()[(32u * 64 + 32) * 4];
+        EXPECT_EQ(centre[0], r);
+        EXPECT_EQ(centre[1], g);
+    }
 }
 
 }  // namespace
