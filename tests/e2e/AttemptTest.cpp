@@ -1,6 +1,7 @@
 // Whole attempts at a level in the authored game, played through the UI as a player would:
 // the autoplay bot taps start, steers on the joystick and presses continue or retry; the
 // tests check what the player sees and what is saved.
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/bot/AutoplayBot.h"
 #include "core/saves/CurrencySaveManager.h"
 #include "gameplay/edibles/Edible.h"
+#include "gameplay/player/Player.h"
 #include "hud/timer/TimerPanel.h"
 #include "screens/GamePanel.h"
 #include "screens/LevelCompletePanel.h"
@@ -95,6 +97,29 @@ TEST_F(AttemptTest, CompletingALevelPaysShowsStarsAndLoadsTheNextLevel) {
     EXPECT_EQ(Spawner()->LevelNumber(), 2);
     EXPECT_EQ(Main()->levelText->Text(), "Level 2");
     EXPECT_EQ(Money(), moneyBefore + r.coins) << "the wallet survives the reload";
+}
+
+// The seed picks the moment of the first touch after the level starts, so that seeded runs of a
+// level with moving parts differ even at skill 1: the slime waits that long, then sets off.
+TEST_F(AttemptTest, TheSeedDelaysTheFirstTouchAfterTheStart) {
+    ASSERT_TRUE(Boot()) << log.Dump();
+    AutoplayBot bot(1, 1.0f, 23);
+    ASSERT_TRUE(PlayUntil(
+        bot, [&] { return Find<GamePanel>() != nullptr && Spawner()->GameStarted(); }, 10))
+        << log.Dump();
+    auto* slime = Find<Gameplay::Player>();
+    ASSERT_NE(slime, nullptr);
+    const Engine::Vector3 start = slime->transform()->Position();
+    auto moved = [&] {
+        Engine::Vector3 d = slime->transform()->Position() - start;
+        return std::hypot(d.x, d.z);
+    };
+    PlayUntil(
+        bot, [] { return false; }, 15.0f / 60.0f);
+    EXPECT_LT(moved(), 0.01f) << "the first touch comes 23 frames after the start";
+    PlayUntil(
+        bot, [] { return false; }, 40.0f / 60.0f);
+    EXPECT_GT(moved(), 0.2f) << "then the slime sets off";
 }
 
 TEST_F(AttemptTest, LosingOnTimeOffersARetryOfTheSameLevel) {

@@ -9,7 +9,8 @@ Two rounds, at most --jobs game processes at a time (keep it at 6 or below on a 
    skill-1 bot plays each seed; how long it needs is the level's natural length. A run that
    does not finish in 600 s got stuck.
 2. Check: with the proposed limits in place (the median skill-1 time over the share of the
-   countdown the curve asks for: 25 % on level 1 rising to 60 % on level 19), the bot plays
+   countdown the curve asks for: 25 % on level 1 rising to 60 % on level 19, and never below
+   MIN_LIMIT_SECONDS), the bot plays
    every seed again at skill 1 and at skill 0.5.
 
 It prints a table (per level: proposed limit, completion rate and median share of the
@@ -33,6 +34,10 @@ ASSETS = os.path.join(ROOT, "assets")
 TIMES = os.path.join(ROOT, "tools", "content", "level_times.json")
 MEASURE_SECONDS = 600
 BONUS_LEVEL = 20
+# No countdown shorter than this: a level whose free booster clears it in seconds (the Enlarge
+# on level 3, the Magnet on 5, the Freeze on 9) still gives the player time to read the targets
+# and the offer. Such a level needs less than its goal share; the table marks its limit.
+MIN_LIMIT_SECONDS = 30
 
 
 def goal_share(level):
@@ -134,7 +139,7 @@ def main():
         if not times:
             proposed[lv] = level_data(ASSETS, lv)["levelTimeInSeconds"]
             continue
-        proposed[lv] = int(round(statistics.median(times) / goal_share(lv) / 5.0)) * 5
+        proposed[lv] = max(MIN_LIMIT_SECONDS, int(round(statistics.median(times) / goal_share(lv) / 5.0)) * 5)
     for lv in levels:
         if lv == BONUS_LEVEL:
             proposed[lv] = level_data(ASSETS, lv)["levelTimeInSeconds"]
@@ -154,8 +159,9 @@ def main():
         c1, m1 = summary(checked.get((lv, 1.0), []), limit)
         c5, m5 = summary(checked.get((lv, 0.5), []), limit)
         goal = "bonus" if lv == BONUS_LEVEL else "%.0f %%" % (100 * goal_share(lv))
-        lines.append("| %d | %d | %s | %.0f %% | %.0f %% | %.0f %% | %.0f %% | %s |" % (
-            lv, limit, goal, 100 * c1, 100 * m1, 100 * c5, 100 * m5,
+        floor = " (floor)" if lv != BONUS_LEVEL and limit == MIN_LIMIT_SECONDS and m1 < goal_share(lv) - 0.05 else ""
+        lines.append("| %d | %d%s | %s | %.0f %% | %.0f %% | %.0f %% | %.0f %% | %s |" % (
+            lv, limit, floor, goal, 100 * c1, 100 * m1, 100 * c5, 100 * m5,
             "-" if lv == BONUS_LEVEL else "%d of %d" % (stuck[lv], len(seeds))))
     table = "\n".join(lines)
     print(table)
@@ -163,8 +169,10 @@ def main():
         with open(a.table, "w") as f:
             f.write("# Level calibration\n\nMade by `python3 tools/calibrate/calibrate_levels.py --seeds %d --table %s"
                     "%s` (%d seeds per level and skill).\nShares are of the countdown used by completed runs "
-                    "(the bonus level always runs to its end).\n\n%s\n" % (
-                        a.seeds, os.path.relpath(a.table, ROOT), " --apply" if a.apply else "", len(seeds), table))
+                    "(the bonus level always runs to its end); a limit marked (floor) is the %d s "
+                    "minimum countdown, longer than the goal share asks for.\n\n%s\n" % (
+                        a.seeds, os.path.relpath(a.table, ROOT), " --apply" if a.apply else "", len(seeds),
+                        MIN_LIMIT_SECONDS, table))
     if a.apply:
         current = {}
         if os.path.exists(TIMES):

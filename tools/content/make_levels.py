@@ -830,9 +830,10 @@ def levels():
                  grid("Lantern", 500, 1, 1, name="Lantern2", near=(0.9, -0.9))],
              data_json(180, [("Nigiri", 12), ("SoyBottle", 6), ("Lantern", 2)]),
              place("garden", "#80CBC4", "#4DB6AC", "#E0F2F1", counter="#A1887F"))
-    # 15. Lantern alley: single lanterns hang at the far ends of the street, hopping shrimp and a
-    # belt of bowls between them; the tables at the end are the reward for the grown slime.
-    L[15] = (8.5, [grid("Maki", 50, 2, 4, gap=0.3, near=(0, 1.5)),
+    # 15. Lantern alley: single lanterns stand at the far ends of the street, shrimp turn on two
+    # trays, a belt of bowls runs round the first bites; tables reward the grown slime.
+    L[15] = (8.5, [circle("Edamame", 15, 6, 2.0, at=O),
+                   grid("Maki", 50, 2, 4, gap=0.3, near=(0, 1.5)),
                    ring_train("Bowl", 300, 5.6, 4, 8.0, name="BowlTrain"),
                    grid("Lantern", 160, 1, 1, name="LanternA", near=(-1.9, -1.9)),
                    grid("Lantern", 160, 1, 1, name="LanternB", near=(1.9, -1.9)),
@@ -841,13 +842,13 @@ def levels():
                    grid("Lantern", 160, 1, 1, name="LanternE", near=(-1.9, 0.1)),
                    grid("Lantern", 160, 1, 1, name="LanternF", near=(1.9, -0.1)),
                    grid("Edamame", 60, 2, 5, gap=0.2, near=(0, -1.5)),
-                   circle("Shrimp", 150, 6, 1.6, rotateTowardsCenter=True, spin_speed=40, near=(-1.2, 1.2)),
-                   circle("Shrimp", 150, 6, 1.6, rotateTowardsCenter=True, spin_speed=-40, name="Shrimp2", near=(1.2, -1.2)),
+                   circle("Shrimp", 150, 6, 1.6, rotateTowardsCenter=True, spin_speed=70, near=(-1.2, 1.2)),
+                   circle("Shrimp", 150, 6, 1.6, rotateTowardsCenter=True, spin_speed=-70, name="Shrimp2", near=(1.2, -1.2)),
                    grid("Nigiri", 150, 3, 3, gap=0.3, near=(1.2, 1.2)),
                    grid("TeaCup", 300, 2, 3, gap=0.3, near=(-1.2, -1.2)),
                    grid("Table", 350, 1, 1, near=(0.4, 1.9)),
                    grid("Table", 350, 1, 1, name="Table2", near=(-0.4, -1.9))],
-               data_json(185, [("Lantern", 6), ("Bowl", 4), ("Shrimp", 10)]),
+               data_json(185, [("Lantern", 6), ("Bowl", 4), ("Shrimp", 12)]),
                place("street", "#A1887F", "#5D4037", "#1B1F3B"))
     # 16. The banquet: long tables down a tatami hall, onigiri going round the slime on
     # a belt, food laid out between the tables.
@@ -861,7 +862,7 @@ def levels():
                  grid("SoyBottle", 320, 1, 4, gap=0.6, near=(0, 0.5)),
                  grid("Bowl", 400, 2, 2, gap=0.5, near=(-0.35, 0.3)),
                  grid("Lantern", 800, 2, 1, gap=0.6, near=(0.35, 0.3))],
-             data_json(190, [("Onigiri", 8), ("Bowl", 3), ("Table", 3)]),
+             data_json(190, [("Onigiri", 8), ("Bowl", 3), ("Table", 2)]),
              place("tatami", "#D7B98E", "#7B3F2A", "#FFF3E0", cloth="#6A1B9A"))
     # 17. Twin trains at the bar: two belts running opposite ways, towers in the corners.
     L[17] = (9, [circle("Maki", 45, 12, 2.0, at=O),
@@ -873,7 +874,7 @@ def levels():
                  pyramid("Bowl", 400, 2, 2, near=(0.8, 0.8)),
                  grid("Lantern", 900, 1, 2, gap=0.6, near=(0, -0.9)),
                  grid("Table", 700, 1, 1, near=(0, 0.9))],
-             data_json(195, [("Nigiri", 12), ("TeaCup", 13), ("Table", 1)]),
+             data_json(195, [("Nigiri", 12), ("TeaCup", 13), ("Lantern", 2)]),
              place("counter", "#F0D9B5", "#8D5A3B", "#F5E6CC", cloth="#AD1457"))
     # 18. Towers and pyramids in a restaurant kitchen: tall stacks everywhere.
     L[18] = (9.5, [stroke("Maki", 50, 5, 5, gap=0.3, at=O),
@@ -890,7 +891,7 @@ def levels():
                    column("Lantern", 600, 2, name="LanternA", near=(-0.85, 0)),
                    column("Lantern", 600, 2, name="LanternB", near=(0.85, 0)),
                    grid("Table", 800, 1, 1, near=(0.6, 0.3))],
-               data_json(200, [("SoyBottle", 8), ("Onigiri", 10), ("Lantern", 3)]),
+               data_json(200, [("SoyBottle", 6), ("Onigiri", 8), ("Lantern", 3)]),
                place("kitchen", "#CFD8DC", "#455A64", "#ECEFF1", cloth="#8D6E63"))
     # 19. The grand garden hall: spinning plates, a train, towers and the biggest tables.
     L[19] = (10, [circle("Edamame", 60, 14, 2.2, at=O),

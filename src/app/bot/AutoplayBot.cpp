@@ -50,6 +50,8 @@ constexpr int PopupSettleFrames = 20;       // a pop-up's open clip, before pres
 constexpr float FarTargetDistance = 12.0f;  // Compass: the nearest target is this far away
 constexpr float FreezeTimeShare = 0.4f;     // Freeze: less than this share of the time is left
 constexpr float MagnetTimeShare = 0.9f;     // Magnet: once the level is under way
+// The seed delays the first touch after the level starts by up to this many frames.
+constexpr uint32_t FirstTouchSpreadFrames = 24;
 
 // The scene object of type T, kept by handle so that the scene is searched again only once
 // the object is gone (a reload); scene searches are the bot's main cost otherwise.
@@ -112,6 +114,7 @@ void ApplyStartLevel(int level) {
 AutoplayBot::AutoplayBot(int attempts, float skill, uint32_t seed, BoosterPolicy boosters)
     : _attemptsWanted(attempts), _policy(boosters), _skill(std::clamp(skill, 0.05f, 1.0f)) {
     if (Casual()) _random ^= seed * 2654435761u + 0x9E3779B9u;
+    _firstTouchDelay = static_cast<int>(seed % FirstTouchSpreadFrames);
 }
 
 float AutoplayBot::NextRandom() {
@@ -183,6 +186,7 @@ void AutoplayBot::Starting() {
         _target = {};
         _avoid.clear();
         _progressFrame = _frame;
+        _firstTouchFrame = _frame + _firstTouchDelay;
         return;
     }
     if (_frame - _phaseFrame > StartTimeoutFrames) {  // the tap went nowhere: try again
@@ -220,6 +224,10 @@ void AutoplayBot::Playing() {
     CountBoosterUses();
     if (HandleBoosters()) {
         ReleaseFinger();
+        return;
+    }
+    if (_frame < _firstTouchFrame) {
+        _progressFrame = _frame;  // waiting is not being stuck
         return;
     }
     Steer();

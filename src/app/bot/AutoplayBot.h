@@ -78,8 +78,10 @@ public:
     // object at once, as a practised player does; lower values look again less often, react
     // later to being stuck, turn the stick gradually and a little off the mark, sometimes lift
     // the thumb, and pick what is near over what the targets ask for, as a casual player does.
-    // `seed` varies the casual player's choices (the skill-1 bot does not use it). `boosters`:
-    // what it does with boosters beyond the free offers.
+    // `seed` varies the casual player's choices and, at every skill, the moment of the first
+    // touch after the level starts (up to 0.4 s; none for seed 0), so runs of levels with moving
+    // parts differ by seed even at skill 1. `boosters`: what it does with boosters beyond the
+    // free offers.
     explicit AutoplayBot(int attempts, float skill = 1.0f, uint32_t seed = 0, BoosterPolicy boosters = BoosterPolicy::Free);
 
     // Call once before every frame step.
@@ -162,6 +164,8 @@ private:
     Engine::Vector2 _detour{1.0f, 0.0f};
     std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> _avoid;  // unreachable, until frame
     uint32_t _random = 12345u;
+    int _firstTouchDelay = 0;  // frames between the level's start and the first touch
+    int _firstTouchFrame = 0;
     float NextRandom();  // uniform in [0, 1)
 
     // Skill (see the constructor); at 1 none of the casual steering below applies.
