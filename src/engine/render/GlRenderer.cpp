@@ -48,6 +48,7 @@ enum Uniform {
     U_AlphaOnly,
     U_Silhouette,
     U_SilhouettePull,
+    U_Pictures,
     U_Count
 };
 const char* const UniformNames[U_Count] = {
@@ -56,7 +57,7 @@ const char* const UniformNames[U_Count] = {
     "u_FogColor",     "u_Fog",       "u_Rim",         "u_Gloss",          "u_Unlit",
     "u_HasBaseMap",   "u_BaseMap",   "u_ShadowTaps",  "u_ShadowStrength", "u_ShadowTexel",
     "u_ShadowMatrix", "u_ShadowMap", "u_CameraRight", "u_CameraUp",       "u_Screen",
-    "u_Texture",      "u_AlphaOnly", "u_Silhouette",  "u_SilhouettePull"};
+    "u_Texture",      "u_AlphaOnly", "u_Silhouette",  "u_SilhouettePull", "u_Pictures"};
 
 struct Program {
     GLuint id = 0;
@@ -592,6 +593,10 @@ void GlRenderer::Impl::DrawUi(const UiDrawList& list, int w, int h) {
     float sh = list.screenHeight > 0 ? static_cast<float>(list.screenHeight) : static_cast<float>(h);
     SetVec2(ui, U_Screen, sw, sh);
     SetInt(ui, U_Texture, 0);
+    SetInt(ui, U_Pictures, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, TextureName(list.pictures));
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
     Stream(GL_ARRAY_BUFFER, uiVbo, uiVboCapacity, list.vertices.data(), list.vertices.size() * sizeof(UiVertex));
     Stream(GL_ELEMENT_ARRAY_BUFFER, uiIbo, uiIboCapacity, list.indices.data(), list.indices.size() * 4);

@@ -241,9 +241,11 @@ layout(location = 2) in vec4 a_Color;
 uniform vec2 u_Screen;
 out vec2 v_Uv;
 out vec4 v_Color;
+flat out float v_Page;  // 1: the UI pictures page, whose coordinates come shifted by u + 2
 void main() {
     gl_Position = vec4(a_Position / u_Screen * 2.0 - 1.0, 0.0, 1.0);
-    v_Uv = a_Uv;
+    v_Page = a_Uv.x >= 1.5 ? 1.0 : 0.0;
+    v_Uv = a_Uv - vec2(2.0 * v_Page, 0.0);
     v_Color = a_Color;
 }
 )";
@@ -251,11 +253,14 @@ void main() {
 const char* UiFragment = R"(
 in vec2 v_Uv;
 in vec4 v_Color;
+flat in float v_Page;
 uniform sampler2D u_Texture;
+uniform sampler2D u_Pictures;
 uniform int u_AlphaOnly;
 layout(location = 0) out vec4 o_Color;
 void main() {
-    vec4 t = texture(u_Texture, v_Uv);
+    // Both are sampled (no mipmaps, so no derivative trouble) and one is kept.
+    vec4 t = mix(texture(u_Texture, v_Uv), texture(u_Pictures, v_Uv), v_Page);
     o_Color = u_AlphaOnly != 0 ? vec4(v_Color.rgb, v_Color.a * t.a) : v_Color * t;
 }
 )";

@@ -21,7 +21,6 @@ UiAtlas::UiAtlas() : _texture(std::make_shared<Texture>(InitialSize, InitialSize
 void UiAtlas::Clear() {
     std::fill(_texture->EditPixels().begin(), _texture->EditPixels().end(), uint8_t{0});
     _shelfX = _shelfY = _shelfH = 0;
-    _packed.clear();
     ++_resets;
     ++_generation;
     AddShapes();
@@ -74,21 +73,26 @@ void UiAtlas::AddShapes() {
     _shadow->SetPath("UI/Shadow");
 }
 
-bool UiAtlas::TryAllocate(int w, int h, int& x, int& y) {
-    int W = _texture->Width(), H = _texture->Height();
+// Shelf packing: blocks left to right in rows as tall as their tallest block.
+static bool ShelfAllocate(const Texture& t, int& shelfX, int& shelfY, int& shelfH, int w, int h, int& x, int& y) {
+    int W = t.Width(), H = t.Height();
     int gw = w + 2 * Gutter, gh = h + 2 * Gutter;
     if (gw > W) return false;
-    if (_shelfX + gw > W) {  // next shelf
-        _shelfY += _shelfH;
-        _shelfX = 0;
-        _shelfH = 0;
+    if (shelfX + gw > W) {  // next shelf
+        shelfY += shelfH;
+        shelfX = 0;
+        shelfH = 0;
     }
-    if (_shelfY + gh > H) return false;
-    x = _shelfX + Gutter;
-    y = _shelfY + Gutter;
-    _shelfX += gw;
-    _shelfH = std::max(_shelfH, gh);
+    if (shelfY + gh > H) return false;
+    x = shelfX + Gutter;
+    y = shelfY + Gutter;
+    shelfX += gw;
+    shelfH = std::max(shelfH, gh);
     return true;
+}
+
+bool UiAtlas::TryAllocate(int w, int h, int& x, int& y) {
+    return ShelfAllocate(*_texture, _shelfX, _shelfY, _shelfH, w, h, x, y);
 }
 
 void UiAtlas::Grow() {
@@ -121,7 +125,7 @@ void UiAtlas::WriteAlpha(int x, int y, int w, int h, const uint8_t* alpha) {
     }
 }
 
-bool UiAtlas::Packed(const Texture& picture, int& x, int& y) {
+const Texture* UiAtlas::Packed(const Texture& picture, Vector4& uv) {
     const int w = picture.Width(), h = picture.Height();
     auto it = _packed.find(&picture);
     if (it != _packed.end() && it->second.serial != picture.Serial()) {  // another texture at a freed one's address
@@ -132,34 +136,38 @@ bool UiAtlas::Packed(const Texture& picture, int& x, int& y) {
         if (w <= 0 || h <= 0 || w > MaxPackedSize || h > MaxPackedSize || picture.filter != TextureFilter::Linear ||
             picture.wrap != TextureWrap::Clamp || dynamic_cast<const RenderTexture*>(&picture) ||
             picture.Pixels().size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
-            return false;
+            return nullptr;
+        if (!_pictures) {
+            _pictures = std::make_shared<Texture>(InitialSize, InitialSize / 2);
+            _pictures->SetPath("UI pictures");
+            _pictures->Reserve(MaxSize);
+        }
         PackedPicture p{picture.Serial(), 0, -1, -1};
-        // Room is taken by growing only: clearing would drop every glyph for one picture.
-        bool fits = TryAllocate(w, h, p.x, p.y);
-        while (!fits && _texture->Height() < MaxSize) {
-            Grow();
-            fits = TryAllocate(w, h, p.x, p.y);
+        bool fits = ShelfAllocate(*_pictures, _pictureShelfX, _pictureShelfY, _pictureShelfH, w, h, p.x, p.y);
+        while (!fits && _pictures->Height() < MaxSize) {  // taller only: copies keep their place
+            _pictures->GrowHeight(_pictures->Height() * 2);
+            fits = ShelfAllocate(*_pictures, _pictureShelfX, _pictureShelfY, _pictureShelfH, w, h, p.x, p.y);
         }
         if (!fits) p.x = p.y = -1;
         it = _packed.emplace(&picture, p).first;
     }
     PackedPicture& p = it->second;
-    if (p.x < 0) return false;
+    if (p.x < 0) return nullptr;
     if (p.version != picture.Version()) {
         WriteRgba(p.x, p.y, picture);
         p.version = picture.Version();
     }
-    x = p.x;
-    y = p.y;
-    return true;
+    float tw = static_cast<float>(_pictures->Width()), th = static_cast<float>(_pictures->Height());
+    uv = {p.x / tw, (p.y + h) / th, (p.x + w) / tw, p.y / th};
+    return _pictures.get();
 }
 
 // Copies the picture with its edge pixels repeated into the one-pixel gutter around it, so
 // linear filtering at its border reads what clamp-to-edge sampling of the picture would.
 void UiAtlas::WriteRgba(int x, int y, const Texture& picture) {
-    const int w = picture.Width(), h = picture.Height(), W = _texture->Width();
+    const int w = picture.Width(), h = picture.Height(), W = _pictures->Width();
     const uint8_t* src = picture.Pixels().data();
-    auto& px = _texture->EditRows(y - Gutter, y + h + Gutter);
+    auto& px = _pictures->EditRows(y - Gutter, y + h + Gutter);
     for (int row = -Gutter; row < h + Gutter; ++row) {
         const int sr = std::clamp(row, 0, h - 1);
         uint8_t* dst = &px[(static_cast<size_t>(y + row) * W + x) * 4];

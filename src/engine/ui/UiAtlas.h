@@ -3,8 +3,8 @@
 // for rounded rectangles and circles, a soft shadow) and every font glyph, so a screen of
 // panels, buttons and labels draws from a single texture in very few draw calls. Glyphs are
 // stored white with coverage in alpha: the renderer's usual texture x vertex colour gives the
-// label colour. Small sprite pictures (icons) are copied in too, the first time they are drawn,
-// so images and text share one texture and a screen's runs of them draw in one call.
+// label colour. Small sprite pictures (icons) are copied into a second page the first time they
+// are drawn, so a screen's runs of pictures draw in one call whatever file each came from.
 //
 // The atlas grows by doubling (up to MaxSize); a growth changes every region's texture
 // coordinates, and running out at MaxSize clears it. Both bump Generation(): meshes built with
@@ -39,12 +39,14 @@ public:
     // Writes coverage (one byte per pixel) as white with that alpha.
     void WriteAlpha(int x, int y, int w, int h, const uint8_t* alpha);
 
-    // Where a picture's copy sits in the atlas (pixels, top-left of its w x h block), copied in
-    // on first use and again when its pixels change. False for pictures that stay on their own
-    // texture: render targets, pictures larger than MaxPackedSize, nearest or repeat sampling,
-    // or no room left (the atlas is never cleared for a picture).
-    bool Packed(const Texture& picture, int& x, int& y);
+    // The pictures page holding a picture's copy, and the copy's texture coordinates there
+    // (Sprite::Uv's convention), copied in on first use and again when its pixels change. Null
+    // for pictures that stay on their own texture: render targets, pictures larger than
+    // MaxPackedSize, nearest or repeat sampling, or a full page. Pictures have a page of their
+    // own, so they never take the glyphs' room (nor make the glyph page clear).
+    const Texture* Packed(const Texture& picture, Vector4& uv);
     static constexpr int MaxPackedSize = 512;
+    const Texture* PicturesTexture() const { return _pictures.get(); }
 
     // Normalised coordinates of a pixel block (see Sprite::Uv for the convention).
     Vector4 Uv(int x, int y, int w, int h) const;
@@ -64,6 +66,8 @@ private:
     void WriteRgba(int x, int y, const Texture& picture);
 
     std::shared_ptr<Texture> _texture;
+    std::shared_ptr<Texture> _pictures;  // made on the first picture
+    int _pictureShelfX = 0, _pictureShelfY = 0, _pictureShelfH = 0;
     std::shared_ptr<Sprite> _rounded, _shadow;
     int _whiteX = 0, _whiteY = 0;
     int _shelfX = 0, _shelfY = 0, _shelfH = 0;

@@ -33,12 +33,16 @@ struct UiDrawList {
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UiDrawCommand> commands;
+    // Sampled by every command where a vertex's u is 2 or more (at u - 2): the UI atlas's
+    // pictures page, so copied pictures batch with the text and shapes of the UI atlas.
+    const Texture* pictures = nullptr;
     int screenWidth = 0;
     int screenHeight = 0;
     void Clear() {
         vertices.clear();
         indices.clear();
         commands.clear();
+        pictures = nullptr;
     }
 };
 

@@ -87,15 +87,16 @@ void UiSystem::Walk(RectTransform* node, float alpha, bool clipped, UiRect clip,
 
 void UiSystem::BuildDrawList() {
     UpdateCanvases();
-    // A picture copied into the atlas may grow it, which moves every glyph's texture
-    // coordinates: the list is built once more from the rebuilt meshes.
+    // A picture copied in may grow the pictures page, which moves the texture coordinates of
+    // the pictures listed before it: the list is then built once more.
+    auto pageHeight = [this] { return _atlas->PicturesTexture() ? _atlas->PicturesTexture()->Height() : 0; };
     for (int pass = 0; pass < 2; ++pass) {
-        const uint32_t generation = _atlas->Generation();
+        const int height = pageHeight();
         _list.Clear();
         _list.screenWidth = Screen::Width();
         _list.screenHeight = Screen::Height();
         for (const Entry& e : _entries) AppendGraphic(e);
-        if (_atlas->Generation() == generation) break;
+        if (pageHeight() == height) break;
     }
 }
 
@@ -106,13 +107,14 @@ void UiSystem::AppendGraphic(const Entry& e) {
     if (e.clipped && !e.clip.Overlaps(e.graphic->WorldBounds())) return;  // scrolled out of view
     const Texture* tex = e.graphic->MainTexture();
     bool alphaOnly = e.graphic->AlphaOnlyTexture();
-    // Small pictures draw from their copy in the atlas, so they batch with text and shapes.
-    int packedX = 0, packedY = 0;
-    const bool packed = tex && tex != _atlas->GetTexture() && !alphaOnly && _atlas->Packed(*tex, packedX, packedY);
+    // Small pictures draw from their copy in the atlas's pictures page, in the same draw as the
+    // atlas's text and shapes (their u is shifted by 2: see UiDrawList::pictures).
     Vector4 packedUv;
+    const Texture* page = tex && tex != _atlas->GetTexture() && !alphaOnly ? _atlas->Packed(*tex, packedUv) : nullptr;
+    const bool packed = page != nullptr;
     if (packed) {
-        packedUv = _atlas->Uv(packedX, packedY, tex->Width(), tex->Height());
         tex = _atlas->GetTexture();
+        _list.pictures = page;
     }
     Vector4 clipV = e.clipped ? Vector4(e.clip.x, e.clip.y, e.clip.width, e.clip.height) : Vector4(0, 0, -1, -1);
     if (_list.commands.empty() || _list.commands.back().texture != tex || _list.commands.back().clip != clipV ||
@@ -129,7 +131,7 @@ void UiSystem::AppendGraphic(const Entry& e) {
     tint.a *= e.alpha;
     if (packed) {
         // (u0, v1) is the block's top-left corner; uv stay inside the picture as clamping kept them.
-        const Vector2 origin(packedUv.x, packedUv.w), extent(packedUv.z - packedUv.x, packedUv.y - packedUv.w);
+        const Vector2 origin(packedUv.x + 2.0f, packedUv.w), extent(packedUv.z - packedUv.x, packedUv.y - packedUv.w);
         const bool tinted = tint != Color::White();
         for (const UiVertex& v : mesh.vertices) {
             Vector2 uv = origin + glm::clamp(v.uv, Vector2(0.0f), Vector2(1.0f)) * extent;

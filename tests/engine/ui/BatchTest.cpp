@@ -1,5 +1,6 @@
-// Small pictures draw from their copy in the UI atlas, so runs of images and text batch into
-// one draw; larger or special pictures keep their own texture and the draw order stays.
+// Small pictures draw from their copy in the UI atlas's pictures page, in one draw with the
+// atlas's text and shapes whatever file each came from; larger or special pictures keep their
+// own texture, and the draw order stays.
 #include <cstring>
 #include <memory>
 
@@ -35,28 +36,30 @@ const uint8_t* AtlasPixel(const Texture& atlas, Vector2 uv) {
 TEST_F(UiTest, PicturesTextAndShapesShareOneDrawUntilAPictureNeedsItsOwnTexture) {
     MakeCanvas();
     auto icon = Picture(64, 32);
+    auto other = Picture(20, 20);
     auto big = Picture(UiAtlas::MaxPackedSize + 1, 8);
     auto tiled = Picture(16, 16);
     tiled->wrap = TextureWrap::Repeat;
     auto* a = Box("IconA", nullptr, {100, 50}, {-200, 0});
     a->SetSprite(Sprite::FromTexture(icon));
+    Box("IconB", nullptr, {100, 50}, {200, 0})->SetSprite(Sprite::FromTexture(other));
     auto* label = Rect("Label", nullptr, {400, 100})->gameObject()->AddComponent<Label>();
     label->SetText("Batched");
-    auto* b = Box("IconB", nullptr, {100, 50}, {200, 0});
-    b->SetSprite(Sprite::FromTexture(icon));
     Box("Plain", nullptr, {50, 50}, {0, 300});
     Box("Big", nullptr, {100, 50}, {0, -300})->SetSprite(Sprite::FromTexture(big));
     Box("Tiled", nullptr, {100, 50}, {0, -500})->SetSprite(Sprite::FromTexture(tiled));
-    Box("After", nullptr, {50, 50}, {0, 500});
+    Box("IconC", nullptr, {50, 50}, {0, 500})->SetSprite(Sprite::FromTexture(icon));
     Step();
     Ui().BuildDrawList();
     const UiDrawList& list = Ui().DrawList();
-    const Texture* atlas = Ui().Atlas().GetTexture();
+    const Texture* atlas = Ui().Atlas().PicturesTexture();
+    ASSERT_NE(atlas, nullptr);
     ASSERT_EQ(list.commands.size(), 4u);
-    EXPECT_EQ(list.commands[0].texture, atlas) << "two pictures, the text between and a plain box";
+    EXPECT_EQ(list.pictures, atlas);
+    EXPECT_EQ(list.commands[0].texture, Ui().Atlas().GetTexture()) << "two pictures from two files, text, a plain box";
     EXPECT_EQ(list.commands[1].texture, big.get());
     EXPECT_EQ(list.commands[2].texture, tiled.get());
-    EXPECT_EQ(list.commands[3].texture, atlas);
+    EXPECT_EQ(list.commands[3].texture, Ui().Atlas().GetTexture());
 
     // IconA's four corners sample the picture's corners in the atlas: red on the left, blue on the right.
     const UiMesh& mesh = a->WorldMesh();
@@ -65,7 +68,7 @@ TEST_F(UiTest, PicturesTextAndShapesShareOneDrawUntilAPictureNeedsItsOwnTexture)
     auto inside = [&](size_t i) {
         Vector2 inward((mesh.vertices[i].uv.x < 0.5f ? 0.5f : -0.5f) / atlas->Width(),
                        (mesh.vertices[i].uv.y < 0.5f ? 0.5f : -0.5f) / atlas->Height());
-        return list.vertices[list.indices[list.commands[0].firstIndex] + i].uv + inward;
+        return list.vertices[list.indices[list.commands[0].firstIndex] + i].uv - Vector2(2, 0) + inward;
     };
     for (size_t i = 0; i < 4; ++i) {
         const uint8_t* p = AtlasPixel(*atlas, inside(i));
