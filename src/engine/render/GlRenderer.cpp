@@ -323,6 +323,7 @@ GLuint GlRenderer::Impl::TextureName(const Texture* t) {
     glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+    t->ReleasePixels();  // the GPU holds them; a texture decoded from a file decodes again if asked
     t->gpuWidth = t->Width();
     t->gpuHeight = t->Height();
     bool linear = t->filter == TextureFilter::Linear;

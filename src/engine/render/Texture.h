@@ -1,8 +1,13 @@
 #pragma once
 // A 2D texture: RGBA8 pixels on the CPU, uploaded by the renderer on first use and again
 // whenever `Version()` changes (font atlases grow, render textures are drawn into on the GPU).
+//
+// A texture decoded from a file can give its pixels back once they live elsewhere (uploaded to
+// the GPU, copied into the UI pictures page): it keeps its size and version, and decodes the file
+// again the next time someone reads Pixels(). Editing the pixels makes them the texture's own.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,14 +35,18 @@ public:
           mipmaps(other.mipmaps),
           _width(other._width),
           _height(other._height),
-          _pixels(other._pixels) {}
+          _pixels(other.Pixels()) {}
     Texture& operator=(const Texture&) = delete;
 
     int Width() const { return _width; }
     int Height() const { return _height; }
     // Row-major RGBA8, top row first; Width()*Height()*4 bytes.
-    const std::vector<uint8_t>& Pixels() const { return _pixels; }
+    const std::vector<uint8_t>& Pixels() const {
+        if (_released) Redecode();
+        return _pixels;
+    }
     std::vector<uint8_t>& EditPixels() {
+        Own();
         ++_version;
         MarkRows(0, _height);
         return _pixels;
@@ -45,11 +54,14 @@ public:
     // Like EditPixels for a caller that changes only rows [y0, y1): the renderer then uploads
     // just those rows (a new glyph in a 16 MB atlas is a few KB to send, not the whole atlas).
     std::vector<uint8_t>& EditRows(int y0, int y1) {
+        Own();
         ++_version;
         MarkRows(y0, y1);
         return _pixels;
     }
     void Resize(int width, int height) {
+        _decode = nullptr;
+        _released = false;
         _width = width;
         _height = height;
         _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
@@ -61,6 +73,7 @@ public:
     // two buffers alive.
     void GrowHeight(int height) {
         if (height <= _height) return;
+        Own();
         _height = height;
         _pixels.resize(static_cast<size_t>(_width) * static_cast<size_t>(height) * 4, 0);
         ++_version;
@@ -69,6 +82,18 @@ public:
     // Reserves room for a height the texture may grow to. Memory the rows do not use yet is
     // address space only: the system gives it pages when they are first written.
     void Reserve(int height) { _pixels.reserve(static_cast<size_t>(_width) * static_cast<size_t>(height) * 4); }
+    // Where the pixels can be decoded again from (a file); `decode` fills Width()*Height()*4
+    // bytes and returns false when the file no longer gives them.
+    void SetSource(std::function<bool(std::vector<uint8_t>&)> decode) { _decode = std::move(decode); }
+    bool HasSource() const { return static_cast<bool>(_decode); }
+    // Frees the CPU pixels of a texture with a source (no-op without one); the next Pixels()
+    // decodes them again. For the renderer and the UI atlas, after copying them.
+    void ReleasePixels() const {
+        if (!_decode || _released) return;
+        std::vector<uint8_t>().swap(_pixels);
+        _released = true;
+    }
+    bool PixelsReleased() const { return _released; }
     // Changes whenever the pixels change; the renderer re-uploads on a new version.
     uint32_t Version() const { return _version; }
     // Unique for the process (a texture freed and another made at the same address differ).
@@ -99,10 +124,23 @@ public:
 private:
     int _width = 0;
     int _height = 0;
-    std::vector<uint8_t> _pixels;
+    mutable std::vector<uint8_t> _pixels;
+    std::function<bool(std::vector<uint8_t>&)> _decode;
+    mutable bool _released = false;
     uint32_t _version = 1;
     uint64_t _serial = NextSerial();
     mutable int _changedY0 = INT32_MAX, _changedY1 = 0;
+    // Transparent black when the source fails (its decoder logged why): the size stays right.
+    void Redecode() const {
+        _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
+        if (!_decode(_pixels) || _pixels.size() != static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4)
+            _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
+        _released = false;
+    }
+    void Own() {
+        if (_released) Redecode();
+        _decode = nullptr;
+    }
     void MarkRows(int y0, int y1) {
         _changedY0 = std::min(_changedY0, y0);
         _changedY1 = std::max(_changedY1, y1);

@@ -156,6 +156,9 @@ const Texture* UiAtlas::Packed(const Texture& picture, Vector4& uv) {
     if (p.version != picture.Version()) {
         WriteRgba(p.x, p.y, picture);
         p.version = picture.Version();
+        // The page holds the copy now; a picture decoded from a file decodes again if it is
+        // ever needed on its own (drawn off the page, or copied into a page rebuilt later).
+        picture.ReleasePixels();
     }
     float tw = static_cast<float>(_pictures->Width()), th = static_cast<float>(_pictures->Height());
     uv = {p.x / tw, (p.y + h) / th, (p.x + w) / tw, p.y / th};

@@ -85,5 +85,45 @@ TEST_F(UiTest, PicturesTextAndShapesShareOneDrawUntilAPictureNeedsItsOwnTexture)
     EXPECT_EQ(AtlasPixel(*atlas, before)[3], 0);
 }
 
+// A picture decoded from a file gives its pixels back once the page holds its copy, and decodes
+// again when a page built later (or anyone else) needs them; edited, it keeps its own pixels.
+TEST(UiAtlasPictures, AFilePicturesPixelsAreReleasedOnceCopiedAndDecodeAgainForANewPage) {
+    auto pic = Picture(24, 16);
+    const std::vector<uint8_t> original = pic->Pixels();
+    const uint32_t version = pic->Version();
+    int decodes = 0;
+    pic->SetSource([&](std::vector<uint8_t>& out) {
+        ++decodes;
+        out = original;
+        return true;
+    });
+    Vector4 uv;
+    UiAtlas first;
+    ASSERT_NE(first.Packed(*pic, uv), nullptr);
+    EXPECT_TRUE(pic->PixelsReleased());
+    EXPECT_EQ(decodes, 0);
+    first.Packed(*pic, uv);
+    EXPECT_EQ(decodes, 0) << "an unchanged picture is not copied again";
+
+    UiAtlas rebuilt;
+    const Texture* page = rebuilt.Packed(*pic, uv);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(AtlasPixel(*page, {uv.x + 0.5f / page->Width(), uv.w + 0.5f / page->Height()})[0], 255);
+    EXPECT_EQ(AtlasPixel(*page, {uv.z - 0.5f / page->Width(), uv.w + 0.5f / page->Height()})[2], 255);
+    EXPECT_EQ(pic->Pixels(), original);
+    EXPECT_EQ(pic->Version(), version) << "decoding again is not a change";
+
+    pic->EditPixels()[3] = 7;
+    pic->ReleasePixels();
+    EXPECT_FALSE(pic->PixelsReleased()) << "edited pixels have no file to come back from";
+    EXPECT_EQ(pic->Pixels()[3], 7);
+
+    auto broken = Picture(8, 8);
+    broken->SetSource([](std::vector<uint8_t>&) { return false; });
+    broken->ReleasePixels();
+    EXPECT_EQ(broken->Pixels(), std::vector<uint8_t>(8 * 8 * 4, 0)) << "a lost file reads transparent, at its size";
+}
+
 }  // namespace
 }  // namespace Slurp::Test
