@@ -839,8 +839,6 @@ def levels():
                    grid("Lantern", 160, 1, 1, name="LanternB", near=(1.9, -1.9)),
                    grid("Lantern", 160, 1, 1, name="LanternC", near=(-1.9, 1.9)),
                    grid("Lantern", 160, 1, 1, name="LanternD", near=(1.9, 1.9)),
-                   grid("Lantern", 160, 1, 1, name="LanternE", near=(-1.9, 0.1)),
-                   grid("Lantern", 160, 1, 1, name="LanternF", near=(1.9, -0.1)),
                    grid("Edamame", 60, 2, 5, gap=0.2, near=(0, -1.5)),
                    circle("Shrimp", 150, 6, 1.6, rotateTowardsCenter=True, spin_speed=70, near=(-1.2, 1.2)),
                    circle("Shrimp", 150, 6, 1.6, rotateTowardsCenter=True, spin_speed=-70, name="Shrimp2", near=(1.2, -1.2)),
@@ -848,7 +846,7 @@ def levels():
                    grid("TeaCup", 300, 2, 3, gap=0.3, near=(-1.2, -1.2)),
                    grid("Table", 350, 1, 1, near=(0.4, 1.9)),
                    grid("Table", 350, 1, 1, name="Table2", near=(-0.4, -1.9))],
-               data_json(185, [("Lantern", 6), ("Bowl", 4), ("Shrimp", 12)]),
+               data_json(185, [("Lantern", 4), ("Bowl", 4), ("Shrimp", 12)]),
                place("street", "#A1887F", "#5D4037", "#1B1F3B"))
     # 16. The banquet: long tables down a tatami hall, onigiri going round the slime on
     # a belt, food laid out between the tables.
