@@ -24,6 +24,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
     std::map<int, double> awakeSumByLevel;          // awake bodies summed over play frames
     std::vector<double> reloadCpu, reloadMaxFrame;  // per reload after the first: total, largest frame
     double bootCallMs = 0, bootFirstFrameMs = 0, coldStartMs = 0;
-    int completedLevels = 0, attempts = 0, lastLevel = 0, atlasResets = 0, atlasHeight = 0;
+    int completedLevels = 0, attempts = 0, lastLevel = 0, atlasResets = 0, atlasHeight = 0, atlasUsed = 0;
+    uint64_t glyphBitmaps = 0;
     double totalSeconds = 0;
     {
         Engine::Runtime rt(settings);
@@ -161,6 +164,9 @@ int main(int argc, char** argv) {
         if (auto* ui = rt.FindSystem<Engine::UiSystem>()) {
             atlasResets = static_cast<int>(ui->Atlas().ResetCount());
             atlasHeight = ui->Atlas().GetTexture()->Height();
+            atlasUsed = ui->Atlas().UsedHeight();
+            for (const char* path : {Engine::Label::DefaultFont, Engine::Label::TitleFont})
+                if (auto font = ui->GetFont(path)) glyphBitmaps += font->RasterisedCount();
         }
         Engine::Log::RemoveSink(sink);
     }
@@ -198,7 +204,8 @@ int main(int argc, char** argv) {
                 Verdict(coldStartMs <= 100));
     std::printf("  next-level reload <= 50 ms CPU: %zu reloads, max %.2f ms CPU (largest frame %.2f ms) %s\n", reloadCpu.size(),
                 Max(reloadCpu), Max(reloadMaxFrame), Verdict(Max(reloadCpu) <= 50));
-    std::printf("  UI atlas never cleared: %d clears, atlas 1024x%d %s\n", atlasResets, atlasHeight, Verdict(atlasResets == 0));
+    std::printf("  UI atlas never cleared: %d clears, atlas 1024x%d (%d rows used), %llu glyph bitmaps rasterised %s\n",
+                atlasResets, atlasHeight, atlasUsed, static_cast<unsigned long long>(glyphBitmaps), Verdict(atlasResets == 0));
     std::printf("  peak memory: %.1f MB\n", static_cast<double>(PeakResidentKb()) / 1024.0);
     return completedLevels > 0 ? 0 : 1;
 }

@@ -219,8 +219,13 @@ const Glyph* Font::GetGlyph(uint32_t cp, float px, float outlinePx, UiAtlas& atl
     const int bucket = SizeBucket(px);
     // The outline scales with the text: as a fraction of the size it stays one key per bucket.
     int outlineQ = 0;
-    if (outlinePx > 0 && px > 0)
+    if (outlinePx > 0 && px > 0) {
         outlineQ = std::clamp(static_cast<int>(std::lround(outlinePx * bucket / px * 4.0f)), 1, 4 * bucket);
+        // Quarter pixels matter on a thin outline only: from 2 px on half pixels, from 4 px on
+        // whole ones, so labels whose outlines differ by a hair share one set of glyphs.
+        if (outlineQ > 16) outlineQ = (outlineQ + 2) / 4 * 4;
+        else if (outlineQ > 8) outlineQ = (outlineQ + 1) / 2 * 2;
+    }
     uint64_t key = (static_cast<uint64_t>(cp) << 32) | (static_cast<uint64_t>(bucket) << 16) | static_cast<uint64_t>(outlineQ);
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return &it->second;
 

@@ -181,12 +181,20 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
     float h = rect.height * scale;
     float firstBaseline = (row == 0 ? top : row == 1 ? top - (h - textH) * 0.5f : top - (h - textH)) - f.Ascent(fpx);
     const float inv = 1.0f / scale;
-    float outlinePx = outlineWidth > 0 ? std::max(1.0f, outlineWidth * scale) : 0.0f;
     // Glyphs are rasterised at the label's resting size (its canvas scale), or larger while it
     // is scaled up: a pop-up shrinking or growing through every size reuses a few bitmaps,
-    // drawn scaled, instead of filling the atlas with one set per size.
-    const float rasterPx = std::max(fpx, std::round(static_cast<float>(px) / scale * RestScale()));
+    // drawn scaled, instead of filling the atlas with one set per size. The resting size comes
+    // from the size in UI units, not from px / scale: near a scale of 0 px is rounded up to 1
+    // and that ratio would run through ever larger sizes.
+    const float uiSize = static_cast<float>(std::max(1, _resolvedSize.value));
+    const float rasterPx = std::max(fpx, std::round(uiSize * RestScale()));
     const float rasterK = rasterPx / fpx;
+    // The outline likewise: its width at the raster size, at least a pixel there (a floor of
+    // one pixel at the shrunk size would become an outline as wide as the text at rasterPx).
+    float outlinePx = 0.0f;
+    if (outlineWidth > 0)
+        outlinePx =
+            (rasterPx == fpx ? std::max(1.0f, outlineWidth * scale) : std::max(1.0f, outlineWidth * rasterPx / uiSize)) / rasterK;
 
     // Three passes over the same glyph positions: shadow, outline, fill (back to front).
     auto pass = [&](float outline, const Vector2& offsetPx, const Color* fixed) {

@@ -32,6 +32,8 @@ public:
     const Texture* GetTexture() const { return _texture.get(); }
     uint32_t Generation() const { return _generation; }
     uint32_t ResetCount() const { return _resets; }
+    // Rows of the glyph page taken so far (shapes and glyphs), for benchmarks.
+    int UsedHeight() const { return _shelfY + _shelfH; }
 
     // Reserves a w x h block (a gutter is kept around it). False when it cannot fit even in
     // an emptied atlas of MaxSize.

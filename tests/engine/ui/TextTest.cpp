@@ -105,6 +105,34 @@ TEST_F(UiTest, GlyphsAreRasterisedOncePerSizeBucketAndOutline) {
     EXPECT_LE(font->RasterisedCount(), buckets.size() * 3 * 3);  // an outline may round two ways in one bucket
 }
 
+// A pop-up (outlined, with a shadow) that grows from nothing to its resting size and shrinks
+// away again: every frame it is drawn at a new scale, yet its glyphs are the ones it has at
+// rest. Near a scale of 0 the label is a pixel tall; neither its raster size nor its outline
+// may run off from there (a 1-pixel outline floor once became an outline as wide as the text).
+TEST_F(UiTest, APopUpScalingThroughEverySizeReusesItsRestingGlyphs) {
+    MakeCanvas();
+    auto* rt = Rect("PopUp", nullptr, {700, 200});
+    auto* label = rt->gameObject()->AddComponent<Label>();
+    label->font = Label::TitleFont;
+    label->SetFontSize(120);
+    label->SetOutline(Color::Black(), 7);
+    label->SetShadow({0, 0, 0, 0.5f}, {0, -6});
+    label->SetText("LEVEL UP!");
+    Step();
+    auto font = Ui().GetFont(Label::TitleFont);
+    ASSERT_TRUE(font);
+    const uint64_t atRest = font->RasterisedCount();
+    const uint32_t resets = Ui().Atlas().ResetCount();
+    for (int frame = 0; frame <= 120; ++frame) {
+        float t = frame / 60.0f;
+        float s = t <= 1.0f ? t : 2.0f - t;  // 0 -> 1 -> 0
+        rt->transform()->SetLocalScale(Vector3(std::max(s, 0.002f)));
+        Step();
+    }
+    EXPECT_EQ(font->RasterisedCount(), atRest);
+    EXPECT_EQ(Ui().Atlas().ResetCount(), resets);
+}
+
 // Cut, tiny and garbage font files load as null (or, if FreeType takes them, draw blank
 // glyphs) and never crash.
 TEST(FontFiles, BadFontsAreRefusedWithoutCrashing) {
