@@ -849,7 +849,7 @@ def levels():
                data_json(185, [("Lantern", 4), ("Bowl", 4), ("Shrimp", 12)]),
                place("street", "#A1887F", "#5D4037", "#1B1F3B"))
     # 16. The banquet: long tables down a tatami hall, onigiri going round the slime on
-    # a belt, food laid out between the tables.
+    # a belt, food laid out between the tables; the two bowls it asks for wait in far corners.
     L[16] = (9, [circle("Edamame", 50, 14, 2.2, at=O),
                  grid("Table", 1400, 4, 1, gap=1.2, near=(-0.75, 0)),
                  grid("Table", 1400, 4, 1, gap=1.2, name="Table2", near=(0.75, 0)),
@@ -858,11 +858,13 @@ def levels():
                  pyramid("Tamago", 140, 3, 3, level=3, scale=3.0, near=(-0.3, -0.45)),
                  ring_train("Onigiri", 150, 4.4, 9, 2.6, name="OnigiriTrain"),
                  grid("SoyBottle", 320, 1, 4, gap=0.6, near=(0, 0.5)),
-                 grid("Bowl", 400, 2, 2, gap=0.5, near=(-0.35, 0.3)),
+                 grid("Bowl", 800, 1, 1, name="BowlA", near=(-1.9, -1.9)),
+                 grid("Bowl", 800, 1, 1, name="BowlB", near=(1.9, 1.9)),
                  grid("Lantern", 800, 2, 1, gap=0.6, near=(0.35, 0.3))],
-             data_json(190, [("Onigiri", 8), ("Bowl", 3), ("Table", 2)]),
+             data_json(190, [("Onigiri", 8), ("Bowl", 2), ("Table", 2)]),
              place("tatami", "#D7B98E", "#7B3F2A", "#FFF3E0", cloth="#6A1B9A"))
-    # 17. Twin trains at the bar: two belts running opposite ways, towers in the corners.
+    # 17. Twin trains at the bar: two belts running opposite ways, towers in the corners and
+    # the two lanterns at opposite ends of the bar.
     L[17] = (9, [circle("Maki", 45, 12, 2.0, at=O),
                  ring_train("Nigiri", 140, 4.2, 12, 2.0),
                  ring_train("TeaCup", 200, 7.6, 14, 3.0, name="TeaTrain", reverse=True),
@@ -870,11 +872,13 @@ def levels():
                  column("SoyBottle", 160, 4, name="TowerA", near=(0.85, -0.85)),
                  column("SoyBottle", 160, 4, name="TowerB", near=(-0.85, 0.85)),
                  pyramid("Bowl", 400, 2, 2, near=(0.8, 0.8)),
-                 grid("Lantern", 900, 1, 2, gap=0.6, near=(0, -0.9)),
+                 grid("Lantern", 900, 1, 1, name="LanternA", near=(-1.9, -1.9)),
+                 grid("Lantern", 900, 1, 1, name="LanternB", near=(1.9, 1.9)),
                  grid("Table", 700, 1, 1, near=(0, 0.9))],
              data_json(195, [("Nigiri", 12), ("TeaCup", 13), ("Lantern", 2)]),
              place("counter", "#F0D9B5", "#8D5A3B", "#F5E6CC", cloth="#AD1457"))
-    # 18. Towers and pyramids in a restaurant kitchen: tall stacks everywhere.
+    # 18. Towers and pyramids in a restaurant kitchen: tall stacks everywhere, and a lantern in
+    # each far corner, all four needed.
     L[18] = (9.5, [stroke("Maki", 50, 5, 5, gap=0.3, at=O),
                    column("Tamago", 60, 4, name="TamagoA", near=(-0.4, -0.4)),
                    column("Tamago", 60, 4, name="TamagoB", near=(0.4, 0.4)),
@@ -886,10 +890,12 @@ def levels():
                    column("SoyBottle", 200, 4, name="SoyA", near=(0, -0.8)),
                    column("SoyBottle", 200, 4, name="SoyB", near=(0, 0.8)),
                    pyramid("Bowl", 400, 2, 2, near=(0.8, 0.8)),
-                   column("Lantern", 600, 2, name="LanternA", near=(-0.85, 0)),
-                   column("Lantern", 600, 2, name="LanternB", near=(0.85, 0)),
+                   grid("Lantern", 600, 1, 1, name="LanternA", near=(-1.9, -1.9)),
+                   grid("Lantern", 600, 1, 1, name="LanternB", near=(1.9, -1.9)),
+                   grid("Lantern", 600, 1, 1, name="LanternC", near=(-1.9, 1.9)),
+                   grid("Lantern", 600, 1, 1, name="LanternD", near=(1.9, 1.9)),
                    grid("Table", 800, 1, 1, near=(0.6, 0.3))],
-               data_json(200, [("SoyBottle", 6), ("Onigiri", 8), ("Lantern", 3)]),
+               data_json(200, [("SoyBottle", 6), ("Onigiri", 8), ("Lantern", 4)]),
                place("kitchen", "#CFD8DC", "#455A64", "#ECEFF1", cloth="#8D6E63"))
     # 19. The grand garden hall: spinning plates, a train, towers and the biggest tables.
     L[19] = (10, [circle("Edamame", 60, 14, 2.2, at=O),

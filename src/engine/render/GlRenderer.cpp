@@ -310,22 +310,33 @@ GLuint GlRenderer::Impl::TextureName(const Texture* t) {
     t->TakeChangedRows(y0, y1);
     y0 = std::max(y0, 0);
     y1 = std::min(y1, t->Height());
-    if (t->gpuHandle && t->gpuWidth == t->Width() && t->gpuHeight == t->Height() && !t->mipmaps && y0 < y1) {
+    const bool alpha8 = t->Format() == TextureFormat::Alpha8;
+    const GLenum format = alpha8 ? GL_RED : GL_RGBA;
+    if (t->gpuHandle && t->gpuWidth == t->Width() && t->gpuHeight == t->Height() && t->gpuFormat == t->Format() &&
+        !t->mipmaps && y0 < y1) {
         // Same storage: only the rows that changed travel (atlas glyphs, packed pictures).
         glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, t->Width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
-                        t->Pixels().data() + static_cast<size_t>(y0) * static_cast<size_t>(t->Width()) * 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, t->Width(), y1 - y0, format, GL_UNSIGNED_BYTE,
+                        t->Pixels().data() + static_cast<size_t>(y0) * static_cast<size_t>(t->Width()) *
+                                                 static_cast<size_t>(t->BytesPerPixel()));
         t->gpuVersion = t->Version();
         return t->gpuHandle;
     }
     if (!t->gpuHandle) glGenTextures(1, &t->gpuHandle);
     glBindTexture(GL_TEXTURE_2D, t->gpuHandle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha8 ? GL_R8 : GL_RGBA8, t->Width(), t->Height(), 0, format, GL_UNSIGNED_BYTE,
+                 t->Pixels().data());
     t->ReleasePixels();  // the GPU holds them; a texture decoded from a file decodes again if asked
+    // One coverage channel reads as white with that alpha, so shaders sample it like RGBA.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, alpha8 ? GL_ONE : GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, alpha8 ? GL_ONE : GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, alpha8 ? GL_ONE : GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, alpha8 ? GL_RED : GL_ALPHA);
     t->gpuWidth = t->Width();
     t->gpuHeight = t->Height();
+    t->gpuFormat = t->Format();
     bool linear = t->filter == TextureFilter::Linear;
     if (t->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     GLint minFilter =
@@ -760,7 +771,8 @@ void GlRenderer::ClearTarget(RenderTexture& rt, const Color& color, bool depth) 
 
 bool GlRenderer::ReadTarget(RenderTexture& rt, Texture& out) {
     _impl->EnsureTarget(rt);
-    if (out.Width() != rt.Width() || out.Height() != rt.Height()) out.Resize(rt.Width(), rt.Height());
+    if (out.Width() != rt.Width() || out.Height() != rt.Height() || out.Format() != TextureFormat::Rgba8)
+        out.Resize(rt.Width(), rt.Height(), TextureFormat::Rgba8);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, rt.gpuFbo);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -776,7 +788,8 @@ bool GlRenderer::ReadTarget(RenderTexture& rt, Texture& out) {
 
 bool GlRenderer::CaptureScreen(Texture& out, int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    if (out.Width() != width || out.Height() != height) out.Resize(width, height);
+    if (out.Width() != width || out.Height() != height || out.Format() != TextureFormat::Rgba8)
+        out.Resize(width, height, TextureFormat::Rgba8);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

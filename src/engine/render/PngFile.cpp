@@ -1,5 +1,6 @@
 #include "engine/render/PngFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -47,12 +48,21 @@ std::shared_ptr<Texture> PngFile::Decode(const unsigned char* bytes, size_t size
 }
 
 bool PngFile::Save(const Texture& texture, const std::string& path) {
-    if (texture.Width() <= 0 || texture.Height() <= 0 ||
-        texture.Pixels().size() < static_cast<size_t>(texture.Width()) * static_cast<size_t>(texture.Height()) * 4) {
+    const size_t count = static_cast<size_t>(std::max(texture.Width(), 0)) * static_cast<size_t>(std::max(texture.Height(), 0));
+    const int bpp = texture.BytesPerPixel();
+    if (count == 0 || texture.Pixels().size() < count * static_cast<size_t>(bpp)) {
         Log::Error("Image \"" + path + "\" not written: the texture is empty");
         return false;
     }
-    if (!stbi_write_png(path.c_str(), texture.Width(), texture.Height(), 4, texture.Pixels().data(), texture.Width() * 4)) {
+    // A coverage page is written as white with that alpha, as it draws.
+    std::vector<uint8_t> greyAlpha;
+    if (texture.Format() == TextureFormat::Alpha8) {
+        greyAlpha.resize(count * 2);
+        for (size_t i = 0; i < count; ++i) greyAlpha[i * 2] = 255, greyAlpha[i * 2 + 1] = texture.Pixels()[i];
+    }
+    const int comp = greyAlpha.empty() ? 4 : 2;
+    const uint8_t* data = greyAlpha.empty() ? texture.Pixels().data() : greyAlpha.data();
+    if (!stbi_write_png(path.c_str(), texture.Width(), texture.Height(), comp, data, texture.Width() * comp)) {
         Log::Error("Image \"" + path + "\" cannot be written: " + std::strerror(errno));
         return false;
     }

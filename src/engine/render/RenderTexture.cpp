@@ -32,7 +32,8 @@ void RenderTexture::Clear(const Color& color, bool clearDepth) {
 bool RenderTexture::ReadPixels(Texture& out) {
     if (auto* rs = RenderSystem::Current(); rs && rs->HasGpu()) return rs->ReadRenderTexture(*this, out);
     // No GPU: the picture is what the last clear left.
-    if (out.Width() != Width() || out.Height() != Height()) out.Resize(Width(), Height());
+    if (out.Width() != Width() || out.Height() != Height() || out.Format() != TextureFormat::Rgba8)
+        out.Resize(Width(), Height(), TextureFormat::Rgba8);
     auto& px = out.EditPixels();
     uint8_t c[4];
     for (int i = 0; i < 4; ++i) c[i] = static_cast<uint8_t>(std::lround(std::clamp(lastClear[i], 0.0f, 1.0f) * 255.0f));

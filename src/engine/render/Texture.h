@@ -1,6 +1,7 @@
 #pragma once
-// A 2D texture: RGBA8 pixels on the CPU, uploaded by the renderer on first use and again
-// whenever `Version()` changes (font atlases grow, render textures are drawn into on the GPU).
+// A 2D texture: pixels on the CPU (RGBA8, or one coverage byte per pixel for glyph pages),
+// uploaded by the renderer on first use and again whenever `Version()` changes (font atlases
+// grow, render textures are drawn into on the GPU).
 //
 // A texture decoded from a file can give its pixels back once they live elsewhere (uploaded to
 // the GPU, copied into the UI pictures page): it keeps its size and version, and decodes the file
@@ -18,11 +19,14 @@ namespace Engine {
 
 enum class TextureFilter { Nearest, Linear };
 enum class TextureWrap { Clamp, Repeat };
+// Rgba8: four bytes a pixel. Alpha8: one byte a pixel, sampled as white with that alpha, so a
+// page of glyphs and shapes costs a quarter and draws like its RGBA form.
+enum class TextureFormat { Rgba8, Alpha8 };
 
 class Texture : public Asset {
 public:
     Texture() = default;
-    Texture(int width, int height) { Resize(width, height); }
+    Texture(int width, int height, TextureFormat format = TextureFormat::Rgba8) { Resize(width, height, format); }
     // Frees the GPU copy through the renderer's hook (no GL here; null when no renderer runs).
     ~Texture() override {
         if (gpuHandle && ReleaseGpuHook) ReleaseGpuHook(gpuHandle);
@@ -33,6 +37,7 @@ public:
           filter(other.filter),
           wrap(other.wrap),
           mipmaps(other.mipmaps),
+          _format(other._format),
           _width(other._width),
           _height(other._height),
           _pixels(other.Pixels()) {}
@@ -40,7 +45,9 @@ public:
 
     int Width() const { return _width; }
     int Height() const { return _height; }
-    // Row-major RGBA8, top row first; Width()*Height()*4 bytes.
+    TextureFormat Format() const { return _format; }
+    int BytesPerPixel() const { return _format == TextureFormat::Alpha8 ? 1 : 4; }
+    // Row-major, top row first; Width()*Height()*BytesPerPixel() bytes.
     const std::vector<uint8_t>& Pixels() const {
         if (_released) Redecode();
         return _pixels;
@@ -59,12 +66,14 @@ public:
         MarkRows(y0, y1);
         return _pixels;
     }
-    void Resize(int width, int height) {
+    void Resize(int width, int height) { Resize(width, height, _format); }
+    void Resize(int width, int height, TextureFormat format) {
         _decode = nullptr;
         _released = false;
+        _format = format;
         _width = width;
         _height = height;
-        _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+        _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * BytesPerPixel(), 0);
         ++_version;
         MarkRows(0, height);
     }
@@ -75,15 +84,17 @@ public:
         if (height <= _height) return;
         Own();
         _height = height;
-        _pixels.resize(static_cast<size_t>(_width) * static_cast<size_t>(height) * 4, 0);
+        _pixels.resize(static_cast<size_t>(_width) * static_cast<size_t>(height) * BytesPerPixel(), 0);
         ++_version;
         MarkRows(0, height);
     }
     // Reserves room for a height the texture may grow to. Memory the rows do not use yet is
     // address space only: the system gives it pages when they are first written.
-    void Reserve(int height) { _pixels.reserve(static_cast<size_t>(_width) * static_cast<size_t>(height) * 4); }
-    // Where the pixels can be decoded again from (a file); `decode` fills Width()*Height()*4
-    // bytes and returns false when the file no longer gives them.
+    void Reserve(int height) {
+        _pixels.reserve(static_cast<size_t>(_width) * static_cast<size_t>(height) * BytesPerPixel());
+    }
+    // Where the pixels can be decoded again from (a file); `decode` fills the Pixels() bytes
+    // and returns false when the file no longer gives them.
     void SetSource(std::function<bool(std::vector<uint8_t>&)> decode) { _decode = std::move(decode); }
     bool HasSource() const { return static_cast<bool>(_decode); }
     // Frees the CPU pixels of a texture with a source (no-op without one); the next Pixels()
@@ -118,10 +129,12 @@ public:
     mutable uint32_t gpuHandle = 0;
     mutable uint32_t gpuVersion = 0;
     mutable int gpuWidth = 0, gpuHeight = 0;
+    mutable TextureFormat gpuFormat = TextureFormat::Rgba8;
     // Set by the GL renderer while it runs: queues a texture name for deletion.
     static inline void (*ReleaseGpuHook)(uint32_t handle) = nullptr;
 
 private:
+    TextureFormat _format = TextureFormat::Rgba8;
     int _width = 0;
     int _height = 0;
     mutable std::vector<uint8_t> _pixels;
@@ -132,9 +145,9 @@ private:
     mutable int _changedY0 = INT32_MAX, _changedY1 = 0;
     // Transparent black when the source fails (its decoder logged why): the size stays right.
     void Redecode() const {
-        _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
-        if (!_decode(_pixels) || _pixels.size() != static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4)
-            _pixels.assign(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4, 0);
+        const size_t bytes = static_cast<size_t>(_width) * static_cast<size_t>(_height) * BytesPerPixel();
+        _pixels.assign(bytes, 0);
+        if (!_decode(_pixels) || _pixels.size() != bytes) _pixels.assign(bytes, 0);
         _released = false;
     }
     void Own() {

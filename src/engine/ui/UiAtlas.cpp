@@ -10,7 +10,7 @@ namespace Engine {
 
 static constexpr int Gutter = 1;  // empty pixels around each block so linear filtering never bleeds
 
-UiAtlas::UiAtlas() : _texture(std::make_shared<Texture>(InitialSize, InitialSize)) {
+UiAtlas::UiAtlas() : _texture(std::make_shared<Texture>(InitialSize, InitialSize, TextureFormat::Alpha8)) {
     _texture->SetPath("UI atlas");
     _texture->Reserve(MaxSize);
     _rounded = std::make_shared<Sprite>();
@@ -116,13 +116,8 @@ bool UiAtlas::Allocate(int w, int h, int& x, int& y) {
 void UiAtlas::WriteAlpha(int x, int y, int w, int h, const uint8_t* alpha) {
     auto& px = _texture->EditRows(y, y + h);
     int W = _texture->Width();
-    for (int row = 0; row < h; ++row) {
-        uint8_t* dst = &px[(static_cast<size_t>(y + row) * W + x) * 4];
-        for (int col = 0; col < w; ++col) {
-            dst[col * 4 + 0] = dst[col * 4 + 1] = dst[col * 4 + 2] = 255;
-            dst[col * 4 + 3] = alpha[static_cast<size_t>(row) * w + col];
-        }
-    }
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&px[static_cast<size_t>(y + row) * W + x], alpha + static_cast<size_t>(row) * w, static_cast<size_t>(w));
 }
 
 const Texture* UiAtlas::Packed(const Texture& picture, Vector4& uv) {
@@ -134,7 +129,8 @@ const Texture* UiAtlas::Packed(const Texture& picture, Vector4& uv) {
     }
     if (it == _packed.end()) {
         if (w <= 0 || h <= 0 || w > MaxPackedSize || h > MaxPackedSize || picture.filter != TextureFilter::Linear ||
-            picture.wrap != TextureWrap::Clamp || dynamic_cast<const RenderTexture*>(&picture) ||
+            picture.wrap != TextureWrap::Clamp || picture.Format() != TextureFormat::Rgba8 ||
+            dynamic_cast<const RenderTexture*>(&picture) ||
             picture.Pixels().size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
             return nullptr;
         if (!_pictures) {

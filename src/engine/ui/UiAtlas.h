@@ -1,9 +1,9 @@
 #pragma once
-// One RGBA texture holding the UI's procedural shapes (a white block, an anti-aliased disc
-// for rounded rectangles and circles, a soft shadow) and every font glyph, so a screen of
-// panels, buttons and labels draws from a single texture in very few draw calls. Glyphs are
-// stored white with coverage in alpha: the renderer's usual texture x vertex colour gives the
-// label colour. Small sprite pictures (icons) are copied into a second page the first time they
+// One texture holding the UI's procedural shapes (a white block, an anti-aliased disc for
+// rounded rectangles and circles, a soft shadow) and every font glyph, so a screen of panels,
+// buttons and labels draws from a single texture in very few draw calls. The page keeps one
+// coverage byte per pixel (TextureFormat::Alpha8), sampled as white with that alpha: the
+// renderer's usual texture x vertex colour gives the label colour. Small sprite pictures (icons) are copied into a second page the first time they
 // are drawn, so a screen's runs of pictures draw in one call whatever file each came from.
 //
 // The atlas grows by doubling (up to MaxSize); a growth changes every region's texture
@@ -38,7 +38,7 @@ public:
     // Reserves a w x h block (a gutter is kept around it). False when it cannot fit even in
     // an emptied atlas of MaxSize.
     bool Allocate(int w, int h, int& x, int& y);
-    // Writes coverage (one byte per pixel) as white with that alpha.
+    // Writes coverage, one byte per pixel (the page's own format).
     void WriteAlpha(int x, int y, int w, int h, const uint8_t* alpha);
 
     // The pictures page holding a picture's copy, and the copy's texture coordinates there

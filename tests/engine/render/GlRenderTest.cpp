@@ -2,6 +2,7 @@
 // outlined, glowing cube drawn into a render texture and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -219,6 +220,40 @@ TEST_F(GlRenderTest, APictureRedrawnAfterItsPixelsChangeShowsTheNewPixels) {
         const uint8_t* centre = &shot.Pixels()[(32u * 64 + 32) * 4];
         EXPECT_EQ(centre[0], r);
         EXPECT_EQ(centre[1], g);
+    }
+}
+
+TEST_F(GlRenderTest, ACoveragePictureDrawsWhiteWithItsCoverageAndItsChangedRowsShow) {
+    // One byte a pixel, as the UI atlas keeps glyphs: it must draw white with that alpha, and
+    // a change to some rows alone must reach the GPU.
+    cam->targetTexture = nullptr;
+    cube->gameObject()->SetActive(false);
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>();
+    auto* imageObject = GameObject::Create("Image");
+    imageObject->transform()->SetParent(canvasObject->transform(), false);
+    auto* rect = imageObject->AddComponent<RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    auto coverage = std::make_shared<Texture>(16, 16, TextureFormat::Alpha8);
+    ASSERT_EQ(coverage->Pixels().size(), 16u * 16u);
+    auto& px = coverage->EditPixels();
+    std::fill(px.begin(), px.end(), uint8_t{255});
+    imageObject->AddComponent<Image>()->SetSprite(Sprite::FromTexture(coverage));
+    Texture shot;
+    auto at = [&](int y) { return &shot.Pixels()[(static_cast<size_t>(y) * 64 + 32) * 4]; };
+    Step();
+    ASSERT_TRUE(Rt().GetSystem<RenderSystem>().CaptureScreen(shot));
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(at(16)[c], 255) << "channel " << c;
+    // The lower half's coverage drops to a quarter: grey over the black clear, the top stays white.
+    auto& rows = coverage->EditRows(8, 16);
+    std::fill(rows.begin() + 8 * 16, rows.end(), uint8_t{64});
+    Step();
+    ASSERT_TRUE(Rt().GetSystem<RenderSystem>().CaptureScreen(shot));
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(at(16)[c], 255) << "channel " << c;
+        EXPECT_NEAR(at(48)[c], 64, 2) << "channel " << c;
     }
 }
 

@@ -75,10 +75,11 @@ TEST_F(UiTest, BundledFontsLoadAndRasteriseBothOutlineKinds) {
         EXPECT_NEAR(outlined->left, g->left - 3, 1);
         // Some coverage was written.
         int covered = 0;
+        ASSERT_EQ(Ui().Atlas().GetTexture()->Format(), TextureFormat::Alpha8) << "one coverage byte a pixel";
         const auto& px = Ui().Atlas().GetTexture()->Pixels();
         int W = Ui().Atlas().GetTexture()->Width();
         for (int y = 0; y < g->h; ++y)
-            for (int x = 0; x < g->w; ++x) covered += px[((g->y + y) * W + g->x + x) * 4 + 3] > 128;
+            for (int x = 0; x < g->w; ++x) covered += px[(g->y + y) * W + g->x + x] > 128;
         EXPECT_GT(covered, 50) << path;
     }
 }
