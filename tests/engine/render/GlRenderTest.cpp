@@ -74,6 +74,20 @@ protected:
         Step();
         ASSERT_TRUE(target->ReadPixels(image));
     }
+    // A UI image over the whole window, drawn straight to the screen with nothing 3D behind it.
+    GameObject* FullScreenImage() {
+        cam->targetTexture = nullptr;
+        cube->gameObject()->SetActive(false);
+        auto* canvasObject = GameObject::Create("Canvas");
+        canvasObject->AddComponent<RectTransform>();
+        canvasObject->AddComponent<Canvas>();
+        auto* imageObject = GameObject::Create("Image");
+        imageObject->transform()->SetParent(canvasObject->transform(), false);
+        auto* rect = imageObject->AddComponent<RectTransform>();
+        rect->SetAnchors({0, 0}, {1, 1});
+        rect->SetSizeDelta({0, 0});
+        return imageObject;
+    }
 
     static Window* s_window;
     static std::string s_error;
@@ -195,16 +209,7 @@ TEST_F(GlRenderTest, ScreenCaptureHoldsTheScreenCameraPicture) {
 
 TEST_F(GlRenderTest, APictureRedrawnAfterItsPixelsChangeShowsTheNewPixels) {
     // The picture sits in the UI atlas, whose changed rows alone are sent to the GPU.
-    cam->targetTexture = nullptr;
-    cube->gameObject()->SetActive(false);
-    auto* canvasObject = GameObject::Create("Canvas");
-    canvasObject->AddComponent<RectTransform>();
-    canvasObject->AddComponent<Canvas>();
-    auto* imageObject = GameObject::Create("Image");
-    imageObject->transform()->SetParent(canvasObject->transform(), false);
-    auto* rect = imageObject->AddComponent<RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
+    auto* imageObject = FullScreenImage();
     auto picture = std::make_shared<Texture>(16, 16);
     auto paint = [&](uint8_t r, uint8_t g) {
         auto& px = picture->EditPixels();
@@ -226,16 +231,7 @@ TEST_F(GlRenderTest, APictureRedrawnAfterItsPixelsChangeShowsTheNewPixels) {
 TEST_F(GlRenderTest, ACoveragePictureDrawsWhiteWithItsCoverageAndItsChangedRowsShow) {
     // One byte a pixel, as the UI atlas keeps glyphs: it must draw white with that alpha, and
     // a change to some rows alone must reach the GPU.
-    cam->targetTexture = nullptr;
-    cube->gameObject()->SetActive(false);
-    auto* canvasObject = GameObject::Create("Canvas");
-    canvasObject->AddComponent<RectTransform>();
-    canvasObject->AddComponent<Canvas>();
-    auto* imageObject = GameObject::Create("Image");
-    imageObject->transform()->SetParent(canvasObject->transform(), false);
-    auto* rect = imageObject->AddComponent<RectTransform>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
+    auto* imageObject = FullScreenImage();
     auto coverage = std::make_shared<Texture>(16, 16, TextureFormat::Alpha8);
     ASSERT_EQ(coverage->Pixels().size(), 16u * 16u);
     auto& px = coverage->EditPixels();
