@@ -19,31 +19,18 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "support/TestEngine.h"
+#include "support/GlTest.h"
 
 namespace Slurp::Test {
 namespace {
 
 using namespace Engine;
 
-class SilhouetteRenderTest : public EngineTest {
+class SilhouetteRenderTest : public GlTest {
 protected:
-    static void SetUpTestSuite() {
-        WindowSettings ws;
-        ws.hidden = true;
-        ws.width = 64;
-        ws.height = 64;
-        std::string error;
-        s_window = Window::Open(ws, error).release();
-    }
-    static void TearDownTestSuite() {
-        delete s_window;
-        s_window = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(s_window, nullptr) << "no GL context; run with SDL_VIDEODRIVER=offscreen and Mesa";
-        ASSERT_TRUE(Rt().GetSystem<RenderSystem>().AttachGl()) << log.Dump();
-        Screen::SetSize(64, 64);
+        GlTest::SetUp();
+        if (HasFatalFailure()) return;
         QualitySettings::SetQualityLevel(1);
         target = std::make_shared<RenderTexture>(160, 160);
         // The game's view: from behind and above, looking down at the slime.
@@ -56,9 +43,6 @@ protected:
         cam->targetTexture = target;
         GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({50, -30, 0});
     }
-    void TearDown() override {
-        if (s_window) Rt().GetSystem<RenderSystem>().DetachGl();
-    }
     // The skin's body colour against a grey box: how much bluer than grey the pixel is.
     int Blueness(const Vector3& world) {
         Step();
@@ -70,12 +54,10 @@ protected:
         return p[i + 2] - (p[i] + p[i + 1]) / 2;
     }
 
-    static Window* s_window;
     std::shared_ptr<RenderTexture> target;
     Camera* cam = nullptr;
     Texture image;
 };
-Window* SilhouetteRenderTest::s_window = nullptr;
 
 TEST_F(SilhouetteRenderTest, ABoxBetweenSlimeAndCameraShowsTheSlimeThroughIt) {
     auto skin = Resources::Load<Template>("CharacterSkins/Slime_4");  // the blue skin

@@ -158,9 +158,9 @@ void main() {
     vec3 ambient = mix(u_AmbientGround, u_AmbientSky, n.y * 0.5 + 0.5);
     vec3 color = base.rgb * (ambient + u_LightColor * diffuse * vis);
     vec3 h = normalize(u_ToLight + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 64.0, v_Surface.y)) * v_Surface.y * 0.4 * vis * step(0.0, ndl);
+    float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 64.0, v_Surface.y)) * v_Surface.y * 0.4 * vis * step(0.0, ndl);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * v_Surface.x * (0.45 + 0.55 * clamp(ndl + 0.5, 0.0, 1.0));
-    color += u_LightColor * spec + vec3(rim) + v_Emission.rgb;
+    color += u_LightColor * highlight + vec3(rim) + v_Emission.rgb;
     if (u_Fog.y > u_Fog.x) {
         float f = clamp((length(u_CameraPos - v_WorldPos) - u_Fog.x) / (u_Fog.y - u_Fog.x), 0.0, 1.0);
         color = mix(color, u_FogColor, f);

@@ -16,7 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
-#include "support/TestEngine.h"
+#include "support/GlTest.h"
 
 namespace Slurp::Test {
 namespace {
@@ -28,25 +28,11 @@ struct Rgb {
     int Sum() const { return r + g + b; }
 };
 
-class GlRenderTest : public EngineTest {
+class GlRenderTest : public GlTest {
 protected:
-    static void SetUpTestSuite() {
-        WindowSettings ws;
-        ws.hidden = true;
-        ws.width = 64;
-        ws.height = 64;
-        std::string error;
-        s_window = Window::Open(ws, error).release();
-        if (!s_window) s_error = error;
-    }
-    static void TearDownTestSuite() {
-        delete s_window;
-        s_window = nullptr;
-    }
     void SetUp() override {
-        ASSERT_NE(s_window, nullptr) << "no GL context (" << s_error << "); run with SDL_VIDEODRIVER=offscreen and Mesa";
-        ASSERT_TRUE(Rt().GetSystem<RenderSystem>().AttachGl()) << log.Dump();
-        Screen::SetSize(64, 64);
+        GlTest::SetUp();
+        if (HasFatalFailure()) return;
         Rt().GetSystem<RenderSystem>().SetScreenSize(64, 64);
         QualitySettings::SetQualityLevel(2);
         target = std::make_shared<RenderTexture>(128, 128);
@@ -61,9 +47,6 @@ protected:
         mat = LitMaterial(Color(0.6f, 0.6f, 0.6f));
         cube = MakeShape(PrimitiveType::Cube, mat, {0, 0, 0});
         cube->transform()->SetEulerAngles({0, 45, 0});
-    }
-    void TearDown() override {
-        if (s_window) Rt().GetSystem<RenderSystem>().DetachGl();
     }
     Rgb Pixel(int x, int y) {  // y from the top row
         const auto& p = image.Pixels();
@@ -89,8 +72,6 @@ protected:
         return imageObject;
     }
 
-    static Window* s_window;
-    static std::string s_error;
     std::shared_ptr<RenderTexture> target;
     Camera* cam = nullptr;
     Light* sun = nullptr;
@@ -98,8 +79,6 @@ protected:
     MeshRenderer* cube = nullptr;
     Texture image;
 };
-Window* GlRenderTest::s_window = nullptr;
-std::string GlRenderTest::s_error;
 
 TEST_F(GlRenderTest, LitSideIsBrighterThanShadedSide) {
     Render();
