@@ -121,6 +121,10 @@ public:
     static bool BackgroundWrites();
     // Waits until every write is on the disk; false when one failed since the last Flush.
     static bool Flush();
+    // For a crash handler (async-signal-safe, no lock): files queued or being written, and
+    // whether the calling thread is the one writing them.
+    static int WritesInFlight();
+    static bool OnWriterThread();
     // True once, after the first write that failed: the game tells the player progress
     // cannot be saved.
     static bool TakeFailureNotice();
