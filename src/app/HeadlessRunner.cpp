@@ -11,10 +11,12 @@
 #include "app/bot/AutoplayBot.h"
 #include "app/bot/BotRunner.h"
 #include "core/scenes/GameBoot.h"
+#include "core/settings/Comfort.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Shutdown.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Locale.h"
 #include "engine/storage/DataFolder.h"
 
 namespace Slurp::App {
@@ -32,6 +34,10 @@ Engine::RuntimeSettings SettingsFrom(const AppOptions& o, bool headless) {
 bool StartContent(const AppOptions& o) {
     // Settle the data folder before anything reads Application::PersistentDataPath().
     Engine::DataFolder::Path();
+    // The language (--lang, else the stored choice, else the system's) and the comfort
+    // settings the engine holds, before any screen is built.
+    CoreTemplate::Scripts::Core::Comfort::StartLanguage(o.language, Engine::Locale::Preferred());
+    CoreTemplate::Scripts::Core::Comfort::ApplyToEngine();
     if (o.demoRequested) {
         std::string name = o.demo.empty() ? "core" : o.demo;
         const Demo* demo = DemoRegistry::Find(name);

@@ -101,13 +101,15 @@ def main():
     latin_needs += [(code + " (its name)", names[code]) for code in all_tables if code not in CJK_FACES]
     jobs = [("latin", NOTO_SANS, None, latin_needs)]
     for code, face in CJK_FACES.items():
-        # Characters the alphabetic font draws stay there; the CJK face gets only its script.
+        # Characters the alphabetic font draws stay there; the CJK face gets its script.
         jobs.append((code, NOTO_CJK, face, [(code, all_tables[code]), (code + " (its name)", names[code])]))
     latin_chars = BASE | set().union(*(chars_of(t) for _, t in latin_needs))
     for name, path, face, needs in jobs:
         font = open_face(path, face)
         have = set(font.getBestCmap())
-        wanted = latin_chars if name == "latin" else {c for _, t in needs for c in chars_of(t)} - latin_chars
+        # A CJK face keeps printable ASCII too: the game checks every font it loads by its basic
+        # Latin letters, and a few kilobytes buy that check.
+        wanted = latin_chars if name == "latin" else ({c for _, t in needs for c in chars_of(t)} - latin_chars) | BASE
         if name == "latin":
             check(have, needs, os.path.basename(path))
         else:
