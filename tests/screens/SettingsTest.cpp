@@ -68,6 +68,11 @@ protected:
         TapOn(Debug()->switchLevelButton.Get());
         return Controller()->IsLoading();
     }
+    // Boots with the developer tools on, as --debug does in any build.
+    bool BootWithDebugTools() {
+        Engine::Application::SetDebugBuild(true);
+        return Boot();
+    }
     // The main screen's path to the debug screen: gear, then the settings' developer button.
     void OpenDebugScreen() {
         TapOn(Main()->settingButton.Get());
@@ -312,7 +317,7 @@ TEST_F(SettingsTest, WalletStripWidgetShowsTheBalanceAndCountsToEachChange) {
 // ---- debug screen and keys -----------------------------------------------------------------
 
 TEST_F(SettingsTest, DebugScreenSetsBoostersClampedAndAddsCoins) {
-    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(BootWithDebugTools());
     OpenDebugScreen();
     Engine::SaveStore::Save("Magnet", 9);
     TapOn(Debug()->boostersButton.Get());
@@ -334,7 +339,7 @@ TEST_F(SettingsTest, DebugScreenSetsBoostersClampedAndAddsCoins) {
 }
 
 TEST_F(SettingsTest, SwitchLevelAcceptsWholePositiveNumbersAndWrapsAboveTwenty) {
-    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(BootWithDebugTools());
     OpenDebugScreen();
     for (const char* bad : {"0", "abc", "-3", "", "1.5", "12x"}) EXPECT_FALSE(SwitchLevelTo(bad)) << bad;
     EXPECT_TRUE(IsOpen(Debug()));
@@ -359,7 +364,7 @@ TEST_F(SettingsTest, SwitchLevelAcceptsWholePositiveNumbersAndWrapsAboveTwenty) 
 TEST_F(SettingsTest, ResetAndTheRKeyBringBackTheFirstLaunch) {
     for (bool key : {false, true}) {
         if (!Main()) {
-            ASSERT_TRUE(Boot());
+            ASSERT_TRUE(BootWithDebugTools());
         }
         DebugPanelBase::AddMoney(500);
         SaveLevel(12, 30);
