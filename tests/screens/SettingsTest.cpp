@@ -212,6 +212,13 @@ TEST_F(SettingsTest, SwitchesShowTheStoreAndWriteThroughAtOnce) {
     EXPECT_FALSE(Prefs::IsVibrationOn());
     TapOn(s->dynamicJoystick.Get());
     EXPECT_FALSE(Prefs::IsDynamicJoystickOn());
+    EXPECT_FALSE(s->batterySaver->IsOn()) << "the battery saver starts off";
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
+    TapOn(s->batterySaver.Get());
+    EXPECT_TRUE(Prefs::IsBatterySaverOn());
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 30) << "the frame rate halves at once";
+    TapOn(s->batterySaver.Get());
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
     // The switches read at a glance: the knob has slid left and says OFF.
     StepSeconds(0.3f);
     auto* look = s->vibration->GetComponent<UI::ToggleSwitch>();
@@ -240,6 +247,7 @@ TEST_F(SettingsTest, SettingsSurviveARestartOfTheProcess) {
             TapOn(s->music.Get());
             TapOn(s->vibration.Get());
             TapOn(s->dynamicJoystick.Get());
+            TapOn(s->batterySaver.Get());
         }
         _exit(ok && Prefs::GetMusicVolume() == 0.0f ? 0 : 1);  // no shutdown: the flush at each set must do
     }
@@ -252,6 +260,7 @@ TEST_F(SettingsTest, SettingsSurviveARestartOfTheProcess) {
     EXPECT_EQ(Prefs::GetSoundVolume(), 1.0f);
     EXPECT_FALSE(Prefs::IsVibrationOn());
     EXPECT_FALSE(Prefs::IsDynamicJoystickOn());
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), Prefs::BatterySaverFrameRate) << "the battery saver stays on";
     EXPECT_TRUE(AudioManager::I()->LoopingMusic().empty()) << "no music on the next launch";
     TapOn(Main()->settingButton.Get());
     EXPECT_FALSE(Settings()->music->IsOn());
