@@ -62,9 +62,11 @@ struct AttemptResult {
     int slimeLevel = 0;                    // the slime's level at the end
     float cameraY = 0;                     // the height the gameplay camera's offset settles at (its target at the end)
     std::vector<std::string> openTargets;  // targets still wanted when a level was lost
+    float stalls = 0;                      // seconds of play spent touching food the slime could eat, uneaten
+    int caughtUneaten = 0;                 // items caught but not yet swallowed when the attempt ended
     // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…,
-    //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…} and,
-    //  when lost, "open":["Name",…]
+    //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…,
+    //  "stalls":…,"caughtUneaten":…} and, when lost, "open":["Name",…]
     std::string ToJson() const;
 };
 
@@ -109,6 +111,9 @@ private:
     bool HandleBoosters();
     bool WantsBooster(const UI::CounterButtonBase& button);
     void CountBoosterUses();
+    // Adds this frame to `_stallSeconds` when the slime's catcher touches food it could eat and
+    // has not caught.
+    void CountStall();
     void Steer();
     void ReleaseFinger();
     Gameplay::Edible* ChooseTarget(const Engine::Vector3& from);
@@ -151,6 +156,7 @@ private:
     int _level = 0, _displayLevel = 0;
     bool _completed = false;
     int _recordAtFrame = -1;  // coins are final one frame after the complete screen opens
+    float _stallSeconds = 0.0f;  // this attempt's (see CountStall)
 
     // Steering.
     bool _fingerDown = false;
