@@ -184,6 +184,7 @@ void AutoplayBot::Starting() {
         _used = {};
         _wasRunning = {};
         _stallSeconds = 0.0f;
+        _touching.clear();
         _nextBoosterFrame = _frame + PopupSettleFrames;
         _popupSeenFrame = -1;
         _target = {};
@@ -262,14 +263,23 @@ void AutoplayBot::CountStall() {
     // early and so would change the play it measures.
     const Engine::Vector3 centre = catcher->WorldCenter();
     const float radius = catcher->WorldRadius();
+    std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> touching;
+    bool stalled = false;
     for (Gameplay::Edible* e : Engine::FindObjectsOfType<Gameplay::Edible>(false)) {
         if (e->IsMovingToPlayer() || !player->CanEat(e->Level())) continue;
-        for (auto* c : e->GetComponentsInChildren<Engine::Collider>(false))
-            if (c->enabled() && c->OverlapsSphere(centre, radius)) {
-                _stallSeconds += Engine::Time::DeltaTime();
-                return;
-            }
+        bool touches = false;
+        for (auto* c : e->GetComponentsInChildren<Engine::Collider>(false)) touches |= c->enabled() && c->OverlapsSphere(centre, radius);
+        if (!touches) continue;
+        int frames = 1;
+        for (auto& [seen, count] : _touching)
+            if (seen.Get() == e) frames = count + 1;
+        touching.push_back({Engine::Ref<Gameplay::Edible>(e), frames});
+        // A touch that has just begun is caught at the next physics step, which a frame of
+        // 1/60 s may not hold: only a third frame running is a stall.
+        stalled |= frames >= 3;
     }
+    _touching = std::move(touching);
+    if (stalled) _stallSeconds += Engine::Time::DeltaTime();
 }
 
 void AutoplayBot::CountBoosterUses() {

@@ -111,8 +111,8 @@ private:
     bool HandleBoosters();
     bool WantsBooster(const UI::CounterButtonBase& button);
     void CountBoosterUses();
-    // Adds this frame to `_stallSeconds` when the slime's catcher touches food it could eat and
-    // has not caught.
+    // Adds this frame to `_stallSeconds` when the slime's catcher has been touching food it could
+    // eat, uneaten, for three frames running (a fresh touch is caught at the next physics step).
     void CountStall();
     void Steer();
     void ReleaseFinger();
@@ -157,6 +157,7 @@ private:
     bool _completed = false;
     int _recordAtFrame = -1;  // coins are final one frame after the complete screen opens
     float _stallSeconds = 0.0f;  // this attempt's (see CountStall)
+    std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> _touching;  // edible food in the catcher, frames running
 
     // Steering.
     bool _fingerDown = false;
