@@ -16,12 +16,14 @@ find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 # The command line of the runner (header-only).
 find_package(CLI11 2 CONFIG REQUIRED)
+# Crash reports: backward-cpp walks and prints the stack (header-only).
+find_path(BACKWARD_INCLUDE_DIR backward.hpp REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 find_library(STB_LIBRARY stb REQUIRED)
 
 # Third-party headers are SYSTEM so their warnings never show up in our build.
 add_library(slurp_deps INTERFACE)
-target_include_directories(slurp_deps SYSTEM INTERFACE ${STB_INCLUDE_DIR} ${BULLET_INCLUDE_DIRS})
+target_include_directories(slurp_deps SYSTEM INTERFACE ${STB_INCLUDE_DIR} ${BULLET_INCLUDE_DIRS} ${BACKWARD_INCLUDE_DIR})
 target_compile_definitions(slurp_deps INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL)
 target_link_libraries(slurp_deps INTERFACE
   SDL2::SDL2 PkgConfig::BULLET PkgConfig::EPOXY PkgConfig::OPENAL PkgConfig::FREETYPE

@@ -1,6 +1,7 @@
 #include "screens/SettingsPanel.h"
 
 #include "core/settings/Prefs.h"
+#include "engine/text/Strings.h"
 #include "engine/core/Time.h"
 
 namespace CoreTemplate::Scripts::UI::Panels {
@@ -34,7 +35,10 @@ void SettingsPanel::OnDisable() {
 }
 
 void SettingsPanel::SetTitle(const std::string& title) {
-    if (titleText) titleText->SetText(title);
+    if (!titleText) return;
+    // The game screen names the title by its string-table key ("settings.pause").
+    if (Engine::Strings::Has(title)) titleText->SetKey(title);
+    else titleText->SetText(title);
 }
 
 void SettingsPanel::RegisterListeners() {
@@ -68,7 +72,7 @@ void SettingsPanel::Toggle() {
 }
 
 void SettingsPanel::SetVersion() {
-    if (version) version->SetText(std::string(VersionPrefix) + Engine::Application::Version());
+    if (version) version->SetKey("settings.version", {std::string(Engine::Application::Version())});
 }
 
 void SettingsPanel::OnSoundChanged(bool on) { Prefs::SetSoundVolume(on ? 1.0f : 0.0f); }
