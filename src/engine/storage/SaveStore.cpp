@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -59,6 +60,11 @@ struct Doc {
     bool copyKept = false;        // this version of the file was copied aside already
 };
 
+// Files queued or being written, and whether this thread is the writer: read by the crash
+// handler, so plain atomics and a thread-local flag (no lock).
+std::atomic<int> g_writesInFlight{0};
+thread_local bool t_onWriterThread = false;
+
 // Writes whole files on a thread of their own, in the order they were asked for; a newer
 // version of a file still waiting replaces the older one (each is the whole file).
 class BackgroundWriter {
@@ -74,6 +80,7 @@ public:
             }
         _queue.push_back({path, std::move(contents), mark});
         ++_pending[path];
+        g_writesInFlight.fetch_add(1);
         if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
         _wake.notify_one();
     }
@@ -131,6 +138,7 @@ private:
         uint64_t mark = 0;  // of the newest version this job writes
     };
     void Run() {
+        t_onWriterThread = true;
         std::unique_lock lock(_mutex);
         for (;;) {
             _wake.wait(lock, [&] { return _stop || !_queue.empty(); });
@@ -147,6 +155,7 @@ private:
             _busy = false;
             if (--_pending[job.path] <= 0) _pending.erase(job.path);
             _written[job.path] = sig;
+            g_writesInFlight.fetch_sub(1);
             if (!ok) {
                 _failedSinceFlush = true;
                 _errors.push_back(error);
@@ -528,6 +537,9 @@ bool SaveStore::DeleteKey(const std::string& key, const SaveSettings& s) {
     doc.entries.erase(key);
     return Changed(path, doc);
 }
+
+int SaveStore::WritesInFlight() { return g_writesInFlight.load(); }
+bool SaveStore::OnWriterThread() { return t_onWriterThread; }
 
 void SaveStore::SetBackgroundWrites(bool on) {
     StoreState& st = State();
