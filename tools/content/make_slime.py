@@ -263,10 +263,10 @@ def slime_part():
 def xp_popup():
     return {"name": "XpUi", "active": False, "components": [
         {"type": "RectTransform", "sizeDelta": [220, 80]},
-        {"type": "Label", "text": "+0", "fontSize": 52, "color": "#FFE14D", "outlineColor": "#2C7A9C",
-         "outlineWidth": 6, "raycastTarget": False, "font": "Fonts/CherryBomb-Regular.otf"},
+        {"type": "Label", "text": "+0", "fontSize": 64, "color": "#FFE14D", "outlineColor": "#7A3A00",
+         "outlineWidth": 7, "raycastTarget": False, "font": "Fonts/CherryBomb-Regular.otf"},
         {"type": "XpPopup", "text": {"path": "."}, "flyEase": "Linear", "fadeEase": "InCubic",
-         "duration": 0.6, "yOffset": 90}]}
+         "duration": 0.65, "yOffset": 130}]}
 
 
 def main():
