@@ -68,6 +68,11 @@ protected:
         TapOn(Debug()->switchLevelButton.Get());
         return Controller()->IsLoading();
     }
+    // Boots with the developer tools on, as --debug does in any build.
+    bool BootWithDebugTools() {
+        Engine::Application::SetDebugBuild(true);
+        return Boot();
+    }
     // The main screen's path to the debug screen: gear, then the settings' developer button.
     void OpenDebugScreen() {
         TapOn(Main()->settingButton.Get());
@@ -207,6 +212,13 @@ TEST_F(SettingsTest, SwitchesShowTheStoreAndWriteThroughAtOnce) {
     EXPECT_FALSE(Prefs::IsVibrationOn());
     TapOn(s->dynamicJoystick.Get());
     EXPECT_FALSE(Prefs::IsDynamicJoystickOn());
+    EXPECT_FALSE(s->batterySaver->IsOn()) << "the battery saver starts off";
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
+    TapOn(s->batterySaver.Get());
+    EXPECT_TRUE(Prefs::IsBatterySaverOn());
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 30) << "the frame rate halves at once";
+    TapOn(s->batterySaver.Get());
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
     // The switches read at a glance: the knob has slid left and says OFF.
     StepSeconds(0.3f);
     auto* look = s->vibration->GetComponent<UI::ToggleSwitch>();
@@ -219,6 +231,41 @@ TEST_F(SettingsTest, SwitchesShowTheStoreAndWriteThroughAtOnce) {
     EXPECT_FALSE(s->vibration->IsOn());
     EXPECT_TRUE(s->music->IsOn());
     EXPECT_EQ(s->sound->onValueChanged.ListenerCount(), 1u);
+}
+
+// A finger on a volume slider sets that volume at once; the switch silences it and gives the
+// slider's level back; the level is kept while off and shown again on the next opening.
+TEST_F(SettingsTest, VolumeSlidersSetTheLevelTheSwitchesSilenceAndRestore) {
+    ASSERT_TRUE(Boot());
+    TapOn(Main()->settingButton.Get());
+    SettingsPanel* s = Settings();
+    ASSERT_TRUE(IsOpen(s));
+    ASSERT_TRUE(s->musicLevel && s->soundLevel);
+    EXPECT_EQ(s->musicLevel->Value(), 1.0f) << "never set: full";
+
+    TapOn(s->musicLevel.Get());  // the middle of the track
+    const float half = Prefs::MinLevel + (1.0f - Prefs::MinLevel) * 0.5f;
+    EXPECT_NEAR(Prefs::GetMusicLevel(), half, 0.02f);
+    EXPECT_NEAR(Prefs::GetMusicVolume(), half, 0.02f) << "the volume follows at once";
+    EXPECT_EQ(Prefs::GetSoundVolume(), 1.0f) << "the other slider is untouched";
+
+    TapOn(s->music.Get());
+    EXPECT_EQ(Prefs::GetMusicVolume(), 0.0f);
+    EXPECT_NEAR(Prefs::GetMusicLevel(), half, 0.02f) << "the level is kept while off";
+    TapOn(s->music.Get());
+    EXPECT_NEAR(Prefs::GetMusicVolume(), half, 0.02f) << "on again at the slider's level";
+
+    // Slid to the far left while off: the level is the quietest, the sound stays off.
+    TapOn(s->sound.Get());
+    s->soundLevel->SetValue(0.0f);
+    EXPECT_EQ(Prefs::GetSoundLevel(), Prefs::MinLevel);
+    EXPECT_EQ(Prefs::GetSoundVolume(), 0.0f);
+
+    CloseSettings();
+    TapOn(Main()->settingButton.Get());
+    EXPECT_NEAR(s->musicLevel->Value(), half, 0.02f);
+    EXPECT_EQ(s->soundLevel->Value(), Prefs::MinLevel);
+    EXPECT_FALSE(s->sound->IsOn());
 }
 
 // The first process changes the settings through the pop-up and ends; a new process, on the
@@ -235,6 +282,7 @@ TEST_F(SettingsTest, SettingsSurviveARestartOfTheProcess) {
             TapOn(s->music.Get());
             TapOn(s->vibration.Get());
             TapOn(s->dynamicJoystick.Get());
+            TapOn(s->batterySaver.Get());
         }
         _exit(ok && Prefs::GetMusicVolume() == 0.0f ? 0 : 1);  // no shutdown: the flush at each set must do
     }
@@ -247,6 +295,7 @@ TEST_F(SettingsTest, SettingsSurviveARestartOfTheProcess) {
     EXPECT_EQ(Prefs::GetSoundVolume(), 1.0f);
     EXPECT_FALSE(Prefs::IsVibrationOn());
     EXPECT_FALSE(Prefs::IsDynamicJoystickOn());
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), Prefs::BatterySaverFrameRate) << "the battery saver stays on";
     EXPECT_TRUE(AudioManager::I()->LoopingMusic().empty()) << "no music on the next launch";
     TapOn(Main()->settingButton.Get());
     EXPECT_FALSE(Settings()->music->IsOn());
@@ -303,7 +352,7 @@ TEST_F(SettingsTest, WalletStripWidgetShowsTheBalanceAndCountsToEachChange) {
 // ---- debug screen and keys -----------------------------------------------------------------
 
 TEST_F(SettingsTest, DebugScreenSetsBoostersClampedAndAddsCoins) {
-    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(BootWithDebugTools());
     OpenDebugScreen();
     Engine::SaveStore::Save("Magnet", 9);
     TapOn(Debug()->boostersButton.Get());
@@ -325,7 +374,7 @@ TEST_F(SettingsTest, DebugScreenSetsBoostersClampedAndAddsCoins) {
 }
 
 TEST_F(SettingsTest, SwitchLevelAcceptsWholePositiveNumbersAndWrapsAboveTwenty) {
-    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(BootWithDebugTools());
     OpenDebugScreen();
     for (const char* bad : {"0", "abc", "-3", "", "1.5", "12x"}) EXPECT_FALSE(SwitchLevelTo(bad)) << bad;
     EXPECT_TRUE(IsOpen(Debug()));
@@ -350,7 +399,7 @@ TEST_F(SettingsTest, SwitchLevelAcceptsWholePositiveNumbersAndWrapsAboveTwenty) 
 TEST_F(SettingsTest, ResetAndTheRKeyBringBackTheFirstLaunch) {
     for (bool key : {false, true}) {
         if (!Main()) {
-            ASSERT_TRUE(Boot());
+            ASSERT_TRUE(BootWithDebugTools());
         }
         DebugPanelBase::AddMoney(500);
         SaveLevel(12, 30);

@@ -2,6 +2,9 @@
 
 #include <sstream>
 
+#include "engine/text/Strings.h"
+#include "engine/ui/Label.h"
+
 namespace Slurp::Test {
 
 LogCapture::LogCapture() {
@@ -56,6 +59,9 @@ void EngineTest::RestartEngine() {
 
 EngineTest::~EngineTest() {
     _runtime.reset();
+    // The language and the text size are process-wide settings: every test starts in English at 100 %.
+    Engine::Strings::Reset();
+    Engine::Label::SetTextScale(1.0f);
     Engine::Log::SetConsoleEnabled(true);
 }
 
@@ -65,4 +71,6 @@ Engine::GameObject* EngineTest::Make(const std::string& name, Engine::Transform*
     return g;
 }
 
-}  // namespace Slurp::Test
+}  // namespace Slurp::Test#include "engine/text/Strings.h"
+#include "engine/ui/Label.h"
+

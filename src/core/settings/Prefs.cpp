@@ -1,11 +1,13 @@
 #include "core/settings/Prefs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/events/EventBuses.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Time.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace CoreTemplate::Scripts::Core {
@@ -40,9 +42,9 @@ void StoreSwitch(const char* key, bool on, PrefsEventType event) {
     PrefsEventBus::Publish(event, on ? 1.0f : 0.0f);
 }
 
-bool ReadSwitch(const char* key, bool& cached, bool& initialised) {
+bool ReadSwitch(const char* key, bool& cached, bool& initialised, int fallback = 1) {
     if (!initialised) {
-        cached = PreferenceStore::GetInt(key, 1) == 1;
+        cached = PreferenceStore::GetInt(key, fallback) == 1;
         initialised = true;
     }
     return cached;
@@ -54,6 +56,29 @@ float Prefs::GetMusicVolume() { return ReadVolume(MusicVolume); }
 
 void Prefs::SetSoundVolume(float value) { StoreVolume(SoundVolume, value, PrefsEventType::OnSoundVolumeChanged); }
 void Prefs::SetMusicVolume(float value) { StoreVolume(MusicVolume, value, PrefsEventType::OnMusicVolumeChanged); }
+
+namespace {
+float ReadLevel(const char* key) { return std::max(Prefs::MinLevel, ReadVolume(key)); }
+
+void StoreLevel(const char* levelKey, float level, float volume, void (*setVolume)(float)) {
+    if (!std::isfinite(level)) {
+        Engine::Log::Warning(std::string("Prefs: ") + levelKey + " of " + std::to_string(level) +
+                             " is not a number; the level stays as it was.");
+        return;
+    }
+    level = std::clamp(level, Prefs::MinLevel, 1.0f);
+    PreferenceStore::SetFloat(levelKey, level);
+    if (volume > 0) setVolume(level);  // stores and flushes both
+    else PreferenceStore::Save();
+}
+}  // namespace
+
+float Prefs::GetSoundLevel() { return ReadLevel(SoundLevel); }
+float Prefs::GetMusicLevel() { return ReadLevel(MusicLevel); }
+void Prefs::SetSoundLevel(float level) { StoreLevel(SoundLevel, level, GetSoundVolume(), &Prefs::SetSoundVolume); }
+void Prefs::SetMusicLevel(float level) { StoreLevel(MusicLevel, level, GetMusicVolume(), &Prefs::SetMusicVolume); }
+void Prefs::SetSoundOn(bool on) { SetSoundVolume(on ? GetSoundLevel() : 0.0f); }
+void Prefs::SetMusicOn(bool on) { SetMusicVolume(on ? GetMusicLevel() : 0.0f); }
 
 bool Prefs::IsVibrationOn() { return ReadSwitch(Vibration, _cachedVibrationOn, _isVibrationCacheInitialized); }
 bool Prefs::IsDynamicJoystickOn() { return ReadSwitch(DynamicJoystick, _cachedDynamicJoystickOn, _isJoystickCacheInitialized); }
@@ -68,9 +93,25 @@ void Prefs::SetDynamicJoystick(bool on) {
     StoreSwitch(DynamicJoystick, on, PrefsEventType::OnDynamicJoystickChanged);
 }
 
+bool Prefs::IsBatterySaverOn() {
+    return ReadSwitch(BatterySaver, _cachedBatterySaverOn, _isBatterySaverCacheInitialized, 0);
+}
+
+void Prefs::SetBatterySaver(bool on) {
+    _cachedBatterySaverOn = on;
+    _isBatterySaverCacheInitialized = true;
+    StoreSwitch(BatterySaver, on, PrefsEventType::OnBatterySaverChanged);
+    ApplyFrameRate();
+}
+
+void Prefs::ApplyFrameRate() {
+    Engine::Application::SetTargetFrameRate(IsBatterySaverOn() ? BatterySaverFrameRate : NormalFrameRate);
+}
+
 void Prefs::ForgetCachedSwitches() {
     _isVibrationCacheInitialized = false;
     _isJoystickCacheInitialized = false;
+    _isBatterySaverCacheInitialized = false;
 }
 
 void Prefs::DeleteAll() {
@@ -78,6 +119,7 @@ void Prefs::DeleteAll() {
     PreferenceStore::Save();
     // Otherwise the switches would read as they were before the wipe until the next launch.
     ForgetCachedSwitches();
+    ApplyFrameRate();
 }
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -59,19 +60,27 @@ struct Doc {
     bool copyKept = false;        // this version of the file was copied aside already
 };
 
+// Files queued or being written, and whether this thread is the writer: read by the crash
+// handler, so plain atomics and a thread-local flag (no lock).
+std::atomic<int> g_writesInFlight{0};
+thread_local bool t_onWriterThread = false;
+
 // Writes whole files on a thread of their own, in the order they were asked for; a newer
 // version of a file still waiting replaces the older one (each is the whole file).
 class BackgroundWriter {
 public:
     void Enqueue(const std::string& path, std::string contents) {
         std::unique_lock lock(_mutex);
+        const uint64_t mark = ++_lastMark;
         for (auto& job : _queue)
             if (job.path == path) {
                 job.contents = std::move(contents);
+                job.mark = mark;
                 return;
             }
-        _queue.push_back({path, std::move(contents)});
+        _queue.push_back({path, std::move(contents), mark});
         ++_pending[path];
+        g_writesInFlight.fetch_add(1);
         if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
         _wake.notify_one();
     }
@@ -82,6 +91,20 @@ public:
         bool ok = !_failedSinceFlush;
         _failedSinceFlush = false;
         return ok;
+    }
+    // The mark of the newest write asked for (0: none yet).
+    uint64_t LastMark() {
+        std::lock_guard lock(_mutex);
+        return _lastMark;
+    }
+    // Whether every write up to `mark` has been made (or has failed): none waits in the queue
+    // or is being written.
+    bool Settled(uint64_t mark) {
+        std::lock_guard lock(_mutex);
+        if (_busy && _busyMark <= mark) return false;
+        for (const Job& job : _queue)
+            if (job.mark <= mark) return false;
+        return true;
     }
     bool Pending(const std::string& path) {
         std::lock_guard lock(_mutex);
@@ -112,8 +135,10 @@ public:
 private:
     struct Job {
         std::string path, contents;
+        uint64_t mark = 0;  // of the newest version this job writes
     };
     void Run() {
+        t_onWriterThread = true;
         std::unique_lock lock(_mutex);
         for (;;) {
             _wake.wait(lock, [&] { return _stop || !_queue.empty(); });
@@ -121,6 +146,7 @@ private:
             Job job = std::move(_queue.front());
             _queue.pop_front();
             _busy = true;
+            _busyMark = job.mark;
             lock.unlock();
             std::string error;
             bool ok = AtomicFile::Write(job.path, job.contents, &error);
@@ -129,6 +155,7 @@ private:
             _busy = false;
             if (--_pending[job.path] <= 0) _pending.erase(job.path);
             _written[job.path] = sig;
+            g_writesInFlight.fetch_sub(1);
             if (!ok) {
                 _failedSinceFlush = true;
                 _errors.push_back(error);
@@ -144,6 +171,7 @@ private:
     std::vector<std::string> _errors;
     std::thread _thread;
     bool _busy = false, _stop = false, _failedSinceFlush = false;
+    uint64_t _lastMark = 0, _busyMark = 0;
 };
 
 struct StoreState {
@@ -510,6 +538,9 @@ bool SaveStore::DeleteKey(const std::string& key, const SaveSettings& s) {
     return Changed(path, doc);
 }
 
+int SaveStore::WritesInFlight() { return g_writesInFlight.load(); }
+bool SaveStore::OnWriterThread() { return t_onWriterThread; }
+
 void SaveStore::SetBackgroundWrites(bool on) {
     StoreState& st = State();
     if (!on && st.background) Flush();
@@ -526,6 +557,13 @@ bool SaveStore::Flush() {
     for (auto& [path, doc] : st.docs)
         if (doc.loaded && !st.dirty.count(path)) doc.signature = SignatureOf(path);
     return ok;
+}
+
+SaveStore::WriteMark SaveStore::Mark() { return State().writer.LastMark(); }
+
+bool SaveStore::OnDisk(WriteMark mark) {
+    StoreState& st = State();
+    return st.writer.Settled(mark);
 }
 
 bool SaveStore::TakeFailureNotice() {

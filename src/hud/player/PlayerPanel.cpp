@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -34,7 +35,7 @@ void PlayerPanel::VisitFields(Engine::FieldVisitor& v) {
 void PlayerPanel::Setup() { _objectPool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<XpPopup>("XpUi"); }
 
 void PlayerPanel::UpdateLevel(int level) {
-    if (levelText) levelText->SetText("LV." + std::to_string(level));
+    if (levelText) levelText->SetKey("game.lv", {static_cast<long long>(level)});
     const bool up = _shownLevel.value > 0 && level > _shownLevel.value;
     _shownLevel = level;
     if (up) LevelUpMoment();
