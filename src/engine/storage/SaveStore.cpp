@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <cmath>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -41,7 +41,7 @@ struct FileSignature {
 
 FileSignature SignatureOf(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return {};
+    if (!AtomicFile::Status(path, st)) return {};
     return {true, static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
             static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
@@ -291,7 +291,7 @@ SaveResult Status(const std::string& path, Doc& doc) {
 bool WriteOut(const std::string& path, Doc& doc) {
     StoreState& st = State();
     std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
+    if (!AtomicFile::InHeldFolder(path)) fs::create_directories(fs::path(path).parent_path(), ec);
     std::string text = SaveFile::Serialize(doc.entries, Format);
     doc.exists = true;
     if (st.background) {
