@@ -480,12 +480,29 @@ def battery_icon(color):
             node("Tip", rect((7, 14), (28, 0)), shape(color, 2, shadow=False))]
 
 
-def settings_row(name, y, caption, icon_color, icon_children, base):
+def volume_slider(name, pos, path):
+    """A volume level: a grey track filling green from the left, a white knob at the level."""
+    fill = node("Fill", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                shape(C["green"], 13, shadow=False))
+    knob = node("Knob", {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 1], "sizeDelta": [46, 20]},
+                shape("#FFFFFF", circle=True, shadow=False))
+    knob["components"][1].update(shadowColor=[0, 0, 0, 0.25], shadowOffset=[0, -3], shadowSize=8)
+    # The slider's own rect is the finger's target, taller than the track it drags along.
+    return node(name, rect((270, 64), pos), {"type": "Image", "color": "#FFFFFF00", "raycastTarget": True},
+                {"type": "Slider", "minValue": 0.05, "maxValue": 1, "value": 1, "pressedScale": 1.0,
+                 "fillRect": {"path": path + "/Track/Fill"}, "handleRect": {"path": path + "/Track/Knob"}},
+                children=[node("Track", rect((270, 26)), shape("#B9B3C9", 13, shadow=False), children=[fill, knob])])
+
+
+def settings_row(name, y, caption, icon_color, icon_children, base, slider=False):
     icon = node("Icon", rect((100, 100), (-270, 0)), shape(icon_color, circle=True, shadow=False), children=icon_children)
-    return node(name, rect((740, 150), (0, y)), shape("#F1E7D5", 75, shadow=False),
-                children=[icon,
-                          node("Caption", rect((290, 120), (-55, 0)), label(caption, 50, C["ink"], BODY, align="MiddleLeft", shadow=False)),
-                          toggle_switch("Switch", (230, 0), base + name + "/Switch")])
+    # A row with a volume slider has its caption above the slider.
+    caption_rect = rect((290, 70), (-55, 30)) if slider else rect((290, 120), (-55, 0))
+    children = [icon, node("Caption", caption_rect, label(caption, 44 if slider else 50, C["ink"], BODY, align="MiddleLeft", shadow=False))]
+    if slider:
+        children.append(volume_slider("Level", (-65, -34), base + name + "/Level"))
+    children.append(toggle_switch("Switch", (230, 0), base + name + "/Switch"))
+    return node(name, rect((740, 150), (0, y)), shape("#F1E7D5", 75, shadow=False), children=children)
 
 
 def settings_languages():
@@ -573,8 +590,8 @@ def settings_pages(base):
 
 def settings_panel():
     base = "Popup/Content/Card/"
-    rows = [settings_row("SoundRow", 415, "Sound", C["sky"], speaker_icon("#FFFFFF"), base),
-            settings_row("MusicRow", 245, "Music", C["purple"], note_icon("#FFFFFF"), base),
+    rows = [settings_row("SoundRow", 415, "Sound", C["sky"], speaker_icon("#FFFFFF"), base, slider=True),
+            settings_row("MusicRow", 245, "Music", C["purple"], note_icon("#FFFFFF"), base, slider=True),
             settings_row("VibrationRow", 75, "Vibration", C["orange"], phone_icon("#FFFFFF", C["orange"]), base),
             settings_row("JoystickRow", -95, "Dynamic\njoystick", C["green"], stick_icon("#FFFFFF", C["green"]), base),
             settings_row("BatteryRow", -265, "Battery\nsaver", C["pink"], battery_icon("#FFFFFF"), base)]
@@ -603,6 +620,7 @@ def settings_panel():
              "sound": {"path": base + "SoundRow/Switch"}, "music": {"path": base + "MusicRow/Switch"},
              "vibration": {"path": base + "VibrationRow/Switch"}, "dynamicJoystick": {"path": base + "JoystickRow/Switch"},
              "batterySaver": {"path": base + "BatteryRow/Switch"},
+             "soundLevel": {"path": base + "SoundRow/Level"}, "musicLevel": {"path": base + "MusicRow/Level"},
              "version": {"path": base + "Version"}, "titleText": {"path": base + "Ribbon/TitleText"},
              "closeButton": {"path": base + "CloseButton"}}
     return {"name": "SettingsPanel", "active": False, "components": [stretch(), panel, pages], "children": [popup]}

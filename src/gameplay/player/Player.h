@@ -27,6 +27,7 @@ class PlayerPanel;
 namespace Gameplay {
 
 class SlimePart;
+class SlimeFace;
 class OutlineManager;
 
 class Player : public CoreTemplate::Scripts::Core::Singleton<Player> {
@@ -93,6 +94,7 @@ public:
     void StopStruggle();
     void EatingAnimation(bool horizontalEating);
     void Slobber();
+    SlimeFace* Face() const;
     // The eating exclamation is not shown by the slime.
     void Say() {}
 
