@@ -45,6 +45,8 @@ public:
     // Started, not paused, not frozen and the targets not completed.
     bool Running() const { return _started && !_paused && !_frozen && !_levelEnded; }
     bool Started() const { return _started; }
+    // Set up with time on it but not yet run: the level waits for the free booster on offer.
+    bool WaitingToStart() const { return !_started && !_levelEnded && _duration > 0.0f && _timeRemaining > 0.0f; }
     bool Paused() const { return _paused; }
     bool Frozen() const { return _frozen; }
     bool Urgent() const { return _urgent.value; }
