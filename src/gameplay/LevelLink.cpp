@@ -3,6 +3,7 @@
 #include "core/panels/PanelManager.h"
 #include "core/services/ServiceLocator.h"
 #include "hud/targets/TargetPanel.h"
+#include "hud/timer/TimerPanel.h"
 #include "levels/LevelSpawner.h"
 
 namespace Gameplay {
@@ -12,12 +13,13 @@ namespace {
 // singleton slot (claimed when it wakes, empty once it is destroyed) and the panel manager
 // registered for the loaded game scene. Nothing is remembered here between scenes or engines.
 LevelSpawner* Spawner() { return LevelSpawner::Existing(); }
-UI::TargetPanel* Targets() {
+template <class T>
+T* ScenePanel() {
     using CoreTemplate::Scripts::Core::ServiceLocator;
     using CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
     if (!ServiceLocator::IsRegistered<PanelManager>()) return nullptr;
     auto& panels = ServiceLocator::GetService<PanelManager>();
-    return panels.HasPanel<UI::TargetPanel>() ? panels.GetPanel<UI::TargetPanel>() : nullptr;
+    return panels.HasPanel<T>() ? panels.GetPanel<T>() : nullptr;
 }
 }  // namespace
 
@@ -31,6 +33,13 @@ bool LevelLink::LevelFinished() {
     return s ? s->LevelFinished() : _levelFinished;
 }
 
+bool LevelLink::CountdownWaiting() {
+    LevelSpawner* s = Spawner();
+    if (!s || !s->GameStarted()) return false;
+    const UI::TimerPanel* timer = ScenePanel<UI::TimerPanel>();
+    return timer && timer->WaitingToStart();
+}
+
 int LevelLink::Coins() {
     LevelSpawner* s = Spawner();
     return s ? s->Coins() : _coins;
@@ -42,7 +51,7 @@ void LevelLink::AddCoins(int amount) {
 }
 
 void LevelLink::ProcessTarget(const Engine::Vector3& worldPosition, const std::string& name) {
-    if (auto* panel = Targets()) panel->ProcessTarget(worldPosition, name);
+    if (auto* panel = ScenePanel<UI::TargetPanel>()) panel->ProcessTarget(worldPosition, name);
 }
 
 void LevelLink::SetGameStarted(bool value) { _gameStarted = value; }

@@ -18,6 +18,11 @@ public:
     LevelLink() = delete;
     static bool GameStarted();
     static bool LevelFinished();
+    // The level has started but its countdown waits (for the free booster on offer): nothing
+    // steers the slime meanwhile, whatever the input.
+    static bool CountdownWaiting();
+    // The player may steer: the level runs, its countdown is not waiting and it has not finished.
+    static bool Steering() { return GameStarted() && !LevelFinished() && !CountdownWaiting(); }
     static int Coins();
     static void AddCoins(int amount);
     // Flies the target's icon to its card when `name` is one of the level's targets.

@@ -49,6 +49,8 @@ public:
     // the countdown had run) and the label counts the time taken up instead.
     bool Relaxed() const { return _relaxed && !_bonusLevel; }
     bool Started() const { return _started; }
+    // Set up with time on it but not yet run: the level waits for the free booster on offer.
+    bool WaitingToStart() const { return !_started && !_levelEnded && _duration > 0.0f && _timeRemaining > 0.0f; }
     bool Paused() const { return _paused; }
     bool Frozen() const { return _frozen; }
     bool Urgent() const { return _urgent.value; }
