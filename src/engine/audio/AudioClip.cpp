@@ -83,12 +83,14 @@ std::shared_ptr<AudioClip> FromOgg(const std::vector<uint8_t>& bytes, const std:
     const long rate = info ? info->rate : 0;
     if (channels < 1 || rate < 1 || rate > 384000) {
         ov_clear(&file);
-        Fail(name, "its Vorbis header is impossible (" + std::to_string(channels) + " channels, " + std::to_string(rate) + " Hz)");
+        Fail(name,
+             "its Vorbis header is impossible (" + std::to_string(channels) + " channels, " + std::to_string(rate) + " Hz)");
         return nullptr;
     }
     // A sound of the game is seconds long; a stream claiming more than this is refused as it
     // decodes rather than taking the memory.
-    const size_t maxSamples = static_cast<size_t>(AudioClip::MaxSeconds) * static_cast<size_t>(rate) * static_cast<size_t>(channels);
+    const size_t maxSamples =
+        static_cast<size_t>(AudioClip::MaxSeconds) * static_cast<size_t>(rate) * static_cast<size_t>(channels);
     std::vector<int16_t> samples;
     char buffer[16384];
     for (int section = 0;;) {

@@ -2,8 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <cmath>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -40,7 +41,7 @@ struct FileSignature {
 
 FileSignature SignatureOf(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return {};
+    if (!AtomicFile::Status(path, st)) return {};
     return {true, static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
             static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
@@ -101,10 +102,12 @@ public:
     // or is being written.
     bool Settled(uint64_t mark) {
         std::lock_guard lock(_mutex);
-        if (_busy && _busyMark <= mark) return false;
-        for (const Job& job : _queue)
-            if (job.mark <= mark) return false;
-        return true;
+        return SettledLocked(mark);
+    }
+    // Waits (at most `limit`) until every write up to `mark` has been made; true when it was.
+    bool WaitSettled(uint64_t mark, std::chrono::milliseconds limit) {
+        std::unique_lock lock(_mutex);
+        return _idle.wait_for(lock, limit, [&] { return SettledLocked(mark); });
     }
     bool Pending(const std::string& path) {
         std::lock_guard lock(_mutex);
@@ -133,6 +136,12 @@ public:
     }
 
 private:
+    bool SettledLocked(uint64_t mark) const {
+        if (_busy && _busyMark <= mark) return false;
+        for (const Job& job : _queue)
+            if (job.mark <= mark) return false;
+        return true;
+    }
     struct Job {
         std::string path, contents;
         uint64_t mark = 0;  // of the newest version this job writes
@@ -177,6 +186,7 @@ private:
 struct StoreState {
     std::map<std::string, Doc> docs;
     bool background = false;
+    bool waitForDisk = false;
     int batchDepth = 0;
     std::set<std::string> dirty;  // files changed inside the open batch
     bool failureNoticePending = false, failureNoticeGiven = false;
@@ -281,7 +291,7 @@ SaveResult Status(const std::string& path, Doc& doc) {
 bool WriteOut(const std::string& path, Doc& doc) {
     StoreState& st = State();
     std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
+    if (!AtomicFile::InHeldFolder(path)) fs::create_directories(fs::path(path).parent_path(), ec);
     std::string text = SaveFile::Serialize(doc.entries, Format);
     doc.exists = true;
     if (st.background) {
@@ -563,8 +573,12 @@ SaveStore::WriteMark SaveStore::Mark() { return State().writer.LastMark(); }
 
 bool SaveStore::OnDisk(WriteMark mark) {
     StoreState& st = State();
+    // A bounded wait: a disk that stalls for longer is reported as not there yet, as without it.
+    if (st.waitForDisk) return st.writer.WaitSettled(mark, std::chrono::seconds(2));
     return st.writer.Settled(mark);
 }
+
+void SaveStore::SetWaitForDisk(bool on) { State().waitForDisk = on; }
 
 bool SaveStore::TakeFailureNotice() {
     StoreState& st = State();

@@ -5,6 +5,7 @@
 #include "core/settings/Prefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "gameplay/LevelLink.h"
 
 namespace Gameplay {
 
@@ -91,7 +92,10 @@ void MyDynamicJoystick::Update() {
     if (!keyboardSteering || !_joystick) return;
     // Only a shown, enabled control steers: a hidden one must read zero. Keys write the
     // control's outside input only while they steer, and clear it once when let go.
-    const Engine::Vector2 keys = _joystick->IsActiveAndEnabled() ? KeyboardDirection() : Engine::Vector2(0.0f);
+    // While the countdown waits for the free booster the keys leave the stick alone too (the
+    // slime would not move; the handle should not either).
+    const bool live = _joystick->IsActiveAndEnabled() && !LevelLink::CountdownWaiting();
+    const Engine::Vector2 keys = live ? KeyboardDirection() : Engine::Vector2(0.0f);
     if (keys != Engine::Vector2(0.0f) || _keyboardSteering) _joystick->SetExternalInput(keys);
     _keyboardSteering = keys != Engine::Vector2(0.0f);
 }

@@ -181,9 +181,10 @@ TEST_F(AudioClipTest, DamagedOggStreamsAreRefusedOrCutShort) {
     std::vector<uint8_t> flipped = good;
     for (size_t i = 60; i < flipped.size(); i += 97) flipped[i] ^= 0x5A;
     std::vector<uint8_t> headersOnly(good.begin(), good.begin() + 200);
-    const std::vector<std::vector<uint8_t>> inputs = {
-        {good.begin(), good.begin() + 4}, headersOnly, {good.begin(), good.begin() + static_cast<long>(good.size() / 2)},
-        flipped};
+    const std::vector<std::vector<uint8_t>> inputs = {{good.begin(), good.begin() + 4},
+                                                      headersOnly,
+                                                      {good.begin(), good.begin() + static_cast<long>(good.size() / 2)},
+                                                      flipped};
     for (size_t i = 0; i < inputs.size(); ++i) {
         SCOPED_TRACE("input " + std::to_string(i));
         log.Clear();
