@@ -440,7 +440,7 @@ def toggle_switch(name, pos, path):
                 {"type": "ToggleSwitch", "track": {"path": path}, "knob": {"path": path + "/Knob"},
                  "stateText": {"path": path + "/State"}, "onColor": C["green"], "offColor": "#B9B3C9",
                  "knobTravel": 58},
-                children=[node("State", rect((110, 80), (-26, 0)), label("ON", 40, "#FFFFFF", BODY, shadow=False)), knob])
+                children=[node("State", rect((100, 80), (-46, 0)), label("ON", 40, "#FFFFFF", BODY, shadow=False)), knob])
 
 
 def speaker_icon(color):
