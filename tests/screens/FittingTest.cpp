@@ -32,6 +32,8 @@ const std::vector<Filled>& FilledLabels() {
         {"MainPanel/Popup/LevelPill/LevelText", "main.level", {888LL}},
         {"RibbonText", "complete.ribbon", {888LL}},
         {"LosePanel/Popup/Card/Message", "lose.left", {23LL}},
+        {"Card/Message", "lose.targetsLeft", {23LL}},
+        {"Card/Hint", "lose.growFirst", {}},
         {"GetBonusPanel/Popup/Card/Title", "booster.Enlarge", {}},
         {"GetBonusPanel/Popup/Card/Description", "booster.Compass.description", {}},
         {"BuyBonusPanel/Popup/Card/Description", "booster.Compass.description", {}},
@@ -107,9 +109,9 @@ TEST_P(FittingTest, EveryScreenFitsInEveryLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, FittingTest,
                          ::testing::Values(Phone{1080, 1920, 100}, Phone{720, 1560, 100}, Phone{1080, 1920, 150}, Phone{720, 1560, 150}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_text" +
-                                    std::to_string(info.param.textSize);
+                         [](const auto& phone) {
+                             return std::to_string(phone.param.width) + "x" + std::to_string(phone.param.height) + "_text" +
+                                    std::to_string(phone.param.textSize);
                          });
 
 }  // namespace
