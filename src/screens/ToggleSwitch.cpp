@@ -47,9 +47,10 @@ void ToggleSwitch::Draw() {
     if (!stateText) return;
     const bool on = p >= 0.5f;
     stateText->SetKey(on ? "toggle.on" : "toggle.off");
-    // The caption sits on the side the knob has left.
+    // The caption sits in the middle of the side the knob has left, clear of the knob (longer
+    // words than "ON" and "OFF" shrink to that room rather than run under it).
     if (auto* rt = stateText->GetComponent<Engine::RectTransform>())
-        rt->SetAnchoredPosition({on ? -knobTravel * 0.45f : knobTravel * 0.45f, rt->AnchoredPosition().y});
+        rt->SetAnchoredPosition({on ? -knobTravel * 0.8f : knobTravel * 0.8f, rt->AnchoredPosition().y});
 }
 
 }  // namespace UI
