@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/audio/AudioManager.h"
+#include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
@@ -23,6 +24,7 @@ void LosePanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "targetsRow", targetsRow);
     Engine::Field(v, "targetCell", targetCell);
     Engine::Field(v, "messageText", messageText);
+    Engine::Field(v, "hintText", hintText);
     Engine::Field(v, "cellSpacing", cellSpacing);
 }
 
@@ -46,9 +48,13 @@ void LosePanel::Open() {
     Screens().Close<GamePanel>();
 }
 
-std::string LosePanel::LeftMessage(int left) {
-    if (left == 1) return "Just 1 left!";
-    return "Only " + std::to_string(left) + " left!";
+std::string LosePanel::LeftMessage(int left) { return Engine::Strings::Format("lose.left", {static_cast<long long>(left)}); }
+
+// "Most" is more than half of what the level asked for.
+LosePanel::Words LosePanel::WordsFor(int left, int required) {
+    if (left <= 0) return {"lose.outOfTime", "lose.growFirst"};
+    if (2 * left < required) return {"lose.soCloseTitle", "lose.left"};
+    return {"lose.targetsLeft", "lose.growFirst"};
 }
 
 void LosePanel::ShowTargetsLeft() {
@@ -59,7 +65,9 @@ void LosePanel::ShowTargetsLeft() {
     for (const Engine::Ref<UI::Target>& card : targets->Targets())
         if (card && card->Count() > 0) open.push_back(card.Get());
     _cells = 0;
-    int left = 0;
+    int left = 0, required = 0;
+    for (const Engine::Ref<UI::Target>& card : targets->Targets())
+        if (card) required += card->Required();
     const float first = -0.5f * static_cast<float>(static_cast<int>(open.size()) - 1) * cellSpacing;
     for (UI::Target* card : open) {
         left += card->Count();
@@ -70,7 +78,7 @@ void LosePanel::ShowTargetsLeft() {
         if (Engine::Transform* icon = cell->transform()->Find("Icon"))
             if (auto* image = icon->GetComponent<Engine::Image>()) image->SetSprite(card->Sprite());
         if (Engine::Transform* count = cell->transform()->Find("Count"))
-            if (auto* label = count->GetComponent<Engine::Label>()) label->SetText("x" + std::to_string(card->Count()));
+            if (auto* label = count->GetComponent<Engine::Label>()) label->SetText("x" + Engine::Strings::FormatNumber(card->Count()));
         // The cells pop in one after another as the card opens.
         cell->transform()->SetLocalScale(Engine::Vector3(0.01f));
         Engine::DOScale(cell->transform(), 1.0f, 0.35f)
@@ -84,13 +92,16 @@ void LosePanel::ShowTargetsLeft() {
     const float width = static_cast<float>(_cells) * cellSpacing;
     const float fit = width > 760.0f ? 760.0f / width : 1.0f;
     targetsRow->SetLocalScale(Engine::Vector3(fit, fit, 1.0f));
-    if (messageText) messageText->SetText(left > 0 ? LeftMessage(left) : "Out of time!");
+    const Words words = WordsFor(left, required);
+    const long long count = left;
+    if (messageText) messageText->SetKey(words.message, {count});
+    if (hintText) hintText->SetKey(words.hint, {count});
 }
 
 void LosePanel::Retry() {
     Screens().Close<LosePanel>();
     Screens().Close<GamePanel>();
-    ReloadGameScene();
+    RetryGameScene();
 }
 
 }  // namespace Panels

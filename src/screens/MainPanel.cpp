@@ -1,5 +1,9 @@
 #include "screens/MainPanel.h"
 
+#include "core/scenes/SceneController.h"
+#include "hud/offers/GetBonusPanel.h"
+
+#include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "levels/LevelSpawner.h"
@@ -24,7 +28,7 @@ void MainPanel::VisitFields(Engine::FieldVisitor& v) {
 void MainPanel::Start() {
     auto* spawner = Gameplay::LevelSpawner::I();
     int level = spawner->LevelNumber();
-    if (levelText) levelText->SetText("Level " + std::to_string(spawner->DisplayLevelNumber()));
+    if (levelText) levelText->SetKey("main.level", {static_cast<long long>(spawner->DisplayLevelNumber())});
     if (shopButton) {
         bool shopUnlocked = level > 10;
         shopButton->gameObject()->SetActive(shopUnlocked);
@@ -41,6 +45,17 @@ void MainPanel::OnDestroy() {
 }
 
 void MainPanel::StartGame() { PublishLevelEvent(LevelEventType::LevelStarted); }
+
+// After a retry the main screen steps aside on its first frame (every Start has run by then),
+// unless a pop-up over it waits for the player.
+void MainPanel::Update() {
+    if (_playOnLoadChecked) return;
+    _playOnLoadChecked = true;
+    auto* controller = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>();
+    if (!controller || !controller->TakePlayOnLoad()) return;
+    if (auto* grant = Engine::FindObjectOfType<UI::GetBonusPanel>(); grant && grant->popup && grant->popup->Alpha() > 0.0f) return;
+    StartGame();
+}
 
 void MainPanel::OpenShop() { SettingsLink::OpenShop(); }
 

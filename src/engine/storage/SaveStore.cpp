@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -39,7 +41,7 @@ struct FileSignature {
 
 FileSignature SignatureOf(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return {};
+    if (!AtomicFile::Status(path, st)) return {};
     return {true, static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
             static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
@@ -59,19 +61,27 @@ struct Doc {
     bool copyKept = false;        // this version of the file was copied aside already
 };
 
+// Files queued or being written, and whether this thread is the writer: read by the crash
+// handler, so plain atomics and a thread-local flag (no lock).
+std::atomic<int> g_writesInFlight{0};
+thread_local bool t_onWriterThread = false;
+
 // Writes whole files on a thread of their own, in the order they were asked for; a newer
 // version of a file still waiting replaces the older one (each is the whole file).
 class BackgroundWriter {
 public:
     void Enqueue(const std::string& path, std::string contents) {
         std::unique_lock lock(_mutex);
+        const uint64_t mark = ++_lastMark;
         for (auto& job : _queue)
             if (job.path == path) {
                 job.contents = std::move(contents);
+                job.mark = mark;
                 return;
             }
-        _queue.push_back({path, std::move(contents)});
+        _queue.push_back({path, std::move(contents), mark});
         ++_pending[path];
+        g_writesInFlight.fetch_add(1);
         if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
         _wake.notify_one();
     }
@@ -82,6 +92,22 @@ public:
         bool ok = !_failedSinceFlush;
         _failedSinceFlush = false;
         return ok;
+    }
+    // The mark of the newest write asked for (0: none yet).
+    uint64_t LastMark() {
+        std::lock_guard lock(_mutex);
+        return _lastMark;
+    }
+    // Whether every write up to `mark` has been made (or has failed): none waits in the queue
+    // or is being written.
+    bool Settled(uint64_t mark) {
+        std::lock_guard lock(_mutex);
+        return SettledLocked(mark);
+    }
+    // Waits (at most `limit`) until every write up to `mark` has been made; true when it was.
+    bool WaitSettled(uint64_t mark, std::chrono::milliseconds limit) {
+        std::unique_lock lock(_mutex);
+        return _idle.wait_for(lock, limit, [&] { return SettledLocked(mark); });
     }
     bool Pending(const std::string& path) {
         std::lock_guard lock(_mutex);
@@ -110,10 +136,18 @@ public:
     }
 
 private:
+    bool SettledLocked(uint64_t mark) const {
+        if (_busy && _busyMark <= mark) return false;
+        for (const Job& job : _queue)
+            if (job.mark <= mark) return false;
+        return true;
+    }
     struct Job {
         std::string path, contents;
+        uint64_t mark = 0;  // of the newest version this job writes
     };
     void Run() {
+        t_onWriterThread = true;
         std::unique_lock lock(_mutex);
         for (;;) {
             _wake.wait(lock, [&] { return _stop || !_queue.empty(); });
@@ -121,6 +155,7 @@ private:
             Job job = std::move(_queue.front());
             _queue.pop_front();
             _busy = true;
+            _busyMark = job.mark;
             lock.unlock();
             std::string error;
             bool ok = AtomicFile::Write(job.path, job.contents, &error);
@@ -129,6 +164,7 @@ private:
             _busy = false;
             if (--_pending[job.path] <= 0) _pending.erase(job.path);
             _written[job.path] = sig;
+            g_writesInFlight.fetch_sub(1);
             if (!ok) {
                 _failedSinceFlush = true;
                 _errors.push_back(error);
@@ -144,11 +180,13 @@ private:
     std::vector<std::string> _errors;
     std::thread _thread;
     bool _busy = false, _stop = false, _failedSinceFlush = false;
+    uint64_t _lastMark = 0, _busyMark = 0;
 };
 
 struct StoreState {
     std::map<std::string, Doc> docs;
     bool background = false;
+    bool waitForDisk = false;
     int batchDepth = 0;
     std::set<std::string> dirty;  // files changed inside the open batch
     bool failureNoticePending = false, failureNoticeGiven = false;
@@ -253,7 +291,7 @@ SaveResult Status(const std::string& path, Doc& doc) {
 bool WriteOut(const std::string& path, Doc& doc) {
     StoreState& st = State();
     std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
+    if (!AtomicFile::InHeldFolder(path)) fs::create_directories(fs::path(path).parent_path(), ec);
     std::string text = SaveFile::Serialize(doc.entries, Format);
     doc.exists = true;
     if (st.background) {
@@ -510,6 +548,9 @@ bool SaveStore::DeleteKey(const std::string& key, const SaveSettings& s) {
     return Changed(path, doc);
 }
 
+int SaveStore::WritesInFlight() { return g_writesInFlight.load(); }
+bool SaveStore::OnWriterThread() { return t_onWriterThread; }
+
 void SaveStore::SetBackgroundWrites(bool on) {
     StoreState& st = State();
     if (!on && st.background) Flush();
@@ -527,6 +568,17 @@ bool SaveStore::Flush() {
         if (doc.loaded && !st.dirty.count(path)) doc.signature = SignatureOf(path);
     return ok;
 }
+
+SaveStore::WriteMark SaveStore::Mark() { return State().writer.LastMark(); }
+
+bool SaveStore::OnDisk(WriteMark mark) {
+    StoreState& st = State();
+    // A bounded wait: a disk that stalls for longer is reported as not there yet, as without it.
+    if (st.waitForDisk) return st.writer.WaitSettled(mark, std::chrono::seconds(2));
+    return st.writer.Settled(mark);
+}
+
+void SaveStore::SetWaitForDisk(bool on) { State().waitForDisk = on; }
 
 bool SaveStore::TakeFailureNotice() {
     StoreState& st = State();

@@ -4,6 +4,7 @@
 #include "core/events/EventBuses.h"
 #include "core/saves/CurrencySaveManager.h"
 #include "core/services/ServiceLocator.h"
+#include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
@@ -25,7 +26,7 @@ void BuyBonusPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "buySound", buySound);
 }
 
-std::string BuyBonusPanel::BuyCaption(int price) { return "Buy " + std::to_string(price); }
+std::string BuyBonusPanel::BuyCaption(int price) { return Engine::Strings::Format("booster.buy", {static_cast<long long>(price)}); }
 
 void BuyBonusPanel::Awake() {
     if (closeButton && !_closeListening) {
@@ -57,9 +58,9 @@ bool BuyBonusPanel::Open(Data::BoosterType type) {
     }
     Open();
     _booster = booster;
-    if (ribbonText) ribbonText->SetText(booster->Title());
+    if (ribbonText) ribbonText->SetKeyOr(booster->TitleKey(), booster->Title());
     Fill(*booster);
-    if (buttonText) buttonText->SetText(BuyCaption(booster->Price()));
+    if (buttonText) buttonText->SetKey("booster.buy", {static_cast<long long>(booster->Price())});
     if (button && !_buyListening) {
         button->onClick.AddListener(this, &BuyBonusPanel::Buy);
         _buyListening = true;
@@ -88,7 +89,7 @@ void BuyBonusPanel::Close() {
 
 void BuyBonusPanel::Refresh() {
     const int money = Money();
-    if (coinsText) coinsText->SetText(std::to_string(money));
+    if (coinsText) coinsText->SetText(Engine::Strings::FormatNumber(money));
     const Data::BoosterData* booster = _booster.value.get();
     const bool affordable = booster && money >= booster->Price();
     if (button) button->SetInteractable(affordable);
@@ -101,14 +102,38 @@ void BuyBonusPanel::Refresh() {
 
 void BuyBonusPanel::Buy() {
     const Data::BoosterData* booster = _booster.value.get();
-    if (!booster || Money() < booster->Price()) return;
+    if (_confirming || !booster || Money() < booster->Price()) return;
     const std::string key = Data::BoosterName(booster->Type());
-    const int stock = std::max(0, Engine::SaveStore::Load(key, 0));
-    Engine::SaveStore::Save(key, stock + std::max(0, booster->Count()));
-    LevelEventBus::Publish(LevelEventType::BoostersChanged);
+    {
+        // The booster and its price reach the disk in one write: a kill between two writes
+        // would otherwise leave the booster in stock with the coins still in the wallet.
+        Engine::SaveBatch batch;
+        const int stock = std::max(0, Engine::SaveStore::Load(key, 0));
+        Engine::SaveStore::Save(key, AddedStock(stock, booster->Count()));
+        CoreTemplate::Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(
+            -booster->Price(), false);
+    }
     Engine::Analytics::Design("BuyBooster", {{"Type", key}, {"Level", Gameplay::LevelSpawner::I()->LevelNumber()}});
-    CoreTemplate::Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(
-        -booster->Price(), false);
+    const Engine::SaveStore::WriteMark mark = Engine::SaveStore::Mark();
+    if (Engine::SaveStore::OnDisk(mark) || !gameObject()->activeInHierarchy()) {
+        Confirm();
+        return;
+    }
+    _confirming = true;
+    if (button) button->SetInteractable(false);
+    StartCoroutine(ConfirmOnceSaved(mark));
+}
+
+// The purchase is confirmed (sound, new stock on the button, pop-up closed) only once it is on
+// the disk; the level stays paused behind the pop-up for the few frames that may take.
+Engine::Routine BuyBonusPanel::ConfirmOnceSaved(Engine::SaveStore::WriteMark mark) {
+    co_await Engine::WaitUntil([mark] { return Engine::SaveStore::OnDisk(mark); });
+    Confirm();
+}
+
+void BuyBonusPanel::Confirm() {
+    _confirming = false;
+    LevelEventBus::Publish(LevelEventType::BoostersChanged);
     if (buySound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(buySound);
     Gameplay::Haptics::PlayHaptic(Engine::HapticPreset::HeavyImpact, false);
     Refresh();

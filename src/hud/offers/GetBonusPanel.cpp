@@ -1,8 +1,10 @@
 #include "hud/offers/GetBonusPanel.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/audio/AudioManager.h"
+#include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SaveStore.h"
@@ -24,6 +26,11 @@ void GetBonusPanel::VisitFields(Engine::FieldVisitor& v) {
 
 std::string GetBonusPanel::CountCaption(int count) { return "x" + std::to_string(count); }
 
+int GetBonusPanel::AddedStock(int stock, int count) {
+    const long long sum = static_cast<long long>(std::max(0, stock)) + std::max(0, count);
+    return static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
+}
+
 void GetBonusPanel::Awake() {
     const int level = Gameplay::LevelSpawner::I()->LevelNumber();
     std::shared_ptr<const Data::BoosterData> booster;
@@ -36,8 +43,8 @@ void GetBonusPanel::Awake() {
         Close();
         return;
     }
-    if (ribbonText) ribbonText->SetText(booster->RibbonText());
-    if (titleText) titleText->SetText(booster->Title());
+    if (ribbonText) ribbonText->SetKeyOr("booster.new", booster->RibbonText());
+    if (titleText) titleText->SetKeyOr(booster->TitleKey(), booster->Title());
     Fill(*booster);
     if (button && !_closeListening) {
         button->onClick.AddListener(static_cast<Panel*>(this), &Panel::Close);
@@ -50,9 +57,12 @@ void GetBonusPanel::Awake() {
 
 // The grant is made as the pop-up shows, whether or not its button is pressed.
 void GetBonusPanel::Grant(const std::shared_ptr<const Data::BoosterData>& booster) {
+    // Stock and the "given" flag in one write: apart, a kill between them grants it again at
+    // the next start.
+    Engine::SaveBatch batch;
     const std::string key = Data::BoosterName(booster->Type());
     const int stock = std::max(0, Engine::SaveStore::Load(key, 0));
-    Engine::SaveStore::Save(key, stock + std::max(0, booster->Count()));
+    Engine::SaveStore::Save(key, AddedStock(stock, booster->Count()));
     Engine::SaveStore::Save(Data::GrantKey(booster->Type()), true);
     _granted = booster;
 }
@@ -60,7 +70,7 @@ void GetBonusPanel::Grant(const std::shared_ptr<const Data::BoosterData>& booste
 void GetBonusPanel::Fill(const Data::BoosterData& booster) {
     if (icon) icon->SetSprite(std::const_pointer_cast<Engine::Sprite>(booster.Icon()));
     if (countText) countText->SetText(CountCaption(booster.Count()));
-    if (description) description->SetText(booster.Description());
+    if (description) description->SetKeyOr(booster.TitleKey() + ".description", booster.Description());
 }
 
 void GetBonusPanel::PlayOpenSound() {

@@ -28,6 +28,8 @@ public:
     Engine::RectTransform* RectTransform() const { return _rectTransform.value.Get(); }
     std::shared_ptr<Engine::Sprite> Sprite() const { return image ? image->GetSprite() : nullptr; }
     int Count() const { return _count.value; }
+    // How many the card asked for at Setup.
+    int Required() const { return _required; }
 
     void Setup(std::shared_ptr<Engine::Sprite> sprite, int count);
     void Refresh();
@@ -47,6 +49,7 @@ private:
     Engine::Transient<Engine::Ref<Engine::RectTransform>> _rectTransform;
     Engine::Transient<Engine::Tween> _pulse;
     Engine::Transient<Engine::Tween> _slide;
+    int _required = 0;
 };
 
 }  // namespace UI
