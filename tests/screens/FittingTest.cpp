@@ -32,8 +32,6 @@ const std::vector<Filled>& FilledLabels() {
         {"MainPanel/Popup/LevelPill/LevelText", "main.level", {888LL}},
         {"RibbonText", "complete.ribbon", {888LL}},
         {"LosePanel/Popup/Card/Message", "lose.left", {23LL}},
-        {"Card/Message", "lose.targetsLeft", {23LL}},
-        {"Card/Hint", "lose.growFirst", {}},
         {"GetBonusPanel/Popup/Card/Title", "booster.Enlarge", {}},
         {"GetBonusPanel/Popup/Card/Description", "booster.Compass.description", {}},
         {"BuyBonusPanel/Popup/Card/Description", "booster.Compass.description", {}},
@@ -94,7 +92,7 @@ protected:
 TEST_P(FittingTest, EveryScreenFitsInEveryLanguage) {
     const auto [width, height, textSize] = GetParam();
     Engine::Screen::SetSize(width, height);
-    CoreTemplate::Scripts::Core::Comfort::SetTextSize(textSize);
+    Scripts::Core::Comfort::SetTextSize(textSize);
     ASSERT_TRUE(Boot());
     ShowEveryScreen();
     std::string problems;
