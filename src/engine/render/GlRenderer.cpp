@@ -302,7 +302,7 @@ void GlRenderer::Impl::EnsureTarget(RenderTexture& rt) {
 
 GLuint GlRenderer::Impl::TextureName(const Texture* t) {
     if (!t) return white;
-    if (auto* rt = dynamic_cast<const RenderTexture*>(t)) {
+    if (const RenderTexture* rt = t->AsRenderTexture()) {
         EnsureTarget(const_cast<RenderTexture&>(*rt));
         return rt->gpuHandle;
     }

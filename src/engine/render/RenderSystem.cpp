@@ -419,7 +419,7 @@ void RenderSystem::CollectItems(const View& view, const Vector4 planes[6], const
         if (!visible && !casts) continue;
         const Material* m = r->SharedMaterial();
         if (!m) m = &DefaultMaterial();
-        auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+        const SkinnedMeshRenderer* skinned = r->AsSkinned();
         bool transparent = m->Kind() == ShaderKind::Transparent;
         uintptr_t deformed = skinned ? reinterpret_cast<uintptr_t>(skinned) << 2 : 0;
         // Silhouettes draw alone too: their batch carries the renderer's own see-through settings.
@@ -463,7 +463,7 @@ void RenderSystem::EmitBatches(View& view) {
             Batch batch{};
             batch.mesh = head.mesh;
             batch.material = m ? m : &DefaultMaterial();
-            batch.skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
+            batch.skinned = r->AsSkinned();
             batch.first = static_cast<uint32_t>(_frame.instances.size());
             batch.transparent = !shadow && batch.material->Kind() == ShaderKind::Transparent;
             batch.castsShadows = shadow;
