@@ -2,8 +2,7 @@
 // The screen shown when the time runs out on an ordinary level: its retry button reloads the
 // game scene, which starts the same level again (a loss saves nothing). The card shows how
 // close the player came: one cell per target still open, with its icon and how many were
-// missing, and words that tell the truth: "So close!" only when most of the targets were
-// found (the hint then counts the few left), otherwise how many are left.
+// missing, and a message that counts them ("Only 3 left!").
 #include <memory>
 #include <string>
 
@@ -15,7 +14,7 @@
 
 namespace Panels {
 
-class LosePanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+class LosePanel : public Scripts::UI::Core::Panels::Panel {
 public:
     // Authored.
     Engine::Ref<Engine::Button> retryButton;
@@ -23,7 +22,6 @@ public:
     Engine::Ref<Engine::Transform> targetsRow;           // parent of the cells, laid out centred
     std::shared_ptr<const Engine::Template> targetCell;  // a cell: an Image "Icon" and a Label "Count"
     Engine::Ref<Engine::Label> messageText;
-    Engine::Ref<Engine::Label> hintText;  // the line under the cells
     float cellSpacing = 170.0f;  // UI units between cell centres
 
     void VisitFields(Engine::FieldVisitor& v) override;
@@ -36,11 +34,6 @@ public:
 
     // "Only 3 left!" for 3 left; "Just 1 left!" for 1.
     static std::string LeftMessage(int left);
-    // The string keys of the message and the hint for `left` of `required` targets missing.
-    struct Words {
-        std::string message, hint;
-    };
-    static Words WordsFor(int left, int required);
     int CellsShown() const { return _cells; }
 
 private:

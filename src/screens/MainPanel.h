@@ -8,7 +8,7 @@
 
 namespace Panels {
 
-class MainPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+class MainPanel : public Scripts::UI::Core::Panels::Panel {
 public:
     // Authored.
     Engine::Ref<Engine::Button> shopButton;  // shown from content level 11 on
@@ -19,7 +19,6 @@ public:
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
     // Publishes LevelStarted; the level spawner swaps the screens before this returns.
@@ -27,9 +26,6 @@ public:
     void OpenShop();
     // Keeps the settings screen's authored title and publishes no pause.
     void OpenSettings();
-
-private:
-    bool _playOnLoadChecked = false;  // the first frame has looked for a retry
 };
 
 }  // namespace Panels

@@ -7,18 +7,13 @@
 
 namespace Panels {
 
-inline CoreTemplate::Scripts::UI::Core::Panels::PanelManager& Screens() {
-    return CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::UI::Core::Panels::PanelManager>();
+inline Scripts::UI::Core::Panels::PanelManager& Screens() {
+    return Scripts::Core::ServiceLocator::GetService<Scripts::UI::Core::Panels::PanelManager>();
 }
 
-inline void PublishLevelEvent(CoreTemplate::Scripts::Events::LevelEventType type) {
-    CoreTemplate::Scripts::Events::LevelEventBus::Publish(type);
-}
+inline void PublishLevelEvent(Scripts::Events::LevelEventType type) { Scripts::Events::LevelEventBus::Publish(type); }
 
 // Asks the scene controller to unload and load the game scene (build index 1) again.
 void ReloadGameScene();
-// The same for another go at the level: no decorative loading phase, and the new scene starts
-// play without waiting on the main screen.
-void RetryGameScene();
 
 }  // namespace Panels

@@ -17,20 +17,19 @@ void Target::VisitFields(Engine::FieldVisitor& v) {
 
 void Target::Setup(std::shared_ptr<Engine::Sprite> sprite, int count) {
     _count = count;
-    _required = count;
     if (image) image->SetSprite(std::move(sprite));
     _rectTransform = Engine::Ref<Engine::RectTransform>(GetComponent<Engine::RectTransform>());
     Refresh();
 }
 
 void Target::Refresh() {
-    if (counter) counter->SetText(std::to_string(_count.value));
+    if (counter) counter->SetText(std::to_string(_count));
 }
 
 bool Target::Decrease() {
-    --_count.value;
+    --_count;
     Refresh();
-    return _count.value <= 0;
+    return _count <= 0;
 }
 
 void Target::Done() {
