@@ -334,8 +334,14 @@ def joystick_panel():
                    "dynamicJoystick": {"path": "Joysticks/DynamicJoystick"}},
                   children=[stick("FloatingJoystick"), stick("DynamicJoystick")])
     n = simple_panel("JoystickPanel", [sticks], active=True, group_alpha=1)
-    n["components"][0] = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.7], "sizeDelta": [0, 0]}
+    # The thumb's area starts above the booster strip (70 up, 200 tall) with room for a notched
+    # phone's bottom inset, and the stick never leaves it: the two never overlap.
+    n["components"][0] = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.7],
+                          "anchoredPosition": [0, JOYSTICK_FLOOR / 2], "sizeDelta": [0, -JOYSTICK_FLOOR]}
     return n
+
+
+JOYSTICK_FLOOR = 330  # UI units from the screen's bottom to the joystick area
 
 
 # --- the in-level HUD strips (children of the game screen, so they wake when play starts) ---

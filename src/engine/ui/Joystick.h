@@ -67,6 +67,7 @@ protected:
 private:
     void MoveHandle(const Vector2& screen);
     void ShowBackground(bool show);
+    Vector2 KeptInside(const Vector2& centre) const;
 
     Transient<Vector2> _input;
     Transient<Vector2> _external;
