@@ -19,6 +19,7 @@
 #include "engine/text/Strings.h"
 #include "engine/ui/Joystick.h"
 #include "screens/LosePanel.h"
+#include "screens/PauseActions.h"
 #include "screens/SettingsPanel.h"
 #include "screens/StartControl.h"
 #include "screens/UiConfetti.h"
@@ -442,6 +443,45 @@ TEST_F(ScreensTest, RetryGoesStraightBackIntoPlay) {
     Step(3);
     EXPECT_FALSE(Spawner()->GameStarted());
     EXPECT_TRUE(IsOpen(Main()));
+}
+
+// The pause card: Resume, Restart and Home over a running level, none of them from the main
+// screen's settings. Resume plays on, Restart goes straight back into the same level, Home
+// lands on the main screen.
+TEST_F(ScreensTest, ThePauseCardResumesRestartsAndGoesHome) {
+    BootAndStart(5, 5);
+    auto openPause = [this] {
+        Find<GamePanel>()->OpenSettings();
+        StepSeconds(0.6f);
+        auto* actions = Find<PauseActions>();
+        EXPECT_TRUE(IsOpen(actions)) << "the pause card shows its row";
+        EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+        return actions;
+    };
+    PauseActions* actions = openPause();
+    TapOn(actions->resumeButton.Get());
+    StepSeconds(0.6f);
+    EXPECT_FALSE(IsOpen(Find<CoreTemplate::Scripts::UI::Panels::SettingsPanel>()));
+    EXPECT_GT(Engine::Time::TimeScale(), 0.0f) << "play goes on";
+
+    MainPanel* before = Main();
+    TapOn(openPause()->restartButton.Get());
+    ASSERT_TRUE(Rt().StepUntil([&] { return Main() != before && !Controller()->IsLoading(); }, 600));
+    Step(3);
+    EXPECT_TRUE(Spawner()->GameStarted()) << "straight back into play";
+    EXPECT_EQ(Spawner()->LevelNumber(), 5);
+    EXPECT_GT(Engine::Time::TimeScale(), 0.0f) << "not frozen";
+
+    before = Main();
+    TapOn(openPause()->homeButton.Get());
+    ASSERT_TRUE(Rt().StepUntil([&] { return Main() != before && !Controller()->IsLoading(); }, 600));
+    Step(3);
+    EXPECT_TRUE(IsOpen(Main())) << "home: the main screen";
+    EXPECT_FALSE(Spawner()->GameStarted());
+
+    Main()->OpenSettings();
+    StepSeconds(0.6f);
+    EXPECT_FALSE(IsOpen(Find<PauseActions>())) << "no pause row outside play";
 }
 
 // "So close!" only when more than half of the targets were found; otherwise the count left.
