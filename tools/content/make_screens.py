@@ -240,7 +240,7 @@ def level_complete_panel():
              "stars": [{"path": base + "Stars/Slot%d/Star" % i} for i in (1, 2, 3)],
              "animationDuration": 1, "delayBetweenStars": 0.5, "delayBeforeStarAnimation": 0.2,
              "confetti": {"path": "Confetti"}, "enlargedScale": [2, 2], "initialPosition": [0, 400],
-             "starSound": "Sounds/Star", "coinSound": "Sounds/Coin",
+             "starSound": "Sounds/Star", "coinSound": "Sounds/Coin", "celebrationSound": "Sounds/Celebration",
              "wallet": {"path": "WalletArea/Pill"}, "walletText": {"path": "WalletArea/Pill/MoneyText"},
              "coinIcon": {"path": base + "CoinsRow/Coin"}, "flyingCoin": "UI/Screens/FlyingCoin", "coinsToFly": 10}
     return {"name": "LevelCompletePanel", "active": False, "components": [stretch(), panel],
