@@ -14,7 +14,7 @@ namespace Panels {
 
 SLURP_COMPONENT(MainPanel, "MainPanel");
 
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Events::LevelEventType;
 
 void MainPanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
@@ -51,7 +51,7 @@ void MainPanel::StartGame() { PublishLevelEvent(LevelEventType::LevelStarted); }
 void MainPanel::Update() {
     if (_playOnLoadChecked) return;
     _playOnLoadChecked = true;
-    auto* controller = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>();
+    auto* controller = Engine::FindObjectOfType<Scripts::Core::SceneController>();
     if (!controller || !controller->TakePlayOnLoad()) return;
     if (auto* grant = Engine::FindObjectOfType<UI::GetBonusPanel>(); grant && grant->popup && grant->popup->Alpha() > 0.0f) return;
     StartGame();

@@ -4,8 +4,8 @@
 
 namespace Panels {
 
-void ReloadGameScene() { CoreTemplate::Scripts::Core::SceneController::I()->ReloadScene(1); }
+void ReloadGameScene() { Scripts::Core::SceneController::I()->ReloadScene(1); }
 
-void RetryGameScene() { CoreTemplate::Scripts::Core::SceneController::I()->QuickReloadScene(1); }
+void RetryGameScene() { Scripts::Core::SceneController::I()->QuickReloadScene(1); }
 
 }  // namespace Panels

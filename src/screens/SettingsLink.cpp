@@ -10,7 +10,7 @@ namespace Panels {
 // The shop is a sibling of the game, so its screen is opened by name.
 void SettingsLink::OpenShop() { Screens().OpenByName("ShopPanel"); }
 
-using CoreTemplate::Scripts::UI::Panels::SettingsPanel;
+using Scripts::UI::Panels::SettingsPanel;
 
 namespace {
 // The pause card's row shows only over a running level.

@@ -9,7 +9,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
 
-using namespace CoreTemplate::Scripts::Core;
+using namespace Scripts::Core;
 using Slurp::Test::CoreTest;
 
 namespace {

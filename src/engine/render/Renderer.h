@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 
 namespace Engine {
 
 class Mesh;
+class SkinnedMeshRenderer;
 
 class Renderer : public Behaviour {
 public:
@@ -45,19 +45,16 @@ public:
 
     // The mesh drawn, or null (nothing is drawn then).
     virtual const Mesh* DrawMesh() const = 0;
+    // The deformable renderer this is, or null: what the renderer asks every frame instead of a cast.
+    virtual const SkinnedMeshRenderer* AsSkinned() const { return nullptr; }
     // World-space box around what is drawn (empty at the object's position without a mesh).
     virtual Engine::Bounds Bounds() const;
 
     // Index in the RenderSystem's list while registered (-1 otherwise); the system's business.
-    Transient<int, -1> registryIndex;
-
-protected:
-    // A copied renderer gets a fresh material instance of its own when it first asks, like its
-    // original did; it starts with the same materials (instances of an instance share their batch).
-    Renderer(const Renderer&) = default;
+    int registryIndex{-1};
 
 private:
-    Transient<bool> _instanced;
+    bool _instanced{};
 };
 
 }  // namespace Engine
