@@ -12,7 +12,7 @@ is game). A header under an `internal/` folder belongs to the folder holding `in
 files under that folder may include it (fuzz/ targets, which drive internal readers directly,
 excepted), and a public header (one outside an `internal/` folder) may include only the internal
 headers of its own folder: one that pulls in another module's internal header hands it to all its
-includers. Third-party engine
+includers. The tests of a module (tests/engine/ui for src/engine/ui) may reach its internals. Third-party engine
 libraries (SDL, OpenGL, Bullet, OpenAL, stb) are included only by src/engine and src/app.
 
 An include is judged by the file it reaches, found as the compiler finds it: a quoted include
@@ -99,6 +99,10 @@ def resolve(root, rel, kind, target):
     return None
 
 
+def within(folder, top):
+    return folder == top or folder.startswith(top + "/")
+
+
 def check_file(root, rel):
     problems = []
     layer = layer_of(rel)
@@ -118,7 +122,7 @@ def check_file(root, rel):
             if reached is None:
                 continue  # a system header, or a test-local or tool-local one
             owner = internal_owner(reached)
-            if owner and not rel.startswith("fuzz/") and not (src_dir == owner or src_dir.startswith(owner + "/")):
+            if owner and not rel.startswith("fuzz/") and not within(src_dir, owner) and not within(src_dir, "tests" + owner[3:]):
                 problems.append(f"{where}  (internal header of {owner[4:] if owner.startswith('src/') else owner}/ reached from outside)")
             elif owner and rel.startswith("src/") and rel.endswith(HEADERS) and not internal_owner(rel) and src_dir != owner:
                 problems.append(f"{where}  (public header of {src_dir[4:]}/ includes an internal header of {owner[4:]}/)")

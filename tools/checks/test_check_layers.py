@@ -16,7 +16,9 @@ ROWS = [
     ("src/engine/assets/Template.h", "engine/internal/JsonFields.h", "includes an internal header of engine/"),
     ("src/engine/assets/Template.cpp", "engine/internal/JsonFields.h", None),
     ("src/engine/audio/Sound.cpp", "engine/tween/internal/Record.h", "reached from outside"),
-    ("tests/engine/tween/TweenTest.cpp", "engine/tween/internal/Record.h", "reached from outside"),
+    ("tests/engine/tween/TweenTest.cpp", "engine/tween/internal/Record.h", None),  # a module's own tests
+    ("tests/engine/audio/SoundTest.cpp", "engine/tween/internal/Record.h", "reached from outside"),
+    ("tests/engine/tweens/TweenTest.cpp", "engine/tween/internal/Record.h", "reached from outside"),
     ("fuzz/SaveFuzz.cpp", "engine/tween/internal/Record.h", None),
     ("src/core/panels/Panel.cpp", "hud/timer/TimerPanel.h", "core must not include game"),
     ("src/hud/timer/TimerPanel.cpp", "core/panels/Panel.h", None),
