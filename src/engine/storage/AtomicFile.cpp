@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -53,6 +57,13 @@ std::string AsideBase(const std::string& path, const std::string& tag) {
 }
 
 void SyncFolder(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    // In a page the folder lives in memory and the page copies it to IndexedDB (in one
+    // transaction, so the copy too is the old or the new state, never half of one).
+    (void)path;
+    EM_ASM({ if (Module.persistData) Module.persistData(); });
+    return;
+#endif
     std::string dir = fs::path(path).parent_path().string();
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
