@@ -1,6 +1,10 @@
 #pragma once
 // Command line of the slurp executable. The game logic itself takes no options; these steer
 // the runner (window or headless), the demos, the bot and benchmarks.
+//
+// GNU-style long options: `--level 3` and `--level=3`. Every option is one row of the table in
+// AppOptions.cpp (name, value, one line of help, what it sets); --help and the man page are
+// written from that table, so a new option is one new row there plus its field here.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,9 +27,10 @@ struct AppOptions {
     bool seedGiven = false;
     float skill = 1.0f;             // --skill S (0 < S <= 1): the bot's steering, 1 = direct and instant
     int width = 540, height = 960;  // --size WxH of the window
+    bool sizeGiven = false;
     bool gles = false;              // --gles: draw on an OpenGL ES 3.0 context, the phone's GL
     bool notch = false;             // --notch: simulate a phone's safe area on the desktop
-    bool debug = false;             // --debug: the debug screen and keys in a shipped (Release) build
+    bool debug = false;             // --debug: the developer tools in any build
     // --simulate EVENT@FRAME[,EVENT@FRAME...]: system events pushed at those frames, for tests:
     // quit (the game quits), close (the window's close button), terminate (the platform ends
     // the app), exit (exit() mid-frame), fatal (an error nobody catches); and the interruptions
@@ -35,11 +40,28 @@ struct AppOptions {
         int frame = 0;
     };
     std::vector<SimulatedEvent> simulate;
+    bool help = false;     // --help, -h: the option list on stdout
+    bool version = false;  // --version: "slurp VERSION" on stdout
+    // Unknown or malformed arguments, one message each (the runner exits with code 2).
     std::vector<std::string> errors;
 };
 
-// Unknown or malformed arguments are collected in `errors`.
 AppOptions ParseOptions(int argc, char** argv);
-std::string Usage();
+// One option of the command line as --help and the man page show it.
+struct OptionInfo {
+    std::string name;   // "--level"
+    std::string value;  // "N"; "" for a switch
+    std::string help;   // one line
+};
+const std::vector<OptionInfo>& OptionList();
+// --help's text: a usage line, then one line for each option.
+std::string HelpText();
+// "slurp 0.1.0".
+std::string VersionText();
+// The man page (roff, section 6), from the same list.
+std::string ManPage();
+// Limits of --size, each side, in pixels.
+inline constexpr int MinWindowSide = 1;
+inline constexpr int MaxWindowSide = 16384;
 
 }  // namespace Slurp::App

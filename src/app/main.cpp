@@ -8,10 +8,17 @@ int main(int argc, char** argv) {
     using namespace Slurp::App;
     AppOptions options = ParseOptions(argc, argv);
     if (!options.errors.empty()) {
-        for (auto& e : options.errors)
-            if (!e.empty()) std::fprintf(stderr, "slurp: %s\n", e.c_str());
-        std::fprintf(stderr, "%s", Usage().c_str());
-        return options.errors.size() == 1 && options.errors[0].empty() ? 0 : 2;
+        for (auto& e : options.errors) std::fprintf(stderr, "slurp: %s\n", e.c_str());
+        std::fprintf(stderr, "slurp: --help lists the options\n");
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", VersionText().c_str());
+        return 0;
     }
     // Without its assets the game can only show a black window: say where it looked and stop.
     if (AssetsSearch assets = FindAssets(); assets.found.empty()) {

@@ -88,6 +88,7 @@ void DebugPanel::Bind(bool on) {
 void DebugPanel::AddBoosters(int count) {
     // A count below 0 would make a booster that can never be used nor bought back.
     const int stored = count < 0 ? 0 : count;
+    Engine::SaveBatch batch;  // all four, or none after a kill
     for (int i = 0; i < Data::BoosterTypeCount; ++i)
         Engine::SaveStore::Save(Data::BoosterName(static_cast<Data::BoosterType>(i)), stored);
     LevelEventBus::Publish(LevelEventType::BoostersChanged);
@@ -123,6 +124,7 @@ void DebugPanel::SwitchLevel() {
     // Above the last level the content repeats: store the level that is played for that number.
     const int content = Gameplay::LevelSpawner::ContentLevelFor(shown);
     Restart([content, shown] {
+        Engine::SaveBatch batch;  // level and shown level never disagree on the disk
         Engine::SaveStore::Save("level", content);
         Engine::SaveStore::Save("displayLevel", shown);
     });

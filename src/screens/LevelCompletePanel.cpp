@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/storage/SaveStore.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -112,6 +113,28 @@ void LevelCompletePanel::ShowContent() {
     float duration = timer ? timer->Duration() : 0.0f;
     float remaining = timer ? timer->TimeRemaining() : 0.0f;
     auto* spawner = Gameplay::LevelSpawner::I();
+    StartCoroutine(ShowCoinsOnceSaved(Engine::SaveStore::Mark()));
+    if (nextLevel) nextLevel->SetInteractable(false);
+    if (spawner->BonusLevel()) {
+        if (starsContainer) starsContainer->SetActive(false);
+        if (timerText && timerText->transform()->Parent()) timerText->transform()->Parent()->gameObject()->SetActive(false);
+        if (chestImage) chestImage->SetActive(true);
+    } else {
+        RunShowStars(StarsFor(remaining, duration));
+        if (timerText && timer) timerText->SetText(timer->TimerText());
+    }
+}
+
+// A reward is told only once it is on the disk: a kill after the player saw "+N" must not
+// lose it. The completion was written on the writer thread while the card waited to reveal,
+// so this nearly never waits; when it does, it waits frames, never the disk.
+Engine::Routine LevelCompletePanel::ShowCoinsOnceSaved(Engine::SaveStore::WriteMark mark) {
+    if (!Engine::SaveStore::OnDisk(mark)) co_await Engine::WaitUntil([mark] { return Engine::SaveStore::OnDisk(mark); });
+    ShowCoins();
+}
+
+void LevelCompletePanel::ShowCoins() {
+    _coinsRevealed = true;
     if (coinsText) {
         // Counted up from 0 where the label can count, with its ticks; else shown at once.
         if (auto* counter = coinsText->GetComponent<UI::CountingLabel>()) {
@@ -123,15 +146,7 @@ void LevelCompletePanel::ShowContent() {
     }
     if (coinSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(coinSound);
     ShowWallet();
-    if (nextLevel) nextLevel->SetInteractable(false);
-    if (spawner->BonusLevel()) {
-        if (starsContainer) starsContainer->SetActive(false);
-        if (timerText && timerText->transform()->Parent()) timerText->transform()->Parent()->gameObject()->SetActive(false);
-        if (chestImage) chestImage->SetActive(true);
-    } else {
-        RunShowStars(StarsFor(remaining, duration));
-        if (timerText && timer) timerText->SetText(timer->TimerText());
-    }
+    // Continue unlocks a while after the coins show, never before them.
     Engine::Ref<Engine::Button> button = nextLevel;
     Engine::Tweens::DelayedCall(ContinueLockSeconds, [button] {
         if (button) button->SetInteractable(true);

@@ -10,6 +10,8 @@
 #include "core/panels/Panel.h"
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Routine.h"
+#include "engine/storage/SaveStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -20,7 +22,7 @@ namespace Panels {
 class LevelCompletePanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
 public:
     static constexpr float RevealDelay = 1.5f;          // real seconds from Open to ShowContent
-    static constexpr float ContinueLockSeconds = 2.0f;  // real seconds from the reveal
+    static constexpr float ContinueLockSeconds = 2.0f;  // real seconds from the coins' reveal
 
     // Authored.
     Engine::Ref<Engine::Button> nextLevel;
@@ -66,6 +68,8 @@ public:
 
     // The coins the level paid, as the screen shows them (see CoinsPaid).
     int CoinsShown() const { return _coinsShown; }
+    // Whether the coin count is on the card (it waits for the completion to be on the disk).
+    bool CoinsRevealed() const { return _coinsRevealed; }
 
     // Coins launched toward the wallet so far, and landed.
     int CoinsFlown() const { return _coinsFlown; }
@@ -73,6 +77,8 @@ public:
 
 private:
     void SetPopupVisible(float alpha);
+    Engine::Routine ShowCoinsOnceSaved(Engine::SaveStore::WriteMark mark);
+    void ShowCoins();
     void ShowWallet();
     void FlyCoin(int index, int count, int before, int after);
     // LevelCompleted handler, after the spawner's: the slime may still swallow what it was
@@ -82,6 +88,7 @@ private:
 
     Engine::Signal<>::ListenerId _continueListener = 0;  // Continue is static: a plain callable on the button
     int _coinsShown = 0;
+    bool _coinsRevealed = false;
     int _coinsFlown = 0;
     int _coinsLanded = 0;
 };

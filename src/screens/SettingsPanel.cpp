@@ -15,6 +15,7 @@ void SettingsPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "music", music);
     Engine::Field(v, "vibration", vibration);
     Engine::Field(v, "dynamicJoystick", dynamicJoystick);
+    Engine::Field(v, "batterySaver", batterySaver);
     Engine::Field(v, "version", version);
     Engine::Field(v, "titleText", titleText);
     Engine::Field(v, "closeButton", closeButton);
@@ -43,6 +44,7 @@ void SettingsPanel::RegisterListeners() {
     if (music) music->onValueChanged.AddListener(this, &SettingsPanel::OnMusicChanged);
     if (vibration) vibration->onValueChanged.AddListener(this, &SettingsPanel::OnVibrationChanged);
     if (dynamicJoystick) dynamicJoystick->onValueChanged.AddListener(this, &SettingsPanel::OnDynamicJoystickChanged);
+    if (batterySaver) batterySaver->onValueChanged.AddListener(this, &SettingsPanel::OnBatterySaverChanged);
     if (closeButton) closeButton->onClick.AddListener(this, &SettingsPanel::CloseFromButton);
 }
 
@@ -51,6 +53,7 @@ void SettingsPanel::RemoveListeners() {
     if (music) music->onValueChanged.RemoveListener(this, &SettingsPanel::OnMusicChanged);
     if (vibration) vibration->onValueChanged.RemoveListener(this, &SettingsPanel::OnVibrationChanged);
     if (dynamicJoystick) dynamicJoystick->onValueChanged.RemoveListener(this, &SettingsPanel::OnDynamicJoystickChanged);
+    if (batterySaver) batterySaver->onValueChanged.RemoveListener(this, &SettingsPanel::OnBatterySaverChanged);
     if (closeButton) closeButton->onClick.RemoveListener(this, &SettingsPanel::CloseFromButton);
 }
 
@@ -61,6 +64,7 @@ void SettingsPanel::Toggle() {
     if (music) music->SetIsOn(Prefs::GetMusicVolume() > 0);
     if (vibration) vibration->SetIsOn(Prefs::IsVibrationOn());
     if (dynamicJoystick) dynamicJoystick->SetIsOn(Prefs::IsDynamicJoystickOn());
+    if (batterySaver) batterySaver->SetIsOn(Prefs::IsBatterySaverOn());
 }
 
 void SettingsPanel::SetVersion() {
@@ -71,5 +75,6 @@ void SettingsPanel::OnSoundChanged(bool on) { Prefs::SetSoundVolume(on ? 1.0f : 
 void SettingsPanel::OnMusicChanged(bool on) { Prefs::SetMusicVolume(on ? 1.0f : 0.0f); }
 void SettingsPanel::OnVibrationChanged(bool on) { Prefs::SetVibration(on); }
 void SettingsPanel::OnDynamicJoystickChanged(bool on) { Prefs::SetDynamicJoystick(on); }
+void SettingsPanel::OnBatterySaverChanged(bool on) { Prefs::SetBatterySaver(on); }
 
 }  // namespace CoreTemplate::Scripts::UI::Panels

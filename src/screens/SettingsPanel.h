@@ -1,5 +1,6 @@
 #pragma once
-// The settings pop-up: four on/off switches (sound, music, vibration, dynamic joystick), the
+// The settings pop-up: on/off switches (sound, music, vibration, dynamic joystick, battery
+// saver at 30 frames a second), the
 // application's version and a title (the game screen's pause sets "Pause"). Every opening
 // reads the stored settings again; a switch writes through Prefs at once, which stores,
 // flushes and announces it, so the audio manager and the joystick follow while the pop-up
@@ -21,6 +22,7 @@ public:
     Engine::Ref<Engine::Toggle> music;
     Engine::Ref<Engine::Toggle> vibration;
     Engine::Ref<Engine::Toggle> dynamicJoystick;  // on: dynamic joystick, off: floating
+    Engine::Ref<Engine::Toggle> batterySaver;     // on: 30 frames a second; may be absent
     Engine::Ref<Engine::Label> version;
     Engine::Ref<Engine::Label> titleText;     // may be absent
     Engine::Ref<Engine::Button> closeButton;  // may be absent
@@ -43,6 +45,7 @@ public:
     void OnMusicChanged(bool on);
     void OnVibrationChanged(bool on);
     void OnDynamicJoystickChanged(bool on);
+    void OnBatterySaverChanged(bool on);
 
 private:
     void RemoveListeners();

@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/services/Analytics.h"
+#include "engine/storage/SaveStore.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/RectTransform.h"
@@ -163,8 +164,8 @@ void ShopPanel::HideSelectedText() {
     if (selectedImage) selectedImage->gameObject()->SetActive(false);
 }
 
-// Never takes coins without giving the skin: the skin is opened and saved first, and only then
-// paid for; a skin already owned is not sold again.
+// Never takes coins without giving the skin, nor the skin without its coins: both are one
+// write; a skin already owned is not sold again.
 void ShopPanel::OnBuyButtonClick() {
     ShopItemView* cell = PreviewedItem();
     if (!cell || !cell->Item()) return;
@@ -175,13 +176,30 @@ void ShopPanel::OnBuyButtonClick() {
         Engine::Log::Warning("ShopPanel: \"" + cell->Item()->Name() + "\" is owned already; nothing bought.");
         return;
     }
-    _skinUnlocker.value->Visit(cell->Item().get());
-    SaveSkins();
-    Wallet().AdjustMoney(-price, false);
-    SelectSkin();
-    cell->Unlock();
+    {
+        // The skin, its price and its selection reach the disk in one write.
+        Engine::SaveBatch batch;
+        _skinUnlocker.value->Visit(cell->Item().get());
+        SaveSkins();
+        Wallet().AdjustMoney(-price, false);
+        SelectSkin();
+        cell->Unlock();
+        SaveSkins();
+    }
     Engine::Analytics::Design("SkinBought", {{"Skin", cell->Item()->Name()}, {"Level", ContentLevel()}});
-    SaveSkins();
+    const Engine::SaveStore::WriteMark mark = Engine::SaveStore::Mark();
+    if (Engine::SaveStore::OnDisk(mark) || !gameObject()->activeInHierarchy()) ConfirmPurchase();
+    else StartCoroutine(ConfirmPurchaseOnceSaved(mark));
+}
+
+// The coins hop and the purchase sound plays once the purchase is on the disk (a few frames
+// at most): what the player was told is never lost to a kill.
+Engine::Routine ShopPanel::ConfirmPurchaseOnceSaved(Engine::SaveStore::WriteMark mark) {
+    co_await Engine::WaitUntil([mark] { return Engine::SaveStore::OnDisk(mark); });
+    ConfirmPurchase();
+}
+
+void ShopPanel::ConfirmPurchase() {
     FlyCoins();
     Play(purchaseSound);
     // The new skin hops for joy on the stage.

@@ -14,7 +14,9 @@
 
 #include "core/panels/Panel.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transient.h"
+#include "engine/storage/SaveStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -71,6 +73,8 @@ private:
     void ShowMoney();
     void OnCloseClick() { Close(); }
     void FlyCoins();
+    Engine::Routine ConfirmPurchaseOnceSaved(Engine::SaveStore::WriteMark mark);
+    void ConfirmPurchase();
     int ContentLevel() const;
 
     Engine::Transient<Engine::Ref<ShopItemView>> _previewedItem;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "app/AppOptions.h"
 
 namespace {
 
@@ -42,6 +43,14 @@ TEST_F(OptionsTest, OptionsTheRunnerCannotHonourAreRefused) {
         {"empty data folder", {"--headless", "--frames", "2"}, "", 2, "--data-dir needs a folder"},
         {"data folder is a file", {"--headless", "--frames", "2"}, file, 2, "cannot be used"},
         {"data folder is /dev/null", {"--headless", "--frames", "2"}, "/dev/null", 2, "cannot be used"},
+        {"size with trailing junk", {"--headless", "--frames", "2", "--size", "5x5junk"}, "", 2, "--size needs WIDTHxHEIGHT"},
+        {"size beyond int", {"--headless", "--frames", "2", "--size", "99999999999x5"}, "", 2, "--size needs WIDTHxHEIGHT"},
+        {"size too large", {"--headless", "--frames", "2", "--size", "16385x5"}, "", 2, "from 1 to 16384"},
+        {"size of nothing", {"--headless", "--frames", "2", "--size=0x5"}, "", 2, "--size needs WIDTHxHEIGHT"},
+        {"size with a sign", {"--headless", "--frames", "2", "--size", "+5x5"}, "", 2, "--size needs WIDTHxHEIGHT"},
+        {"level not a number", {"--headless", "--level", "3x"}, "", 2, "--level needs a whole number"},
+        {"unknown option", {"--headless", "--frobnicate"}, "", 2, "--frobnicate"},
+        {"stray argument", {"--headless", "--frames", "2", "stray"}, "", 2, "stray"},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
@@ -53,6 +62,63 @@ TEST_F(OptionsTest, OptionsTheRunnerCannotHonourAreRefused) {
         EXPECT_NE(c.Err().find(row.says), std::string::npos) << c.Err();
     }
     EXPECT_FALSE(fs::exists(root / "x.png"));
+}
+
+TEST_F(OptionsTest, HelpAndVersionGoToStdoutAndExitZero) {
+    Child help(root / "help", {"--help"}, false);
+    ASSERT_EQ(help.Wait(30), 0) << help.Err();
+    EXPECT_EQ(help.Err(), "");
+    // Every option on a line of its own, with its help on the same line.
+    for (const Slurp::App::OptionInfo& o : Slurp::App::OptionList()) {
+        std::string line = "  " + o.name + (o.value.empty() ? "" : " " + o.value) + " ";
+        size_t at = help.Out().find(line);
+        ASSERT_NE(at, std::string::npos) << o.name << "\n" << help.Out();
+        EXPECT_NE(help.Out().substr(at, help.Out().find('\n', at) - at).find(o.help), std::string::npos) << o.name;
+    }
+    EXPECT_GE(Slurp::App::OptionList().size(), 18u);
+
+    Child version(root / "version", {"--version"}, false);
+    ASSERT_EQ(version.Wait(30), 0) << version.Err();
+    EXPECT_NE(version.Out().find(" " SLURP_VERSION "\n"), std::string::npos) << version.Out();
+}
+
+// The GNU forms, as scripts and the README write them.
+TEST(OptionForms, ValuesFollowAsTheNextArgumentOrAfterAnEqualsSign) {
+    auto parse = [](std::vector<std::string> args) {
+        args.insert(args.begin(), "slurp");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        return Slurp::App::ParseOptions(static_cast<int>(argv.size()), argv.data());
+    };
+    for (auto args : {std::vector<std::string>{"--level", "3", "--size", "90x160", "--seed", "7"},
+                      std::vector<std::string>{"--level=3", "--size=90x160", "--seed=7"}}) {
+        auto o = parse(args);
+        ASSERT_TRUE(o.errors.empty()) << o.errors[0];
+        EXPECT_EQ(o.level, 3);
+        EXPECT_EQ(o.width, 90);
+        EXPECT_EQ(o.height, 160);
+        EXPECT_TRUE(o.seedGiven);
+        EXPECT_EQ(o.seed, 7u);
+    }
+    auto demo = parse({"--demo", "level", "5", "--headless"});
+    ASSERT_TRUE(demo.errors.empty()) << demo.errors[0];
+    EXPECT_TRUE(demo.demoRequested && demo.headless);
+    EXPECT_EQ(demo.demo, "level");
+    EXPECT_EQ(demo.demoArgument, "5");
+    auto list = parse({"--demo", "--headless"});
+    EXPECT_TRUE(list.errors.empty() && list.demoRequested && list.demo.empty() && list.headless);
+    auto last = parse({"--level", "2", "--level", "4"});
+    EXPECT_EQ(last.level, 4) << "given twice, the last one counts";
+    EXPECT_TRUE(parse({"-h"}).help);
+    EXPECT_FALSE(parse({"--seed", "-1"}).errors.empty());
+    auto missing = parse({"--headless", "--level"});
+    ASSERT_EQ(missing.errors.size(), 1u);
+    EXPECT_EQ(missing.errors[0], "--level needs a value (N)");
+}
+
+TEST_F(OptionsTest, ATinyWindowStillPlays) {
+    Child c(root / "tiny", {"--size", "1x1", "--frames", "30", "--autoplay", "--level", "1", "--seed", "3"}, true);
+    EXPECT_EQ(c.Wait(60), 0) << c.Err();
 }
 
 TEST_F(OptionsTest, AttemptsZeroPlaysUntilStopped) {

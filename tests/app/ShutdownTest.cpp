@@ -136,7 +136,7 @@ namespace {
 
 // A kill -9 at any moment (also while a completion is being written) leaves coins, level and
 // shown level agreeing: they reach the disk in one write, so a level is never paid twice nor
-// its shown number left behind.
+// its shown number left behind; and every completion the bot reported is on the disk.
 TEST_F(ShutdownTest, AKillAtAnyMomentLeavesACompletionWholeOrAbsent) {
     std::mt19937 rng(777);
     std::uniform_int_distribution<int> delayMs(0, 1500);
@@ -149,7 +149,7 @@ TEST_F(ShutdownTest, AKillAtAnyMomentLeavesACompletionWholeOrAbsent) {
                                                        std::vector<std::string>{"--headless", "--autoplay", "--attempts", "1000",
                                                                                 "--seed", std::to_string(100 + batch * 8 + i)},
                                                        false));
-            delays.push_back(delayMs(rng));
+            delays.push_back(i % 3 == 0 ? 0 : delayMs(rng));  // some right as a result line shows
         }
         // Each is killed at a random moment after its first completion (a slow machine or a
         // sanitizer build takes longer to get there).
@@ -174,6 +174,7 @@ TEST_F(ShutdownTest, AKillAtAnyMomentLeavesACompletionWholeOrAbsent) {
             size_t saved = static_cast<size_t>(shown - 1);  // completions on the disk
             int sum = 0;
             for (size_t k = 0; k < std::min(saved, paid.size()); ++k) sum += paid[k];
+            EXPECT_LE(paid.size(), saved) << "a completion was reported before it was on the disk";
             if (paid.size() >= saved) EXPECT_EQ(money, sum) << "coins and levels were saved apart";
             else {
                 EXPECT_EQ(paid.size() + 1, saved) << "more completions saved than played";

@@ -121,6 +121,7 @@ TEST_F(EffectsTest, FinishedParticlesSwitchTheirObjectOff) {
 
 TEST_F(EffectsTest, MKeyRunsTheMagnetWithoutABooster) {
     ASSERT_NE(Engine::FindObjectOfType<Core::Debug>(), nullptr) << "the slime template carries the keys";
+    Engine::Application::SetDebugBuild(true);  // as --debug does
     Engine::ScriptedInput::KeyPress("m");
     Step(1);
     EXPECT_TRUE(UI::MagnetButton::Active);

@@ -68,6 +68,11 @@ protected:
         TapOn(Debug()->switchLevelButton.Get());
         return Controller()->IsLoading();
     }
+    // Boots with the developer tools on, as --debug does in any build.
+    bool BootWithDebugTools() {
+        Engine::Application::SetDebugBuild(true);
+        return Boot();
+    }
     // The main screen's path to the debug screen: gear, then the settings' developer button.
     void OpenDebugScreen() {
         TapOn(Main()->settingButton.Get());
@@ -207,6 +212,13 @@ TEST_F(SettingsTest, SwitchesShowTheStoreAndWriteThroughAtOnce) {
     EXPECT_FALSE(Prefs::IsVibrationOn());
     TapOn(s->dynamicJoystick.Get());
     EXPECT_FALSE(Prefs::IsDynamicJoystickOn());
+    EXPECT_FALSE(s->batterySaver->IsOn()) << "the battery saver starts off";
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
+    TapOn(s->batterySaver.Get());
+    EXPECT_TRUE(Prefs::IsBatterySaverOn());
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 30) << "the frame rate halves at once";
+    TapOn(s->batterySaver.Get());
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 60);
     // The switches read at a glance: the knob has slid left and says OFF.
     StepSeconds(0.3f);
     auto* look = s->vibration->GetComponent<UI::ToggleSwitch>();
@@ -235,6 +247,7 @@ TEST_F(SettingsTest, SettingsSurviveARestartOfTheProcess) {
             TapOn(s->music.Get());
             TapOn(s->vibration.Get());
             TapOn(s->dynamicJoystick.Get());
+            TapOn(s->batterySaver.Get());
         }
         _exit(ok && Prefs::GetMusicVolume() == 0.0f ? 0 : 1);  // no shutdown: the flush at each set must do
     }
@@ -247,6 +260,7 @@ TEST_F(SettingsTest, SettingsSurviveARestartOfTheProcess) {
     EXPECT_EQ(Prefs::GetSoundVolume(), 1.0f);
     EXPECT_FALSE(Prefs::IsVibrationOn());
     EXPECT_FALSE(Prefs::IsDynamicJoystickOn());
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), Prefs::BatterySaverFrameRate) << "the battery saver stays on";
     EXPECT_TRUE(AudioManager::I()->LoopingMusic().empty()) << "no music on the next launch";
     TapOn(Main()->settingButton.Get());
     EXPECT_FALSE(Settings()->music->IsOn());
@@ -303,7 +317,7 @@ TEST_F(SettingsTest, WalletStripWidgetShowsTheBalanceAndCountsToEachChange) {
 // ---- debug screen and keys -----------------------------------------------------------------
 
 TEST_F(SettingsTest, DebugScreenSetsBoostersClampedAndAddsCoins) {
-    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(BootWithDebugTools());
     OpenDebugScreen();
     Engine::SaveStore::Save("Magnet", 9);
     TapOn(Debug()->boostersButton.Get());
@@ -325,7 +339,7 @@ TEST_F(SettingsTest, DebugScreenSetsBoostersClampedAndAddsCoins) {
 }
 
 TEST_F(SettingsTest, SwitchLevelAcceptsWholePositiveNumbersAndWrapsAboveTwenty) {
-    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(BootWithDebugTools());
     OpenDebugScreen();
     for (const char* bad : {"0", "abc", "-3", "", "1.5", "12x"}) EXPECT_FALSE(SwitchLevelTo(bad)) << bad;
     EXPECT_TRUE(IsOpen(Debug()));
@@ -350,7 +364,7 @@ TEST_F(SettingsTest, SwitchLevelAcceptsWholePositiveNumbersAndWrapsAboveTwenty) 
 TEST_F(SettingsTest, ResetAndTheRKeyBringBackTheFirstLaunch) {
     for (bool key : {false, true}) {
         if (!Main()) {
-            ASSERT_TRUE(Boot());
+            ASSERT_TRUE(BootWithDebugTools());
         }
         DebugPanelBase::AddMoney(500);
         SaveLevel(12, 30);

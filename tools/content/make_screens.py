@@ -464,6 +464,11 @@ def stick_icon(color, back):
             node("Knob", rect((28, 28), (8, 8)), shape(color, circle=True, shadow=False))]
 
 
+def battery_icon(color):
+    return [node("Body", rect((54, 30), (-3, 0)), shape(color, 6, shadow=False)),
+            node("Tip", rect((7, 14), (28, 0)), shape(color, 2, shadow=False))]
+
+
 def settings_row(name, y, caption, icon_color, icon_children, base):
     icon = node("Icon", rect((100, 100), (-270, 0)), shape(icon_color, circle=True, shadow=False), children=icon_children)
     return node(name, rect((740, 150), (0, y)), shape("#F1E7D5", 75, shadow=False),
@@ -474,14 +479,15 @@ def settings_row(name, y, caption, icon_color, icon_children, base):
 
 def settings_panel():
     base = "Popup/Content/Card/"
-    rows = [settings_row("SoundRow", 330, "Sound", C["sky"], speaker_icon("#FFFFFF"), base),
-            settings_row("MusicRow", 160, "Music", C["purple"], note_icon("#FFFFFF"), base),
-            settings_row("VibrationRow", -10, "Vibration", C["orange"], phone_icon("#FFFFFF", C["orange"]), base),
-            settings_row("JoystickRow", -180, "Dynamic\njoystick", C["green"], stick_icon("#FFFFFF", C["green"]), base)]
+    rows = [settings_row("SoundRow", 415, "Sound", C["sky"], speaker_icon("#FFFFFF"), base),
+            settings_row("MusicRow", 245, "Music", C["purple"], note_icon("#FFFFFF"), base),
+            settings_row("VibrationRow", 75, "Vibration", C["orange"], phone_icon("#FFFFFF", C["orange"]), base),
+            settings_row("JoystickRow", -95, "Dynamic\njoystick", C["green"], stick_icon("#FFFFFF", C["green"]), base),
+            settings_row("BatteryRow", -265, "Battery\nsaver", C["pink"], battery_icon("#FFFFFF"), base)]
     developer = node("DeveloperButton", rect((380, 90), (0, 150), (0.5, 0)), shape(C["grey"], 45, shadow=False, ray=True),
                      CLICK, {"type": "Button", "pressedScale": 0.94}, {"type": "DebugButton"},
                      children=[node("Caption", stretch(), label("Developer tools", 40, C["ink"], BODY, shadow=False))])
-    card = node("Card", rect((860, 1080), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
+    card = node("Card", rect((860, 1250), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
                 {"type": "CanvasGroup"},
                 {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json", "UI/Clips/ClosePopupTwist.json"],
                  "unscaledTime": True},
@@ -500,6 +506,7 @@ def settings_panel():
              "closeOutside": {"enabled": True, "value": {"path": "Popup/Dim"}},
              "sound": {"path": base + "SoundRow/Switch"}, "music": {"path": base + "MusicRow/Switch"},
              "vibration": {"path": base + "VibrationRow/Switch"}, "dynamicJoystick": {"path": base + "JoystickRow/Switch"},
+             "batterySaver": {"path": base + "BatteryRow/Switch"},
              "version": {"path": base + "Version"}, "titleText": {"path": base + "Ribbon/TitleText"},
              "closeButton": {"path": base + "CloseButton"}}
     return {"name": "SettingsPanel", "active": False, "components": [stretch(), panel], "children": [popup]}

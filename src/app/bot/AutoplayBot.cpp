@@ -318,7 +318,7 @@ void AutoplayBot::Record(bool completed) {
     r.level = _level;
     r.displayLevel = _displayLevel;
     r.completed = completed;
-    r.frames = _frame - _startFrame;
+    r.frames = _recordAtFrame - _startFrame;  // until the end screen, however long the disk took
     r.boostersUsed = _used;
     if (auto* slime = Engine::FindObjectOfType<Gameplay::Player>()) r.slimeLevel = slime->Level();
     if (auto* rig = Engine::FindObjectOfType<Gameplay::CameraFollow>()) r.cameraY = rig->OffsetTarget().y;
@@ -339,9 +339,15 @@ void AutoplayBot::Record(bool completed) {
 
 // Waits for the end screen's button to become usable, then presses it like a player.
 void AutoplayBot::Finishing() {
-    if (_recordAtFrame >= 0 && _frame >= _recordAtFrame) {
+    if (_recordAtFrame >= 0) {
+        // The result line, like the end screen, tells of coins only once they are on the disk;
+        // nothing is pressed before it is recorded.
+        if (_frame < _recordAtFrame) return;
+        if (!_recordMark) _recordMark = Engine::SaveStore::Mark();
+        if (!Engine::SaveStore::OnDisk(*_recordMark)) return;
         Record(_completed);
         _recordAtFrame = -1;
+        _recordMark.reset();
     }
     if (Done()) return;
     Engine::Button* button = nullptr;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,7 +151,8 @@ private:
     int _startFrame = 0;  // frame of the start press
     int _level = 0, _displayLevel = 0;
     bool _completed = false;
-    int _recordAtFrame = -1;  // coins are final one frame after the complete screen opens
+    int _recordAtFrame = -1;              // coins are final one frame after the complete screen opens
+    std::optional<uint64_t> _recordMark;  // the save store's writes the result line waits for
 
     // Steering.
     bool _fingerDown = false;

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "hud/targets/Target.h"
 #include "hud/targets/TargetPanel.h"
 #include "screens/DebugPanel.h"
@@ -74,6 +75,8 @@ private:
 };
 
 void Build() {
+    // The debug screen is a developer tool: its picture is taken with the tools on.
+    if (DemoRegistry::Argument() == "debug") Application::SetDebugBuild(true);
     CoreTemplate::Scripts::Core::GameBoot::Boot(*Runtime::Current());
     GameObject* go = GameObject::Create("ScreensDemo");
     Runtime::Current()->Scenes().DontDestroyOnLoad(go);

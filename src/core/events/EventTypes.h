@@ -40,6 +40,7 @@ enum class PrefsEventType : int32_t {
     OnMusicVolumeChanged = 1,
     OnVibrationChanged = 2,
     OnDynamicJoystickChanged = 3,
+    OnBatterySaverChanged = 4,
 };
 
 // The shop changed the worn skin in the skin record; the slime dresses itself from the record.

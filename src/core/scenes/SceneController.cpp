@@ -1,5 +1,6 @@
 #include "core/scenes/SceneController.h"
 
+#include "core/settings/Prefs.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -38,6 +39,7 @@ void SceneController::Awake() {
     if (!IsAlive() || gameObject()->IsDestroyRequested()) return;  // a duplicate, going away
     Engine::QualitySettings::SetVSyncCount(0);
     Engine::Application::SetTargetFrameRate(60);
+    Prefs::ApplyFrameRate();  // the battery saver halves it
     StartLoading(1, -1);
 }
 

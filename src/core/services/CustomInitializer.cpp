@@ -1,6 +1,7 @@
 #include "core/services/CustomInitializer.h"
 
 #include "core/saves/NewSaveManager.h"
+#include "core/settings/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 
@@ -25,6 +26,7 @@ void CustomInitializer::Awake() {
     Initializer::Awake();
     Engine::Tweens::Init();
     Engine::Application::SetTargetFrameRate(TargetFrameRate);
+    Prefs::ApplyFrameRate();  // the battery saver halves it
     Engine::QualitySettings::SetVSyncCount(0);
     for (auto& s : Services())
         if (s.registerService) s.registerService();

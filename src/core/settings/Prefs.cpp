@@ -6,6 +6,7 @@
 #include "core/events/EventBuses.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Time.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace CoreTemplate::Scripts::Core {
@@ -40,9 +41,9 @@ void StoreSwitch(const char* key, bool on, PrefsEventType event) {
     PrefsEventBus::Publish(event, on ? 1.0f : 0.0f);
 }
 
-bool ReadSwitch(const char* key, bool& cached, bool& initialised) {
+bool ReadSwitch(const char* key, bool& cached, bool& initialised, int fallback = 1) {
     if (!initialised) {
-        cached = PreferenceStore::GetInt(key, 1) == 1;
+        cached = PreferenceStore::GetInt(key, fallback) == 1;
         initialised = true;
     }
     return cached;
@@ -68,9 +69,25 @@ void Prefs::SetDynamicJoystick(bool on) {
     StoreSwitch(DynamicJoystick, on, PrefsEventType::OnDynamicJoystickChanged);
 }
 
+bool Prefs::IsBatterySaverOn() {
+    return ReadSwitch(BatterySaver, _cachedBatterySaverOn, _isBatterySaverCacheInitialized, 0);
+}
+
+void Prefs::SetBatterySaver(bool on) {
+    _cachedBatterySaverOn = on;
+    _isBatterySaverCacheInitialized = true;
+    StoreSwitch(BatterySaver, on, PrefsEventType::OnBatterySaverChanged);
+    ApplyFrameRate();
+}
+
+void Prefs::ApplyFrameRate() {
+    Engine::Application::SetTargetFrameRate(IsBatterySaverOn() ? BatterySaverFrameRate : NormalFrameRate);
+}
+
 void Prefs::ForgetCachedSwitches() {
     _isVibrationCacheInitialized = false;
     _isJoystickCacheInitialized = false;
+    _isBatterySaverCacheInitialized = false;
 }
 
 void Prefs::DeleteAll() {
@@ -78,6 +95,7 @@ void Prefs::DeleteAll() {
     PreferenceStore::Save();
     // Otherwise the switches would read as they were before the wipe until the next launch.
     ForgetCachedSwitches();
+    ApplyFrameRate();
 }
 
 }  // namespace CoreTemplate::Scripts::Core

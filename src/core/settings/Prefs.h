@@ -1,5 +1,5 @@
 #pragma once
-// The player's four settings over the preference store. Every set is written, flushed to disk
+// The player's settings over the preference store. Every set is written, flushed to disk
 // at once and announced on PrefsEventBus. The two switches are read through caches (the
 // vibration switch is read at every haptic pulse); the volumes are read from the store each time.
 namespace CoreTemplate::Scripts::Core {
@@ -13,6 +13,11 @@ public:
     static constexpr const char* SoundVolume = "SoundVolume";
     static constexpr const char* Vibration = "Vibration";
     static constexpr const char* DynamicJoystick = "DynamicJoystick";
+    static constexpr const char* BatterySaver = "BatterySaver";
+
+    // Frames a second the game asks for: the normal rate, and the battery saver's.
+    static constexpr int NormalFrameRate = 60;
+    static constexpr int BatterySaverFrameRate = 30;
 
     // 0..1, 1.0 when never set (or when the file holds something that is not a number).
     static float GetSoundVolume();
@@ -30,6 +35,13 @@ public:
     static void SetVibration(bool on);
     static void SetDynamicJoystick(bool on);
 
+    // The battery saver halves the frame rate. Off unless the stored integer is 1. Cached
+    // after the first read; a set stores, flushes, publishes and applies the frame rate.
+    static bool IsBatterySaverOn();
+    static void SetBatterySaver(bool on);
+    // Sets the application's target frame rate from the battery saver.
+    static void ApplyFrameRate();
+
     // The caches live for the whole process; tools and tests that swap the preference file
     // underneath call this to read the switches from the store again.
     static void ForgetCachedSwitches();
@@ -42,6 +54,8 @@ private:
     static inline bool _isVibrationCacheInitialized = false;
     static inline bool _cachedDynamicJoystickOn = false;
     static inline bool _isJoystickCacheInitialized = false;
+    static inline bool _cachedBatterySaverOn = false;
+    static inline bool _isBatterySaverCacheInitialized = false;
 };
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -46,6 +46,8 @@ Runtime::Runtime(RuntimeSettings settings) : _settings(std::move(settings)), _ra
     _scenes = std::make_unique<SceneManager>();
 }
 
+const char* RuntimeSettings::GameVersion() { return SLURP_VERSION; }
+
 bool RuntimeSettings::DeveloperBuild() {
 #ifdef SLURP_DEVELOPER_BUILD
     return true;

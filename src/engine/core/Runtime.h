@@ -43,14 +43,15 @@ struct RuntimeSettings {
     uint32_t seed = 12345;              // global Random
     std::string dataPath;               // saves, preferences, analytics; empty: the user's data dir
     std::string assetsPath;             // the assets/ folder; empty: found next to the binary
-    std::string version = "0.1.0";
+    std::string version = GameVersion();  // the project version in CMakeLists.txt
     bool headless = true;  // no window: null renderer and audio
     // Developer tools (debug screen, debug keys): on in developer builds, off in the shipped
     // (Release) build unless the runner asks for them (--debug).
     bool debugBuild = DeveloperBuild();
 
-    // Whether this binary was built as a developer build (any build type but Release).
+    // Whether this binary was built as a developer build (a Debug build, or SLURP_DEVELOPER_BUILD).
     static bool DeveloperBuild();
+    static const char* GameVersion();
 };
 
 class Runtime {

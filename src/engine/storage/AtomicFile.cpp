@@ -25,6 +25,12 @@ std::string Errno(const std::string& what, const std::string& path) {
     return what + " \"" + path + "\": " + std::strerror(errno);
 }
 
+std::atomic<AtomicFile::StepHook> s_stepHook{nullptr};
+
+void Reached(const std::string& path, AtomicFile::Step step) {
+    if (AtomicFile::StepHook hook = s_stepHook.load()) hook(path, step);
+}
+
 // "<name>.tmp-<pid>-<n>": the pid tells later runs whether the writer is still alive.
 std::string TempName(const std::string& path) {
     static std::atomic<unsigned> counter{0};
@@ -89,6 +95,7 @@ bool AtomicFile::Write(const std::string& path, const std::string& contents, std
         ok = false;
         if (error) *error = Errno("cannot close", tmp);
     }
+    if (ok) Reached(path, Step::TemporaryWritten);
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
         ok = false;
         if (error) *error = Errno("cannot replace", path);
@@ -98,8 +105,11 @@ bool AtomicFile::Write(const std::string& path, const std::string& contents, std
         return false;
     }
     SyncFolder(path);
+    Reached(path, Step::Replaced);
     return true;
 }
+
+void AtomicFile::SetStepHook(StepHook hook) { s_stepHook.store(hook); }
 
 bool AtomicFile::Read(const std::string& path, std::string& contents, bool* missing, std::string* error, bool* foreign,
                       size_t maxBytes) {

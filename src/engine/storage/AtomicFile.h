@@ -31,6 +31,15 @@ public:
     static std::string CopyAside(const std::string& path, const std::string& tag);
     // Deletes temporary files of `path` left by processes that died while writing.
     static void RemoveStaleTemporaries(const std::string& path);
+
+    // For crash tests: called at each step of every Write, on the thread that writes (a test
+    // kills its child process there). Null: none.
+    enum class Step {
+        TemporaryWritten,  // the new contents are on the disk beside the target
+        Replaced,          // renamed over the target
+    };
+    using StepHook = void (*)(const std::string& path, Step step);
+    static void SetStepHook(StepHook hook);
 };
 
 }  // namespace Engine

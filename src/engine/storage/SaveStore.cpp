@@ -65,12 +65,14 @@ class BackgroundWriter {
 public:
     void Enqueue(const std::string& path, std::string contents) {
         std::unique_lock lock(_mutex);
+        const uint64_t mark = ++_lastMark;
         for (auto& job : _queue)
             if (job.path == path) {
                 job.contents = std::move(contents);
+                job.mark = mark;
                 return;
             }
-        _queue.push_back({path, std::move(contents)});
+        _queue.push_back({path, std::move(contents), mark});
         ++_pending[path];
         if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
         _wake.notify_one();
@@ -82,6 +84,20 @@ public:
         bool ok = !_failedSinceFlush;
         _failedSinceFlush = false;
         return ok;
+    }
+    // The mark of the newest write asked for (0: none yet).
+    uint64_t LastMark() {
+        std::lock_guard lock(_mutex);
+        return _lastMark;
+    }
+    // Whether every write up to `mark` has been made (or has failed): none waits in the queue
+    // or is being written.
+    bool Settled(uint64_t mark) {
+        std::lock_guard lock(_mutex);
+        if (_busy && _busyMark <= mark) return false;
+        for (const Job& job : _queue)
+            if (job.mark <= mark) return false;
+        return true;
     }
     bool Pending(const std::string& path) {
         std::lock_guard lock(_mutex);
@@ -112,6 +128,7 @@ public:
 private:
     struct Job {
         std::string path, contents;
+        uint64_t mark = 0;  // of the newest version this job writes
     };
     void Run() {
         std::unique_lock lock(_mutex);
@@ -121,6 +138,7 @@ private:
             Job job = std::move(_queue.front());
             _queue.pop_front();
             _busy = true;
+            _busyMark = job.mark;
             lock.unlock();
             std::string error;
             bool ok = AtomicFile::Write(job.path, job.contents, &error);
@@ -144,6 +162,7 @@ private:
     std::vector<std::string> _errors;
     std::thread _thread;
     bool _busy = false, _stop = false, _failedSinceFlush = false;
+    uint64_t _lastMark = 0, _busyMark = 0;
 };
 
 struct StoreState {
@@ -526,6 +545,13 @@ bool SaveStore::Flush() {
     for (auto& [path, doc] : st.docs)
         if (doc.loaded && !st.dirty.count(path)) doc.signature = SignatureOf(path);
     return ok;
+}
+
+SaveStore::WriteMark SaveStore::Mark() { return State().writer.LastMark(); }
+
+bool SaveStore::OnDisk(WriteMark mark) {
+    StoreState& st = State();
+    return st.writer.Settled(mark);
 }
 
 bool SaveStore::TakeFailureNotice() {

@@ -21,6 +21,7 @@
 // AtomicFile::DefaultMaxBytes) is never overwritten: it is moved aside as
 // "save.json.corrupt-<YYYYMMDD-HHMMSS>" (".foreign-..."), a warning names both paths, and the
 // store starts empty. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -121,6 +122,13 @@ public:
     static bool BackgroundWrites();
     // Waits until every write is on the disk; false when one failed since the last Flush.
     static bool Flush();
+    // What the player is told (a reward, a purchase) must already be on the disk. Mark() stands
+    // for every write asked for so far; OnDisk(mark) is true once they all were made (or
+    // failed: the failure notice then tells the player). Never blocks; with writes made at
+    // once it is always true.
+    using WriteMark = uint64_t;
+    static WriteMark Mark();
+    static bool OnDisk(WriteMark mark);
     // True once, after the first write that failed: the game tells the player progress
     // cannot be saved.
     static bool TakeFailureNotice();

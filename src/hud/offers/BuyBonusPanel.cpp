@@ -101,14 +101,38 @@ void BuyBonusPanel::Refresh() {
 
 void BuyBonusPanel::Buy() {
     const Data::BoosterData* booster = _booster.value.get();
-    if (!booster || Money() < booster->Price()) return;
+    if (_confirming || !booster || Money() < booster->Price()) return;
     const std::string key = Data::BoosterName(booster->Type());
-    const int stock = std::max(0, Engine::SaveStore::Load(key, 0));
-    Engine::SaveStore::Save(key, stock + std::max(0, booster->Count()));
-    LevelEventBus::Publish(LevelEventType::BoostersChanged);
+    {
+        // The booster and its price reach the disk in one write: a kill between two writes
+        // would otherwise leave the booster in stock with the coins still in the wallet.
+        Engine::SaveBatch batch;
+        const int stock = std::max(0, Engine::SaveStore::Load(key, 0));
+        Engine::SaveStore::Save(key, AddedStock(stock, booster->Count()));
+        CoreTemplate::Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(
+            -booster->Price(), false);
+    }
     Engine::Analytics::Design("BuyBooster", {{"Type", key}, {"Level", Gameplay::LevelSpawner::I()->LevelNumber()}});
-    CoreTemplate::Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(
-        -booster->Price(), false);
+    const Engine::SaveStore::WriteMark mark = Engine::SaveStore::Mark();
+    if (Engine::SaveStore::OnDisk(mark) || !gameObject()->activeInHierarchy()) {
+        Confirm();
+        return;
+    }
+    _confirming = true;
+    if (button) button->SetInteractable(false);
+    StartCoroutine(ConfirmOnceSaved(mark));
+}
+
+// The purchase is confirmed (sound, new stock on the button, pop-up closed) only once it is on
+// the disk; the level stays paused behind the pop-up for the few frames that may take.
+Engine::Routine BuyBonusPanel::ConfirmOnceSaved(Engine::SaveStore::WriteMark mark) {
+    co_await Engine::WaitUntil([mark] { return Engine::SaveStore::OnDisk(mark); });
+    Confirm();
+}
+
+void BuyBonusPanel::Confirm() {
+    _confirming = false;
+    LevelEventBus::Publish(LevelEventType::BoostersChanged);
     if (buySound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(buySound);
     Gameplay::Haptics::PlayHaptic(Engine::HapticPreset::HeavyImpact, false);
     Refresh();

@@ -4,6 +4,8 @@
 // opening, however often Open is called) and on purchase takes the coins and adds the
 // booster's amount to the stock. The backdrop blocks clicks beneath; the close button
 // dismisses it. A booster missing from `boosters` logs an error and does not open it.
+#include "engine/core/Routine.h"
+#include "engine/storage/SaveStore.h"
 #include "hud/offers/GetBonusPanel.h"
 
 namespace UI {
@@ -40,6 +42,10 @@ public:
 
 private:
     static int Money();
+    Engine::Routine ConfirmOnceSaved(Engine::SaveStore::WriteMark mark);
+    void Confirm();
+
+    bool _confirming = false;  // bought, waiting for the purchase to be on the disk
 
     Engine::Transient<std::shared_ptr<const Data::BoosterData>> _booster;
     Engine::Transient<bool> _buyListening;

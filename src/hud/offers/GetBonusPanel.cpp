@@ -1,6 +1,7 @@
 #include "hud/offers/GetBonusPanel.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/audio/AudioManager.h"
 #include "engine/core/GameObject.h"
@@ -23,6 +24,11 @@ void GetBonusPanel::VisitFields(Engine::FieldVisitor& v) {
 }
 
 std::string GetBonusPanel::CountCaption(int count) { return "x" + std::to_string(count); }
+
+int GetBonusPanel::AddedStock(int stock, int count) {
+    const long long sum = static_cast<long long>(std::max(0, stock)) + std::max(0, count);
+    return static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
+}
 
 void GetBonusPanel::Awake() {
     const int level = Gameplay::LevelSpawner::I()->LevelNumber();
@@ -50,9 +56,12 @@ void GetBonusPanel::Awake() {
 
 // The grant is made as the pop-up shows, whether or not its button is pressed.
 void GetBonusPanel::Grant(const std::shared_ptr<const Data::BoosterData>& booster) {
+    // Stock and the "given" flag in one write: apart, a kill between them grants it again at
+    // the next start.
+    Engine::SaveBatch batch;
     const std::string key = Data::BoosterName(booster->Type());
     const int stock = std::max(0, Engine::SaveStore::Load(key, 0));
-    Engine::SaveStore::Save(key, stock + std::max(0, booster->Count()));
+    Engine::SaveStore::Save(key, AddedStock(stock, booster->Count()));
     Engine::SaveStore::Save(Data::GrantKey(booster->Type()), true);
     _granted = booster;
 }

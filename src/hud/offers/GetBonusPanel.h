@@ -42,6 +42,8 @@ public:
 
     // "x{0}"
     static std::string CountCaption(int count);
+    // `stock` plus a grant or purchase of `count` (negatives as 0), kept below INT_MAX.
+    static int AddedStock(int stock, int count);
 
 protected:
     // Shows `booster`'s picture and texts (the ribbon caption is the caller's).
