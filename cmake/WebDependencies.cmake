@@ -40,6 +40,8 @@ target_include_directories(slurp_web_stb SYSTEM PRIVATE ${p}/include/stb)
 target_compile_options(slurp_web_stb PRIVATE -w)
 
 add_library(slurp_deps INTERFACE)
+# libc++ 13's coroutines are the TS ones (see engine/core/Routine.h).
+target_compile_options(slurp_deps INTERFACE -Wno-deprecated-experimental-coroutine)
 target_include_directories(slurp_deps SYSTEM INTERFACE ${p}/include ${p}/include/SDL2 ${p}/include/bullet
   ${p}/include/freetype2 ${p}/include/stb)
 target_compile_definitions(slurp_deps INTERFACE GLM_FORCE_DEPTH_ZERO_TO_ONE=0 GLM_ENABLE_EXPERIMENTAL)
@@ -47,7 +49,12 @@ target_link_libraries(slurp_deps INTERFACE ${web_libs} slurp_web_stb)
 # -sUSE_SDL=0: our SDL2, not Emscripten's SDL 1 emulation. No threads (they need cross-origin
 # isolation headers a plain host does not send). IDBFS keeps the data folder in IndexedDB.
 target_link_options(slurp_deps INTERFACE -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -lidbfs.js
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sSTACK_SIZE=1MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
   -sEXIT_RUNTIME=0 -sINVOKE_RUN=0 -sMODULARIZE=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','callMain','ccall','UTF8ToString','addRunDependency','removeRunDependency']"
   "-sEXPORTED_FUNCTIONS=['_main','_slurp_web_interrupt','_slurp_web_probe']")
+
+# The command line's parser (header-only, from its Debian package): the page's query string
+# becomes the same options.
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${p}/include)

@@ -22,7 +22,7 @@ export EMCC_SKIP_SANITY_CHECK=1
 
 # --- packages -------------------------------------------------------------------------------
 PACKAGES=(emscripten chromium dpkg-dev cmake ninja-build python3 python3-pil nodejs npm gzip
-  libglm-dev nlohmann-json3-dev libstb-dev)
+  libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev)
 
 install_packages() {
   local missing=() p
@@ -165,7 +165,7 @@ build_libraries() {
     build_lib libvorbis
   fi
   # Header-only libraries come straight from their Debian packages.
-  cp -a /usr/include/glm /usr/include/nlohmann /usr/include/stb "$prefix/include/"
+  cp -a /usr/include/glm /usr/include/nlohmann /usr/include/stb /usr/include/CLI "$prefix/include/"
 }
 
 # --- the game -------------------------------------------------------------------------------
@@ -181,7 +181,7 @@ build_game() {
   log "building the game"
   cmake --build "$game" --parallel "$jobs" --target slurp >"$out/game-build.log" 2>&1 ||
     { grep -E "error|Error" "$out/game-build.log" | head -30; echo "web: building the game failed (log $out/game-build.log)" >&2; exit 1; }
-  python3 "$root/web/make_site.py" --game "$game" --site "$site" --source "$root"
+  /usr/bin/python3 "$root/web/make_site.py" --game "$game" --site "$site" --source "$root"
 }
 
 do_build() {

@@ -21,7 +21,7 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PAGE = os.path.join(HERE, "page")
-PACKAGER = "/usr/share/emscripten/tools/file_packager"
+PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
 
 
 def digest(path):

@@ -55,7 +55,9 @@ function watch(page) {
   page.on('console', (m) => {
     const text = m.text();
     consoleLines.push(text);
-    if (m.type() === 'error') consoleErrors.push(text);
+    // A fresh profile has no save yet: the save rules log its missing keys at error level
+    // ("Key not found"), as on a first launch anywhere. Every other error line counts.
+    if (m.type() === 'error' && !/^\[error\] Key not found: /.test(text)) consoleErrors.push(text);
   });
   page.on('pageerror', (e) => consoleErrors.push('page error: ' + e.message));
 }

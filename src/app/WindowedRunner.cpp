@@ -6,6 +6,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include "app/Interruptions.h"
@@ -71,6 +72,7 @@ bool WriteScreenshot(const std::string& path) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 // Sleeps out the rest of the frame when the game asks for a frame rate and vsync is off.
 void Pace(Clock::time_point& next) {
     int fps = Engine::Application::TargetFrameRate();
@@ -85,6 +87,7 @@ void Pace(Clock::time_point& next) {
     if (next < now - period) next = now;
     std::this_thread::sleep_until(next);
 }
+#endif
 
 // The drawable's pixels per CSS pixel in a page, by quality level: a phone's 3x screen costs
 // nine times the pixels of 1x, more than a low quality level can fill.
