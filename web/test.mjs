@@ -141,13 +141,15 @@ function nativeWork() {
   if (!native || !existsSync(native)) return Promise.resolve(null);
   const data = mkdtempSync(path.join(os.tmpdir(), 'slurp-native-'));
   return new Promise((resolve) => {
-    const child = spawn(native, ['--autoplay', '--level', '1', '--seed', '1', '--data-dir', data, '--size', '390x780'], {
-      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', ALSOFT_DRIVERS: 'null' }, stdio: ['ignore', 'pipe', 'ignore'],
+    // Headless: the same logic, physics and UI with no GL driver in the frame (a page's WebGL
+    // runs in the browser's GPU process, a native llvmpipe rasterises inside the frame).
+    const child = spawn(native, ['--headless', '--autoplay', '--attempts', '1', '--level', '1', '--seed', '1', '--data-dir', data], {
+      env: { ...process.env, SLURP_FRAME_WORK: '1' }, stdio: ['ignore', 'ignore', 'pipe'],
     });
     let text = '';
     const done = (v) => { clearTimeout(timer); child.kill('SIGTERM'); rmSync(data, { recursive: true, force: true }); resolve(v); };
     const timer = setTimeout(() => done(null), 180000);
-    child.stdout.on('data', (d) => {
+    child.stderr.on('data', (d) => {
       text += d;
       const m = /frame work \(attempt\): (\d+) frames, mean ([\d.]+) ms/.exec(text);
       if (m) done({ frames: Number(m[1]), mean: Number(m[2]) });
@@ -183,7 +185,9 @@ try {
   check('main screen drawn (pixels)', stats.colours >= 40 && stats.top < 0.8,
     `${stats.colours} colours, the commonest on ${(stats.top * 100).toFixed(0)}% (${path.join(shots, 'main.png')})`);
   const first = await probe(page);
-  check('canvas at the phone\'s pixel ratio', first.screen[0] === 780 && first.screen[1] === 1560, `${first.screen.join('x')} drawable`);
+  const ratio = Math.min(PHONE.deviceScaleFactor, first.pixelRatioCap);
+  check('canvas at the phone\'s pixel ratio, capped by quality', first.screen[0] === Math.round(390 * ratio) && first.screen[1] === Math.round(780 * ratio),
+    `${first.screen.join('x')} drawable at quality ${first.quality} (cap ${first.pixelRatioCap}x)`);
 
   // 2. A tap on PLAY starts the level; a touch drag moves the slime, and it eats.
   const box = await page.evaluate(() => { const r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });

@@ -9,6 +9,7 @@
 #include <emscripten/html5.h>
 #endif
 
+#include "app/FrameWork.h"
 #include "app/Interruptions.h"
 #include "app/Runners.h"
 #include "app/Session.h"
@@ -97,27 +98,6 @@ float PixelRatioCap() {
     return caps[level];
 }
 
-// The game's own work in a frame (input, logic, physics, drawing calls; not the wait for the
-// display), for the frame-work line the bot prints with each result.
-class FrameWork {
-public:
-    void Add(double ms) { _ms.push_back(ms); }
-    void Print(const char* when) {
-        if (_ms.empty()) return;
-        std::vector<double> v = _ms;
-        std::sort(v.begin(), v.end());
-        double sum = 0;
-        for (double x : v) sum += x;
-        std::printf("frame work (%s): %zu frames, mean %.2f ms, median %.2f ms, p95 %.2f ms\n", when, v.size(),
-                    sum / static_cast<double>(v.size()), v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 95 / 100)]);
-        std::fflush(stdout);
-        _ms.clear();
-    }
-
-private:
-    std::vector<double> _ms;
-};
-
 }  // namespace
 
 // One windowed run: everything the loop keeps from frame to frame lives here, on the heap, so
@@ -190,7 +170,7 @@ std::unique_ptr<WindowedLoop> WindowedLoop::Open(const AppOptions& options, int&
         WindowedLoop* self = loop.get();
         loop->_bot->onAttempt = [self](const AttemptResult& r) {
             std::printf("%s\n", r.ToJson().c_str());
-            self->_work.Print("attempt");
+            self->_work.Print("attempt", stdout);
         };
     }
     loop->_frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
@@ -241,7 +221,7 @@ bool WindowedLoop::Frame() {
 
 int WindowedLoop::Finish() {
     // Bounded runs say what their frames cost (the bot says it with each result).
-    if (!_bot && _options.frames >= 0 && _options.screenshot.empty()) _work.Print("run");
+    if (!_bot && _options.frames >= 0 && _options.screenshot.empty()) _work.Print("run", stdout);
     if (int signal = Engine::Shutdown::RequestSignal())
         std::fprintf(stderr, "slurp: stopped by signal %d; progress saved\n", signal);
     // The GL context goes with the window, after the engine that draws with it.
@@ -322,7 +302,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slurp_web_probe() {
     auto* start = Engine::FindObjectOfType<Panels::StartControl>(false);
     auto* game = Engine::FindObjectOfType<Panels::GamePanel>(false);
     auto* player = Engine::FindObjectOfType<Gameplay::Player>(false);
-    char line[320];
+    char line[400];
     float sx = -1, sy = -1;
     if (live(start))
         if (auto* rt = start->GetComponent<Engine::RectTransform>()) {
@@ -333,11 +313,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* slurp_web_probe() {
     Engine::Vector3 at = player ? player->transform()->Position() : Engine::Vector3(0.0f);
     std::snprintf(line, sizeof line,
                   "{\"main\":%s,\"game\":%s,\"start\":[%.1f,%.1f],\"player\":%s,\"position\":[%.3f,%.3f,%.3f],\"xp\":%.3f,"
-                  "\"screen\":[%d,%d],\"safeArea\":[%.1f,%.1f,%.1f,%.1f]}",
+                  "\"screen\":[%d,%d],\"safeArea\":[%.1f,%.1f,%.1f,%.1f],\"quality\":%d,\"pixelRatioCap\":%.2f}",
                   live(start) ? "true" : "false", live(game) ? "true" : "false", sx, sy, player ? "true" : "false", at.x, at.y,
                   at.z, player ? player->CurrentXp() : 0.0f, Engine::Screen::Width(), Engine::Screen::Height(),
                   Engine::Screen::SafeArea().x, Engine::Screen::SafeArea().y, Engine::Screen::SafeArea().z,
-                  Engine::Screen::SafeArea().w);
+                  Engine::Screen::SafeArea().w, Engine::QualitySettings::GetQualityLevel(), PixelRatioCap());
     out = line;
     return out.c_str();
 }

@@ -101,7 +101,13 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_impl->window, &width, &height); }
+void Window::DrawableSize(int& width, int& height) const {
+#ifdef __EMSCRIPTEN__
+    // The canvas's own size, which FitCanvas sets apart from SDL's window.
+    if (emscripten_get_canvas_element_size(Canvas, &width, &height) == EMSCRIPTEN_RESULT_SUCCESS) return;
+#endif
+    SDL_GL_GetDrawableSize(_impl->window, &width, &height);
+}
 
 float Window::PixelScale() const {
     int pw = 0, ph = 0, ww = 0, wh = 0;
@@ -135,7 +141,7 @@ bool Window::SafeAreaInsets(Vector4& insets) const {
     double cssW = 0, cssH = 0;
     int pw = 0, ph = 0;
     if (emscripten_get_element_css_size(Canvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1) return false;
-    SDL_GL_GetDrawableSize(_impl->window, &pw, &ph);
+    DrawableSize(pw, ph);
     const float sx = static_cast<float>(pw / cssW), sy = static_cast<float>(ph / cssH);
     insets = {css[0] * sx, css[1] * sy, css[2] * sx, css[3] * sy};
     return true;

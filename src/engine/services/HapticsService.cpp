@@ -41,7 +41,10 @@ void DesktopHaptics::Play(HapticPreset preset) {
     if (Runtime* rt = Runtime::Current(); !rt || rt->Settings().headless) return;
 #ifdef __EMSCRIPTEN__
     // A phone's browser buzzes through the Vibration API where it has one (not iOS Safari).
-    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, static_cast<int>(PulseOf(preset).ms));
+    // Browsers refuse (and complain) before the player has touched the page.
+    EM_ASM({
+        if (navigator.vibrate && (!navigator.userActivation || navigator.userActivation.hasBeenActive)) navigator.vibrate($0);
+    }, static_cast<int>(PulseOf(preset).ms));
 #endif
     if (!_triedSubsystem) {
         _triedSubsystem = true;
