@@ -141,18 +141,17 @@ function nativeWork() {
   if (!native || !existsSync(native)) return Promise.resolve(null);
   const data = mkdtempSync(path.join(os.tmpdir(), 'slurp-native-'));
   return new Promise((resolve) => {
-    // Headless: the same logic, physics and UI with no GL driver in the frame (a page's WebGL
-    // runs in the browser's GPU process, a native llvmpipe rasterises inside the frame).
-    const child = spawn(native, ['--headless', '--autoplay', '--attempts', '1', '--level', '1', '--seed', '1', '--data-dir', data], {
-      env: { ...process.env, SLURP_FRAME_WORK: '1' }, stdio: ['ignore', 'ignore', 'pipe'],
+    // In a window too (offscreen), the same size as the page's canvas.
+    const child = spawn(native, ['--autoplay', '--level', '1', '--seed', '1', '--data-dir', data, '--size', '390x780'], {
+      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', ALSOFT_DRIVERS: 'null' }, stdio: ['ignore', 'pipe', 'ignore'],
     });
     let text = '';
     const done = (v) => { clearTimeout(timer); child.kill('SIGTERM'); rmSync(data, { recursive: true, force: true }); resolve(v); };
     const timer = setTimeout(() => done(null), 180000);
-    child.stderr.on('data', (d) => {
+    child.stdout.on('data', (d) => {
       text += d;
-      const m = /frame work \(attempt\): (\d+) frames, mean ([\d.]+) ms/.exec(text);
-      if (m) done({ frames: Number(m[1]), mean: Number(m[2]) });
+      const m = /frame work \(attempt\): (\d+) frames, game mean ([\d.]+) ms.*draw pass mean ([\d.]+) ms/.exec(text);
+      if (m) done({ frames: Number(m[1]), mean: Number(m[2]), draw: Number(m[3]) });
     });
     child.on('exit', () => done(null));
   });
@@ -221,7 +220,8 @@ try {
   try { result = JSON.parse(resultLine); } catch { /* reported below */ }
   check('bot attempt prints its JSON result', !!(result && result.result), resultLine || 'no result line');
   const workLine = consoleLines.find((l) => l.startsWith('frame work (attempt)'));
-  const webWork = workLine ? Number(/mean ([\d.]+) ms/.exec(workLine)[1]) : NaN;
+  const webMatch = workLine && /game mean ([\d.]+) ms.*draw pass mean ([\d.]+) ms/.exec(workLine);
+  const webWork = webMatch ? Number(webMatch[1]) : NaN, webDraw = webMatch ? Number(webMatch[2]) : NaN;
   await sleep(1000);
 
   // 4. The saves survive a reload and a browser restart.
@@ -261,7 +261,7 @@ try {
   // The game's own work per frame, page against native, for the same attempt.
   const nat = await nativeRun;
   if (nat && webWork > 0) {
-    budgets.push(['work per frame (bot, level 1)', `${webWork.toFixed(2)} ms in the page, ${nat.mean.toFixed(2)} ms native (x${(webWork / nat.mean).toFixed(2)})`,
+    budgets.push(['game work per frame (bot, level 1; draw pass apart)', `${webWork.toFixed(2)} ms in the page, ${nat.mean.toFixed(2)} ms native (x${(webWork / nat.mean).toFixed(2)}); draw pass ${webDraw.toFixed(2)} ms in the page, ${nat.draw.toFixed(2)} ms native`,
       webWork <= BUDGET.workRatio * nat.mean, `<= ${BUDGET.workRatio}x native`]);
   } else {
     budgets.push(['work per frame (bot, level 1)', `${Number.isFinite(webWork) ? webWork.toFixed(2) + ' ms in the page' : 'not measured'}; native ${native ? 'not measured' : 'not given (--native)'}`, true, `<= ${BUDGET.workRatio}x native`]);

@@ -207,7 +207,8 @@ bool WindowedLoop::Frame() {
     // Screenshot runs use fixed steps so the picture is the same on every machine.
     if (_bot) _bot->Tick();
     _rt->Step(_options.screenshot.empty() ? dt : 1.0f / 60.0f);
-    _work.Add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+    _work.Add(std::chrono::duration<double, std::milli>(Clock::now() - now).count(),
+              _rt->GetSystem<Engine::RenderSystem>().Stats().cpuMilliseconds);
     bool lastFrame = _frames >= 0 && _frame + 1 == _frames;
     if (lastFrame && !_options.screenshot.empty() && !WriteScreenshot(_options.screenshot)) _exitCode = 1;
     window.Swap();

@@ -1,10 +1,7 @@
 #include "app/bot/BotRunner.h"
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
-#include "app/FrameWork.h"
 #include "app/SimulatedEvents.h"
 #include "app/bot/AutoplayBot.h"
 #include "engine/core/Runtime.h"
@@ -21,14 +18,9 @@ constexpr int MaxFramesPerAttempt = 60 * 60 * 12;
 int PlayHeadless(Engine::Runtime& rt, const AppOptions& o) {
     const int attempts = o.attempts;  // 0: until stopped
     AutoplayBot bot(attempts, o.skill, o.seed, ParseBoosterPolicy(o.boosters));
-    // SLURP_FRAME_WORK=1: what each attempt's frames cost, on stderr (stdout stays JSON lines).
-    const char* workEnv = std::getenv("SLURP_FRAME_WORK");
-    const bool reportWork = workEnv && *workEnv && *workEnv != '0';
-    FrameWork work;
-    bot.onAttempt = [&work, reportWork](const AttemptResult& r) {
+    bot.onAttempt = [](const AttemptResult& r) {
         std::printf("%s\n", r.ToJson().c_str());
         std::fflush(stdout);
-        if (reportWork) work.Print("attempt", stderr);
     };
     const float frame = 1.0f / 60.0f;
     int frames = 0;
@@ -36,10 +28,8 @@ int PlayHeadless(Engine::Runtime& rt, const AppOptions& o) {
     int lastProgress = 0;
     while (!bot.Done() && !Engine::Application::QuitRequested()) {
         PushSimulatedEvents(o, frames, nullptr);
-        auto begun = std::chrono::steady_clock::now();
         bot.Tick();
         rt.Step(frame);
-        if (reportWork) work.Add(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
         ++frames;
         if (bot.Results().size() != seen) {
             seen = bot.Results().size();
