@@ -65,9 +65,9 @@ src_version() {
 }
 
 # --- libraries ------------------------------------------------------------------------------
-# Each library is built once per source version and build recipe into $cache/<pkg>-<version>-<recipe>,
-# then installed into the shared prefix the game build reads.
-RECIPE=3  # bump when a build recipe below changes
+# Each library is built once per source version and build recipe into $cache/lib/<pkg>-<version>-<recipe>
+# (the recipe's key is a hash of its shell code and the Emscripten version), then installed into
+# the prefix the game build reads.
 prefix=""
 
 fetch_source() {  # fetch_source PKG VERSION -> prints the unpacked source folder
@@ -97,7 +97,7 @@ emcmake_build() {  # emcmake_build SRC BUILD INSTALL cmake-args...
 build_lib() {  # build_lib PKG: cached build of one source package into the prefix
   local pkg=$1 ver key inst src
   ver=$(src_version "$pkg")
-  key=$pkg-${ver//:/_}-r$RECIPE
+  key=$pkg-${ver//:/_}-$({ declare -f "recipe_$pkg" emcmake_build; emcc --version | head -1; } | sha1sum | cut -c1-8)
   inst=$cache/lib/$key
   if [[ ! -f $inst/.done ]]; then
     log "building $pkg $ver from its Debian source package"
@@ -121,7 +121,8 @@ recipe_libsdl2() {
     -DSDL_PTHREADS=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
 }
 recipe_bullet() {
-  emcmake_build "$1" "$2" "$3" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
+  # Physics is most of a frame's work: -O2, not -Os.
+  emcmake_build "$1" "$2" "$3" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
     -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF \
     -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
     -DBUILD_SOFTBODY_LIBRARY=OFF -DBUILD_INVERSE_DYNAMIC_EXTRA=OFF -DCMAKE_POLICY_DEFAULT_CMP0077=NEW
@@ -170,12 +171,14 @@ build_libraries() {
 
 # --- the game -------------------------------------------------------------------------------
 build_game() {
-  local game=$out/game
+  local game=$out/game launcher=${CMAKE_CXX_COMPILER_LAUNCHER:-}
+  # ccache, where there is one, keeps the game's objects between clones (CI's too).
+  if [[ -z $launcher ]] && command -v ccache >/dev/null 2>&1; then launcher=ccache; fi
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
   if [[ ! -f $game/CMakeCache.txt ]]; then
     emcmake cmake -S "$root" -B "$game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSLURP_TESTS=OFF -DSLURP_BENCH=OFF \
       -DSLURP_TOOLS=OFF -DSLURP_UNITY=ON -DSLURP_DEBUG_INFO=OFF -DSLURP_WEB_PREFIX="$out/prefix" \
-      -DCMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-}" \
-      -DCMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-}" >"$out/game-configure.log" 2>&1 ||
+      -DCMAKE_C_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" >"$out/game-configure.log" 2>&1 ||
       { tail -30 "$out/game-configure.log"; echo "web: configuring the game failed" >&2; exit 1; }
   fi
   log "building the game"
