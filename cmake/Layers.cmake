@@ -9,13 +9,22 @@ endif()
 add_library(slurp_options INTERFACE)
 target_compile_options(slurp_options INTERFACE ${SLURP_WARNINGS})
 target_include_directories(slurp_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
-# Every executable links the whole game; lld links it several times faster than bfd.
-find_program(SLURP_LLD NAMES ld.lld ld.lld-14)
-if(SLURP_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_link_options(slurp_options INTERFACE -fuse-ld=lld)
-elseif(SLURP_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+# GCC 12 at -O2/-O3 warns -Wrestrict inside libstdc++ for `"text" + std::string(...)` (GCC bug
+# 105329, fixed in 13): a false positive in the library's own code, not ours.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(slurp_options INTERFACE -Wno-restrict)
+endif()
+# lld links the whole game several times faster than bfd, but only when asked for
+# (-DSLURP_USE_LLD=ON): a packager's toolchain decides the linker.
+option(SLURP_USE_LLD "Link with lld (faster links; needs ld.lld)" OFF)
+if(SLURP_USE_LLD)
+  find_program(SLURP_LLD_PROGRAM NAMES ld.lld ld.lld-14 REQUIRED)
   target_link_options(slurp_options INTERFACE -fuse-ld=lld)
 endif()
+# No build folder in the binaries (file names in asserts and debug info are relative to the
+# source tree), so a build is the same wherever it is made.
+target_compile_options(slurp_options INTERFACE -ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
+  -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
 # A unity batch includes its sources, so GCC takes them for headers and warns about their
 # file-local types in anything they define.
 if(SLURP_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -7,10 +7,13 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config lld-14 python3
   libsdl2-dev libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev libstb-dev libepoxy-dev
   libfreetype-dev libcli11-dev libbackward-cpp-dev
+  fonts-noto-core fonts-noto-cjk python3-fonttools
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 libegl-mesa0
 )
 if [[ "${SLURP_FUZZ:-0}" == 1 ]]; then PACKAGES+=(clang libclang-rt-14-dev); fi
+# scripts/package.sh: the checks a distribution runs on the package.
+if [[ "${SLURP_PACKAGE:-0}" == 1 ]]; then PACKAGES+=(lintian appstream desktop-file-utils file dpkg-dev); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

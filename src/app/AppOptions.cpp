@@ -30,7 +30,7 @@ bool ToUnsigned(const std::string& s, uint32_t& out) {
 
 constexpr const char* SimulatedEventNames =
     "quit, close, terminate, exit, fatal, focuslost, focusgained, minimize, restore, hide, show, background, "
-    "foreground, lowmemory";
+    "foreground, lowmemory, fullscreen";
 
 bool ParseSimulated(const std::string& all, std::vector<AppOptions::SimulatedEvent>& out) {
     if (all.empty()) return false;
@@ -157,6 +157,12 @@ const std::vector<OptionRow>& Rows() {
         Switch("--notch", "simulate a phone's notch and home indicator (safe area)", &AppOptions::notch),
         Switch("--gles", "draw on an OpenGL ES 3.0 context, the phone's GL", &AppOptions::gles),
         Switch("--debug", "the developer tools (debug screen and keys) in any build", &AppOptions::debug),
+        Value("--lang", "CODE", "play in this language (en, es, pt-BR, fr, de, it, ru, tr, ja, ko, zh-Hans; en-XA: pseudo)",
+              [](AppOptions& o, const std::vector<std::string>& v) {
+                  if (v[0].empty()) return std::string("--lang needs a language code");
+                  o.language = v[0];
+                  return std::string();
+              }),
         Value("--simulate", "EVENT@FRAME[,...]", "push system events at frames, for tests (quit, close, focuslost, background...)",
               [](AppOptions& o, const std::vector<std::string>& v) {
                   if (!ParseSimulated(v[0], o.simulate))

@@ -31,10 +31,12 @@ struct AppOptions {
     bool gles = false;              // --gles: draw on an OpenGL ES 3.0 context, the phone's GL
     bool notch = false;             // --notch: simulate a phone's safe area on the desktop
     bool debug = false;             // --debug: the developer tools in any build
+    std::string language;           // --lang CODE: this run's language (not stored); "" follows the settings
     // --simulate EVENT@FRAME[,EVENT@FRAME...]: system events pushed at those frames, for tests:
     // quit (the game quits), close (the window's close button), terminate (the platform ends
     // the app), exit (exit() mid-frame), fatal (an error nobody catches); and the interruptions
-    // focuslost/focusgained, minimize/restore, hide/show, background/foreground, lowmemory.
+    // focuslost/focusgained, minimize/restore, hide/show, background/foreground, lowmemory;
+    // fullscreen (the F11 key).
     struct SimulatedEvent {
         std::string name;
         int frame = 0;

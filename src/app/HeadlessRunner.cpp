@@ -11,10 +11,13 @@
 #include "app/bot/AutoplayBot.h"
 #include "app/bot/BotRunner.h"
 #include "core/scenes/GameBoot.h"
+#include "core/settings/Comfort.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Shutdown.h"
 #include "engine/core/Time.h"
+#include "engine/platform/CrashReport.h"
+#include "engine/platform/Locale.h"
 #include "engine/storage/DataFolder.h"
 
 namespace Slurp::App {
@@ -31,7 +34,17 @@ Engine::RuntimeSettings SettingsFrom(const AppOptions& o, bool headless) {
 
 bool StartContent(const AppOptions& o) {
     // Settle the data folder before anything reads Application::PersistentDataPath().
-    Engine::DataFolder::Path();
+    const std::string data = Engine::DataFolder::Path();
+    // A crash from here on leaves a report there; one the last run left is told once.
+    Engine::CrashReport::Install(data, Engine::RuntimeSettings::GameVersion());
+    if (std::string last = Engine::CrashReport::TakePreviousReport(data); !last.empty()) {
+        std::fprintf(stderr, "slurp: the last run crashed; its report is in %s\n", last.c_str());
+        Engine::Log::Warning("the last run crashed; its report is in " + last);
+    }
+    // The language (--lang, else the stored choice, else the system's) and the comfort
+    // settings the engine holds, before any screen is built.
+    CoreTemplate::Scripts::Core::Comfort::StartLanguage(o.language, Engine::Locale::Preferred());
+    CoreTemplate::Scripts::Core::Comfort::ApplyToEngine();
     if (o.demoRequested) {
         std::string name = o.demo.empty() ? "core" : o.demo;
         const Demo* demo = DemoRegistry::Find(name);

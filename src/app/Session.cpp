@@ -77,6 +77,9 @@ Engine::Runtime& Session::Start(const Engine::RuntimeSettings& settings) {
     // no threads without cross-origin isolation: it writes them at once, to memory.)
     Engine::SaveStore::SetBackgroundWrites(true);
 #endif
+    // A headless run steps fixed frames as fast as it can: what it shows waits for the disk
+    // rather than depending on its speed, so a seed replays the same run.
+    Engine::SaveStore::SetWaitForDisk(settings.headless);
     return *s.runtime;
 }
 

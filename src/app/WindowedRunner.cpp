@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <emscripten/html5.h>
 #endif
 
+#include "app/AssetsLocation.h"
 #include "app/FrameWork.h"
 #include "app/Interruptions.h"
 #include "app/Runners.h"
@@ -25,6 +27,8 @@
 #include "engine/platform/Window.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/PreferenceStore.h"
 #include "screens/StartControl.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/ui/RectTransform.h"
@@ -90,6 +94,31 @@ void Pace(Clock::time_point& next) {
 }
 #endif
 
+// Controller mappings in SDL's gamecontrollerdb.txt format, from the assets folder and then the
+// data folder (a mapping there replaces the shipped one for the same controller).
+void LoadControllerMappings() {
+    for (const std::string& folder : {FindAssets().found, Engine::DataFolder::Path()}) {
+        if (folder.empty()) continue;
+        const std::string file = folder + "/gamecontrollerdb.txt";
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        std::string error;
+        int added = Engine::Window::AddControllerMappings(file, error);
+        if (added < 0) Engine::Log::Warning("controller mappings in \"" + file + "\" could not be read: " + error);
+        else Engine::Log::Info("controller mappings: " + std::to_string(added) + " from \"" + file + "\"");
+    }
+}
+
+constexpr const char* FullscreenKey = "Fullscreen";
+
+void SetFullscreen(Engine::Window& window, bool on, bool notch) {
+    if (!window.SetFullscreen(on)) {
+        Engine::Log::Warning(std::string("the window could not go ") + (on ? "fullscreen" : "back from fullscreen"));
+        return;
+    }
+    UpdateScreen(window, notch);
+}
+
 // The drawable's pixels per CSS pixel in a page, by quality level: a phone's 3x screen costs
 // nine times the pixels of 1x, more than a low quality level can fill.
 float PixelRatioCap() {
@@ -139,9 +168,9 @@ std::unique_ptr<WindowedLoop> WindowedLoop::Open(const AppOptions& options, int&
     std::string error;
     loop->_window = Engine::Window::Open(ws, error);
     if (!loop->_window) {
-        std::fprintf(stderr, "slurp: no display (%s): running headless\n", error.c_str());
-        if (!options.screenshot.empty()) std::fprintf(stderr, "slurp: no screenshot without a display\n");
-        exitCode = RunHeadless(options);
+        // Never an invisible game: one line, and --headless is the way to play without a window.
+        std::fprintf(stderr, "slurp: cannot open the game window: %s; --headless runs without one\n", error.c_str());
+        exitCode = 2;
         return nullptr;
     }
 
@@ -164,6 +193,11 @@ std::unique_ptr<WindowedLoop> WindowedLoop::Open(const AppOptions& options, int&
         exitCode = 2;
         return nullptr;
     }
+    if (float dpi = loop->_window->DisplayDpi(); dpi > 0) rt.App().dpi = dpi;
+    LoadControllerMappings();
+    // Fullscreen as the player left it (F11 or Alt+Enter); screenshots keep their size.
+    if (options.screenshot.empty() && Engine::PreferenceStore::GetInt(FullscreenKey, 0) == 1)
+        SetFullscreen(*loop->_window, true, options.notch);
     // In the window the bot plays on until the window closes; each result is printed as it comes.
     if (options.autoplay && !options.demoRequested) {
         loop->_bot = std::make_unique<AutoplayBot>(0, options.skill, options.seed, ParseBoosterPolicy(options.boosters));
@@ -194,6 +228,12 @@ bool WindowedLoop::Frame() {
     // A page's canvas follows the browser window and the quality level's pixel ratio.
     if (window.FitCanvas(PixelRatioCap())) ev.resized = true;
     if (ev.resized) UpdateScreen(window, _options.notch);
+    if (ev.fullscreenToggle && _options.screenshot.empty()) {
+        const bool on = !window.Fullscreen();
+        SetFullscreen(window, on, _options.notch);
+        Engine::PreferenceStore::SetInt(FullscreenKey, window.Fullscreen() ? 1 : 0);
+        Engine::PreferenceStore::Save();
+    }
     if (_minimized) {
         // Nothing to show: no frames, little CPU. Game time does not jump on restore.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

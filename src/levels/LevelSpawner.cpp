@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/SaveStore.h"
+#include "gameplay/edibles/Edible.h"
 #include "hud/boosters/MagnetButton.h"
 #include "hud/targets/TargetPanel.h"
 #include "hud/timer/TimerPanel.h"
@@ -224,6 +225,9 @@ void LevelSpawner::LevelCompleted() {
     // Coins, level and shown level reach the disk in one write: a kill between them could
     // otherwise pay a level twice or leave the shown number behind for good.
     Engine::SaveBatch batch;
+    // What the slime has caught is its own: the items still flying to the mouth are eaten now,
+    // before the count (on a bonus level each pays its coins).
+    for (Gameplay::Edible* e : Engine::FindObjectsOfType<Gameplay::Edible>(false)) e->SwallowNow();
     _levelFinished = true;
     if (_bonusLevel) {
         Engine::Analytics::Design("Stars", {{"BonusLevel", _coins}, {"Level", levelNumber}});

@@ -80,7 +80,7 @@ bool GamePanel::PressBeganThisFrame() {
 void GamePanel::OpenSettings() {
     PublishLevelEvent(LevelEventType::PauseStarted);
     if (!_onSettingsClosed.value) _onSettingsClosed.value = [] { PublishLevelEvent(LevelEventType::PauseFinished); };
-    SettingsLink::OpenSettingsWithCallback("Pause", _onSettingsClosed.value);
+    SettingsLink::OpenSettingsWithCallback(PauseTitle, _onSettingsClosed.value);
 }
 
 }  // namespace Panels

@@ -12,6 +12,8 @@ namespace Panels {
 
 class GamePanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
 public:
+    // The settings' title while paused: the string-table key of "Pause".
+    static constexpr const char* PauseTitle = "settings.pause";
     // Authored.
     Engine::Ref<Engine::GameObject> tutorial;
     Engine::Ref<Engine::Button> settingsButton;

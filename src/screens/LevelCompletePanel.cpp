@@ -9,6 +9,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/saves/CurrencySaveManager.h"
 #include "core/services/ServiceLocator.h"
+#include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -80,7 +81,7 @@ void LevelCompletePanel::OnEnable() {
     if (!ribbonText) return;
     auto* spawner = Gameplay::LevelSpawner::I();
     if (spawner->BonusLevel()) ribbonText->SetText(BonusRibbon(titleColorBonusLevel));
-    else ribbonText->SetText("LEVEL " + std::to_string(spawner->DisplayLevelNumber()) + " COMPLETE");
+    else ribbonText->SetKey("complete.ribbon", {static_cast<long long>(spawner->DisplayLevelNumber())});
 }
 
 void LevelCompletePanel::OnDisable() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/audio/AudioManager.h"
+#include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Image.h"
@@ -46,10 +47,7 @@ void LosePanel::Open() {
     Screens().Close<GamePanel>();
 }
 
-std::string LosePanel::LeftMessage(int left) {
-    if (left == 1) return "Just 1 left!";
-    return "Only " + std::to_string(left) + " left!";
-}
+std::string LosePanel::LeftMessage(int left) { return Engine::Strings::Format("lose.left", {static_cast<long long>(left)}); }
 
 void LosePanel::ShowTargetsLeft() {
     auto* targets = Screens().GetPanel<UI::TargetPanel>();
@@ -70,7 +68,7 @@ void LosePanel::ShowTargetsLeft() {
         if (Engine::Transform* icon = cell->transform()->Find("Icon"))
             if (auto* image = icon->GetComponent<Engine::Image>()) image->SetSprite(card->Sprite());
         if (Engine::Transform* count = cell->transform()->Find("Count"))
-            if (auto* label = count->GetComponent<Engine::Label>()) label->SetText("x" + std::to_string(card->Count()));
+            if (auto* label = count->GetComponent<Engine::Label>()) label->SetText("x" + Engine::Strings::FormatNumber(card->Count()));
         // The cells pop in one after another as the card opens.
         cell->transform()->SetLocalScale(Engine::Vector3(0.01f));
         Engine::DOScale(cell->transform(), 1.0f, 0.35f)
@@ -84,7 +82,9 @@ void LosePanel::ShowTargetsLeft() {
     const float width = static_cast<float>(_cells) * cellSpacing;
     const float fit = width > 760.0f ? 760.0f / width : 1.0f;
     targetsRow->SetLocalScale(Engine::Vector3(fit, fit, 1.0f));
-    if (messageText) messageText->SetText(left > 0 ? LeftMessage(left) : "Out of time!");
+    if (!messageText) return;
+    if (left > 0) messageText->SetKey("lose.left", {static_cast<long long>(left)});
+    else messageText->SetKey("lose.outOfTime");
 }
 
 void LosePanel::Retry() {

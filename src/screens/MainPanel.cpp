@@ -1,5 +1,6 @@
 #include "screens/MainPanel.h"
 
+#include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "levels/LevelSpawner.h"
@@ -24,7 +25,7 @@ void MainPanel::VisitFields(Engine::FieldVisitor& v) {
 void MainPanel::Start() {
     auto* spawner = Gameplay::LevelSpawner::I();
     int level = spawner->LevelNumber();
-    if (levelText) levelText->SetText("Level " + std::to_string(spawner->DisplayLevelNumber()));
+    if (levelText) levelText->SetKey("main.level", {static_cast<long long>(spawner->DisplayLevelNumber())});
     if (shopButton) {
         bool shopUnlocked = level > 10;
         shopButton->gameObject()->SetActive(shopUnlocked);

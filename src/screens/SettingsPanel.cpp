@@ -1,6 +1,7 @@
 #include "screens/SettingsPanel.h"
 
 #include "core/settings/Prefs.h"
+#include "engine/text/Strings.h"
 #include "engine/core/Time.h"
 
 namespace CoreTemplate::Scripts::UI::Panels {
@@ -16,6 +17,8 @@ void SettingsPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "vibration", vibration);
     Engine::Field(v, "dynamicJoystick", dynamicJoystick);
     Engine::Field(v, "batterySaver", batterySaver);
+    Engine::Field(v, "soundLevel", soundLevel);
+    Engine::Field(v, "musicLevel", musicLevel);
     Engine::Field(v, "version", version);
     Engine::Field(v, "titleText", titleText);
     Engine::Field(v, "closeButton", closeButton);
@@ -34,7 +37,10 @@ void SettingsPanel::OnDisable() {
 }
 
 void SettingsPanel::SetTitle(const std::string& title) {
-    if (titleText) titleText->SetText(title);
+    if (!titleText) return;
+    // The game screen names the title by its string-table key ("settings.pause").
+    if (Engine::Strings::Has(title)) titleText->SetKey(title);
+    else titleText->SetText(title);
 }
 
 void SettingsPanel::RegisterListeners() {
@@ -45,6 +51,8 @@ void SettingsPanel::RegisterListeners() {
     if (vibration) vibration->onValueChanged.AddListener(this, &SettingsPanel::OnVibrationChanged);
     if (dynamicJoystick) dynamicJoystick->onValueChanged.AddListener(this, &SettingsPanel::OnDynamicJoystickChanged);
     if (batterySaver) batterySaver->onValueChanged.AddListener(this, &SettingsPanel::OnBatterySaverChanged);
+    if (soundLevel) soundLevel->onValueChanged.AddListener(this, &SettingsPanel::OnSoundLevelChanged);
+    if (musicLevel) musicLevel->onValueChanged.AddListener(this, &SettingsPanel::OnMusicLevelChanged);
     if (closeButton) closeButton->onClick.AddListener(this, &SettingsPanel::CloseFromButton);
 }
 
@@ -54,6 +62,8 @@ void SettingsPanel::RemoveListeners() {
     if (vibration) vibration->onValueChanged.RemoveListener(this, &SettingsPanel::OnVibrationChanged);
     if (dynamicJoystick) dynamicJoystick->onValueChanged.RemoveListener(this, &SettingsPanel::OnDynamicJoystickChanged);
     if (batterySaver) batterySaver->onValueChanged.RemoveListener(this, &SettingsPanel::OnBatterySaverChanged);
+    if (soundLevel) soundLevel->onValueChanged.RemoveListener(this, &SettingsPanel::OnSoundLevelChanged);
+    if (musicLevel) musicLevel->onValueChanged.RemoveListener(this, &SettingsPanel::OnMusicLevelChanged);
     if (closeButton) closeButton->onClick.RemoveListener(this, &SettingsPanel::CloseFromButton);
 }
 
@@ -65,14 +75,18 @@ void SettingsPanel::Toggle() {
     if (vibration) vibration->SetIsOn(Prefs::IsVibrationOn());
     if (dynamicJoystick) dynamicJoystick->SetIsOn(Prefs::IsDynamicJoystickOn());
     if (batterySaver) batterySaver->SetIsOn(Prefs::IsBatterySaverOn());
+    if (soundLevel) soundLevel->SetValueWithoutNotify(Prefs::GetSoundLevel());
+    if (musicLevel) musicLevel->SetValueWithoutNotify(Prefs::GetMusicLevel());
 }
 
 void SettingsPanel::SetVersion() {
-    if (version) version->SetText(std::string(VersionPrefix) + Engine::Application::Version());
+    if (version) version->SetKey("settings.version", {std::string(Engine::Application::Version())});
 }
 
-void SettingsPanel::OnSoundChanged(bool on) { Prefs::SetSoundVolume(on ? 1.0f : 0.0f); }
-void SettingsPanel::OnMusicChanged(bool on) { Prefs::SetMusicVolume(on ? 1.0f : 0.0f); }
+void SettingsPanel::OnSoundChanged(bool on) { Prefs::SetSoundOn(on); }
+void SettingsPanel::OnMusicChanged(bool on) { Prefs::SetMusicOn(on); }
+void SettingsPanel::OnSoundLevelChanged(float level) { Prefs::SetSoundLevel(level); }
+void SettingsPanel::OnMusicLevelChanged(float level) { Prefs::SetMusicLevel(level); }
 void SettingsPanel::OnVibrationChanged(bool on) { Prefs::SetVibration(on); }
 void SettingsPanel::OnDynamicJoystickChanged(bool on) { Prefs::SetDynamicJoystick(on); }
 void SettingsPanel::OnBatterySaverChanged(bool on) { Prefs::SetBatterySaver(on); }

@@ -1,6 +1,6 @@
 #pragma once
 // The settings pop-up: on/off switches (sound, music, vibration, dynamic joystick, battery
-// saver at 30 frames a second), the
+// saver at 30 frames a second), volume sliders under the sound and music switches, the
 // application's version and a title (the game screen's pause sets "Pause"). Every opening
 // reads the stored settings again; a switch writes through Prefs at once, which stores,
 // flushes and announces it, so the audio manager and the joystick follow while the pop-up
@@ -9,6 +9,7 @@
 #include "core/panels/Panel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
 namespace CoreTemplate::Scripts::UI::Panels {
@@ -23,6 +24,8 @@ public:
     Engine::Ref<Engine::Toggle> vibration;
     Engine::Ref<Engine::Toggle> dynamicJoystick;  // on: dynamic joystick, off: floating
     Engine::Ref<Engine::Toggle> batterySaver;     // on: 30 frames a second; may be absent
+    Engine::Ref<Engine::Slider> soundLevel;       // may be absent
+    Engine::Ref<Engine::Slider> musicLevel;       // may be absent
     Engine::Ref<Engine::Label> version;
     Engine::Ref<Engine::Label> titleText;     // may be absent
     Engine::Ref<Engine::Button> closeButton;  // may be absent
@@ -46,6 +49,8 @@ public:
     void OnVibrationChanged(bool on);
     void OnDynamicJoystickChanged(bool on);
     void OnBatterySaverChanged(bool on);
+    void OnSoundLevelChanged(float level);
+    void OnMusicLevelChanged(float level);
 
 private:
     void RemoveListeners();

@@ -46,7 +46,7 @@ void ToggleSwitch::Draw() {
     if (knob) knob->SetAnchoredPosition({(2.0f * p - 1.0f) * knobTravel, knob->AnchoredPosition().y});
     if (!stateText) return;
     const bool on = p >= 0.5f;
-    stateText->SetText(on ? "ON" : "OFF");
+    stateText->SetKey(on ? "toggle.on" : "toggle.off");
     // The caption sits on the side the knob has left.
     if (auto* rt = stateText->GetComponent<Engine::RectTransform>())
         rt->SetAnchoredPosition({on ? -knobTravel * 0.45f : knobTravel * 0.45f, rt->AnchoredPosition().y});

@@ -7,6 +7,7 @@
 #include "core/saves/CurrencySaveManager.h"
 #include "core/services/ILevelProgress.h"
 #include "core/services/ServiceLocator.h"
+#include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -120,7 +121,7 @@ void ShopPanel::OnItemViewClicked(ShopItemView* cell) {
     if (!cell || !cell->Item()) return;
     _previewedItem = Engine::Ref<ShopItemView>(cell);
     Gameplay::SkinPlacement::I()->InstantiateModel(cell->Model());
-    if (itemNameText) itemNameText->SetText(cell->Item()->DisplayName());
+    if (itemNameText) itemNameText->SetKeyOr("skin." + cell->Item()->DisplayName(), cell->Item()->DisplayName());
     _openedSkinsChecker.value->Visit(cell->Item().get());
     if (!_openedSkinsChecker.value->IsOpened) {
         ShowBuyButton(cell->Price());
@@ -228,7 +229,7 @@ void ShopPanel::SelectSkin() {
 
 void ShopPanel::ShowMoney() {
     const int money = Wallet().Money();
-    if (moneyText) moneyText->SetText(std::to_string(money));
+    if (moneyText) moneyText->SetText(Engine::Strings::FormatNumber(money));
     // Coins came or went while a locked skin is previewed: its Buy follows.
     ShopItemView* cell = PreviewedItem();
     if (buyButton && cell && buyButton->gameObject()->activeSelf()) {

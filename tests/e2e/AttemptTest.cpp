@@ -186,10 +186,61 @@ TEST(AttemptReport, OneJsonLinePerAttempt) {
     AttemptResult won{20, 21, true, 0, 254, 0.0f, 3603};
     EXPECT_EQ(won.ToJson(),
               R"({"level":20,"displayLevel":21,"result":"completed","stars":0,"coins":254,"timeLeft":0.00,"frames":3603,)"
-              R"("boostersUsed":{"Enlarge":0,"Magnet":0,"Compass":0,"Freeze":0},"slimeLevel":0,"cameraY":0.00})");
+              R"("boostersUsed":{"Enlarge":0,"Magnet":0,"Compass":0,"Freeze":0},"slimeLevel":0,"cameraY":0.00,"stalls":0.00,"caughtUneaten":0})");
     // A lost attempt names the targets still wanted.
-    AttemptResult lost{3, 3, false, 0, 0, 0.0f, 6002, {1, 0, 2, 0}, 4, 3.77f, {"Maki", "Onigiri"}};
+    AttemptResult lost{3, 3, false, 0, 0, 0.0f, 6002, {1, 0, 2, 0}, 4, 3.77f, {"Maki", "Onigiri"}, 2.5f, 1};
     EXPECT_EQ(lost.ToJson(), R"({"level":3,"displayLevel":3,"result":"lost","stars":0,"coins":0,"timeLeft":0.00,"frames":6002,)"
                              R"("boostersUsed":{"Enlarge":1,"Magnet":0,"Compass":2,"Freeze":0},"slimeLevel":4,"cameraY":3.77,)"
+                             R"("stalls":2.50,"caughtUneaten":1,)"
                              R"("open":["Maki","Onigiri"]})");
+}
+
+// An item caught in the last moment of a bonus level is still flying to the mouth when the
+// countdown runs out: it is the slime's, so it is eaten then and pays its coins.
+TEST_F(AttemptTest, AnItemCaughtAsTheBonusLevelEndsIsEatenAndPaid) {
+    SaveLevel(20, 20);
+    ASSERT_TRUE(Boot()) << log.Dump();
+    ASSERT_TRUE(Spawner()->BonusLevel());
+    ShortenCountdown(1.0f);
+    std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> edibles;
+    for (auto* e : Engine::FindObjectsOfType<Gameplay::Edible>(false))
+        edibles.push_back({Engine::Ref<Gameplay::Edible>(e), e->Level()});
+    g_edibles = &edibles;
+    CoreTemplate::Scripts::Events::LevelEventBus::Subscribe(CoreTemplate::Scripts::Events::LevelEventType::LevelCompleted,
+                                                            &SumEatenLevels);
+    TapStart();
+    ASSERT_TRUE(Rt().StepUntil([] { return Timer()->Running(); }, 120));
+    ASSERT_TRUE(Rt().StepUntil([] { return Timer()->TimeRemaining() < 0.08f; }, 120));
+    // The lowest item, put at the front edge of the slime's catcher, half a unit from its mouth.
+    Gameplay::Player* slime = Find<Gameplay::Player>();
+    Gameplay::Edible* late = nullptr;
+    for (auto& [e, level] : edibles)
+        if (e && slime->CanEat(level) && (!late || level < late->Level())) late = e.Get();
+    ASSERT_NE(late, nullptr);
+    late->transform()->SetPosition(slime->Mouth()->Position() + Engine::Vector3(0.0f, -0.2f, 0.5f));
+    ASSERT_TRUE(Rt().StepUntil([&] { return late->IsMovingToPlayer(); }, 3)) << "caught";
+    ASSERT_TRUE(Rt().StepUntil([] { return Spawner()->LevelFinished(); }, 30));
+    g_edibles = nullptr;
+    EXPECT_FALSE(late->gameObject()->activeSelf()) << "left flying when the level ended";
+    EXPECT_EQ(Spawner()->Coins(), g_eatenAtCompletion) << "the coins paid are the levels eaten";
+    int withLate = 0;
+    for (auto& [e, level] : edibles)
+        if (!e || !e->gameObject()->activeInHierarchy()) withLate += level;
+    EXPECT_EQ(g_eatenAtCompletion, withLate);
+}
+
+// Level 15 has shrimp on spinning trays and food in reach that the slime first meets while too
+// big: a whole attempt by the bot must neither rest on food it could eat nor leave a catch
+// unswallowed.
+TEST_F(AttemptTest, TheBotNeverRestsOnFoodItCouldEatNorLeavesACatchBehind) {
+    SaveLevel(15, 15);
+    ASSERT_TRUE(Boot()) << log.Dump();
+    AutoplayBot bot(1);
+    ASSERT_TRUE(PlayUntil(
+        bot, [&] { return bot.Done(); }, 150))
+        << log.Dump();
+    const AttemptResult& r = bot.Results().front();
+    EXPECT_TRUE(r.completed) << r.ToJson();
+    EXPECT_LT(r.stalls, 0.5f) << r.ToJson();
+    EXPECT_EQ(r.caughtUneaten, 0) << r.ToJson();
 }

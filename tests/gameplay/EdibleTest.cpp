@@ -1,4 +1,7 @@
 // Catching, pulling, shrinking and eating; struggle on contact; stacks, pyramids, outlines.
+#include <cmath>
+#include <vector>
+
 #include "GameplayFixture.h"
 #include "core/events/EventBuses.h"
 #include "engine/core/Time.h"
@@ -12,6 +15,7 @@
 #include "gameplay/player/Player.h"
 #include "hud/boosters/MagnetButton.h"
 #include "levels/generation/InfiniteJump.h"
+#include "levels/generation/SelfRotation.h"
 
 using namespace Gameplay;
 using Slurp::Test::GameplayTest;
@@ -202,4 +206,65 @@ TEST_F(EdibleTest, HoppingItemsAndTrainCarsReachTheMouth) {
         Step(120);
         EXPECT_FALSE(e->gameObject()->activeSelf()) << "never swallowed";
     }
+}
+
+// Food first touched while too big is caught as soon as the slime can eat it, without having to
+// leave the catcher and come back: an item beside the mouth and a flat one under the slime.
+TEST_F(EdibleTest, ObjectTouchedWhileTooBigIsEatenOnceTheSlimeGrows) {
+    Edible* beside = MakeEdible(2, 1.0f, 0.0f, 0.9f, 0.5f);
+    Edible* under = MakeEdible(2, 1.0f, 0.0f, 0.05f, 0.04f);  // a flat item the slime sits on
+    StepFixed(30);
+    ASSERT_FALSE(beside->IsMovingToPlayer());
+    ASSERT_FALSE(under->IsMovingToPlayer());
+    ASSERT_EQ(Slime()->SkinAnimator()->CurrentState(), "SlimeStruggle") << "touching while too big";
+    Slime()->AddExperience(50.0f);  // level 2, both still touching
+    ASSERT_EQ(Slime()->Level(), 2);
+    Step(60);
+    EXPECT_FALSE(beside->gameObject()->activeSelf()) << "beside the mouth: not eaten within a second of the level-up";
+    EXPECT_FALSE(under->gameObject()->activeSelf()) << "under the slime: not eaten within a second of the level-up";
+}
+
+// A caught item that stayed on its spinning tray was carried on by the turn: on a wide tray
+// (4.9 units/s at the rim against a level-2 pull of 4) it settled where the two cancel and
+// never reached the mouth.
+TEST_F(EdibleTest, ItemsOnASpinningTrayReachTheMouth) {
+    Slime()->SetLevel(2);
+    Engine::GameObject* tray = Make("Tray");
+    tray->transform()->SetPosition({0, 0, 4.7f});
+    tray->AddComponent<Generation::SelfRotation>()->Speed = 70.0f;
+    std::vector<Edible*> items;
+    for (int i = 0; i < 6; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 6.0f;
+        Edible* e = MakeEdible(1, 1.0f, 4.0f * std::cos(a), 4.7f + 4.0f * std::sin(a), 0.4f);
+        e->transform()->SetParent(tray->transform(), true);
+        e->SetMoving(true);
+        items.push_back(e);
+    }
+    Step(600);  // 10 s: the tray brings every item past the slime
+    int caught = 0, uneaten = 0;
+    for (Edible* e : items) {
+        caught += e->IsMovingToPlayer();
+        uneaten += e->IsMovingToPlayer() && e->gameObject()->activeSelf();
+    }
+    EXPECT_GT(caught, 0);
+    EXPECT_EQ(uneaten, 0) << "caught items left circling on the tray";
+}
+
+// A level-1 slime runs faster (5 units/s) than its pull (2 units/s): an item caught at the
+// front must still reach the mouth while the slime turns and runs the other way.
+TEST_F(EdibleTest, CatchReachesTheMouthOfASlimeRunningAway) {
+    Edible* e = MakeEdible(1, 1.0f, 0.0f, 0.9f);
+    ASSERT_TRUE(StepUntilCaught(e));
+    Steer(0.0f, -1.0f);
+    Step(60);
+    EXPECT_GT(Slime()->Body()->Velocity().z, -6.0f);
+    EXPECT_LT(Slime()->Body()->Velocity().z, -3.0f) << "the slime runs away from its catch";
+    EXPECT_FALSE(e->gameObject()->activeSelf()) << "trailing behind the slime";
+}
+
+TEST_F(EdibleTest, NothingIsCaughtOnceTheLevelIsOver) {
+    LevelLink::SetLevelFinished(true);
+    Edible* e = MakeEdible(1, 1.0f, 0.0f, 0.9f);
+    StepFixed(10);
+    EXPECT_FALSE(e->IsMovingToPlayer());
 }

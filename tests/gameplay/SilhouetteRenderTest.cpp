@@ -80,7 +80,10 @@ TEST_F(SilhouetteRenderTest, ABoxBetweenSlimeAndCameraShowsTheSlimeThroughIt) {
     box->AddComponent<MeshRenderer>()->SetSharedMaterial(boxMaterial);
     const int seenThrough = Blueness(slimeMiddle);
     EXPECT_GT(seenThrough, 30) << "the silhouette shows through the box (" << seenThrough << ")";
-    EXPECT_EQ(Rt().GetSystem<RenderSystem>().Stats().silhouetteDrawCalls, 1) << "one extra draw of the slime";
+    int seeThroughParts = 0;  // the body and the dark parts of its face
+    for (Renderer* r : slime->GetComponentsInChildren<Renderer>()) seeThroughParts += r->silhouette > 0.0f ? 1 : 0;
+    EXPECT_GE(seeThroughParts, 3) << "the face shows through too";
+    EXPECT_EQ(Rt().GetSystem<RenderSystem>().Stats().silhouetteDrawCalls, seeThroughParts) << "one extra draw each";
 
     body->silhouette = 0.0f;
     EXPECT_LT(Blueness(slimeMiddle), 12) << "without it the box hides the slime";

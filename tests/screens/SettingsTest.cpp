@@ -233,6 +233,41 @@ TEST_F(SettingsTest, SwitchesShowTheStoreAndWriteThroughAtOnce) {
     EXPECT_EQ(s->sound->onValueChanged.ListenerCount(), 1u);
 }
 
+// A finger on a volume slider sets that volume at once; the switch silences it and gives the
+// slider's level back; the level is kept while off and shown again on the next opening.
+TEST_F(SettingsTest, VolumeSlidersSetTheLevelTheSwitchesSilenceAndRestore) {
+    ASSERT_TRUE(Boot());
+    TapOn(Main()->settingButton.Get());
+    SettingsPanel* s = Settings();
+    ASSERT_TRUE(IsOpen(s));
+    ASSERT_TRUE(s->musicLevel && s->soundLevel);
+    EXPECT_EQ(s->musicLevel->Value(), 1.0f) << "never set: full";
+
+    TapOn(s->musicLevel.Get());  // the middle of the track
+    const float half = Prefs::MinLevel + (1.0f - Prefs::MinLevel) * 0.5f;
+    EXPECT_NEAR(Prefs::GetMusicLevel(), half, 0.02f);
+    EXPECT_NEAR(Prefs::GetMusicVolume(), half, 0.02f) << "the volume follows at once";
+    EXPECT_EQ(Prefs::GetSoundVolume(), 1.0f) << "the other slider is untouched";
+
+    TapOn(s->music.Get());
+    EXPECT_EQ(Prefs::GetMusicVolume(), 0.0f);
+    EXPECT_NEAR(Prefs::GetMusicLevel(), half, 0.02f) << "the level is kept while off";
+    TapOn(s->music.Get());
+    EXPECT_NEAR(Prefs::GetMusicVolume(), half, 0.02f) << "on again at the slider's level";
+
+    // Slid to the far left while off: the level is the quietest, the sound stays off.
+    TapOn(s->sound.Get());
+    s->soundLevel->SetValue(0.0f);
+    EXPECT_EQ(Prefs::GetSoundLevel(), Prefs::MinLevel);
+    EXPECT_EQ(Prefs::GetSoundVolume(), 0.0f);
+
+    CloseSettings();
+    TapOn(Main()->settingButton.Get());
+    EXPECT_NEAR(s->musicLevel->Value(), half, 0.02f);
+    EXPECT_EQ(s->soundLevel->Value(), Prefs::MinLevel);
+    EXPECT_FALSE(s->sound->IsOn());
+}
+
 // The first process changes the settings through the pop-up and ends; a new process, on the
 // same data folder, finds them.
 TEST_F(SettingsTest, SettingsSurviveARestartOfTheProcess) {

@@ -2,6 +2,11 @@
 
 #include <sstream>
 
+#include "engine/text/Strings.h"
+#include "engine/tween/ReducedMotion.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Label.h"
+
 namespace Slurp::Test {
 
 LogCapture::LogCapture() {
@@ -56,6 +61,11 @@ void EngineTest::RestartEngine() {
 
 EngineTest::~EngineTest() {
     _runtime.reset();
+    // The language and the text size are process-wide settings: every test starts in English at 100 %.
+    Engine::Strings::Reset();
+    Engine::Label::SetTextScale(1.0f);
+    Engine::ReducedMotion::Set(false);
+    Engine::Joystick::SetComfort(1.0f, 1.0f);
     Engine::Log::SetConsoleEnabled(true);
 }
 
@@ -65,4 +75,8 @@ Engine::GameObject* EngineTest::Make(const std::string& name, Engine::Transform*
     return g;
 }
 
-}  // namespace Slurp::Test
+}  // namespace Slurp::Test#include "engine/text/Strings.h"
+#include "engine/tween/ReducedMotion.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Label.h"
+

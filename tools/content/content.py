@@ -35,6 +35,12 @@ class Output:
             json.dump(data, f, indent=1)
             f.write("\n")
 
+    def json_utf8(self, rel, data):
+        """Like json(), with text outside ASCII written as it reads (string tables)."""
+        with open(self.path(rel), "w", encoding="utf-8") as f:
+            json.dump(data, f, indent=1, ensure_ascii=False)
+            f.write("\n")
+
     def png(self, rel, width, height, scanlines):
         """Writes an 8-bit RGBA PNG; `scanlines` holds each row as a filter byte (0) and its pixels."""
         def chunk(kind, data):

@@ -9,6 +9,9 @@ The JSON files are the authored content the game loads; this script only keeps t
 rectangles consistent (palette, shadows, fonts). Edit here and run it again. The booster
 generator (make_boosters.py) builds on its palette and helpers.
 """
+import json
+import os
+
 import content
 import widgets
 
@@ -29,6 +32,7 @@ shape, label = STYLE.shape, STYLE.label
 # The press sound of buttons and switches (played through the audio manager). It goes before
 # the Button or Toggle on the object, so it hears a click that closes its screen at once.
 CLICK = {"type": "ButtonSound", "clip": "Sounds/Click"}
+MIRROR = {"type": "LeftHandedMirror"}  # on the other side of the screen for a left-handed player
 
 
 def pill_button(name, rt, color, dark, caption, size=90, interactable=True):
@@ -137,11 +141,18 @@ def game_panel():
                               node("Text", rect((760, 100), (0, -110)),
                                    label("HOLD AND DRAG TO MOVE", 58, outline=C["skyDark"], width=6))])
     pause = round_button("SettingsButton", rect((140, 140), (-100, -120), (1, 1)), C["sky"], C["skyDark"], pause_icon())
+    pause["components"].append(MIRROR)
     hud = [{"template": "Scenes/Hud/" + n} for n in ("BoostPanel", "TimerPanel", "TargetPanel", "PlayerPanel")]
+    # The struggle without colour: a dark badge with a white rim and a white "!" over the
+    # slime's head, plain on the light floor and on dark items alike.
+    mark = node("Mark", rect((112, 112)), shape("#FFFFFF", circle=True, shadow=False), active=False,
+                children=[node("Face", stretch(9), shape(C["ink"], circle=True, shadow=False)),
+                          node("Bang", stretch(6), label("!", 86, "#FFFFFF", shadow=False))])
+    struggle = node("StruggleCue", stretch(), {"type": "StruggleCue", "mark": {"path": "StruggleCue/Mark"}}, children=[mark])
     panel = {"type": "GamePanel", "popup": {"path": "."}, "tutorial": {"path": "Tutorial"},
              "settingsButton": {"path": "SettingsButton"}}
     return {"name": "GamePanel", "active": False, "components": [stretch(), {"type": "CanvasGroup", "alpha": 0}, panel],
-            "children": [*hud, tutorial, pause]}
+            "children": [*hud, struggle, tutorial, pause]}
 
 
 def star_slot(i, x, y, size, tilt):
@@ -381,7 +392,7 @@ def player_panel():
     panel = {"type": "PlayerPanel", "popup": {"path": "."}, "levelText": {"path": "Badge/LevelText"},
              "xpText": {"path": "XpText"}, "slider": {"path": "Slider"}, "xpContainer": {"path": "XpContainer"},
              "badge": {"path": "Badge"}, "levelUpRing": {"path": "LevelUpRing"}}
-    return {"name": "PlayerPanel", "components": [rect((260, 130), (150, -100), (0, 1)), {"type": "CanvasGroup"}, panel],
+    return {"name": "PlayerPanel", "components": [rect((260, 130), (150, -100), (0, 1)), {"type": "CanvasGroup"}, panel, MIRROR],
             "children": [node("Back", rect((200, 84), (36, 0)), shape("#FFFFFFD9", 42)), ring, badge, bar,
                          node("XpText", rect((120, 40), (68, 15)), label("0/50", 34, C["ink"], shadow=False)),
                          node("XpContainer", rect((200, 60), (40, -165)))]}
@@ -469,25 +480,126 @@ def battery_icon(color):
             node("Tip", rect((7, 14), (28, 0)), shape(color, 2, shadow=False))]
 
 
-def settings_row(name, y, caption, icon_color, icon_children, base):
+def volume_slider(name, pos, path):
+    """A volume level: a grey track filling green from the left, a white knob at the level."""
+    fill = node("Fill", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                shape(C["green"], 13, shadow=False))
+    knob = node("Knob", {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 1], "sizeDelta": [46, 20]},
+                shape("#FFFFFF", circle=True, shadow=False))
+    knob["components"][1].update(shadowColor=[0, 0, 0, 0.25], shadowOffset=[0, -3], shadowSize=8)
+    # The slider's own rect is the finger's target, taller than the track it drags along.
+    return node(name, rect((270, 64), pos), {"type": "Image", "color": "#FFFFFF00", "raycastTarget": True},
+                {"type": "Slider", "minValue": 0.05, "maxValue": 1, "value": 1, "pressedScale": 1.0,
+                 "fillRect": {"path": path + "/Track/Fill"}, "handleRect": {"path": path + "/Track/Knob"}},
+                children=[node("Track", rect((270, 26)), shape("#B9B3C9", 13, shadow=False), children=[fill, knob])])
+
+
+def settings_row(name, y, caption, icon_color, icon_children, base, slider=False):
     icon = node("Icon", rect((100, 100), (-270, 0)), shape(icon_color, circle=True, shadow=False), children=icon_children)
-    return node(name, rect((740, 150), (0, y)), shape("#F1E7D5", 75, shadow=False),
-                children=[icon,
-                          node("Caption", rect((290, 120), (-55, 0)), label(caption, 50, C["ink"], BODY, align="MiddleLeft", shadow=False)),
-                          toggle_switch("Switch", (230, 0), base + name + "/Switch")])
+    # A row with a volume slider has its caption above the slider.
+    caption_rect = rect((290, 70), (-55, 30)) if slider else rect((290, 120), (-55, 0))
+    children = [icon, node("Caption", caption_rect, label(caption, 44 if slider else 50, C["ink"], BODY, align="MiddleLeft", shadow=False))]
+    if slider:
+        children.append(volume_slider("Level", (-65, -34), base + name + "/Level"))
+    children.append(toggle_switch("Switch", (230, 0), base + name + "/Switch"))
+    return node(name, rect((740, 150), (0, y)), shape("#F1E7D5", 75, shadow=False), children=children)
+
+
+def settings_languages():
+    """The language list from the string tables' language file, players' languages only."""
+    with open(os.path.join(content.ASSETS, "Strings", "languages.json"), encoding="utf-8") as f:
+        return [l for l in json.load(f) if not l.get("pseudo")]
+
+
+def tick_icon():
+    """A small white tick in a green dot: the chosen language."""
+    short = node("Short", rect((10, 26), (-8, -4)), shape("#FFFFFF", 5, shadow=False))
+    short["transform"] = {"rotation": [0, 0, 45]}
+    long_ = node("Long", rect((10, 44), (8, 2)), shape("#FFFFFF", 5, shadow=False))
+    long_["transform"] = {"rotation": [0, 0, -35]}
+    return [short, long_]
+
+
+def page_back(name, base):
+    return pill_button(name, rect((420, 120), (0, 90), (0.5, 0)), C["sky"], C["skyDark"], "BACK", 64)
+
+
+def language_page(base):
+    """The languages, two to a row, each in its own words; a tick marks the one in use."""
+    path = base + "LanguagePage/"
+    pills = []
+    for i, lang in enumerate(settings_languages()):
+        x, y = (-190 if i % 2 == 0 else 190), 380 - (i // 2) * 135
+        name = "Lang_" + lang["code"]
+        tick = node("Chosen", rect((56, 56), (-135, 0)), shape(C["green"], circle=True, shadow=False), children=tick_icon(),
+                    active=False)
+        pills.append(node(name, rect((360, 112), (x, y)), shape("#F1E7D5", 56, shadow=False, ray=True),
+                          CLICK, {"type": "Button", "pressedScale": 0.95},
+                          {"type": "LanguageButton", "code": lang["code"], "chosen": {"path": path + name + "/Chosen"}},
+                          children=[tick, node("Name", rect((250, 90), (25, 0)), label(lang["name"], 46, C["ink"], BODY, shadow=False))]))
+    header = node("Header", rect((700, 80), (0, 500)), label("Language", 56, C["ink"], BODY, shadow=False))
+    return node("LanguagePage", stretch(), shape(C["cream"], 70, shadow=False), {"type": "BlockClick"}, active=False,
+                children=[header, *pills, page_back("Back", base)])
+
+
+def choice_row(name, y, caption, path):
+    value = node("Choice", rect((300, 100), (200, 0)), shape(C["sky"], 50, shadow=False, ray=True),
+                 CLICK, {"type": "Button", "pressedScale": 0.94},
+                 {"type": "ChoiceButton", "valueText": {"path": path + name + "/Choice/Value"}},
+                 children=[node("Value", stretch(12), label("100%", 44, outline=C["skyDark"], width=4, shadow=False))])
+    return node(name, rect((760, 130), (0, y)), shape("#F1E7D5", 65, shadow=False),
+                children=[node("Caption", rect((380, 110), (-160, 0)), label(caption, 46, C["ink"], BODY, align="MiddleLeft", shadow=False)),
+                          value])
+
+
+def switch_row(name, y, caption, path):
+    return node(name, rect((760, 130), (0, y)), shape("#F1E7D5", 65, shadow=False),
+                children=[node("Caption", rect((420, 110), (-140, 0)), label(caption, 46, C["ink"], BODY, align="MiddleLeft", shadow=False)),
+                          toggle_switch("Switch", (230, 0), path + name + "/Switch")])
+
+
+def comfort_page(base):
+    path = base + "ComfortPage/"
+    rows = [choice_row("JoystickRow", 420, "Joystick", path), choice_row("StickSizeRow", 280, "Stick size", path),
+            choice_row("SensitivityRow", 140, "Sensitivity", path), switch_row("LeftHandedRow", 0, "Left-handed", path),
+            choice_row("TextSizeRow", -140, "Text size", path), switch_row("ReducedMotionRow", -280, "Reduced motion", path),
+            switch_row("RelaxedRow", -420, "Relaxed mode", path)]
+    page = {"type": "ComfortPage", "joystickKind": {"path": path + "JoystickRow/Choice"},
+            "joystickSize": {"path": path + "StickSizeRow/Choice"}, "sensitivity": {"path": path + "SensitivityRow/Choice"},
+            "textSize": {"path": path + "TextSizeRow/Choice"}, "leftHanded": {"path": path + "LeftHandedRow/Switch"},
+            "reducedMotion": {"path": path + "ReducedMotionRow/Switch"}, "relaxedMode": {"path": path + "RelaxedRow/Switch"}}
+    header = node("Header", rect((700, 80), (0, 540)), label("Controls & comfort", 52, C["ink"], BODY, shadow=False))
+    return node("ComfortPage", stretch(), shape(C["cream"], 70, shadow=False), {"type": "BlockClick"}, page, active=False,
+                children=[header, *rows, page_back("Back", base)])
+
+
+def settings_pages(base):
+    """The two pills at the foot of the switches, and the pages they open over the card."""
+    language = node("LanguageButton", rect((370, 96), (-190, -410)), shape(C["purple"], 48, ray=True),
+                    CLICK, {"type": "Button", "pressedScale": 0.94},
+                    children=[node("Name", stretch(14), label("English", 46, outline=C["purpleDark"], width=5))])
+    comfort = node("ComfortButton", rect((370, 96), (190, -410)), shape(C["green"], 48, ray=True),
+                   CLICK, {"type": "Button", "pressedScale": 0.94},
+                   children=[node("Caption", stretch(14), label("Controls & comfort", 40, outline=C["greenDark"], width=5))])
+    pages = {"type": "SettingsPages", "languageButton": {"path": base + "LanguageButton"},
+             "languageName": {"path": base + "LanguageButton/Name"}, "comfortButton": {"path": base + "ComfortButton"},
+             "languagePage": {"path": base + "LanguagePage"}, "comfortPage": {"path": base + "ComfortPage"},
+             "languageBack": {"path": base + "LanguagePage/Back"}, "comfortBack": {"path": base + "ComfortPage/Back"}}
+    return [language, comfort, language_page(base), comfort_page(base)], pages
 
 
 def settings_panel():
     base = "Popup/Content/Card/"
-    rows = [settings_row("SoundRow", 415, "Sound", C["sky"], speaker_icon("#FFFFFF"), base),
-            settings_row("MusicRow", 245, "Music", C["purple"], note_icon("#FFFFFF"), base),
+    rows = [settings_row("SoundRow", 415, "Sound", C["sky"], speaker_icon("#FFFFFF"), base, slider=True),
+            settings_row("MusicRow", 245, "Music", C["purple"], note_icon("#FFFFFF"), base, slider=True),
             settings_row("VibrationRow", 75, "Vibration", C["orange"], phone_icon("#FFFFFF", C["orange"]), base),
             settings_row("JoystickRow", -95, "Dynamic\njoystick", C["green"], stick_icon("#FFFFFF", C["green"]), base),
             settings_row("BatteryRow", -265, "Battery\nsaver", C["pink"], battery_icon("#FFFFFF"), base)]
     developer = node("DeveloperButton", rect((380, 90), (0, 150), (0.5, 0)), shape(C["grey"], 45, shadow=False, ray=True),
                      CLICK, {"type": "Button", "pressedScale": 0.94}, {"type": "DebugButton"},
                      children=[node("Caption", stretch(), label("Developer tools", 40, C["ink"], BODY, shadow=False))])
-    card = node("Card", rect((860, 1250), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
+    extra, pages = settings_pages(base)
+    card = node("Card", rect((860, 1330), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
                 {"type": "CanvasGroup"},
                 {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json", "UI/Clips/ClosePopupTwist.json"],
                  "unscaledTime": True},
@@ -496,6 +608,7 @@ def settings_panel():
                           *rows,
                           developer,
                           node("Version", rect((700, 70), (0, 70), (0.5, 0)), label("Version: 0.0.0", 36, "#8C84A3", BODY, shadow=False)),
+                          *extra,
                           close_button("CloseButton", (-20, 30))])
     content = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[card])
     popup = node("Popup", stretch(), {"type": "CanvasGroup", "alpha": 1}, children=[dim(), content])
@@ -507,9 +620,10 @@ def settings_panel():
              "sound": {"path": base + "SoundRow/Switch"}, "music": {"path": base + "MusicRow/Switch"},
              "vibration": {"path": base + "VibrationRow/Switch"}, "dynamicJoystick": {"path": base + "JoystickRow/Switch"},
              "batterySaver": {"path": base + "BatteryRow/Switch"},
+             "soundLevel": {"path": base + "SoundRow/Level"}, "musicLevel": {"path": base + "MusicRow/Level"},
              "version": {"path": base + "Version"}, "titleText": {"path": base + "Ribbon/TitleText"},
              "closeButton": {"path": base + "CloseButton"}}
-    return {"name": "SettingsPanel", "active": False, "components": [stretch(), panel], "children": [popup]}
+    return {"name": "SettingsPanel", "active": False, "components": [stretch(), panel, pages], "children": [popup]}
 
 
 def wallet_pill(rt, text_components=()):

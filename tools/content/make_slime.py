@@ -79,11 +79,25 @@ def controller():
 
 
 # ---- skins ---------------------------------------------------------------------------------
-def shape(name, primitive, color, pos, scale, rot=(0, 0, 0), gloss=0.6, rim=0.3):
+def shape(name, primitive, color, pos, scale, rot=(0, 0, 0), gloss=0.6, rim=0.3, silhouette=0.0):
+    renderer = {"type": "MeshRenderer", "castShadows": False}
+    if silhouette:
+        renderer["silhouette"] = silhouette
     return {"name": name, "transform": {"position": list(pos), "rotation": list(rot), "scale": scale},
-            "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer", "castShadows": False},
+            "components": [{"type": "MeshFilter"}, renderer,
                            {"type": "Shape", "primitive": primitive, "color": color,
                             "glossiness": gloss, "rimStrength": rim}]}
+
+
+def group(name, pos, rot, children):
+    return {"name": name, "transform": {"position": list(pos), "rotation": list(rot)}, "children": children}
+
+
+# The face sits on the upper front of the body, tilted up toward the play camera (which looks
+# down at 50 degrees): on the unit blob (centre 0.5 up, radius 0.5) about 42 degrees above the
+# equator (the eyes; the mouth lower). Face parts also draw as silhouettes, so a hidden slime still shows its face.
+FACE_TILT = -42
+SEE_THROUGH = 0.95
 
 
 def eyes(style):
@@ -91,13 +105,19 @@ def eyes(style):
     out = []
     for side, x in (("Left", -0.17), ("Right", 0.17)):
         if style == "sleepy":
-            out.append(shape("Eye" + side, "Capsule", pupil, (x, 0.63, 0.475), [0.035, 0.07, 0.035], (0, 0, 90)))
-            continue
-        size = 0.2 if style != "big" else 0.26
-        out.append(shape("Eye" + side, "Sphere", white, (x, 0.64, 0.40), [size, size * 1.15, size * 0.6], gloss=0.9))
-        out.append(shape("Pupil" + side, "Sphere", pupil, (x * 0.95, 0.63, 0.46),
-                         [size * 0.5, size * 0.6, size * 0.3], gloss=1.0))
-        out.append(shape("Shine" + side, "Sphere", white, (x * 0.9 + 0.03, 0.68, 0.49), [0.04, 0.04, 0.02]))
+            parts = [shape("Lid", "Capsule", pupil, (0, 0, 0.02), [0.04, 0.085, 0.04], (0, 0, 90),
+                           silhouette=SEE_THROUGH)]
+        else:
+            size = 0.24 if style != "big" else 0.29
+            parts = [shape("White", "Sphere", white, (0, 0, 0), [size, size * 1.15, size * 0.5], gloss=0.9),
+                     shape("Pupil", "Sphere", pupil, (-x * 0.08, -0.012, size * 0.2),
+                           [size * 0.52, size * 0.62, size * 0.3], gloss=1.0, silhouette=SEE_THROUGH),
+                     shape("Shine", "Sphere", white, (0.025, 0.03, size * 0.3), [0.045, 0.045, 0.02])]
+        out.append(group("Eye" + side, (x, 0.83, 0.32), (FACE_TILT, 0, 0), parts))
+    # A small open smile with a tongue; it opens wide on a bite.
+    out.append(group("Smile", (0, 0.665, 0.465), (-22, 0, 0), [
+        shape("Mouth", "Sphere", "#4A1426", (0, 0, 0), [0.2, 0.08, 0.05], gloss=0.2, silhouette=SEE_THROUGH),
+        shape("Tongue", "Sphere", "#FF7A93", (0, -0.016, 0.014), [0.1, 0.034, 0.03], gloss=0.4)]))
     return out
 
 
@@ -221,7 +241,8 @@ def player():
              "levelCompleteVfx": {"path": "LevelCompleteVfx"}},
         ],
         "children": [
-            child("SlimeContainer"),
+            # The worn skin: turned to the camera, blinking, biting and wincing.
+            child("SlimeContainer", components=[{"type": "SlimeFace"}]),
             child("Mouth", (0, 0.5, 0.15)),
             child("Slobber", (0, 0.3, 0.5)),
             # The catching trigger at the mouth, a little larger than the body so it touches first.
@@ -263,10 +284,10 @@ def slime_part():
 def xp_popup():
     return {"name": "XpUi", "active": False, "components": [
         {"type": "RectTransform", "sizeDelta": [220, 80]},
-        {"type": "Label", "text": "+0", "fontSize": 52, "color": "#FFE14D", "outlineColor": "#2C7A9C",
-         "outlineWidth": 6, "raycastTarget": False, "font": "Fonts/CherryBomb-Regular.otf"},
+        {"type": "Label", "text": "+0", "fontSize": 64, "color": "#FFE14D", "outlineColor": "#7A3A00",
+         "outlineWidth": 7, "raycastTarget": False, "font": "Fonts/CherryBomb-Regular.otf"},
         {"type": "XpPopup", "text": {"path": "."}, "flyEase": "Linear", "fadeEase": "InCubic",
-         "duration": 0.6, "yOffset": 90}]}
+         "duration": 0.65, "yOffset": 130}]}
 
 
 def main():

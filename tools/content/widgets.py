@@ -1,7 +1,34 @@
 """UI building blocks shared by the screen generators: rectangles, nodes, rounded shapes and labels
 in the template format the game loads. A `Style` holds the few numbers a screen family sets for
 itself (its shadow colour and depth, its smallest best-fit font size); everything else is common.
+
+Labels whose text is an entry of the English string table (assets/Strings/en.json) get that
+entry's key, so the game shows them in the player's language; other texts (numbers, symbols,
+samples that the game fills in) stay as they are.
 """
+import json
+import os
+
+STRINGS_EN = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                          "assets", "Strings", "en.json")
+
+
+def _keys_by_text():
+    with open(STRINGS_EN, encoding="utf-8") as f:
+        table = json.load(f)
+    keys = {}
+    for key, text in table.items():
+        if isinstance(text, str) and "{" not in text:
+            keys.setdefault(text, key)  # the first key of a text is its key
+    return keys
+
+
+KEYS = _keys_by_text()
+
+
+def text_key(text):
+    """The string-table key of an English text, or None."""
+    return KEYS.get(text)
 
 
 def rect(size=(100, 100), pos=(0, 0), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5)):
@@ -45,6 +72,8 @@ class Style:
               shadow=True):
         l = {"type": "Label", "text": text, "font": font or self.font, "fontSize": size, "color": color,
              "alignment": align, "raycastTarget": False, "bestFit": True, "minFontSize": self.min_font_size}
+        if text_key(text):
+            l["key"] = text_key(text)
         if outline:
             l.update(outlineColor=outline, outlineWidth=width)
         if shadow:

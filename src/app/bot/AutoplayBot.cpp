@@ -12,7 +12,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/storage/SaveStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
@@ -76,13 +78,13 @@ Engine::Vector2 Centre(const Engine::Component* c) {
 }  // namespace
 
 std::string AttemptResult::ToJson() const {
-    char line[448];
+    char line[512];
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"displayLevel\":%d,\"result\":\"%s\",\"stars\":%d,\"coins\":%d,\"timeLeft\":%.2f,"
                   "\"frames\":%d,\"boostersUsed\":{\"Enlarge\":%d,\"Magnet\":%d,\"Compass\":%d,\"Freeze\":%d},"
-                  "\"slimeLevel\":%d,\"cameraY\":%.2f",
+                  "\"slimeLevel\":%d,\"cameraY\":%.2f,\"stalls\":%.2f,\"caughtUneaten\":%d",
                   level, displayLevel, completed ? "completed" : "lost", stars, coins, timeLeft, frames, boostersUsed[0],
-                  boostersUsed[1], boostersUsed[2], boostersUsed[3], slimeLevel, cameraY);
+                  boostersUsed[1], boostersUsed[2], boostersUsed[3], slimeLevel, cameraY, stalls, caughtUneaten);
     std::string out = line;
     if (!openTargets.empty()) {
         out += ",\"open\":[";
@@ -181,6 +183,8 @@ void AutoplayBot::Starting() {
         _phaseFrame = _frame;
         _used = {};
         _wasRunning = {};
+        _stallSeconds = 0.0f;
+        _touching.clear();
         _nextBoosterFrame = _frame + PopupSettleFrames;
         _popupSeenFrame = -1;
         _target = {};
@@ -221,6 +225,7 @@ void AutoplayBot::Playing() {
         ReleaseFinger();  // targets done: the celebration runs before the complete screen
         return;
     }
+    if (spawner && spawner->GameStarted()) CountStall();
     CountBoosterUses();
     if (HandleBoosters()) {
         ReleaseFinger();
@@ -243,6 +248,38 @@ bool AutoplayBot::HandleGrant() {
         _nextBoosterFrame = _frame + PopupSettleFrames;
     }
     return true;
+}
+
+void AutoplayBot::CountStall() {
+    auto* player = Live(_scene.player);
+    if (!player) return;
+    // The catcher: the slime's smallest "Player"-tagged trigger sphere (the magnet's is larger).
+    const Engine::SphereCollider* catcher = nullptr;
+    for (auto* c : player->GetComponentsInChildren<Engine::SphereCollider>(false))
+        if (c->enabled() && c->IsTrigger() && c->CompareTag("Player") && (!catcher || c->Radius() < catcher->Radius()))
+            catcher = c;
+    if (!catcher) return;
+    // Measured on the colliders' shapes, not through a physics query: a query syncs the world
+    // early and so would change the play it measures.
+    const Engine::Vector3 centre = catcher->WorldCenter();
+    const float radius = catcher->WorldRadius();
+    std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> touching;
+    bool stalled = false;
+    for (Gameplay::Edible* e : Engine::FindObjectsOfType<Gameplay::Edible>(false)) {
+        if (e->IsMovingToPlayer() || !player->CanEat(e->Level())) continue;
+        bool touches = false;
+        for (auto* c : e->GetComponentsInChildren<Engine::Collider>(false)) touches |= c->enabled() && c->OverlapsSphere(centre, radius);
+        if (!touches) continue;
+        int frames = 1;
+        for (auto& [seen, count] : _touching)
+            if (seen.Get() == e) frames = count + 1;
+        touching.push_back({Engine::Ref<Gameplay::Edible>(e), frames});
+        // A touch that has just begun is caught at the next physics step, which a frame of
+        // 1/60 s may not hold: only a third frame running is a stall.
+        stalled |= frames >= 3;
+    }
+    _touching = std::move(touching);
+    if (stalled) _stallSeconds += Engine::Time::DeltaTime();
 }
 
 void AutoplayBot::CountBoosterUses() {
@@ -320,6 +357,8 @@ void AutoplayBot::Record(bool completed) {
     r.completed = completed;
     r.frames = _recordAtFrame - _startFrame;  // until the end screen, however long the disk took
     r.boostersUsed = _used;
+    r.stalls = _stallSeconds;
+    for (auto* e : Engine::FindObjectsOfType<Gameplay::Edible>(false)) r.caughtUneaten += e->IsMovingToPlayer();
     if (auto* slime = Engine::FindObjectOfType<Gameplay::Player>()) r.slimeLevel = slime->Level();
     if (auto* rig = Engine::FindObjectOfType<Gameplay::CameraFollow>()) r.cameraY = rig->OffsetTarget().y;
     auto* spawner = Find(_scene.spawner);

@@ -63,9 +63,11 @@ struct AttemptResult {
     int slimeLevel = 0;                    // the slime's level at the end
     float cameraY = 0;                     // the height the gameplay camera's offset settles at (its target at the end)
     std::vector<std::string> openTargets;  // targets still wanted when a level was lost
+    float stalls = 0;                      // seconds of play spent touching food the slime could eat, uneaten
+    int caughtUneaten = 0;                 // items caught but not yet swallowed when the attempt ended
     // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…,
-    //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…} and,
-    //  when lost, "open":["Name",…]
+    //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…,
+    //  "stalls":…,"caughtUneaten":…} and, when lost, "open":["Name",…]
     std::string ToJson() const;
 };
 
@@ -110,6 +112,9 @@ private:
     bool HandleBoosters();
     bool WantsBooster(const UI::CounterButtonBase& button);
     void CountBoosterUses();
+    // Adds this frame to `_stallSeconds` when the slime's catcher has been touching food it could
+    // eat, uneaten, for three frames running (a fresh touch is caught at the next physics step).
+    void CountStall();
     void Steer();
     void ReleaseFinger();
     Gameplay::Edible* ChooseTarget(const Engine::Vector3& from);
@@ -153,6 +158,8 @@ private:
     bool _completed = false;
     int _recordAtFrame = -1;              // coins are final one frame after the complete screen opens
     std::optional<uint64_t> _recordMark;  // the save store's writes the result line waits for
+    float _stallSeconds = 0.0f;           // this attempt's (see CountStall)
+    std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> _touching;  // edible food in the catcher, frames running
 
     // Steering.
     bool _fingerDown = false;

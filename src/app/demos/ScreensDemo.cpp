@@ -22,6 +22,7 @@
 #include "screens/LosePanel.h"
 #include "screens/MainPanel.h"
 #include "screens/ScreenLinks.h"
+#include "screens/SettingsPages.h"
 
 namespace Slurp::App {
 
@@ -43,7 +44,7 @@ public:
 
 private:
     void First(Panels::MainPanel* main) {
-        if (screen == "settings" || screen == "debug") main->OpenSettings();
+        if (screen == "settings" || screen == "debug" || screen == "comfort" || screen == "languages") main->OpenSettings();
         else if (screen == "pause" || screen == "complete" || screen == "lose") main->StartGame();
         else if (screen == "wallet") CoreTemplate::Scripts::UI::Panels::DebugPanelBase::AddMoney(250);
         else if (screen == "fps") {
@@ -51,7 +52,8 @@ private:
                 quality->SetShowFps(true);
             main->StartGame();
         } else {
-            Log::Warning("screens demo: no screen \"" + screen + "\" (settings, pause, debug, wallet, fps, complete, lose)");
+            Log::Warning("screens demo: no screen \"" + screen +
+                         "\" (settings, comfort, languages, pause, debug, wallet, fps, complete, lose)");
         }
     }
     void Second() {
@@ -59,6 +61,11 @@ private:
             if (auto* game = FindObjectOfType<Panels::GamePanel>(true)) game->OpenSettings();
         } else if (screen == "debug") {
             Panels::Screens().Open<Panels::DebugPanel>();
+        } else if (screen == "comfort" || screen == "languages") {
+            if (auto* pages = FindObjectOfType<UI::SettingsPages>(true)) {
+                if (screen == "comfort") pages->OpenComfort();
+                else pages->OpenLanguages();
+            }
         } else if (screen == "complete") {
             // Every target lands at once, as if the last bites all came in together.
             if (auto* targets = FindObjectOfType<UI::TargetPanel>(true))
@@ -86,6 +93,7 @@ void Build() {
 
 }  // namespace
 
-SLURP_DEMO("screens", "the game with one pop-up opened: settings, pause, debug, wallet, fps, complete or lose", Build);
+SLURP_DEMO("screens", "the game with one pop-up opened: settings, comfort, languages, pause, debug, wallet, fps, complete or lose",
+           Build);
 
 }  // namespace Slurp::App

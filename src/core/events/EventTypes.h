@@ -41,6 +41,8 @@ enum class PrefsEventType : int32_t {
     OnVibrationChanged = 2,
     OnDynamicJoystickChanged = 3,
     OnBatterySaverChanged = 4,
+    // One of the controls and comfort settings changed (Comfort); the payload is its new value.
+    OnComfortChanged = 5,
 };
 
 // The shop changed the worn skin in the skin record; the slime dresses itself from the record.

@@ -20,6 +20,9 @@ template <class T>
 class Singleton : public Engine::Behaviour {
 public:
     static T* I();
+    // The live instance, or null when there is none: no search, nothing created (for callers
+    // that also work in scenes without one).
+    static T* Existing() { return _instance.Get(); }
 
     void Awake() override;
 

@@ -1,5 +1,6 @@
 #include "core/settings/Prefs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -55,6 +56,29 @@ float Prefs::GetMusicVolume() { return ReadVolume(MusicVolume); }
 
 void Prefs::SetSoundVolume(float value) { StoreVolume(SoundVolume, value, PrefsEventType::OnSoundVolumeChanged); }
 void Prefs::SetMusicVolume(float value) { StoreVolume(MusicVolume, value, PrefsEventType::OnMusicVolumeChanged); }
+
+namespace {
+float ReadLevel(const char* key) { return std::max(Prefs::MinLevel, ReadVolume(key)); }
+
+void StoreLevel(const char* levelKey, float level, float volume, void (*setVolume)(float)) {
+    if (!std::isfinite(level)) {
+        Engine::Log::Warning(std::string("Prefs: ") + levelKey + " of " + std::to_string(level) +
+                             " is not a number; the level stays as it was.");
+        return;
+    }
+    level = std::clamp(level, Prefs::MinLevel, 1.0f);
+    PreferenceStore::SetFloat(levelKey, level);
+    if (volume > 0) setVolume(level);  // stores and flushes both
+    else PreferenceStore::Save();
+}
+}  // namespace
+
+float Prefs::GetSoundLevel() { return ReadLevel(SoundLevel); }
+float Prefs::GetMusicLevel() { return ReadLevel(MusicLevel); }
+void Prefs::SetSoundLevel(float level) { StoreLevel(SoundLevel, level, GetSoundVolume(), &Prefs::SetSoundVolume); }
+void Prefs::SetMusicLevel(float level) { StoreLevel(MusicLevel, level, GetMusicVolume(), &Prefs::SetMusicVolume); }
+void Prefs::SetSoundOn(bool on) { SetSoundVolume(on ? GetSoundLevel() : 0.0f); }
+void Prefs::SetMusicOn(bool on) { SetMusicVolume(on ? GetMusicLevel() : 0.0f); }
 
 bool Prefs::IsVibrationOn() { return ReadSwitch(Vibration, _cachedVibrationOn, _isVibrationCacheInitialized); }
 bool Prefs::IsDynamicJoystickOn() { return ReadSwitch(DynamicJoystick, _cachedDynamicJoystickOn, _isJoystickCacheInitialized); }

@@ -11,6 +11,10 @@ public:
     // Preference-store keys.
     static constexpr const char* MusicVolume = "MusicVolume";
     static constexpr const char* SoundVolume = "SoundVolume";
+    // The volume sliders' levels, kept while their switch is off (the volume is then 0).
+    static constexpr const char* MusicLevel = "MusicLevel";
+    static constexpr const char* SoundLevel = "SoundLevel";
+    static constexpr float MinLevel = 0.05f;  // silence is the switch's job
     static constexpr const char* Vibration = "Vibration";
     static constexpr const char* DynamicJoystick = "DynamicJoystick";
     static constexpr const char* BatterySaver = "BatterySaver";
@@ -26,6 +30,16 @@ public:
     // a finite number is refused with a warning (nothing stored or published).
     static void SetSoundVolume(float value);
     static void SetMusicVolume(float value);
+
+    // The sliders' levels, MinLevel..1 (1 when never set). Setting one stores it and, while the
+    // sound (music) is on, makes it the volume at once.
+    static float GetSoundLevel();
+    static float GetMusicLevel();
+    static void SetSoundLevel(float level);
+    static void SetMusicLevel(float level);
+    // The switches: on gives the volume the slider's level, off gives it 0.
+    static void SetSoundOn(bool on);
+    static void SetMusicOn(bool on);
 
     // On exactly when the stored integer is 1 (default 1). Cached after the first read.
     static bool IsVibrationOn();

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/WavFile.h"
@@ -48,22 +48,88 @@ std::shared_ptr<AudioClip> FromWav(const std::vector<uint8_t>& bytes, const std:
     return AudioClip::Create(name, std::move(wav.samples), wav.channels, wav.frequency);
 }
 
+// libvorbisfile reads from our memory buffer through these.
+struct OggSource {
+    const std::vector<uint8_t>* bytes;
+    size_t at = 0;
+};
+size_t OggRead(void* out, size_t size, size_t count, void* source) {
+    auto* s = static_cast<OggSource*>(source);
+    const size_t want = size * count, left = s->bytes->size() - s->at, n = std::min(want, left);
+    std::memcpy(out, s->bytes->data() + s->at, n);
+    s->at += n;
+    return size ? n / size : 0;
+}
+int OggSeek(void* source, ogg_int64_t offset, int whence) {
+    auto* s = static_cast<OggSource*>(source);
+    const ogg_int64_t size = static_cast<ogg_int64_t>(s->bytes->size());
+    ogg_int64_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->at) + offset : size + offset;
+    if (to < 0 || to > size) return -1;
+    s->at = static_cast<size_t>(to);
+    return 0;
+}
+long OggTell(void* source) { return static_cast<long>(static_cast<OggSource*>(source)->at); }
+
 std::shared_ptr<AudioClip> FromOgg(const std::vector<uint8_t>& bytes, const std::string& name) {
-    int channels = 0, rate = 0;
-    short* decoded = nullptr;
-    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
-    if (frames < 0 || !decoded || channels < 1) {
-        std::free(decoded);
+    OggSource source{&bytes};
+    OggVorbis_File file;
+    const ov_callbacks callbacks{OggRead, OggSeek, nullptr, OggTell};
+    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) {
         Fail(name, "it is not a readable Ogg Vorbis stream");
         return nullptr;
     }
-    std::vector<int16_t> samples(decoded, decoded + static_cast<size_t>(frames) * static_cast<size_t>(channels));
-    std::free(decoded);
-    if (channels > 2) {
-        samples = FirstTwoChannels(samples, channels);
-        channels = 2;
+    const vorbis_info* info = ov_info(&file, -1);
+    const int channels = info ? info->channels : 0;
+    const long rate = info ? info->rate : 0;
+    if (channels < 1 || rate < 1 || rate > 384000) {
+        ov_clear(&file);
+        Fail(name,
+             "its Vorbis header is impossible (" + std::to_string(channels) + " channels, " + std::to_string(rate) + " Hz)");
+        return nullptr;
     }
-    return AudioClip::Create(name, std::move(samples), channels, rate);
+    // A sound of the game is seconds long; a stream claiming more than this is refused as it
+    // decodes rather than taking the memory.
+    const size_t maxSamples =
+        static_cast<size_t>(AudioClip::MaxSeconds) * static_cast<size_t>(rate) * static_cast<size_t>(channels);
+    std::vector<int16_t> samples;
+    char buffer[16384];
+    for (int section = 0;;) {
+        const long n = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (n == 0) break;
+        if (n < 0) {
+            if (n == OV_HOLE) continue;  // a gap in the data: play on past it
+            ov_clear(&file);
+            Fail(name, "its Vorbis data is damaged");
+            return nullptr;
+        }
+        const size_t count = static_cast<size_t>(n) / sizeof(int16_t);
+        if (samples.size() + count > maxSamples) {
+            ov_clear(&file);
+            Fail(name, "it is longer than the " + std::to_string(AudioClip::MaxSeconds) + " seconds a sound may last");
+            return nullptr;
+        }
+        const size_t at = samples.size();
+        samples.resize(at + count);
+        std::memcpy(samples.data() + at, buffer, count * sizeof(int16_t));
+        if (ov_info(&file, -1) && ov_info(&file, -1)->channels != channels) {
+            ov_clear(&file);
+            Fail(name, "its channel count changes inside the stream");
+            return nullptr;
+        }
+    }
+    ov_clear(&file);
+    samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
+    if (samples.empty()) {
+        Fail(name, "it holds no sound");
+        return nullptr;
+    }
+    int outChannels = channels;
+    if (channels > 2) {
+        Log::Warning("AudioClip: \"" + name + "\" has " + std::to_string(channels) + " channels; playing the first two");
+        samples = FirstTwoChannels(samples, channels);
+        outChannels = 2;
+    }
+    return AudioClip::Create(name, std::move(samples), outChannels, static_cast<int>(rate));
 }
 
 bool ReadBytes(const std::string& path, std::vector<uint8_t>& out) {

@@ -13,6 +13,8 @@ namespace Engine {
 
 class AudioClip : public Asset {
 public:
+    static constexpr int MaxSeconds = 600;  // longest sound a file may decode to
+
     // `samples` interleaved, `channels` 1 or 2, `frequency` in Hz. Null with an error naming
     // `name` when the layout is impossible.
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<int16_t> samples, int channels, int frequency);

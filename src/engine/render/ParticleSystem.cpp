@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/tween/ReducedMotion.h"
 
 namespace Engine {
 
@@ -141,13 +142,15 @@ void ParticleSystem::Simulate(float dt) {
     int n = static_cast<int>(_rateAccumulator);
     _rateAccumulator -= static_cast<float>(n);
     Emit(n);
-    for (; _nextBurst < bursts.size() && bursts[_nextBurst].time <= _time; ++_nextBurst) Emit(bursts[_nextBurst].count);
+    for (; _nextBurst < bursts.size() && bursts[_nextBurst].time <= _time; ++_nextBurst)
+        Emit(ReducedMotion::Scale(bursts[_nextBurst].count));
     if (_time >= cycle) {
         if (looping) {
             _time -= cycle;
             _nextBurst = 0;
             // Bursts at the very start of the next cycle fire now.
-            for (; _nextBurst < bursts.size() && bursts[_nextBurst].time <= _time; ++_nextBurst) Emit(bursts[_nextBurst].count);
+            for (; _nextBurst < bursts.size() && bursts[_nextBurst].time <= _time; ++_nextBurst)
+        Emit(ReducedMotion::Scale(bursts[_nextBurst].count));
         } else {
             _playing = false;
         }

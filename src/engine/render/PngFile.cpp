@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include <stb_image.h>
+#include <png.h>
 #include <stb_image_write.h>
 
 #include "engine/core/Log.h"
@@ -26,24 +26,36 @@ std::shared_ptr<Texture> PngFile::Load(const std::string& path) {
 }
 
 std::shared_ptr<Texture> PngFile::Decode(const unsigned char* bytes, size_t size, const std::string& label) {
-    int w = 0, h = 0, channels = 0;
-    if (size > static_cast<size_t>(INT32_MAX)) size = 0;
+    // Only a PNG is decoded, whatever the file is called: the signature is checked before any
+    // decoder sees a byte.
+    if (size < 8 || png_sig_cmp(bytes, 0, 8) != 0) {
+        Log::Error("Image \"" + label + "\" is not a PNG file (" + (size == 0 ? std::string("it is empty") : "no PNG signature") +
+                   ")");
+        return nullptr;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes, size)) {
+        Log::Error("Image \"" + label + "\" is not a readable PNG: " + image.message);
+        png_image_free(&image);
+        return nullptr;
+    }
     // The header's size is checked before decoding: a few bytes claiming a huge image must not
     // take the game's memory.
-    if (size && stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) && (w > MaxSide || h > MaxSide)) {
-        Log::Error("Image \"" + label + "\" is too large (" + std::to_string(w) + "x" + std::to_string(h) + " pixels, at most " +
-                   std::to_string(MaxSide) + " on a side)");
+    const png_uint_32 w = image.width, h = image.height;
+    if (w == 0 || h == 0 || w > MaxSide || h > MaxSide) {
+        Log::Error("Image \"" + label + "\" has an unusable size (" + std::to_string(w) + "x" + std::to_string(h) +
+                   " pixels, at most " + std::to_string(MaxSide) + " on a side)");
+        png_image_free(&image);
         return nullptr;
     }
-    unsigned char* data = size ? stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4) : nullptr;
-    if (!data) {
-        Log::Error("Image \"" + label +
-                   "\" is not a readable image: " + (stbi_failure_reason() ? stbi_failure_reason() : "empty"));
+    image.format = PNG_FORMAT_RGBA;
+    auto tex = std::make_shared<Texture>(static_cast<int>(w), static_cast<int>(h));
+    if (!png_image_finish_read(&image, nullptr, tex->EditPixels().data(), 0, nullptr)) {
+        Log::Error("Image \"" + label + "\" is not a readable PNG: " + image.message);
+        png_image_free(&image);
         return nullptr;
     }
-    auto tex = std::make_shared<Texture>(w, h);
-    std::memcpy(tex->EditPixels().data(), data, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(data);
     return tex;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// PNG files to and from Textures (stb_image / stb_image_write).
+// PNG files to and from Textures (libpng reads, stb_image_write writes).
 #include <memory>
 #include <string>
 
@@ -11,8 +11,9 @@ class PngFile {
 public:
     static constexpr int MaxSide = 8192;  // pixels: larger images are refused
 
-    // Decodes a PNG (or any image stb reads) into RGBA8. Null with an error naming the file
-    // when it is missing or not an image.
+    // Decodes a PNG into RGBA8, top row first. Anything else (another image format under a .png
+    // name, a cut or corrupt file, a side of 0 or over MaxSide) is null with one error naming
+    // the file.
     static std::shared_ptr<Texture> Load(const std::string& path);
     // Decodes from memory; `label` names the source in error messages.
     static std::shared_ptr<Texture> Decode(const unsigned char* bytes, size_t size, const std::string& label);

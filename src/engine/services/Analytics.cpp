@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/System.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 
 namespace Engine {
@@ -76,13 +78,23 @@ void FileAnalytics::Send(const AnalyticsEvent& event) {
     std::string path = _path.empty() ? DataFolder::File("analytics.jsonl") : _path;
     std::string text = ToJsonLine(event) + "\n";
     // One append of the whole line: lines of events never interleave or tear.
-    int fd = path.empty() ? -1 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
-    bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    int err = errno;
-    if (fd >= 0) ::close(fd);
+    std::string error = "cannot append: there is no data folder";
+    if (!path.empty()) {
+        // Only a plain file is measured and moved (a link is refused by the append below).
+        std::error_code ec;
+        auto st = std::filesystem::symlink_status(path, ec);
+        if (!ec && std::filesystem::is_regular_file(st)) {
+            auto size = std::filesystem::file_size(path, ec);
+            if (!ec && size > 0 && size + text.size() > _maxBytes) {
+                std::filesystem::rename(path, path + ".1", ec);
+                if (ec) Log::Warning("Analytics: cannot move \"" + path + "\" aside at its size cap: " + ec.message());
+            }
+        }
+    }
+    bool ok = !path.empty() && AtomicFile::Append(path, text, &error);
     if (!ok && !_reportedFailure) {
         _reportedFailure = true;  // once: analytics must not flood the log
-        Log::Warning("Analytics: cannot append to \"" + path + "\": " + std::strerror(err) + "; events are dropped.");
+        Log::Warning("Analytics: " + error + "; events are dropped.");
     }
 }
 

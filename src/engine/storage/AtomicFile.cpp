@@ -1,5 +1,6 @@
 #include "engine/storage/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -15,6 +16,8 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 namespace Engine {
 
@@ -30,6 +33,69 @@ std::atomic<AtomicFile::StepHook> s_stepHook{nullptr};
 void Reached(const std::string& path, AtomicFile::Step step) {
     if (AtomicFile::StepHook hook = s_stepHook.load()) hook(path, step);
 }
+
+// Folders held open (the data folder): files directly inside are reached through the open
+// folder, wherever it has been moved since.
+struct HeldFolder {
+    std::string path;
+    int fd;
+};
+std::mutex s_heldMutex;
+std::vector<HeldFolder> s_held;
+
+// Where a file is reached: a held folder (through a descriptor of our own, closed with this)
+// and the name inside it, or the path as it stands.
+class Where {
+public:
+    explicit Where(const std::string& path) {
+        fs::path p(path);
+        const std::string parent = p.parent_path().string();
+        {
+            std::lock_guard lock(s_heldMutex);
+            for (const HeldFolder& h : s_held)
+                if (h.path == parent) {
+                    _dir = ::fcntl(h.fd, F_DUPFD_CLOEXEC, 0);
+                    break;
+                }
+        }
+        _name = _dir >= 0 ? p.filename().string() : path;
+        if (_dir < 0) _dir = AT_FDCWD;
+    }
+    ~Where() {
+        if (_dir >= 0) ::close(_dir);
+    }
+    Where(const Where&) = delete;
+    Where& operator=(const Where&) = delete;
+    bool Held() const { return _dir >= 0; }
+    int Dir() const { return _dir; }
+    const std::string& Name() const { return _name; }
+    // Makes a rename or removal inside the folder durable.
+    void SyncFolder() const {
+#ifdef __EMSCRIPTEN__
+        // In a page the folder lives in memory and the page copies it to IndexedDB (in one
+        // transaction, so the copy too is the old or the new state, never half of one).
+        EM_ASM({ if (Module.persistData) Module.persistData(); });
+        return;
+#endif
+        if (Held()) {
+            ::fsync(_dir);
+            return;
+        }
+        std::string dir = fs::path(_name).parent_path().string();
+        int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        ::fsync(fd);
+        ::close(fd);
+    }
+    bool Present(const std::string& name) const {
+        struct stat st {};
+        return ::fstatat(_dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+
+private:
+    int _dir = -1;
+    std::string _name;
+};
 
 // "<name>.tmp-<pid>-<n>": the pid tells later runs whether the writer is still alive.
 std::string TempName(const std::string& path) {
@@ -52,61 +118,74 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-// "<path>.<tag>-YYYYMMDD-HHMMSS", local time.
-std::string AsideBase(const std::string& path, const std::string& tag) {
+// ".<tag>-YYYYMMDD-HHMMSS", local time.
+std::string AsideSuffix(const std::string& tag) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return path + "." + tag + "-" + stamp;
+    return "." + tag + "-" + stamp;
 }
 
-void SyncFolder(const std::string& path) {
-#ifdef __EMSCRIPTEN__
-    // In a page the folder lives in memory and the page copies it to IndexedDB (in one
-    // transaction, so the copy too is the old or the new state, never half of one).
-    (void)path;
-    EM_ASM({ if (Module.persistData) Module.persistData(); });
-    return;
-#endif
-    std::string dir = fs::path(path).parent_path().string();
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 }  // namespace
 
 bool AtomicFile::Write(const std::string& path, const std::string& contents, std::string* error) {
-    std::string tmp = TempName(path);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    Where where(path);
+    const std::string tmp = TempName(where.Name());
+    int fd = ::openat(where.Dir(), tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        if (error) *error = Errno("cannot create", tmp);
+        if (error) *error = Errno("cannot create a temporary file for", path);
         return false;
     }
     bool ok = WriteAll(fd, contents);
-    if (!ok && error) *error = Errno("cannot write", tmp);
+    if (!ok && error) *error = Errno("cannot write", path);
     if (ok && ::fsync(fd) != 0) {
         ok = false;
-        if (error) *error = Errno("cannot flush", tmp);
+        if (error) *error = Errno("cannot flush", path);
     }
     if (::close(fd) != 0 && ok) {
         ok = false;
-        if (error) *error = Errno("cannot close", tmp);
+        if (error) *error = Errno("cannot close", path);
     }
     if (ok) Reached(path, Step::TemporaryWritten);
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (ok && ::renameat(where.Dir(), tmp.c_str(), where.Dir(), where.Name().c_str()) != 0) {
         ok = false;
         if (error) *error = Errno("cannot replace", path);
     }
     if (!ok) {
-        ::unlink(tmp.c_str());
+        ::unlinkat(where.Dir(), tmp.c_str(), 0);
         return false;
     }
-    SyncFolder(path);
+    where.SyncFolder();
     Reached(path, Step::Replaced);
     return true;
+}
+
+bool AtomicFile::Append(const std::string& path, const std::string& text, std::string* error) {
+    Where where(path);
+    int fd = ::openat(where.Dir(), where.Name().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (!ok && error) *error = Errno("cannot append to", path);
+    if (fd >= 0) ::close(fd);
+    return ok;
+}
+
+bool AtomicFile::Status(const std::string& path, struct ::stat& st) {
+    Where where(path);
+    return ::fstatat(where.Dir(), where.Name().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool AtomicFile::InHeldFolder(const std::string& path) { return Where(path).Held(); }
+
+void AtomicFile::HoldFolder(const std::string& path, int fd) {
+    std::lock_guard lock(s_heldMutex);
+    s_held.push_back({path, fd});
+}
+
+void AtomicFile::ReleaseFolder(int fd) {
+    std::lock_guard lock(s_heldMutex);
+    std::erase_if(s_held, [fd](const HeldFolder& h) { return h.fd == fd; });
 }
 
 void AtomicFile::SetStepHook(StepHook hook) { s_stepHook.store(hook); }
@@ -115,7 +194,8 @@ bool AtomicFile::Read(const std::string& path, std::string& contents, bool* miss
                       size_t maxBytes) {
     if (missing) *missing = false;
     if (foreign) *foreign = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    Where where(path);
+    int fd = ::openat(where.Dir(), where.Name().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         int err = errno;
         if (err == ENOENT) {
@@ -176,13 +256,15 @@ bool AtomicFile::Read(const std::string& path, std::string& contents, bool* miss
 }
 
 bool AtomicFile::Exists(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    Where where(path);
+    struct stat st {};
+    return ::fstatat(where.Dir(), where.Name().c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 bool AtomicFile::Remove(const std::string& path, std::string* error) {
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) {
-        SyncFolder(path);
+    Where where(path);
+    if (::unlinkat(where.Dir(), where.Name().c_str(), 0) == 0 || errno == ENOENT) {
+        where.SyncFolder();
         return true;
     }
     if (error) *error = Errno("cannot delete", path);
@@ -190,21 +272,23 @@ bool AtomicFile::Remove(const std::string& path, std::string* error) {
 }
 
 std::string AtomicFile::MoveAside(const std::string& path, const std::string& tag) {
-    std::string base = AsideBase(path, tag);
+    Where where(path);
+    const std::string suffix = AsideSuffix(tag);
     for (int n = 1; n < 1000; ++n) {
-        std::string target = n == 1 ? base : base + "-" + std::to_string(n);
-        std::error_code ec;
-        if (fs::exists(target, ec)) continue;
+        const std::string tail = n == 1 ? suffix : suffix + "-" + std::to_string(n);
+        const std::string target = where.Name() + tail;
+        if (where.Present(target)) continue;
         // link + unlink never replaces an existing file, even if one appears meanwhile.
-        if (::link(path.c_str(), target.c_str()) == 0) {
-            ::unlink(path.c_str());
-            SyncFolder(path);
-            return target;
+        if (::linkat(where.Dir(), where.Name().c_str(), where.Dir(), target.c_str(), 0) == 0) {
+            ::unlinkat(where.Dir(), where.Name().c_str(), 0);
+            where.SyncFolder();
+            return path + tail;
         }
         if (errno == EEXIST) continue;
-        if (::rename(path.c_str(), target.c_str()) == 0) {  // file systems without hard links
-            SyncFolder(path);
-            return target;
+        // File systems without hard links.
+        if (::renameat(where.Dir(), where.Name().c_str(), where.Dir(), target.c_str()) == 0) {
+            where.SyncFolder();
+            return path + tail;
         }
         return {};
     }
@@ -214,29 +298,41 @@ std::string AtomicFile::MoveAside(const std::string& path, const std::string& ta
 std::string AtomicFile::CopyAside(const std::string& path, const std::string& tag) {
     std::string contents;
     if (!Read(path, contents, nullptr, nullptr, nullptr, std::numeric_limits<size_t>::max())) return {};
-    std::string base = AsideBase(path, tag);
+    const std::string suffix = AsideSuffix(tag);
+    Where where(path);
     for (int n = 1; n < 1000; ++n) {
-        std::string target = n == 1 ? base : base + "-" + std::to_string(n);
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(target, ec))) continue;
-        if (Write(target, contents)) return target;
+        const std::string tail = n == 1 ? suffix : suffix + "-" + std::to_string(n);
+        if (where.Present(where.Name() + tail)) continue;
+        if (Write(path + tail, contents)) return path + tail;
         return {};
     }
     return {};
 }
 
 void AtomicFile::RemoveStaleTemporaries(const std::string& path) {
-    fs::path p(path);
-    std::string prefix = p.filename().string() + ".tmp-";
-    std::error_code ec;
-    fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
-    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().string();
+    Where where(path);
+    const std::string prefix = fs::path(where.Name()).filename().string() + ".tmp-";
+    int fd = -1;
+    if (where.Held()) {
+        fd = ::openat(where.Dir(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // a listing position of its own
+    } else {
+        const std::string dir = fs::path(path).parent_path().string();
+        fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd < 0) return;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
         if (name.rfind(prefix, 0) != 0) continue;
         long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
         bool alive = pid > 0 && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-        if (!alive) ::unlink(it->path().c_str());
+        if (!alive) ::unlinkat(::dirfd(dir), name.c_str(), 0);
     }
+    ::closedir(dir);
 }
 
 }  // namespace Engine

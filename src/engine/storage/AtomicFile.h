@@ -5,6 +5,8 @@
 // one, never a part of either.
 #include <string>
 
+struct stat;
+
 namespace Engine {
 
 class AtomicFile {
@@ -31,6 +33,19 @@ public:
     static std::string CopyAside(const std::string& path, const std::string& tag);
     // Deletes temporary files of `path` left by processes that died while writing.
     static void RemoveStaleTemporaries(const std::string& path);
+    // Appends `text` in one write (lines of a log never interleave); false with `error` filled.
+    static bool Append(const std::string& path, const std::string& text, std::string* error = nullptr);
+    // lstat of the file: a symbolic link is not followed. False when it does not exist.
+    static bool Status(const std::string& path, struct ::stat& st);
+
+    // A folder held open (the data folder, `fd` owned by the caller until ReleaseFolder): every
+    // operation above on a file directly inside `path` goes through the open folder, so a
+    // folder moved away keeps getting this process's files, and a new folder made at the old
+    // path never does.
+    static void HoldFolder(const std::string& path, int fd);
+    static void ReleaseFolder(int fd);
+    // Whether `path` lies directly inside a held folder (its folder is not to be created).
+    static bool InHeldFolder(const std::string& path);
 
     // For crash tests: called at each step of every Write, on the thread that writes (a test
     // kills its child process there). Null: none.

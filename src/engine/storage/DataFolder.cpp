@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/System.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace Engine {
 
@@ -23,38 +25,78 @@ class DataFolderState final : public System {
 public:
     ~DataFolderState() override { Unlock(); }
     void Unlock() {
-        if (lockFd >= 0) ::close(lockFd);  // closing releases the lock
-        lockFd = -1;
+        if (folderFd >= 0) {
+            AtomicFile::ReleaseFolder(folderFd);
+            ::close(folderFd);  // closing releases the lock
+        }
+        if (lockFd >= 0) ::close(lockFd);
+        folderFd = lockFd = -1;
+    }
+    // True when the folder we hold was deleted (not moved: a moved folder is still ours).
+    bool Deleted() const {
+        struct stat st {};
+        return folderFd >= 0 && (::fstat(folderFd, &st) != 0 || st.st_nlink == 0);
     }
     bool resolved = false;
     std::string folder;
-    int lockFd = -1;  // holds the folder's lock for this engine run
+    int folderFd = -1;  // the folder itself, open and locked for this engine run
+    int lockFd = -1;    // the lock file, where the folder's file system cannot lock a folder
     DataFolder::Problem problem = DataFolder::Problem::None;
 };
 
+// The process id the other copy wrote into ".lock", for the message.
+std::string OwnerOf(int folderFd) {
+    int fd = ::openat(folderFd, ".lock", O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    char owner[32] = {};
+    ssize_t n = fd >= 0 ? ::pread(fd, owner, sizeof owner - 1, 0) : -1;
+    if (fd >= 0) ::close(fd);
+    std::string pid = n > 0 ? std::string(owner, static_cast<size_t>(n)) : "?";
+    while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+    return pid;
+}
+
 // Takes the folder's lock so that a second copy of the game cannot interleave its saves with
-// ours; false (logged) when another process holds it.
+// ours; false (logged) when another process holds it. The lock is on the open folder itself,
+// not on a file in it: deleting ".lock" or moving the folder does not free it, and every file
+// of the stores is then reached through this open folder (AtomicFile::HoldFolder), so a folder
+// moved away keeps our files and a new one at the old path never gets them. ".lock" only tells
+// the other copy who holds the folder.
 bool Lock(DataFolderState& state, const std::string& folder) {
-    std::string path = (fs::path(folder) / ".lock").string();
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        Log::Error("Data folder \"" + folder + "\": cannot open its lock file \"" + path + "\": " + std::strerror(errno) + ".");
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        Log::Error("Data folder \"" + folder + "\" cannot be opened: " + std::strerror(errno) + ".");
         return false;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        char owner[32] = {};
-        ssize_t n = ::pread(fd, owner, sizeof owner - 1, 0);
-        std::string pid = n > 0 ? std::string(owner, static_cast<size_t>(n)) : "?";
-        while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
-        Log::Error("Data folder \"" + folder + "\" is in use by another copy of the game (process " + pid +
-                   "); this one cannot save there.");
-        ::close(fd);
-        return false;
+    int lockFd = -1;
+    if (::flock(dir, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            Log::Error("Data folder \"" + folder + "\" is in use by another copy of the game (process " + OwnerOf(dir) +
+                       "); this one cannot save there.");
+            ::close(dir);
+            return false;
+        }
+        // A file system that cannot lock a folder: lock the file instead.
+        lockFd = ::openat(dir, ".lock", O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (lockFd < 0 || ::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+            const bool busy = lockFd >= 0 && errno == EWOULDBLOCK;
+            Log::Error("Data folder \"" + folder + "\" " +
+                       (busy ? "is in use by another copy of the game (process " + OwnerOf(dir) + "); this one cannot save there."
+                             : std::string("cannot be locked: ") + std::strerror(errno) + "."));
+            if (lockFd >= 0) ::close(lockFd);
+            ::close(dir);
+            return false;
+        }
     }
-    std::string me = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, me.data(), me.size(), 0);
+    const std::string me = std::to_string(::getpid()) + "\n";
+    int info = ::openat(dir, ".lock", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (info >= 0) {
+        (void)!::write(info, me.data(), me.size());
+        ::close(info);
+    }
     state.Unlock();
-    state.lockFd = fd;
+    state.folderFd = dir;
+    state.lockFd = lockFd;
+    AtomicFile::HoldFolder(folder, dir);
     return true;
 }
 
@@ -138,9 +180,9 @@ std::string DataFolder::Path() {
     Runtime* rt = Runtime::Current();
     if (!rt) return Resolve({}, nullptr);
     auto& state = rt->GetSystem<DataFolderState>();
-    std::error_code ec;
-    // Re-resolve when someone removed the folder meanwhile (tests, the player).
-    if (!state.resolved || (!state.folder.empty() && !fs::is_directory(state.folder, ec))) {
+    // Re-resolve when someone deleted the folder meanwhile (tests, the player). A folder moved
+    // away is still ours: the stores go on writing into it, never into a new one at the path.
+    if (!state.resolved || state.Deleted()) {
         state.folder = Resolve(rt->Settings().dataPath, &state);
         state.resolved = true;
         rt->App().dataPath = state.folder;

@@ -2,9 +2,12 @@
 // The folder for saves, preferences and analytics: RuntimeSettings::dataPath (the runner's
 // --data-dir), else the user's data directory ($XDG_DATA_HOME or ~/.local/share, then
 // "Slurp"). Created on first use. A folder inside the source tree, one that cannot be
-// created or written to, or one another copy of the game holds (a lock file, ".lock") is
-// refused with an error: there is then no data folder, nothing is saved, and the runner
-// stops. Symbolic links inside the folder are never followed by the stores.
+// created or written to, or one another copy of the game holds is refused with an error: there
+// is then no data folder, nothing is saved, and the runner stops. The folder is opened once and
+// locked as an open folder (".lock" only names the holder): deleting the lock file does not free
+// it, and the stores reach their files through the open folder, so a folder moved away keeps
+// this run's saves and a new folder at the same path never gets them. Symbolic links inside the
+// folder are never followed by the stores.
 #include <string>
 
 namespace Engine {

@@ -69,7 +69,7 @@ public:
             return false;
         }
         std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+        if (!AtomicFile::InHeldFolder(file)) std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
         std::string error;
         if (!AtomicFile::Write(file, SaveFile::Serialize(values, Format), &error)) {
             Log::Error("Preferences not saved: " + error + ".");

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -39,7 +41,7 @@ struct FileSignature {
 
 FileSignature SignatureOf(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return {};
+    if (!AtomicFile::Status(path, st)) return {};
     return {true, static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
             static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
@@ -59,6 +61,11 @@ struct Doc {
     bool copyKept = false;        // this version of the file was copied aside already
 };
 
+// Files queued or being written, and whether this thread is the writer: read by the crash
+// handler, so plain atomics and a thread-local flag (no lock).
+std::atomic<int> g_writesInFlight{0};
+thread_local bool t_onWriterThread = false;
+
 // Writes whole files on a thread of their own, in the order they were asked for; a newer
 // version of a file still waiting replaces the older one (each is the whole file).
 class BackgroundWriter {
@@ -74,6 +81,7 @@ public:
             }
         _queue.push_back({path, std::move(contents), mark});
         ++_pending[path];
+        g_writesInFlight.fetch_add(1);
         if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
         _wake.notify_one();
     }
@@ -94,10 +102,12 @@ public:
     // or is being written.
     bool Settled(uint64_t mark) {
         std::lock_guard lock(_mutex);
-        if (_busy && _busyMark <= mark) return false;
-        for (const Job& job : _queue)
-            if (job.mark <= mark) return false;
-        return true;
+        return SettledLocked(mark);
+    }
+    // Waits (at most `limit`) until every write up to `mark` has been made; true when it was.
+    bool WaitSettled(uint64_t mark, std::chrono::milliseconds limit) {
+        std::unique_lock lock(_mutex);
+        return _idle.wait_for(lock, limit, [&] { return SettledLocked(mark); });
     }
     bool Pending(const std::string& path) {
         std::lock_guard lock(_mutex);
@@ -126,11 +136,18 @@ public:
     }
 
 private:
+    bool SettledLocked(uint64_t mark) const {
+        if (_busy && _busyMark <= mark) return false;
+        for (const Job& job : _queue)
+            if (job.mark <= mark) return false;
+        return true;
+    }
     struct Job {
         std::string path, contents;
         uint64_t mark = 0;  // of the newest version this job writes
     };
     void Run() {
+        t_onWriterThread = true;
         std::unique_lock lock(_mutex);
         for (;;) {
             _wake.wait(lock, [&] { return _stop || !_queue.empty(); });
@@ -147,6 +164,7 @@ private:
             _busy = false;
             if (--_pending[job.path] <= 0) _pending.erase(job.path);
             _written[job.path] = sig;
+            g_writesInFlight.fetch_sub(1);
             if (!ok) {
                 _failedSinceFlush = true;
                 _errors.push_back(error);
@@ -168,6 +186,7 @@ private:
 struct StoreState {
     std::map<std::string, Doc> docs;
     bool background = false;
+    bool waitForDisk = false;
     int batchDepth = 0;
     std::set<std::string> dirty;  // files changed inside the open batch
     bool failureNoticePending = false, failureNoticeGiven = false;
@@ -272,7 +291,7 @@ SaveResult Status(const std::string& path, Doc& doc) {
 bool WriteOut(const std::string& path, Doc& doc) {
     StoreState& st = State();
     std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
+    if (!AtomicFile::InHeldFolder(path)) fs::create_directories(fs::path(path).parent_path(), ec);
     std::string text = SaveFile::Serialize(doc.entries, Format);
     doc.exists = true;
     if (st.background) {
@@ -529,6 +548,9 @@ bool SaveStore::DeleteKey(const std::string& key, const SaveSettings& s) {
     return Changed(path, doc);
 }
 
+int SaveStore::WritesInFlight() { return g_writesInFlight.load(); }
+bool SaveStore::OnWriterThread() { return t_onWriterThread; }
+
 void SaveStore::SetBackgroundWrites(bool on) {
     StoreState& st = State();
     if (!on && st.background) Flush();
@@ -551,8 +573,12 @@ SaveStore::WriteMark SaveStore::Mark() { return State().writer.LastMark(); }
 
 bool SaveStore::OnDisk(WriteMark mark) {
     StoreState& st = State();
+    // A bounded wait: a disk that stalls for longer is reported as not there yet, as without it.
+    if (st.waitForDisk) return st.writer.WaitSettled(mark, std::chrono::seconds(2));
     return st.writer.Settled(mark);
 }
+
+void SaveStore::SetWaitForDisk(bool on) { State().waitForDisk = on; }
 
 bool SaveStore::TakeFailureNotice() {
     StoreState& st = State();

@@ -122,6 +122,10 @@ public:
     static bool BackgroundWrites();
     // Waits until every write is on the disk; false when one failed since the last Flush.
     static bool Flush();
+    // For a crash handler (async-signal-safe, no lock): files queued or being written, and
+    // whether the calling thread is the one writing them.
+    static int WritesInFlight();
+    static bool OnWriterThread();
     // What the player is told (a reward, a purchase) must already be on the disk. Mark() stands
     // for every write asked for so far; OnDisk(mark) is true once they all were made (or
     // failed: the failure notice then tells the player). Never blocks; with writes made at
@@ -129,6 +133,10 @@ public:
     using WriteMark = uint64_t;
     static WriteMark Mark();
     static bool OnDisk(WriteMark mark);
+    // Fixed-step runs (the headless runner: the bot, tests of whole runs) turn this on: OnDisk
+    // then waits for the writer, so that what a frame shows never depends on how fast the disk
+    // was and the same seed replays the same run. A player's game keeps it off.
+    static void SetWaitForDisk(bool on);
     // True once, after the first write that failed: the game tells the player progress
     // cannot be saved.
     static bool TakeFailureNotice();

@@ -1,5 +1,8 @@
 #include "engine/ui/Joystick.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 
 namespace Engine {
@@ -21,6 +24,36 @@ void DynamicJoystick::VisitFields(FieldVisitor& v) {
     Field(v, "moveThreshold", moveThreshold);
 }
 
+namespace {
+float _sizeScale = 1.0f;    // the player's settings (a settings cache)
+float _sensitivity = 1.0f;
+}  // namespace
+
+void Joystick::SetComfort(float sizeScale, float sensitivity) {
+    _sizeScale = std::isfinite(sizeScale) ? std::clamp(sizeScale, 0.5f, 2.0f) : 1.0f;
+    _sensitivity = std::isfinite(sensitivity) ? std::clamp(sensitivity, 0.25f, 4.0f) : 1.0f;
+}
+float Joystick::SizeScale() { return _sizeScale; }
+float Joystick::Sensitivity() { return _sensitivity; }
+
+void Joystick::ApplySize() {
+    if (!background) return;
+    if (!_restScaleKnown) {
+        _restScale = background->transform()->LocalScale();
+        _restPosition = background->AnchoredPosition();
+        _restScaleKnown = true;
+    }
+    background->transform()->SetLocalScale(_restScale * _sizeScale);
+}
+
+void Joystick::SetFixedCentre(bool fixed) {
+    ApplySize();
+    _fixedCentre = fixed;
+    if (fixed && background) background->SetAnchoredPosition(_restPosition);
+    if (_pointer.value < 0) Release();
+    ShowBackground(fixed || _pointer.value >= 0);
+}
+
 float Joystick::Horizontal() const {
     if (_external.value != Vector2(0)) return Mathf::Clamp(_external.value.x, -1.0f, 1.0f);
     return IsActiveAndEnabled() ? _input.value.x : 0.0f;
@@ -38,18 +71,24 @@ float Joystick::RadiusPixels() const {
 }
 
 void Joystick::ShowBackground(bool show) {
-    if (background && hideWhenReleased) background->gameObject()->SetActive(show);
+    if (background && (hideWhenReleased || _fixedCentre)) background->gameObject()->SetActive(show || _fixedCentre);
 }
 
 void Joystick::OnPointerDown(PointerEventData& e) {
     e.Use();
     if (_pointer.value >= 0 || !IsActiveAndEnabled()) return;
     _pointer = e.pointerId;
-    _centre = e.position;
+    ApplySize();
     ShowBackground(true);
-    if (background) {
+    if (_fixedCentre && background) {
+        const Vector3 p = background->transform()->Position();
+        _centre = Vector2(p.x, p.y);
+    } else if (background) {
+        _centre = e.position;
         Vector3 p = background->transform()->Position();
         background->transform()->SetPosition({e.position.x, e.position.y, p.z});
+    } else {
+        _centre = e.position;
     }
     MoveHandle(e.position);
 }
@@ -69,7 +108,7 @@ void Joystick::MoveHandle(const Vector2& screen) {
     float radius = RadiusPixels();
     Vector2 v = (screen - _centre.value) / radius;
     float mag = glm::length(v);
-    float follow = FollowThreshold();
+    float follow = _fixedCentre ? -1.0f : FollowThreshold();
     if (follow >= 0 && mag > follow) {  // drag the background along behind the finger
         Vector2 shift = v / mag * (mag - follow) * radius;
         _centre = _centre.value + shift;
@@ -81,7 +120,10 @@ void Joystick::MoveHandle(const Vector2& screen) {
         mag = glm::length(v);
     }
     if (mag > 1.0f) v /= mag;
-    _input = mag < deadZone ? Vector2(0) : v;
+    const Vector2 drawn = v;  // the handle shows the thumb's travel; the input is what steers
+    float steer = std::min(1.0f, glm::length(v) * _sensitivity);
+    _input = mag < deadZone ? Vector2(0) : (glm::length(v) > 0 ? v / glm::length(v) * steer : v);
+    v = drawn;
     if (handle) {
         Vector2 hp = _centre.value + v * radius * handleRange;
         Vector3 p = handle->transform()->Position();
@@ -101,6 +143,7 @@ void Joystick::Release() {
 }
 
 void Joystick::OnEnable() {
+    ApplySize();
     if (_pointer.value < 0) ShowBackground(false);
 }
 

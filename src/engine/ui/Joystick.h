@@ -37,6 +37,16 @@ public:
     bool IsHeld() const { return _pointer.value >= 0; }
 
     void Release();
+    // Fixed kind: the background rests at its authored place, always shown, and a finger
+    // anywhere on the area steers from there.
+    void SetFixedCentre(bool fixed);
+    bool FixedCentre() const { return _fixedCentre; }
+    // The player's stick size (a factor on the background's scale) and sensitivity (input is
+    // multiplied by it, then clamped to 1: above 1 full speed comes with less travel). Shared
+    // by every stick, like the other settings caches.
+    static void SetComfort(float sizeScale, float sensitivity);
+    static float SizeScale();
+    static float Sensitivity();
     void OnPointerUp(PointerEventData& e) override;
     void SetExternalInput(const Vector2& v) { _external = v; }
 
@@ -62,6 +72,11 @@ private:
     Transient<Vector2> _external;
     Transient<Vector2> _centre;
     Transient<int, -1> _pointer;
+    bool _fixedCentre = false;
+    Vector3 _restScale{1.0f};  // the background's authored scale, before the size setting
+    Vector2 _restPosition{0.0f};  // and its authored anchored position (where the fixed kind sits)
+    bool _restScaleKnown = false;
+    void ApplySize();
 };
 
 class FloatingJoystick : public Joystick {

@@ -16,7 +16,32 @@ const char* const AnchorNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  
                                    "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 const int AnchorValues[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
 bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t'; }
+// Characters that are never drawn, so never missing.
+bool Invisible(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == '\n' || cp == 0x00A0 || cp == 0x202F || cp == 0x200B; }
+// Where a line may break without a space: after a CJK character (kana, ideographs, hangul
+// syllables, full-width punctuation), as Japanese and Chinese text has no spaces.
+bool BreaksAfter(uint32_t cp) {
+    return (cp >= 0x3000 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+// Closing punctuation that must not start a line.
+bool NoBreakBefore(uint32_t cp) {
+    return cp == 0x3001 || cp == 0x3002 || cp == 0xFF01 || cp == 0xFF1F || cp == 0xFF0C || cp == 0x30FC || cp == '!' ||
+           cp == '?' || cp == 0x300D || cp == 0xFF09;
+}
+float _textScale = 1.0f;  // the player's text size setting (a settings cache)
+uint32_t _textScaleGeneration = 1;
 }  // namespace
+
+float Label::TextScale() { return _textScale; }
+void Label::SetTextScale(float scale) {
+    scale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 2.0f) : 1.0f;
+    if (scale == _textScale) return;
+    _textScale = scale;
+    ++_textScaleGeneration;
+}
+uint32_t Label::TextScaleGeneration() { return _textScaleGeneration; }
+
+int Label::ScaledFontSize() const { return std::max(1, static_cast<int>(std::lround(std::max(1, fontSize) * _textScale))); }
 
 const EnumInfo* EnumTraits<TextAnchor>::Info() {
     static const EnumInfo info{AnchorNames, AnchorValues, 9};
@@ -26,6 +51,7 @@ const EnumInfo* EnumTraits<TextAnchor>::Info() {
 void Label::VisitFields(FieldVisitor& v) {
     Graphic::VisitFields(v);
     Field(v, "text", text);
+    Field(v, "key", key);
     Field(v, "font", font);
     Field(v, "fontSize", fontSize);
     Field(v, "alignment", alignment);
@@ -46,9 +72,39 @@ void Label::Refresh() {
     SetVerticesDirty();
 }
 
+void Label::OnEnable() {
+    Graphic::OnEnable();
+    if (_stringsGeneration != Strings::Generation()) Relocalize();
+}
+
 void Label::SetText(std::string t) {
+    key.clear();
+    _args.clear();
     if (t == text) return;
     text = std::move(t);
+    Refresh();
+}
+
+void Label::SetKey(std::string k, std::vector<Strings::Arg> args) {
+    key = std::move(k);
+    _args = std::move(args);
+    _stringsGeneration = 0;
+    Relocalize();
+}
+
+void Label::SetKeyOr(const std::string& k, std::string fallback) {
+    if (Strings::Has(k)) SetKey(k);
+    else SetText(std::move(fallback));
+}
+
+void Label::Relocalize() {
+    _stringsGeneration = Strings::Generation();
+    if (key.empty()) {
+        Refresh();  // the fallback fonts follow the language too
+        return;
+    }
+    std::string t = _args.empty() ? Strings::Get(key) : Strings::Format(key, _args);
+    if (t != text) text = std::move(t);
     Refresh();
 }
 void Label::SetFontSize(int s) {
@@ -94,30 +150,36 @@ Font* Label::ResolveFont() {
 void Label::BreakLines(Font& f, float px, float maxWidth, std::vector<Line>& out) const {
     const auto& cs = _chars.value;
     out.clear();
-    size_t begin = 0, lastSpace = SIZE_MAX;
-    float pen = 0, widthAtSpace = 0;
+    size_t begin = 0, lastSpace = SIZE_MAX, lastCjk = SIZE_MAX;
+    float pen = 0, widthAtSpace = 0, widthAtCjk = 0;
     for (size_t i = 0; i < cs.size(); ++i) {
         uint32_t cp = cs[i].codepoint;
         if (cp == '\n') {
             out.push_back({begin, i, pen});
             begin = i + 1;
             pen = 0;
-            lastSpace = SIZE_MAX;
+            lastSpace = lastCjk = SIZE_MAX;
             continue;
         }
-        float adv = f.Advance(cp, px) + (i > begin ? f.Kerning(cs[i - 1].codepoint, cp, px) : 0.0f);
+        Font& cf = FontAt(f, i);
+        float adv = cf.Advance(cp, px);
+        if (i > begin && &FontAt(f, i - 1) == &cf) adv += cf.Kerning(cs[i - 1].codepoint, cp, px);
         if (wrap && i > begin && !IsSpace(cp) && pen + adv > maxWidth) {
-            if (lastSpace != SIZE_MAX) {  // break at the last space, which is dropped
-                out.push_back({begin, lastSpace, widthAtSpace});
+            if (lastSpace != SIZE_MAX && (lastCjk == SIZE_MAX || lastSpace > lastCjk)) {
+                out.push_back({begin, lastSpace, widthAtSpace});  // at the last space, which is dropped
                 begin = lastSpace + 1;
                 i = begin - 1;
+            } else if (lastCjk != SIZE_MAX) {  // after the last CJK character, which stays
+                out.push_back({begin, lastCjk + 1, widthAtCjk});
+                begin = lastCjk + 1;
+                i = begin - 1;
             } else {  // one word longer than the line: break inside it
-                out.push_back({begin, i, pen});
+                out.push_back({begin, i, pen, true});
                 begin = i;
                 i = begin - 1;
             }
             pen = 0;
-            lastSpace = SIZE_MAX;
+            lastSpace = lastCjk = SIZE_MAX;
             continue;
         }
         if (IsSpace(cp)) {
@@ -125,6 +187,10 @@ void Label::BreakLines(Font& f, float px, float maxWidth, std::vector<Line>& out
             widthAtSpace = pen;
         }
         pen += adv;
+        if (BreaksAfter(cp) && !(i + 1 < cs.size() && NoBreakBefore(cs[i + 1].codepoint))) {
+            lastCjk = i;
+            widthAtCjk = pen;
+        }
     }
     out.push_back({begin, cs.size(), pen});
 }
@@ -133,9 +199,8 @@ bool Label::Fits(Font& f, float px, const UiRect& rect, float scale, std::vector
     BreakLines(f, px, rect.width * scale, lines);
     float h = f.LineHeight(px) * lineSpacing * lines.size();
     if (h > rect.height * scale + 0.5f) return false;
-    if (!wrap)
-        for (const Line& l : lines)
-            if (l.width > rect.width * scale + 0.5f) return false;
+    for (const Line& l : lines)
+        if (l.cutWord || l.width > rect.width * scale + 0.5f) return false;
     return true;
 }
 
@@ -143,14 +208,17 @@ void Label::OnPopulateMesh(UiMesh& mesh, const UiRect& rect) {
     // Parsed on every rebuild: the label colour is the base of the markup's colours.
     _chars = RichText::Parse(text, color, richText);
     _charsDirty = false;
+    _missingGlyphs = 0;
+    _overflows = false;
     Font* f = ResolveFont();
     if (!f || _chars->empty()) {
         _lineCount = 0;
         return;
     }
+    ResolveCharFonts(*f);
     float scale = PixelScale();
     std::vector<Line> lines;
-    int size = std::max(1, fontSize);
+    int size = ScaledFontSize();
     if (bestFit) {
         int lo = std::max(1, std::min(minFontSize, size)), hi = size;
         if (!Fits(*f, std::round(hi * scale), rect, scale, lines)) {
@@ -163,7 +231,7 @@ void Label::OnPopulateMesh(UiMesh& mesh, const UiRect& rect) {
         }
     }
     int px = std::max(1, static_cast<int>(std::round(size * scale)));
-    BreakLines(*f, static_cast<float>(px), rect.width * scale, lines);
+    _overflows = !Fits(*f, static_cast<float>(px), rect, scale, lines);
     _resolvedSize = size;
     _lineCount = static_cast<int>(lines.size());
     Emit(mesh, *f, px, rect, scale, lines);
@@ -206,8 +274,9 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
             float baseline = firstBaseline - lineH * li;
             for (size_t i = l.begin; i < l.end; ++i) {
                 uint32_t cp = cs[i].codepoint;
-                if (i > l.begin) x += f.Kerning(cs[i - 1].codepoint, cp, fpx);
-                const Glyph* g = f.GetGlyph(cp, rasterPx, outline * rasterK, atlas);
+                Font& cf = FontAt(f, i);
+                if (i > l.begin && &FontAt(f, i - 1) == &cf) x += cf.Kerning(cs[i - 1].codepoint, cp, fpx);
+                const Glyph* g = cf.GetGlyph(cp, rasterPx, outline * rasterK, atlas);
                 if (g && g->w > 0) {
                     const float k = fpx / g->size;  // the glyph's size bucket to this label's size
                     Vector2 p0{(x + g->left * k + offsetPx.x) * inv, (baseline + (g->top - g->h) * k + offsetPx.y) * inv};
@@ -215,7 +284,7 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
                     Vector4 uv = atlas.Uv(g->x, g->y, g->w, g->h);
                     mesh.AddQuad(p0, p1, {uv.x, uv.y}, {uv.z, uv.w}, PackColor(fixed ? *fixed : cs[i].color));
                 }
-                x += f.Advance(cp, fpx);
+                x += cf.Advance(cp, fpx);
             }
         }
     };
@@ -232,6 +301,30 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
     if (atlas.Generation() != generation) _rebuildAgain = true;
 }
 
+// Each character's font: the label's own when it has the glyph, else the first fallback font
+// (the language's first) that has it; with none, the label's own draws its missing-glyph box.
+void Label::ResolveCharFonts(Font& primary) {
+    const auto& cs = _chars.value;
+    _charFonts.assign(cs.size(), nullptr);
+    _missingGlyphs = 0;
+    UiSystem* ui = System();
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const uint32_t cp = cs[i].codepoint;
+        if (Invisible(cp) || primary.HasGlyph(cp)) continue;
+        Font* found = nullptr;
+        if (ui)
+            for (const std::string& path : Strings::FallbackFonts()) {
+                Font* fb = ui->GetFallbackFont(path);
+                if (fb && fb->HasGlyph(cp)) {
+                    found = fb;
+                    break;
+                }
+            }
+        if (found) _charFonts[i] = found;
+        else ++_missingGlyphs;
+    }
+}
+
 float Label::PreferredWidth() {
     Font* f = ResolveFont();
     if (!f) return 0;
@@ -239,9 +332,10 @@ float Label::PreferredWidth() {
         _chars = RichText::Parse(text, color, richText);
         _charsDirty = false;
     }
+    ResolveCharFonts(*f);
     float scale = PixelScale();
     std::vector<Line> lines;
-    BreakLines(*f, fontSize * scale, 1e30f, lines);
+    BreakLines(*f, ScaledFontSize() * scale, 1e30f, lines);
     float w = 0;
     for (const Line& l : lines) w = std::max(w, l.width);
     return w / scale;
@@ -250,10 +344,16 @@ float Label::PreferredWidth() {
 float Label::PreferredHeight() {
     Font* f = ResolveFont();
     if (!f) return 0;
+    if (_charsDirty.value) {
+        _chars = RichText::Parse(text, color, richText);
+        _charsDirty = false;
+    }
+    ResolveCharFonts(*f);
     float scale = PixelScale();
     std::vector<Line> lines;
-    BreakLines(*f, fontSize * scale, rectTransform()->Rect().width * scale, lines);
-    return f->LineHeight(fontSize * scale) * lineSpacing * lines.size() / scale;
+    const float px = ScaledFontSize() * scale;
+    BreakLines(*f, px, rectTransform()->Rect().width * scale, lines);
+    return f->LineHeight(px) * lineSpacing * lines.size() / scale;
 }
 
 }  // namespace Engine

@@ -4,10 +4,18 @@
 // and an outline and a drop shadow that keep bold text readable on busy backgrounds.
 // Sizes are UI units; glyphs are rasterised at the on-screen pixel size so text stays crisp
 // under any canvas scale.
+//
+// A label with a `key` shows that text of the string table (engine/text/Strings.h) in the
+// player's language, and follows a change of language while it exists; SetText gives it a
+// text of the caller's instead. Characters its font lacks are drawn with the languages'
+// fallback fonts; what none of them has is drawn as the font's missing-glyph box and counted
+// (MissingGlyphs), and a text that does not fit its box even at minFontSize is reported
+// (Overflows), so tests can check every screen in every language.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/text/Strings.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 
@@ -37,6 +45,7 @@ public:
     static constexpr const char* TitleFont = "Fonts/CherryBomb-Regular.otf";
 
     std::string text;
+    std::string key;                 // string-table key; "" for a text set by code or authored as is
     std::string font = DefaultFont;  // asset path of the font file
     int fontSize = 48;               // UI units (em height)
     TextAnchor alignment = TextAnchor::MiddleCenter;
@@ -50,9 +59,32 @@ public:
     Color shadowColor = Color::Clear();  // alpha 0: none
     Vector2 shadowOffset{0.0f, -4.0f};   // UI units
     void VisitFields(FieldVisitor& v) override;
+    void OnEnable() override;
 
     const std::string& Text() const { return text; }
+    // A text of the caller's: the label no longer follows a key.
     void SetText(std::string t);
+    // The table's text for `key`, with its placeholders filled from `args` (numbers formatted
+    // and the plural form chosen for the language); kept current when the language changes.
+    void SetKey(std::string k, std::vector<Strings::Arg> args = {});
+    // SetKey when the table has `k`, else SetText(fallback): for data whose texts may be
+    // authored in English only.
+    void SetKeyOr(const std::string& k, std::string fallback);
+    const std::string& Key() const { return key; }
+    // Fills the text again from the key (a language change); nothing without a key.
+    void Relocalize();
+
+    // The player's text size, a factor on every label's font size (1, 1.25, 1.5). Best-fit
+    // labels shrink back into their boxes, so layouts hold.
+    static float TextScale();
+    static void SetTextScale(float scale);
+    // Bumped by SetTextScale, so the UI system can re-lay every label.
+    static uint32_t TextScaleGeneration();
+
+    // Of the last layout: characters drawn as missing-glyph boxes, and whether the text ran
+    // past its box (taller than the box, or a line wider than it) at the size it was drawn.
+    int MissingGlyphs() const { return _missingGlyphs; }
+    bool Overflows() const { return _overflows; }
     int FontSize() const { return fontSize; }
     void SetFontSize(int s);
     void SetFont(std::string path);
@@ -77,6 +109,7 @@ private:
     struct Line {
         size_t begin, end;  // characters [begin, end)
         float width;        // pixels
+        bool cutWord = false;  // a word longer than the line was broken inside
     };
     Font* ResolveFont();
     float RestScale() const;
@@ -84,6 +117,17 @@ private:
     bool Fits(Font& f, float px, const UiRect& rect, float scale, std::vector<Line>& lines) const;
     void Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale, const std::vector<Line>& lines);
     void Refresh();
+    void ResolveCharFonts(Font& primary);
+    Font& FontAt(Font& primary, size_t i) const { return _charFonts[i] ? *_charFonts[i] : primary; }
+    int ScaledFontSize() const;
+
+    // Run-time: the placeholder values of the key, the fallback font of each character
+    // (null: the label's own font), and what the last layout found.
+    std::vector<Strings::Arg> _args;
+    std::vector<Font*> _charFonts;
+    uint32_t _stringsGeneration = 0;
+    int _missingGlyphs = 0;
+    bool _overflows = false;
 
     Transient<std::vector<RichChar>> _chars;
     Transient<bool, true> _charsDirty;

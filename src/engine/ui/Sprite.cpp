@@ -1,10 +1,6 @@
 #include "engine/ui/Sprite.h"
 
-#include <stb/stb_image.h>
-
-#include <cstring>
-
-#include "engine/core/Log.h"
+#include "engine/render/PngFile.h"
 #include "engine/ui/UiAssets.h"
 
 namespace Engine {
@@ -21,15 +17,8 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, co
 std::shared_ptr<Sprite> Sprite::Load(const std::string& assetPath, const Vector4& border) {
     std::vector<uint8_t> bytes;
     if (!UiAssets::ReadFile(assetPath, bytes)) return nullptr;
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    if (!px) {
-        Log::Error("Sprite: cannot decode \"" + assetPath + "\": " + stbi_failure_reason());
-        return nullptr;
-    }
-    auto tex = std::make_shared<Texture>(w, h);
-    std::memcpy(tex->EditPixels().data(), px, static_cast<size_t>(w) * h * 4);
-    stbi_image_free(px);
+    auto tex = PngFile::Decode(bytes.data(), bytes.size(), assetPath);
+    if (!tex) return nullptr;  // named the file
     tex->SetPath(assetPath);
     auto s = FromTexture(tex, border);
     s->SetPath(assetPath);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Log.h"
 #include "engine/render/RenderTexture.h"
 
 namespace Engine {
@@ -47,16 +48,24 @@ static std::vector<uint8_t> DiscCoverage(int size, float radius, float blur) {
 }
 
 void UiAtlas::AddShapes() {
+    // The shapes go first into an empty page, so they always fit; were the page ever too small,
+    // they would overlap at its corner rather than read from anywhere.
+    int x = 0, y = 0;
+    auto place = [&](int w, int h) {
+        if (!TryAllocate(w, h, x, y)) {
+            Log::Error("UI atlas: no room for a " + std::to_string(w) + "x" + std::to_string(h) + " shape");
+            x = y = 0;
+        }
+    };
     // A white block; sampling its centre gives plain colour.
-    int x, y;
-    TryAllocate(4, 4, x, y);
+    place(4, 4);
     std::vector<uint8_t> white(16, 255);
     WriteAlpha(x, y, 4, 4, white.data());
     _whiteX = x;
     _whiteY = y;
 
     const float half = ShapeSize * 0.5f;
-    TryAllocate(ShapeSize, ShapeSize, x, y);
+    place(ShapeSize, ShapeSize);
     auto disc = DiscCoverage(ShapeSize, half - 1.0f, 0.0f);
     WriteAlpha(x, y, ShapeSize, ShapeSize, disc.data());
     _rounded->texture = _texture;
@@ -64,7 +73,7 @@ void UiAtlas::AddShapes() {
     _rounded->border = Vector4(half);
     _rounded->SetPath("UI/Rounded");
 
-    TryAllocate(ShapeSize, ShapeSize, x, y);
+    place(ShapeSize, ShapeSize);
     auto soft = DiscCoverage(ShapeSize, half, static_cast<float>(ShadowBlur));
     WriteAlpha(x, y, ShapeSize, ShapeSize, soft.data());
     _shadow->texture = _texture;

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/text/Strings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
@@ -47,7 +48,27 @@ std::shared_ptr<Font> UiSystem::GetFont(const std::string& path) {
     return GetFont(Label::DefaultFont);
 }
 
+Font* UiSystem::GetFallbackFont(const std::string& path) {
+    auto it = _fonts.find(path);
+    if (it == _fonts.end()) it = _fonts.emplace(path, Font::Load(path)).first;
+    return it->second.get();
+}
+
+// A change of language or text size re-lays every label, inactive ones too (they would
+// otherwise show the old text for a frame when they open).
+void UiSystem::FollowLanguageAndTextSize() {
+    const uint32_t strings = Strings::Generation(), textScale = Label::TextScaleGeneration();
+    if (strings == _stringsGeneration && textScale == _textScaleGeneration) return;
+    const bool languageChanged = strings != _stringsGeneration && _stringsGeneration != 0;
+    const bool sizeChanged = textScale != _textScaleGeneration && _textScaleGeneration != 0;
+    _stringsGeneration = strings;
+    _textScaleGeneration = textScale;
+    if (!languageChanged && !sizeChanged) return;
+    for (Label* l : FindObjectsOfType<Label>(true)) l->Relocalize();
+}
+
 void UiSystem::UpdateCanvases() {
+    FollowLanguageAndTextSize();
     _entries.clear();
     std::erase_if(_canvases, [](const Ref<Canvas>& r) { return !r; });
     std::vector<Canvas*> roots;

@@ -64,6 +64,9 @@ public:
     UiAtlas& Atlas() { return *_atlas; }
     // Loaded once per path; a missing font logs an error once and falls back to the default.
     std::shared_ptr<Font> GetFont(const std::string& path);
+    // A font for characters another font lacks: null (one error) when it cannot be loaded,
+    // never the default font in its place.
+    Font* GetFallbackFont(const std::string& path);
 
     // --- canvases register themselves ---------------------------------------------------------
     uint64_t AddCanvas(Canvas* c);
@@ -72,6 +75,7 @@ public:
 private:
     void Walk(RectTransform* node, float alpha, bool clipped, UiRect clip, bool blocks);
     void AppendGraphic(const Entry& e);
+    void FollowLanguageAndTextSize();
 
     std::unique_ptr<UiAtlas> _atlas;
     std::map<std::string, std::shared_ptr<Font>> _fonts;
@@ -79,6 +83,7 @@ private:
     uint64_t _nextSerial = 1;
     std::vector<Entry> _entries;
     UiDrawList _list;
+    uint32_t _stringsGeneration = 0, _textScaleGeneration = 0;  // what the labels were last laid out for
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "gameplay/edibles/Edible.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -119,8 +121,10 @@ void Edible::UpdateDamping(const Engine::Vector3& angularVelocity) {
 
 // ---- contact with the slime ---------------------------------------------------------------
 
+// Once the level is over (paid, its end screen up) nothing more is caught: a catch then would
+// never be swallowed in play, and on a bonus level never paid.
 void Edible::OnTriggerEnter(Engine::Collider& other) {
-    if (!other.CompareTag(PlayerTag)) return;
+    if (!other.CompareTag(PlayerTag) || LevelLink::LevelFinished()) return;
     if (Player::I()->CanEat(level)) {
         Catch(other);
     } else if (!UI::MagnetButton::Active) {
@@ -128,8 +132,17 @@ void Edible::OnTriggerEnter(Engine::Collider& other) {
     }
 }
 
+// Contact that began while the object was too big goes on until either side moves away; the
+// slime may grow meanwhile (a bite elsewhere, Enlarge), and then the object is caught at once.
+// Catching on entry alone left the slime sitting on food it could eat (an item under it rides
+// along and never re-enters).
 void Edible::OnTriggerStay(Engine::Collider& other) {
-    if (!other.CompareTag(PlayerTag) || Player::I()->CanEat(level) || UI::MagnetButton::Active) return;
+    if (!other.CompareTag(PlayerTag) || LevelLink::LevelFinished()) return;
+    if (Player::I()->CanEat(level)) {
+        if (!_isMovingToPlayer) Catch(other);
+        return;
+    }
+    if (UI::MagnetButton::Active) return;
     _struggleTimer -= Engine::Time::DeltaTime();
     if (_struggleTimer <= 0.0f) {
         Player::I()->Struggle();
@@ -146,37 +159,51 @@ void Edible::Catch(Engine::Collider& other) {
     const Engine::Vector3 d = Engine::Vec3::Normalized(other.ClosestPointOnBounds(position) - mouthPosition);
     _horizontalEating = glm::dot(d, mouthDown) > 0.0f;
     DetachFromMovingHolder();
+    _lastMouthPosition = mouthPosition;
     _isMovingToPlayer = true;
     if (_collider) _collider->SetEnabled(false);
     FixStackItem();
 }
 
-// Whatever keeps moving the object (its hop, the train it rides) stops once it is caught, and
-// the object leaves its holder, keeping its place: left running, it put the object back on its
-// path every frame and the pull never brought it to the mouth (a hopping item on a still plate,
-// a train car).
+// A caught object belongs to the pull: whatever kept moving it (its hop, the train it rides)
+// stops, and it leaves its holder, keeping its place. Left running, a mover put the object back
+// on its path every frame, and a spinning tray carried it round faster than the pull brought it
+// in; either way it never reached the mouth.
 void Edible::DetachFromMovingHolder() {
-    bool mover = false;
     for (const auto& c : gameObject()->Components()) {
         const std::string& type = c->Type().name;
         if (type != InfiniteJumpType && type != SplineFollowerType && type != SplinePositionerType) continue;
         if (auto* b = dynamic_cast<Engine::Behaviour*>(c.get())) b->SetEnabled(false);
-        mover = true;
     }
-    if (mover) transform()->SetParent(nullptr, true);
+    if (transform()->Parent()) transform()->SetParent(nullptr, true);
 }
 
-void Edible::PullStep() {
+Engine::Vector3 Edible::MouthPosition() {
     Player* player = Player::I();
     Engine::Transform* mouth = player->Mouth();
+    return mouth ? mouth->Position() : player->transform()->Position();
+}
+
+// The pull gains on the mouth by the slime's level times Speed every second. A mouth that moves
+// away (the slime running on, turning, shrinking back after Enlarge) adds its own way to the
+// step: a slime faster than the pull (5 units/s at level 1 against 2) otherwise trailed its
+// catch behind it for as long as it kept moving.
+void Edible::PullStep() {
     const Engine::Vector3 from = transform()->Position();
-    const Engine::Vector3 to = mouth ? mouth->Position() : player->transform()->Position();
-    const float step = Engine::Time::DeltaTime() * static_cast<float>(player->Level()) * Speed;
+    const Engine::Vector3 to = MouthPosition();
+    float step = Engine::Time::DeltaTime() * static_cast<float>(Player::I()->Level()) * Speed;
+    const Engine::Vector3 toMouth = to - from;
+    const float dist = glm::length(toMouth);
+    if (dist > 1e-5f) step += std::max(0.0f, glm::dot(to - _lastMouthPosition, toMouth / dist));
+    _lastMouthPosition = to;
     transform()->SetPosition(Engine::Vec3::MoveTowards(from, to, step));
-    const float dist = Engine::Vec3::Distance(from, to);
     const float ownLevel = static_cast<float>(level);
     if (!_scaleDown && (!UI::MagnetButton::Active || dist < ownLevel * 0.55f)) StartSwallowing();
     if (dist < ownLevel * 0.1f) Eat();
+}
+
+void Edible::SwallowNow() {
+    if (_isMovingToPlayer && gameObject()->activeSelf()) Eat();
 }
 
 void Edible::StartSwallowing() {

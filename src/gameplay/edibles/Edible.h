@@ -57,6 +57,9 @@ public:
     // Freezes position and rotation (126).
     void FixStackItem();
     void ToggleCollider(bool enable);
+    // The level ends: a caught object still on its way to the mouth is eaten at once (its
+    // experience and coins count). Does nothing to an object that is not caught.
+    void SwallowNow();
 
     // State for tests and tools.
     bool IsStacked() const { return stack; }
@@ -77,6 +80,7 @@ private:
     void Catch(Engine::Collider& other);
     void DetachFromMovingHolder();
     void PullStep();
+    Engine::Vector3 MouthPosition();
     void StartSwallowing();
     void Eat();
 
@@ -94,6 +98,7 @@ private:
     Engine::Transient<bool> _horizontalEating;
     Engine::Transient<float, 0.5f> _struggleTimer;  // seconds between two struggles while touching
     Engine::Transient<bool> _scaleDown;
+    Engine::Vector3 _lastMouthPosition{0.0f};  // where the mouth was at the last pull step (set when caught)
 };
 
 }  // namespace Gameplay

@@ -1,9 +1,11 @@
 #include "gameplay/joysticks/MyDynamicJoystick.h"
 
 #include "core/events/EventBuses.h"
+#include "core/settings/Comfort.h"
 #include "core/settings/Prefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "gameplay/LevelLink.h"
 
 namespace Gameplay {
 
@@ -22,6 +24,7 @@ void MyDynamicJoystick::Awake() {
     Singleton::Awake();
     MakeLive(CoreTemplate::Scripts::Core::Prefs::IsDynamicJoystickOn());
     PrefsEventBus::Subscribe(PrefsEventType::OnDynamicJoystickChanged, {this, &MyDynamicJoystick::OnJoystickChanged});
+    PrefsEventBus::Subscribe(PrefsEventType::OnComfortChanged, {this, &MyDynamicJoystick::OnComfortChanged});
     LevelEventBus::Subscribe(LevelEventType::LevelStarted, {this, &MyDynamicJoystick::LevelStarted});
     LevelEventBus::Subscribe(LevelEventType::TargetsCompleted, {this, &MyDynamicJoystick::DisableJoystick});
     LevelEventBus::Subscribe(LevelEventType::LevelLost, {this, &MyDynamicJoystick::DisableJoystick});
@@ -31,6 +34,7 @@ void MyDynamicJoystick::Awake() {
 void MyDynamicJoystick::OnDestroy() {
     if (!_subscribed) return;
     PrefsEventBus::Unsubscribe(PrefsEventType::OnDynamicJoystickChanged, {this, &MyDynamicJoystick::OnJoystickChanged});
+    PrefsEventBus::Unsubscribe(PrefsEventType::OnComfortChanged, {this, &MyDynamicJoystick::OnComfortChanged});
     LevelEventBus::Unsubscribe(LevelEventType::LevelStarted, {this, &MyDynamicJoystick::LevelStarted});
     LevelEventBus::Unsubscribe(LevelEventType::TargetsCompleted, {this, &MyDynamicJoystick::DisableJoystick});
     LevelEventBus::Unsubscribe(LevelEventType::LevelLost, {this, &MyDynamicJoystick::DisableJoystick});
@@ -43,7 +47,18 @@ void MyDynamicJoystick::MakeLive(bool dynamic) {
     if (previous && previous != _joystick.Get()) previous->SetExternalInput(Engine::Vector2(0.0f));
     if (dynamicJoystick) dynamicJoystick->gameObject()->SetActive(dynamic);
     if (floatingJoystick) floatingJoystick->gameObject()->SetActive(!dynamic);
+    ApplyKind();
 }
+
+// The floating control serves both kinds that do not follow the thumb: floating (it appears
+// where the thumb lands) and fixed (it rests at its authored spot).
+void MyDynamicJoystick::ApplyKind() {
+    using CoreTemplate::Scripts::Core::Comfort;
+    using CoreTemplate::Scripts::Core::JoystickKind;
+    if (floatingJoystick) floatingJoystick->SetFixedCentre(Comfort::GetJoystickKind() == JoystickKind::Fixed);
+}
+
+void MyDynamicJoystick::OnComfortChanged(float) { ApplyKind(); }
 
 void MyDynamicJoystick::OnJoystickChanged(float on) { MakeLive(on != 0.0f); }
 
@@ -77,7 +92,10 @@ void MyDynamicJoystick::Update() {
     if (!keyboardSteering || !_joystick) return;
     // Only a shown, enabled control steers: a hidden one must read zero. Keys write the
     // control's outside input only while they steer, and clear it once when let go.
-    const Engine::Vector2 keys = _joystick->IsActiveAndEnabled() ? KeyboardDirection() : Engine::Vector2(0.0f);
+    // While the countdown waits for the free booster the keys leave the stick alone too (the
+    // slime would not move; the handle should not either).
+    const bool live = _joystick->IsActiveAndEnabled() && !LevelLink::CountdownWaiting();
+    const Engine::Vector2 keys = live ? KeyboardDirection() : Engine::Vector2(0.0f);
     if (keys != Engine::Vector2(0.0f) || _keyboardSteering) _joystick->SetExternalInput(keys);
     _keyboardSteering = keys != Engine::Vector2(0.0f);
 }

@@ -26,6 +26,8 @@ public:
     // The live control; null when the scene has neither.
     Engine::Joystick* Joystick() const { return _joystick.Get(); }
     void OnJoystickChanged(float on);
+    // The kind, size or sensitivity setting changed.
+    void OnComfortChanged(float value);
     void LevelStarted();
     void DisableJoystick();
 
@@ -34,6 +36,7 @@ public:
 
 private:
     void MakeLive(bool dynamic);
+    void ApplyKind();
 
     Engine::TransientObject<Engine::Ref<Engine::Joystick>> _joystick;
     Engine::Transient<bool> _subscribed;

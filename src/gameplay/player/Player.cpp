@@ -147,7 +147,9 @@ void Player::Change() {
 // ---- movement -----------------------------------------------------------------------------
 
 void Player::FixedUpdate() {
-    if (!LevelLink::GameStarted() || LevelLink::LevelFinished()) return;
+    // Every input path (touch, mouse, keys, controller, bot) reaches the slime here, so the
+    // countdown's wait for the free booster holds for all of them at once.
+    if (!LevelLink::Steering()) return;
     Engine::Joystick* stick = MyDynamicJoystick::I()->Joystick();
     const float h = stick ? stick->Horizontal() : 0.0f;
     const float v = stick ? stick->Vertical() : 0.0f;

@@ -27,6 +27,7 @@ class PlayerPanel;
 namespace Gameplay {
 
 class SlimePart;
+class SlimeFace;
 class OutlineManager;
 
 class Player : public CoreTemplate::Scripts::Core::Singleton<Player> {
@@ -93,6 +94,7 @@ public:
     void StopStruggle();
     void EatingAnimation(bool horizontalEating);
     void Slobber();
+    SlimeFace* Face() const;
     // The eating exclamation is not shown by the slime.
     void Say() {}
 
@@ -103,6 +105,10 @@ public:
     // The local scale growth is heading for: the running growth tween's end, else the scale.
     Engine::Vector3 ScaleTarget() const;
     bool IsRed() const { return _isRed; }
+    // 0 the skin's own colours .. 1 the struggle's full red.
+    float Flush() const { return _flush; }
+    // From a struggle until its flush has faded (the sweat shows meanwhile).
+    bool IsStruggling() const { return struggleSweating && struggleSweating->activeSelf(); }
     bool IsMoving() const { return _isMoving; }
     int MoveSoundIndex() const { return _moveSoundIndex; }
     int SlobberCounter() const { return _slobberCounter; }

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "gameplay/camera/CameraFollow.h"
 #include "gameplay/player/Player.h"
+#include "gameplay/player/SlimeFace.h"
 
 namespace Gameplay {
 
@@ -40,8 +41,12 @@ void Player::ApplyFlush(Engine::Material& material) const {
     material.EnableKeyword(EmissionKeyword);
 }
 
+// The face on the worn skin (null without a container that carries one).
+SlimeFace* Player::Face() const { return slimeContainer ? slimeContainer->GetComponent<SlimeFace>() : nullptr; }
+
 void Player::Struggle() {
     if (animator) animator->Play("SlimeStruggle");
+    if (SlimeFace* face = Face()) face->Wince();
     if (struggleSweating) struggleSweating->SetActive(true);
     std::shared_ptr<Engine::Material> material = SkinMaterial();
     if (!material) return;
@@ -103,6 +108,7 @@ void Player::StopStruggle() {
 
 void Player::EatingAnimation(bool horizontalEating) {
     if (animator) animator->Play(horizontalEating ? "Slime1_EatLooped" : "Slime1_EatVertLooped");
+    if (SlimeFace* face = Face()) face->Bite();
     if (--_slobberCounter <= 0) {
         Slobber();
         _slobberCounter = 3;

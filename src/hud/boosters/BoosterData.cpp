@@ -20,3 +20,7 @@ void BoosterData::VisitFields(Engine::FieldVisitor& v) {
 }  // namespace Data
 
 SLURP_DATA_ASSET(Data::BoosterData, "BoosterData");
+
+namespace Data {
+std::string BoosterData::TitleKey() const { return "booster." + BoosterName(type); }
+}  // namespace Data

@@ -18,6 +18,8 @@ public:
     const std::string& Title() const { return title; }
     const std::string& Description() const { return description; }
     const std::string& RibbonText() const { return ribbonText; }
+    // The string-table key of the title ("booster.Magnet"); the description's adds ".description".
+    std::string TitleKey() const;
     int Count() const { return count; }
     int RequiredLevel() const { return requiredLevel; }
     int TimerDuration() const { return timerDuration; }

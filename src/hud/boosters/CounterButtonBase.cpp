@@ -6,6 +6,7 @@
 #include "core/events/EventBuses.h"
 #include "core/panels/PanelManager.h"
 #include "core/services/ServiceLocator.h"
+#include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -113,7 +114,7 @@ bool CounterButtonBase::Setup() {
     _locked = level < boosterData->RequiredLevel();
     ShowFor(_locked, _free);
     if (_locked) {
-        if (requiredLevelText) requiredLevelText->SetText("Lv." + std::to_string(boosterData->RequiredLevel()));
+        if (requiredLevelText) requiredLevelText->SetKey("booster.lv", {static_cast<long long>(boosterData->RequiredLevel())});
         Refresh();
         return false;
     }

@@ -4,6 +4,7 @@
 #include "core/events/EventBuses.h"
 #include "core/saves/CurrencySaveManager.h"
 #include "core/services/ServiceLocator.h"
+#include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
@@ -25,7 +26,7 @@ void BuyBonusPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "buySound", buySound);
 }
 
-std::string BuyBonusPanel::BuyCaption(int price) { return "Buy " + std::to_string(price); }
+std::string BuyBonusPanel::BuyCaption(int price) { return Engine::Strings::Format("booster.buy", {static_cast<long long>(price)}); }
 
 void BuyBonusPanel::Awake() {
     if (closeButton && !_closeListening) {
@@ -57,9 +58,9 @@ bool BuyBonusPanel::Open(Data::BoosterType type) {
     }
     Open();
     _booster = booster;
-    if (ribbonText) ribbonText->SetText(booster->Title());
+    if (ribbonText) ribbonText->SetKeyOr(booster->TitleKey(), booster->Title());
     Fill(*booster);
-    if (buttonText) buttonText->SetText(BuyCaption(booster->Price()));
+    if (buttonText) buttonText->SetKey("booster.buy", {static_cast<long long>(booster->Price())});
     if (button && !_buyListening) {
         button->onClick.AddListener(this, &BuyBonusPanel::Buy);
         _buyListening = true;
@@ -88,7 +89,7 @@ void BuyBonusPanel::Close() {
 
 void BuyBonusPanel::Refresh() {
     const int money = Money();
-    if (coinsText) coinsText->SetText(std::to_string(money));
+    if (coinsText) coinsText->SetText(Engine::Strings::FormatNumber(money));
     const Data::BoosterData* booster = _booster.value.get();
     const bool affordable = booster && money >= booster->Price();
     if (button) button->SetInteractable(affordable);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/audio/AudioManager.h"
+#include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SaveStore.h"
@@ -42,8 +43,8 @@ void GetBonusPanel::Awake() {
         Close();
         return;
     }
-    if (ribbonText) ribbonText->SetText(booster->RibbonText());
-    if (titleText) titleText->SetText(booster->Title());
+    if (ribbonText) ribbonText->SetKeyOr("booster.new", booster->RibbonText());
+    if (titleText) titleText->SetKeyOr(booster->TitleKey(), booster->Title());
     Fill(*booster);
     if (button && !_closeListening) {
         button->onClick.AddListener(static_cast<Panel*>(this), &Panel::Close);
@@ -69,7 +70,7 @@ void GetBonusPanel::Grant(const std::shared_ptr<const Data::BoosterData>& booste
 void GetBonusPanel::Fill(const Data::BoosterData& booster) {
     if (icon) icon->SetSprite(std::const_pointer_cast<Engine::Sprite>(booster.Icon()));
     if (countText) countText->SetText(CountCaption(booster.Count()));
-    if (description) description->SetText(booster.Description());
+    if (description) description->SetKeyOr(booster.TitleKey() + ".description", booster.Description());
 }
 
 void GetBonusPanel::PlayOpenSound() {

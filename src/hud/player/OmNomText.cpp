@@ -1,6 +1,7 @@
 #include "hud/player/OmNomText.h"
 
 #include "core/extensions/ListExtensions.h"
+#include "engine/text/Strings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
@@ -41,7 +42,9 @@ void OmNomText::Bite() {
 
 void OmNomText::LevelUp() { SayPhrase(0.0f, levelUpText); }
 
-void OmNomText::SayPhrase(float r, const std::string& phrase) {
+void OmNomText::SayPhrase(float r, const std::string& authored) {
+    // The authored phrases are string-table keys; a phrase that is no key is shown as written.
+    const std::string phrase = Engine::Strings::Has(authored) ? Engine::Strings::Get(authored) : authored;
     _lastSaid = Engine::Time::TimeSinceStart();
     ++_said.value;
     const float t = Engine::Mathf::Clamp01((r + 0.3f) / 0.6f);

@@ -17,9 +17,9 @@ public:
     OmNomText() = default;
 
     Engine::Ref<ParticleTextEffect> omNomText;
-    std::vector<std::string> onNomTexts;  // the phrases to choose from
+    std::vector<std::string> onNomTexts;  // the phrases to choose from: string-table keys (or phrases as written)
     float minInterval = 1.2f;             // seconds between two phrases from bites
-    std::string levelUpText = "LEVEL UP!";
+    std::string levelUpText = "eat.levelUp";  // a string-table key, or a phrase as written
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Awake() override;

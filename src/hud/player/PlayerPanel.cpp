@@ -3,8 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "gameplay/player/Player.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -26,12 +29,13 @@ void PlayerPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "levelUpRing", levelUpRing);
     Engine::Field(v, "popupInterval", popupInterval);
     Engine::Field(v, "popupLanes", popupLanes);
+    Engine::Field(v, "mouthLift", mouthLift);
 }
 
 void PlayerPanel::Setup() { _objectPool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<XpPopup>("XpUi"); }
 
 void PlayerPanel::UpdateLevel(int level) {
-    if (levelText) levelText->SetText("LV." + std::to_string(level));
+    if (levelText) levelText->SetKey("game.lv", {static_cast<long long>(level)});
     const bool up = _shownLevel.value > 0 && level > _shownLevel.value;
     _shownLevel = level;
     if (up) LevelUpMoment();
@@ -55,9 +59,12 @@ void PlayerPanel::UpdateSlider(float value) {
 
 void PlayerPanel::Update() { FlushPopUp(); }
 
-// Plays the gain added up so far once the last pop-up has risen out of the way.
+// Plays the gain added up so far once the last pop-up has risen out of the way. The player
+// reads whole points: what the rounding leaves over waits for the next one, so the numbers
+// shown add up to what was gained.
 void PlayerPanel::FlushPopUp() {
-    if (!(_pendingXp.value > 0.0f)) return;
+    const float whole = std::round(_pendingXp.value);
+    if (!(whole >= 1.0f)) return;
     const double now = Engine::Time::TimeSinceStart();
     if (now - _lastPopUpTime.value < static_cast<double>(popupInterval) - 1e-4) return;
     XpPopup* popup = _objectPool.Get();
@@ -65,8 +72,14 @@ void PlayerPanel::FlushPopUp() {
     if (xpContainer && popup->transform()->Parent() != xpContainer.Get()) popup->transform()->SetParent(xpContainer.Get(), false);
     const float lane = popupLanes.empty() ? 0.0f : popupLanes[static_cast<size_t>(_lane.value) % popupLanes.size()];
     ++_lane.value;
-    popup->PopUp(_pendingXp.value, _objectPool, lane);
-    _pendingXp = 0.0f;
+    // Over the slime's head while one plays, rising from its mouth; else in the container.
+    Gameplay::Player* slime = Engine::FindObjectOfType<Gameplay::Player>();  // never makes one
+    Engine::Transform* mouth = slime ? slime->Mouth() : nullptr;
+    if (mouth && Engine::Camera::Main())
+        popup->PopUpAt(whole, _objectPool, mouth, mouthLift * slime->transform()->LossyScale().y, lane);
+    else
+        popup->PopUp(whole, _objectPool, lane);
+    _pendingXp.value -= whole;
     _lastPopUpTime = now;
 }
 

@@ -30,6 +30,7 @@ public:
     Engine::Ref<Engine::Image> levelUpRing;              // bursts out of the badge at a level up
     float popupInterval = 0.32f;                         // seconds between two pop-ups at the least
     std::vector<float> popupLanes{0.0f, -36.0f, 36.0f};  // x offsets the pop-ups take in turn, UI units
+    float mouthLift = 0.6f;                              // pop-ups start this many slime heights over its mouth
 
     PlayerPanel() = default;
     void VisitFields(Engine::FieldVisitor& v) override;

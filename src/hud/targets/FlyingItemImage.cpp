@@ -6,6 +6,7 @@
 #include "core/panels/MyCanvas.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "hud/targets/Target.h"
 
@@ -41,9 +42,13 @@ void FlyingItemImage::Activate(const Engine::Vector3& screenPosition, Target* ta
         shown->SetAlpha(1.0f);
     }
 
-    // Each icon bows to its own side and height (screen pixels, scaled with the canvas).
+    // Each icon bows to its own side and height (screen pixels, scaled with the canvas), drawn from
+    // the tween library's stream: seeded with the run, and apart from the game's own draws.
     const float unit = canvas->LocalScale().x > 0.0f ? canvas->LocalScale().x : 1.0f;
-    const Engine::Vector2 bow(s_spread.Range(-180.0f, 180.0f) * unit, (JumpPower + s_spread.Range(0.0f, 160.0f)) * unit);
+    Engine::TweenManager* tweens = Engine::TweenManager::Instance("FlyingItemImage");
+    const float side = tweens ? tweens->Random().Range(-180.0f, 180.0f) : 0.0f;
+    const float lift = tweens ? tweens->Random().Range(0.0f, 160.0f) : 80.0f;
+    const Engine::Vector2 bow(side * unit, (JumpPower + lift) * unit);
     const float shrinkTo = endScale;
     std::string name = target->gameObject()->Name();
     Engine::Ref<FlyingItemImage> self(this);

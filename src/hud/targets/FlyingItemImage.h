@@ -32,8 +32,6 @@ public:
     // Position on the arc at share `t` (0..1) of the flight from `from` to `to`, screen pixels.
     static Engine::Vector2 ArcPoint(const Engine::Vector2& from, const Engine::Vector2& to, const Engine::Vector2& bow, float t);
 
-private:
-    static inline Engine::RandomStream s_spread{7u};
 };
 
 }  // namespace UI

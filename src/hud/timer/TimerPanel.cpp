@@ -7,6 +7,7 @@
 #include "core/events/EventBuses.h"
 #include "core/panels/PanelManager.h"
 #include "core/services/ServiceLocator.h"
+#include "core/settings/Comfort.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
@@ -19,6 +20,8 @@ using CoreTemplate::Scripts::Events::LevelEventBus;
 using CoreTemplate::Scripts::Events::LevelEventType;
 using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
 using Listener = CoreTemplate::Scripts::Events::Listener<>;
+using CoreTemplate::Scripts::Events::PrefsEventBus;
+using CoreTemplate::Scripts::Events::PrefsEventType;
 
 void TimerPanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
@@ -39,7 +42,11 @@ void TimerPanel::Awake() {
     LevelEventBus::Subscribe(LevelEventType::PauseStarted, Listener(this, &TimerPanel::Pause));
     LevelEventBus::Subscribe(LevelEventType::PauseFinished, Listener(this, &TimerPanel::UnPause));
     LevelEventBus::Subscribe(LevelEventType::TargetsCompleted, Listener(this, &TimerPanel::TargetsCompleted));
+    PrefsEventBus::Subscribe(PrefsEventType::OnComfortChanged, {this, &TimerPanel::OnComfortChanged});
     _subscribed = true;
+    // Set up while still inactive (the spawner does that before the level starts): the mode
+    // may have changed since.
+    if (_relaxed != CoreTemplate::Scripts::Core::Comfort::IsRelaxedMode()) OnComfortChanged(0.0f);
     if (timerText) _normalColor = timerText->GetColor();
 }
 
@@ -50,10 +57,34 @@ void TimerPanel::OnDestroy() {
     LevelEventBus::Unsubscribe(LevelEventType::PauseStarted, Listener(this, &TimerPanel::Pause));
     LevelEventBus::Unsubscribe(LevelEventType::PauseFinished, Listener(this, &TimerPanel::UnPause));
     LevelEventBus::Unsubscribe(LevelEventType::TargetsCompleted, Listener(this, &TimerPanel::TargetsCompleted));
+    PrefsEventBus::Unsubscribe(PrefsEventType::OnComfortChanged, {this, &TimerPanel::OnComfortChanged});
+}
+
+// Relaxed mode can be switched from the pause screen: the level follows at once.
+void TimerPanel::OnComfortChanged(float) {
+    const bool relaxed = CoreTemplate::Scripts::Core::Comfort::IsRelaxedMode();
+    if (relaxed == _relaxed) return;
+    _relaxed = relaxed;
+    ShowMode();
+    // A level that went past its limit in relaxed mode is over once the countdown is back.
+    if (!Relaxed() && Running() && _timeRemaining.value <= 0.0f) {
+        _started = false;
+        TimeOut();
+    }
+}
+
+// The bar is the countdown: relaxed mode has none.
+void TimerPanel::ShowMode() {
+    if (_bonusLevel.value) return;
+    for (Engine::Slider* s : {slider1.Get(), slider2.Get(), slider3.Get()})
+        if (s) s->gameObject()->SetActive(!Relaxed());
+    ShowTime(_timeRemaining);
+    if (Relaxed()) ShowUrgency(0.0f);
 }
 
 void TimerPanel::Setup(float duration, bool bonusLevel) {
     _bonusLevel = bonusLevel;
+    _relaxed = CoreTemplate::Scripts::Core::Comfort::IsRelaxedMode();
     _duration = _timeRemaining = duration;
     ShowTime(duration);
     if (!_bonusLevel) {
@@ -62,6 +93,7 @@ void TimerPanel::Setup(float duration, bool bonusLevel) {
             s->SetMaxValue(duration / 3.0f);
             s->SetValue(duration / 3.0f);
         }
+        ShowMode();
     } else {
         for (Engine::Slider* s : {slider1.Get(), slider2.Get(), slider3.Get()})
             if (s) s->gameObject()->SetActive(false);
@@ -86,7 +118,7 @@ std::string TimerPanel::FormatTime(float t) {
 }
 
 void TimerPanel::ShowTime(float t) {
-    if (timerText) timerText->SetText(FormatTime(t));
+    if (timerText) timerText->SetText(FormatTime(Relaxed() ? _duration - t : t));
 }
 
 void TimerPanel::UpdateBar(float t) {
@@ -114,6 +146,7 @@ void TimerPanel::Update() {
     if (!Running()) return;
     _timeRemaining -= Engine::Time::DeltaTime();
     ShowTime(_timeRemaining);
+    if (Relaxed()) return;  // no countdown: the level ends when its targets are done
     ShowUrgency(_timeRemaining);
     if (!_bonusLevel) UpdateBar(_timeRemaining);
     if (_timeRemaining > 0.0f) return;

@@ -44,7 +44,13 @@ public:
     float TimeRemaining() const { return _timeRemaining; }
     // Started, not paused, not frozen and the targets not completed.
     bool Running() const { return _started && !_paused && !_frozen && !_levelEnded; }
+    // Relaxed mode on an ordinary level: no countdown is shown and the level cannot be lost;
+    // the clock still runs (the time taken decides stars and coins against the limit, as if
+    // the countdown had run) and the label counts the time taken up instead.
+    bool Relaxed() const { return _relaxed && !_bonusLevel; }
     bool Started() const { return _started; }
+    // Set up with time on it but not yet run: the level waits for the free booster on offer.
+    bool WaitingToStart() const { return !_started && !_levelEnded && _duration > 0.0f && _timeRemaining > 0.0f; }
     bool Paused() const { return _paused; }
     bool Frozen() const { return _frozen; }
     bool Urgent() const { return _urgent.value; }
@@ -80,6 +86,8 @@ private:
     void TimeOut();
     void ShowUrgency(float t);
     void Tick();
+    void OnComfortChanged(float value);
+    void ShowMode();
 
     Engine::Transient<float> _duration;
     Engine::Transient<float> _timeRemaining;
@@ -90,6 +98,7 @@ private:
     Engine::Transient<bool> _subscribed;
     Engine::Transient<bool> _levelEnded;  // targets completed: the countdown is over for good
     Engine::Transient<bool> _urgent;
+    bool _relaxed = false;  // the player's relaxed-mode setting, followed while the level runs
     Engine::Transient<int, -1> _lastTickSecond;
     Engine::Transient<int> _ticks;
     Engine::Transient<Engine::Color> _normalColor;

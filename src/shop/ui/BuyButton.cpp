@@ -1,3 +1,4 @@
+#include "engine/text/Strings.h"
 #include "shop/ui/BuyButton.h"
 
 #include <string>
@@ -12,7 +13,7 @@ void BuyButton::VisitFields(Engine::FieldVisitor& v) {
 }
 
 void BuyButton::Setup(int price) {
-    if (buttonText) buttonText->SetText("Buy " + std::to_string(price));
+    if (buttonText) buttonText->SetKey("shop.buy", {static_cast<long long>(price)});
 }
 
 }  // namespace UI

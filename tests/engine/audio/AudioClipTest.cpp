@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "OggBytes.h"
 #include "TestClips.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavFile.h"
@@ -149,6 +150,51 @@ TEST_F(AudioClipTest, FilesAndResourcePaths) {
     if (old) setenv("SLURP_ASSETS", previous.c_str(), 1);
     else unsetenv("SLURP_ASSETS");
     std::filesystem::remove_all(dir);
+}
+
+// Ogg Vorbis through libvorbisfile: a real stream decodes to its length, rate and level; more
+// than two channels keep the first two.
+TEST_F(AudioClipTest, OggVorbisStreamsDecodeToTheirLengthAndLevel) {
+    struct Case {
+        int channels, rate;
+    };
+    for (Case c : {Case{1, 22050}, Case{2, 44100}, Case{4, 22050}}) {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels at " + std::to_string(c.rate));
+        log.Clear();
+        auto clip = AudioClip::Decode(Slurp::Test::OggBytes(0.5f, c.channels, c.rate), "tone.ogg");
+        ASSERT_TRUE(clip) << log.Dump();
+        EXPECT_EQ(clip->Channels(), std::min(c.channels, 2));
+        EXPECT_EQ(clip->Frequency(), c.rate);
+        EXPECT_NEAR(clip->Length(), 0.5f, 0.01f);
+        double sum = 0;
+        for (int16_t v : clip->Data()) sum += static_cast<double>(v) * v;
+        const double rms = std::sqrt(sum / static_cast<double>(clip->Data().size())) / 32768.0;
+        EXPECT_NEAR(rms, 0.5 / std::sqrt(2.0), 0.05) << "a sine of amplitude 0.5";
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "has 4 channels"), c.channels == 4);
+    }
+}
+
+// Cut or damaged streams are refused with one line, or (cut between packets) give the part
+// that was whole; never more than that, never a crash.
+TEST_F(AudioClipTest, DamagedOggStreamsAreRefusedOrCutShort) {
+    const std::vector<uint8_t> good = Slurp::Test::OggBytes(0.5f);
+    std::vector<uint8_t> flipped = good;
+    for (size_t i = 60; i < flipped.size(); i += 97) flipped[i] ^= 0x5A;
+    std::vector<uint8_t> headersOnly(good.begin(), good.begin() + 200);
+    const std::vector<std::vector<uint8_t>> inputs = {{good.begin(), good.begin() + 4},
+                                                      headersOnly,
+                                                      {good.begin(), good.begin() + static_cast<long>(good.size() / 2)},
+                                                      flipped};
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        SCOPED_TRACE("input " + std::to_string(i));
+        log.Clear();
+        auto clip = AudioClip::Decode(inputs[i], "damaged.ogg");
+        if (clip) EXPECT_LE(clip->Length(), 0.5f);
+        else {
+            EXPECT_EQ(log.Count(LogLevel::Error), 1u) << log.Dump();
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "\"damaged.ogg\"")) << log.Dump();
+        }
+    }
 }
 
 // The sounds the game ships with are in the repository, small, and readable.

@@ -84,7 +84,7 @@ TEST_F(PlayerPanelTest, PopUpsPlaySideBySideRiseFadeAndReturn) {
     auto playing = Playing();
     ASSERT_EQ(playing.size(), 2u);
     EXPECT_NE(playing[0], playing[1]);
-    EXPECT_EQ(playing[1]->text->Text(), "+2.5");
+    EXPECT_EQ(playing[1]->text->Text(), "+3");
     Step(10);
     EXPECT_GT(playing[0]->transform()->LocalPosition().y, 50.0f);
     EXPECT_LT(playing[0]->text->Alpha(), 1.0f);
@@ -141,14 +141,48 @@ TEST_F(PlayerPanelTest, ALevelUpPopsTheBadgeAndBurstsTheRing) {
     EXPECT_EQ(panel->LevelUps(), 1);
 }
 
-TEST(XpPopupFormat, WholeNumbersWhenWholeElseOneDecimal) {
-    EXPECT_EQ(XpPopup::FormatGain(5.0f), "+5");
-    EXPECT_EQ(XpPopup::FormatGain(2.5f), "+2.5");
-    EXPECT_EQ(XpPopup::FormatGain(0.1f), "+0.1");
-    EXPECT_EQ(XpPopup::FormatGain(1234.0f), "+1234");
-    EXPECT_EQ(XpPopup::FormatGain(0.1f + 0.2f), "+0.3");
-    EXPECT_EQ(XpPopup::FormatGain(0.7f * 3.0f + 0.9f), "+3");
-    EXPECT_EQ(XpPopup::FormatGain(4.9999995f), "+5");
+TEST(XpPopupFormat, WholeNumbersOnly) {
+    const std::pair<float, const char*> cases[] = {{5.0f, "+5"},    {2.5f, "+3"},      {4.3f, "+4"}, {1234.0f, "+1234"},
+                                                   {864.3f, "+864"}, {0.7f * 3.0f + 0.9f, "+3"}, {4.9999995f, "+5"}};
+    for (auto [xp, shown] : cases) EXPECT_EQ(XpPopup::FormatGain(xp), shown) << xp;
+}
+
+// Fractions are never shown: a gain under one half waits, and what rounding leaves over goes
+// into the next pop-up, so the numbers shown add up to what was gained.
+TEST_F(PlayerPanelTest, FractionsWaitAndCarryOver) {
+    panel->UpdateXp(0.4f, 50.0f, 0.4f);
+    EXPECT_TRUE(Playing().empty());
+    EXPECT_FLOAT_EQ(panel->PendingXp(), 0.4f);
+    panel->UpdateXp(4.7f, 50.0f, 4.3f);  // 4.7 pending: shows +5, owes 0.3
+    ASSERT_EQ(Playing().size(), 1u);
+    EXPECT_EQ(Playing()[0]->text->Text(), "+5");
+    EXPECT_NEAR(panel->PendingXp(), -0.3f, 1e-4f);
+}
+
+// With a slime and a camera the number rises out of the slime's mouth where it is on screen,
+// follows it while it moves, and climbs above it.
+TEST_F(PlayerPanelTest, PopUpsRiseFromTheMouthOnScreen) {
+    Engine::GameObject* cam = Make("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Engine::Camera>();
+    cam->transform()->SetPosition({0, 10, -10});
+    cam->transform()->SetRotation(Engine::Quat::Euler(45, 0, 0));
+    auto* slime = Make("Slime")->AddComponent<Gameplay::Player>();
+    slime->mouth = Make("Mouth", slime->transform())->transform();
+    slime->transform()->SetPosition({2, 0, 1});
+    panel->UpdateXp(12.0f, 50.0f, 12.0f);
+    ASSERT_EQ(Playing().size(), 1u);
+    XpPopup* pop = Playing()[0];
+    const float lift = panel->mouthLift;
+    auto screenOf = [&](const Engine::Vector3& p) { return Engine::Camera::Main()->WorldToScreenPoint(p); };
+    Engine::Vector3 at = screenOf(slime->mouth->Position() + Engine::Vector3(0, lift, 0));
+    EXPECT_NEAR(pop->transform()->Position().x, at.x, 1.0f);
+    EXPECT_NEAR(pop->transform()->Position().y, at.y, 1.0f);
+    slime->transform()->SetPosition({-1, 0, 3});
+    Step(10);
+    at = screenOf(slime->mouth->Position() + Engine::Vector3(0, lift, 0));
+    EXPECT_NEAR(pop->transform()->Position().x, at.x, 1.0f) << "follows the slime";
+    EXPECT_GT(pop->transform()->Position().y, at.y + 10.0f) << "and rises above it";
 }
 
 class OmNomTest : public CoreTest {};

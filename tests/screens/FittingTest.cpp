@@ -1,0 +1,116 @@
+// Every screen of the real game in every language (and the longer, accented pseudo-language),
+// on a tall and a small phone: no label may run out of its box or draw a missing-glyph box.
+// The game is booted once per size; every UI object is switched on, so pop-ups, pages and
+// HUD strips that a level opens are laid out too, and the texts code fills in are given their
+// longest likely values.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "GameSceneFixture.h"
+#include "core/settings/Comfort.h"
+#include "engine/core/Screen.h"
+#include "engine/text/Strings.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace Slurp::Test {
+namespace {
+
+using Engine::Label;
+using Engine::Strings;
+
+// Labels that code fills: their object's name, and the key with sample values.
+struct Filled {
+    const char* path;  // the end of the label's path
+    const char* key;
+    std::vector<Strings::Arg> args;
+};
+const std::vector<Filled>& FilledLabels() {
+    static const std::vector<Filled> rows = {
+        {"MainPanel/Popup/LevelPill/LevelText", "main.level", {888LL}},
+        {"RibbonText", "complete.ribbon", {888LL}},
+        {"LosePanel/Popup/Card/Message", "lose.left", {23LL}},
+        {"GetBonusPanel/Popup/Card/Title", "booster.Enlarge", {}},
+        {"GetBonusPanel/Popup/Card/Description", "booster.Compass.description", {}},
+        {"BuyBonusPanel/Popup/Card/Description", "booster.Compass.description", {}},
+        {"BuyButton/Caption", "booster.buy", {1250LL}},
+        {"LevelText", "booster.lv", {18LL}},
+        {"PlayerPanel/Level/LevelText", "game.lv", {88LL}},
+    };
+    return rows;
+}
+
+std::string PathOf(const Engine::Transform* t) {
+    std::string p = t->gameObject()->Name();
+    for (t = t->Parent(); t; t = t->Parent()) p = t->gameObject()->Name() + "/" + p;
+    return p;
+}
+bool EndsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+struct Phone {
+    int width, height;
+    int textSize;  // the player's text size, percent
+};
+
+class FittingTest : public GameSceneTest, public ::testing::WithParamInterface<Phone> {
+protected:
+    // Switches on everything of the UI (objects under a rectangle), the HUD and pop-ups included.
+    void ShowEveryScreen() {
+        for (int pass = 0; pass < 3; ++pass)  // objects made by what just woke up
+            for (auto* rt : Engine::FindObjectsOfType<Engine::RectTransform>(true))
+                if (!rt->gameObject()->activeSelf()) rt->gameObject()->SetActive(true);
+        Step();
+        for (Label* l : Engine::FindObjectsOfType<Label>(true)) {
+            const std::string path = PathOf(l->transform());
+            for (const Filled& f : FilledLabels())
+                if (EndsWith(path, f.path)) l->SetKey(f.key, f.args);
+        }
+    }
+
+    // Lays the UI out and lists every label that overflows or lacks a glyph.
+    std::string Problems(const std::string& language, int& checked) {
+        Step();
+        Engine::UiSystem::Current()->BuildDrawList();
+        std::ostringstream out;
+        for (Label* l : Engine::FindObjectsOfType<Label>(false)) {
+            if (!l->IsActiveAndEnabled() || l->Text().empty()) continue;
+            ++checked;
+            if (l->MissingGlyphs() > 0)
+                out << "  " << language << ": " << PathOf(l->transform()) << " draws " << l->MissingGlyphs() << " missing glyph(s): \""
+                    << l->Text() << "\"\n";
+            if (l->Overflows())
+                out << "  " << language << ": " << PathOf(l->transform()) << " overflows its box: \"" << l->Text() << "\"\n";
+        }
+        return out.str();
+    }
+};
+
+TEST_P(FittingTest, EveryScreenFitsInEveryLanguage) {
+    const auto [width, height, textSize] = GetParam();
+    Engine::Screen::SetSize(width, height);
+    CoreTemplate::Scripts::Core::Comfort::SetTextSize(textSize);
+    ASSERT_TRUE(Boot());
+    ShowEveryScreen();
+    std::string problems;
+    int checked = 0;
+    for (const Engine::LanguageInfo& l : Strings::Languages()) {
+        ASSERT_TRUE(Strings::SetLanguage(l.code)) << l.code;
+        problems += Problems(l.code, checked);
+    }
+    EXPECT_EQ(problems, "") << width << "x" << height << " at " << textSize << " % text:\n" << problems;
+    EXPECT_GT(checked, 12 * 100);  // a hundred labels and more in each language: the screens really are shown
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, FittingTest,
+                         ::testing::Values(Phone{1080, 1920, 100}, Phone{720, 1560, 100}, Phone{1080, 1920, 150}, Phone{720, 1560, 150}),
+                         [](const auto& phone) {
+                             return std::to_string(phone.param.width) + "x" + std::to_string(phone.param.height) + "_text" +
+                                    std::to_string(phone.param.textSize);
+                         });
+
+}  // namespace
+}  // namespace Slurp::Test
