@@ -17,8 +17,8 @@
 namespace Slurp::App {
 
 namespace {
-using CoreTemplate::Scripts::Core::ServiceLocator;
-using CoreTemplate::Scripts::Core::Saves::NewSaveManager;
+using Scripts::Core::ServiceLocator;
+using Scripts::Core::Saves::NewSaveManager;
 
 struct SessionState {
     std::unique_ptr<Engine::Runtime> runtime;

@@ -15,8 +15,8 @@ namespace {
 LevelSpawner* Spawner() { return LevelSpawner::Existing(); }
 template <class T>
 T* ScenePanel() {
-    using CoreTemplate::Scripts::Core::ServiceLocator;
-    using CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
+    using Scripts::Core::ServiceLocator;
+    using Scripts::UI::Core::Panels::PanelManager;
     if (!ServiceLocator::IsRegistered<PanelManager>()) return nullptr;
     auto& panels = ServiceLocator::GetService<PanelManager>();
     return panels.HasPanel<T>() ? panels.GetPanel<T>() : nullptr;

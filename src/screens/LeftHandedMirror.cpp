@@ -9,8 +9,8 @@ namespace UI {
 
 SLURP_COMPONENT(LeftHandedMirror, "LeftHandedMirror");
 
-using CoreTemplate::Scripts::Events::PrefsEventBus;
-using CoreTemplate::Scripts::Events::PrefsEventType;
+using Scripts::Events::PrefsEventBus;
+using Scripts::Events::PrefsEventType;
 
 void LeftHandedMirror::Awake() {
     if (auto* rt = GetComponent<Engine::RectTransform>()) {
@@ -22,14 +22,14 @@ void LeftHandedMirror::Awake() {
     }
     PrefsEventBus::Subscribe(PrefsEventType::OnComfortChanged, {this, &LeftHandedMirror::OnComfortChanged});
     _subscribed = true;
-    Apply(CoreTemplate::Scripts::Core::Comfort::IsLeftHanded());
+    Apply(Scripts::Core::Comfort::IsLeftHanded());
 }
 
 void LeftHandedMirror::OnDestroy() {
     if (_subscribed) PrefsEventBus::Unsubscribe(PrefsEventType::OnComfortChanged, {this, &LeftHandedMirror::OnComfortChanged});
 }
 
-void LeftHandedMirror::OnComfortChanged(float) { Apply(CoreTemplate::Scripts::Core::Comfort::IsLeftHanded()); }
+void LeftHandedMirror::OnComfortChanged(float) { Apply(Scripts::Core::Comfort::IsLeftHanded()); }
 
 void LeftHandedMirror::Apply(bool mirrored) {
     auto* rt = GetComponent<Engine::RectTransform>();

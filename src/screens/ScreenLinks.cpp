@@ -4,6 +4,6 @@
 
 namespace Panels {
 
-void ReloadGameScene() { CoreTemplate::Scripts::Core::SceneController::I()->ReloadScene(1); }
+void ReloadGameScene() { Scripts::Core::SceneController::I()->ReloadScene(1); }
 
 }  // namespace Panels

@@ -16,9 +16,9 @@
 #include "engine/core/Time.h"
 #include "engine/storage/SaveStore.h"
 
-using namespace CoreTemplate::Scripts::Core;
-using namespace CoreTemplate::Scripts::Core::Saves;
-using namespace CoreTemplate::Scripts::Events;
+using namespace Scripts::Core;
+using namespace Scripts::Core::Saves;
+using namespace Scripts::Events;
 using Slurp::Test::CoreTest;
 
 namespace {
@@ -148,7 +148,7 @@ TEST_F(SaveManagerTest, SaveKeepsKeysItDidNotWrite) {
 
 TEST_F(SaveManagerTest, SampleItemWritesItsKey) {
     ServiceLocator::RegisterService<NewSaveManager>(std::make_shared<NewSaveManager>(5.0f));
-    auto* item = Make("Item")->AddComponent<CoreTemplate::Scripts::Item>();
+    auto* item = Make("Item")->AddComponent<Scripts::Item>();
     item->SetHp(42);
     ServiceLocator::GetService<NewSaveManager>().Save();
     EXPECT_EQ(Engine::SaveStore::Load("item.hp", 0), 42);

@@ -12,7 +12,7 @@
 #include "screens/StartControl.h"
 
 using namespace Panels;
-using CoreTemplate::Scripts::Core::Comfort;
+using Scripts::Core::Comfort;
 using Slurp::App::AutoplayBot;
 using Slurp::Test::GameSceneTest;
 

@@ -14,9 +14,9 @@
 #include "hud/boosters/MagnetButton.h"
 
 using namespace Gameplay;
-using CoreTemplate::Scripts::Core::ServiceLocator;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Core::ServiceLocator;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
 using Slurp::Test::GameplayTest;
 
 class MovementTest : public GameplayTest {
@@ -151,11 +151,11 @@ TEST_F(MovementTest, LevelLostStopsAndDroops) {
 
 // The shop's selection as the game sees it: Fourth opened, as on a first launch; a skin not
 // opened is refused as the shop's record refuses it.
-class SkinSelection final : public CoreTemplate::Scripts::Core::ISkinSelection {
+class SkinSelection final : public Scripts::Core::ISkinSelection {
 public:
     static SkinSelection& Register() {
         auto selection = std::make_shared<SkinSelection>();
-        ServiceLocator::RegisterService<CoreTemplate::Scripts::Core::ISkinSelection>(selection);
+        ServiceLocator::RegisterService<Scripts::Core::ISkinSelection>(selection);
         return *selection;
     }
     Enums::CharacterSkin SelectedCharacterSkin() const override { return _selected; }

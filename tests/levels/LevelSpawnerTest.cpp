@@ -15,16 +15,14 @@
 #include "levels/walls/WallSpawner.h"
 
 using namespace Slurp::Test;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
 using Engine::SaveStore;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
 
 class LevelSpawnerTest : public LevelTest {
 protected:
     void SetUp() override { MakeHud(); }
-    int Money() {
-        return ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData().Money();
-    }
+    int Money() { return ServiceLocator::GetService<Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData().Money(); }
 };
 
 TEST_F(LevelSpawnerTest, FirstRunPlaysLevelOneAndSetsUpTimerAndTargets) {

@@ -23,7 +23,7 @@
 namespace Slurp::Test {
 namespace {
 
-using CoreTemplate::Scripts::Core::Comfort;
+using Scripts::Core::Comfort;
 
 constexpr int Width = 270, Height = 480;
 

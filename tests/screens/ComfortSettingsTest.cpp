@@ -22,9 +22,9 @@
 namespace Slurp::Test {
 namespace {
 
-using CoreTemplate::Scripts::Core::Comfort;
-using CoreTemplate::Scripts::Core::JoystickKind;
-using CoreTemplate::Scripts::Core::Prefs;
+using Scripts::Core::Comfort;
+using Scripts::Core::JoystickKind;
+using Scripts::Core::Prefs;
 
 class ComfortSettingsTest : public GameSceneTest {
 protected:

@@ -318,7 +318,9 @@ def overlay_panel():
 
 
 def stick(kind):
-    bg = node("Background", rect((300, 300)), shape("#FFFFFF59", circle=True, shadow=False),
+    # Rests low in the middle, above the booster strip: where the fixed kind stays (the
+    # floating and dynamic kinds move it under the thumb).
+    bg = node("Background", rect((300, 300), (0, 600), (0.5, 0)), shape("#FFFFFF59", circle=True, shadow=False),
               children=[node("Ring", stretch(16), shape("#FFFFFF26", circle=True, shadow=False)),
                         node("Handle", rect((130, 130)), shape("#FFFFFF", circle=True),
                              children=[node("Dot", rect((50, 50)), shape(C["sky"], circle=True, shadow=False))])])
@@ -440,7 +442,7 @@ def toggle_switch(name, pos, path):
                 {"type": "ToggleSwitch", "track": {"path": path}, "knob": {"path": path + "/Knob"},
                  "stateText": {"path": path + "/State"}, "onColor": C["green"], "offColor": "#B9B3C9",
                  "knobTravel": 58},
-                children=[node("State", rect((110, 80), (-26, 0)), label("ON", 40, "#FFFFFF", BODY, shadow=False)), knob])
+                children=[node("State", rect((100, 80), (-46, 0)), label("ON", 40, "#FFFFFF", BODY, shadow=False)), knob])
 
 
 def speaker_icon(color):

@@ -8,6 +8,7 @@
 // PersistAcrossScenes just before, when they want to survive scene loads).
 #include <string>
 
+#include "core/Scripts.h"
 #include "core/services/TypeNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

@@ -9,7 +9,7 @@
 
 namespace Gameplay {
 
-using namespace CoreTemplate::Scripts::Events;
+using namespace Scripts::Events;
 
 SLURP_COMPONENT(MyDynamicJoystick, "MyDynamicJoystick");
 
@@ -22,7 +22,7 @@ void MyDynamicJoystick::VisitFields(Engine::FieldVisitor& v) {
 
 void MyDynamicJoystick::Awake() {
     Singleton::Awake();
-    MakeLive(CoreTemplate::Scripts::Core::Prefs::IsDynamicJoystickOn());
+    MakeLive(Scripts::Core::Prefs::IsDynamicJoystickOn());
     PrefsEventBus::Subscribe(PrefsEventType::OnDynamicJoystickChanged, {this, &MyDynamicJoystick::OnJoystickChanged});
     PrefsEventBus::Subscribe(PrefsEventType::OnComfortChanged, {this, &MyDynamicJoystick::OnComfortChanged});
     LevelEventBus::Subscribe(LevelEventType::LevelStarted, {this, &MyDynamicJoystick::LevelStarted});
@@ -53,8 +53,8 @@ void MyDynamicJoystick::MakeLive(bool dynamic) {
 // The floating control serves both kinds that do not follow the thumb: floating (it appears
 // where the thumb lands) and fixed (it rests at its authored spot).
 void MyDynamicJoystick::ApplyKind() {
-    using CoreTemplate::Scripts::Core::Comfort;
-    using CoreTemplate::Scripts::Core::JoystickKind;
+    using Scripts::Core::Comfort;
+    using Scripts::Core::JoystickKind;
     if (floatingJoystick) floatingJoystick->SetFixedCentre(Comfort::GetJoystickKind() == JoystickKind::Fixed);
 }
 

@@ -26,10 +26,9 @@ Engine::Vector2 FlyingItemImage::ArcPoint(const Engine::Vector2& from, const Eng
     return u * u * from + 2.0f * u * t * control + t * t * to;
 }
 
-void FlyingItemImage::Activate(const Engine::Vector3& screenPosition, Target* target,
-                               CoreTemplate::Scripts::Core::Pool<FlyingItemImage> pool) {
+void FlyingItemImage::Activate(const Engine::Vector3& screenPosition, Target* target, Scripts::Core::Pool<FlyingItemImage> pool) {
     if (!Engine::Camera::Main() || !target) return;
-    Engine::Transform* canvas = CoreTemplate::Scripts::UI::Panels::MyCanvas::I()->transform();
+    Engine::Transform* canvas = Scripts::UI::Panels::MyCanvas::I()->transform();
     Engine::Transform* t = transform();
     if (t->Parent() != canvas) t->SetParent(canvas, false);
     t->SetAsLastSibling();
@@ -75,8 +74,7 @@ void FlyingItemImage::Activate(const Engine::Vector3& screenPosition, Target* ta
         .SetEase(Engine::Ease::InOutSine)
         .SetTarget(this)
         .OnComplete([self, name, pool]() mutable {
-            CoreTemplate::Scripts::Events::TargetEventBus::Publish(CoreTemplate::Scripts::Events::TargetEventType::EdibleCollect,
-                                                                   name);
+            Scripts::Events::TargetEventBus::Publish(Scripts::Events::TargetEventType::EdibleCollect, name);
             if (self) pool.Release(self.Get());
         });
 }

@@ -16,12 +16,12 @@
 
 namespace UI {
 
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
-using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
-using Listener = CoreTemplate::Scripts::Events::Listener<>;
-using CoreTemplate::Scripts::Events::PrefsEventBus;
-using CoreTemplate::Scripts::Events::PrefsEventType;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
+using PanelManager = Scripts::UI::Core::Panels::PanelManager;
+using Listener = Scripts::Events::Listener<>;
+using Scripts::Events::PrefsEventBus;
+using Scripts::Events::PrefsEventType;
 
 void TimerPanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
@@ -46,7 +46,7 @@ void TimerPanel::Awake() {
     _subscribed = true;
     // Set up while still inactive (the spawner does that before the level starts): the mode
     // may have changed since.
-    if (_relaxed != CoreTemplate::Scripts::Core::Comfort::IsRelaxedMode()) OnComfortChanged(0.0f);
+    if (_relaxed != Scripts::Core::Comfort::IsRelaxedMode()) OnComfortChanged(0.0f);
     if (timerText) _normalColor = timerText->GetColor();
 }
 
@@ -62,12 +62,12 @@ void TimerPanel::OnDestroy() {
 
 // Relaxed mode can be switched from the pause screen: the level follows at once.
 void TimerPanel::OnComfortChanged(float) {
-    const bool relaxed = CoreTemplate::Scripts::Core::Comfort::IsRelaxedMode();
+    const bool relaxed = Scripts::Core::Comfort::IsRelaxedMode();
     if (relaxed == _relaxed) return;
     _relaxed = relaxed;
     ShowMode();
     // A level that went past its limit in relaxed mode is over once the countdown is back.
-    if (!Relaxed() && Running() && _timeRemaining.value <= 0.0f) {
+    if (!Relaxed() && Running() && _timeRemaining <= 0.0f) {
         _started = false;
         TimeOut();
     }
@@ -75,7 +75,7 @@ void TimerPanel::OnComfortChanged(float) {
 
 // The bar is the countdown: relaxed mode has none.
 void TimerPanel::ShowMode() {
-    if (_bonusLevel.value) return;
+    if (_bonusLevel) return;
     for (Engine::Slider* s : {slider1.Get(), slider2.Get(), slider3.Get()})
         if (s) s->gameObject()->SetActive(!Relaxed());
     ShowTime(_timeRemaining);
@@ -84,7 +84,7 @@ void TimerPanel::ShowMode() {
 
 void TimerPanel::Setup(float duration, bool bonusLevel) {
     _bonusLevel = bonusLevel;
-    _relaxed = CoreTemplate::Scripts::Core::Comfort::IsRelaxedMode();
+    _relaxed = Scripts::Core::Comfort::IsRelaxedMode();
     _duration = _timeRemaining = duration;
     ShowTime(duration);
     if (!_bonusLevel) {
@@ -155,7 +155,7 @@ void TimerPanel::Update() {
 }
 
 void TimerPanel::TimeOut() {
-    auto& panels = CoreTemplate::Scripts::Core::ServiceLocator::GetService<PanelManager>();
+    auto& panels = Scripts::Core::ServiceLocator::GetService<PanelManager>();
     if (_bonusLevel) {
         LevelEventBus::Publish(LevelEventType::LevelCompleted);
         panels.Open<Panels::LevelCompletePanel>();
@@ -168,26 +168,26 @@ void TimerPanel::TimeOut() {
 
 void TimerPanel::ShowUrgency(float t) {
     const bool urgent = t > 0.0f && t <= urgentSeconds;
-    if (urgent != _urgent.value && timerText) timerText->SetColor(urgent ? urgentColor : _normalColor.value);
+    if (urgent != _urgent && timerText) timerText->SetColor(urgent ? urgentColor : _normalColor);
     _urgent = urgent;
     if (!urgent) return;
     const int second = static_cast<int>(std::ceil(t));
-    if (second == _lastTickSecond.value) return;
+    if (second == _lastTickSecond) return;
     _lastTickSecond = second;
     Tick();
 }
 
 void TimerPanel::Tick() {
-    ++_ticks.value;
+    ++_ticks;
     if (pulseTarget) {
-        _pulse.value.Kill();
+        _pulse.Kill();
         pulseTarget->SetLocalScale(Engine::Vector3(1.0f));
         _pulse = Engine::DOScale(pulseTarget.Get(), Engine::Vector3(1.18f, 1.18f, 1.0f), 0.12f)
                      .SetEase(Engine::Ease::OutQuad)
                      .SetLoops(2, Engine::LoopType::Yoyo)
                      .SetTarget(pulseTarget.Get());
     }
-    if (tickSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(tickSound);
+    if (tickSound) Scripts::Core::AudioManager::I()->Play2DSound(tickSound);
 }
 
 void TimerPanel::TargetsCompleted() {
