@@ -132,8 +132,16 @@ recipe_freetype() {
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 recipe_zlib() {
-  emcmake_build "$1" "$2" "$3"
-  rm -f "$3"/lib/libz.so* 2>/dev/null || true
+  # Debian's zlib source has no win32/ folder, which its CMake file wants: the library is a
+  # handful of C files, compiled directly.
+  local f objs=()
+  mkdir -p "$2" "$3/lib" "$3/include"
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do
+    emcc -Os -DNDEBUG -c "$1/$f.c" -o "$2/$f.o" || { echo "web: building zlib failed ($f.c)" >&2; exit 1; }
+    objs+=("$2/$f.o")
+  done
+  emar rcs "$3/lib/libz.a" "${objs[@]}"
+  cp "$1/zlib.h" "$1/zconf.h" "$3/include/"
 }
 recipe_libpng1.6() {
   emcmake_build "$1" "$2" "$3" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "app/SimulatedEvents.h"
 #include "app/bot/AutoplayBot.h"
 #include "core/scenes/SceneController.h"
+#include "levels/LevelSpawner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -78,10 +80,23 @@ bool WriteScreenshot(const std::string& path) {
 }
 
 #ifndef __EMSCRIPTEN__
-// Sleeps out the rest of the frame when the game asks for a frame rate and vsync is off.
-void Pace(Clock::time_point& next) {
-    int fps = Engine::Application::TargetFrameRate();
-    if (fps <= 0 || Engine::QualitySettings::VSyncCount() > 0) {
+// Idle: a menu or a paused game left alone this long runs at IdleFrameRate until the next
+// input, which wakes it at once. Nothing else is slowed: a level in play keeps its rate.
+constexpr double IdleAfterSeconds = 8.0;
+constexpr int IdleFrameRate = 1;
+
+// A level in play (not paused) is never idle, whoever is at the controls.
+bool InPlay() {
+    if (Engine::Time::TimeScale() <= 0.0f) return false;
+    auto* spawner = Gameplay::LevelSpawner::I();
+    return spawner && spawner->GameStarted();
+}
+
+// Sleeps out the rest of the frame when the game asks for a frame rate and vsync is off; an
+// idle frame waits for the next event instead, for at most the idle frame's length.
+void Pace(Clock::time_point& next, bool idle, Engine::Window& window) {
+    int fps = idle ? IdleFrameRate : Engine::Application::TargetFrameRate();
+    if (fps <= 0 || (!idle && Engine::QualitySettings::VSyncCount() > 0)) {
         next = Clock::now();
         return;
     }
@@ -90,6 +105,13 @@ void Pace(Clock::time_point& next) {
     auto now = Clock::now();
     // After a long stall, start afresh instead of racing to catch up.
     if (next < now - period) next = now;
+    if (idle) {
+        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
+        window.WaitForEvent(static_cast<int>(wait));
+        // Woken early by input: the next frame starts now, at the full rate.
+        if (Clock::now() < next) next = Clock::now();
+        return;
+    }
     std::this_thread::sleep_until(next);
 }
 #endif
@@ -152,7 +174,7 @@ private:
     int _frame = 0;
     bool _minimized = false;
     int _simulatedFrame = -1;  // minimised frames repeat their number
-    Clock::time_point _last, _next;
+    Clock::time_point _last, _next, _lastInput;
     int _exitCode = 0;
 };
 
@@ -208,7 +230,7 @@ std::unique_ptr<WindowedLoop> WindowedLoop::Open(const AppOptions& options, int&
         };
     }
     loop->_frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
-    loop->_last = loop->_next = Clock::now();
+    loop->_last = loop->_next = loop->_lastInput = Clock::now();
     return loop;
 }
 
@@ -227,7 +249,10 @@ bool WindowedLoop::Frame() {
     if (ev.lowMemory) interruptions.LowMemory();
     // A page's canvas follows the browser window and the quality level's pixel ratio.
     if (window.FitCanvas(PixelRatioCap())) ev.resized = true;
+    if (ev.input || _bot || ev.focusChanged || ev.resized) _lastInput = Clock::now();
     if (ev.resized) UpdateScreen(window, _options.notch);
+    auto& renderer = _rt->GetSystem<Engine::RenderSystem>();
+    if (ev.resized || ev.exposed || ev.hiddenChanged || ev.minimizedChanged) renderer.RedrawNext();
     if (ev.fullscreenToggle && _options.screenshot.empty()) {
         const bool on = !window.Fullscreen();
         SetFullscreen(window, on, _options.notch);
@@ -247,15 +272,15 @@ bool WindowedLoop::Frame() {
     // Screenshot runs use fixed steps so the picture is the same on every machine.
     if (_bot) _bot->Tick();
     _rt->Step(_options.screenshot.empty() ? dt : 1.0f / 60.0f);
-    _work.Add(std::chrono::duration<double, std::milli>(Clock::now() - now).count(),
-              _rt->GetSystem<Engine::RenderSystem>().Stats().cpuMilliseconds);
+    _work.Add(std::chrono::duration<double, std::milli>(Clock::now() - now).count(), renderer.Stats().cpuMilliseconds);
     bool lastFrame = _frames >= 0 && _frame + 1 == _frames;
     if (lastFrame && !_options.screenshot.empty() && !WriteScreenshot(_options.screenshot)) _exitCode = 1;
-    window.Swap();
+    if (renderer.DrewLastFrame() || !renderer.HasGpu()) window.Swap();
     ++_frame;
 #ifndef __EMSCRIPTEN__
-    // In a page the browser paces the frames.
-    if (_options.screenshot.empty()) Pace(_next);
+    // In a page the browser paces the frames (and an unchanged frame leaves the canvas as it was).
+    const bool idle = std::chrono::duration<double>(Clock::now() - _lastInput).count() > IdleAfterSeconds && !InPlay();
+    if (_options.screenshot.empty()) Pace(_next, idle, window);
 #endif
     return true;
 }
@@ -265,8 +290,12 @@ int WindowedLoop::Finish() {
     if (!_bot && _options.frames >= 0 && _options.screenshot.empty()) _work.Print("run", stdout);
     if (int signal = Engine::Shutdown::RequestSignal())
         std::fprintf(stderr, "slurp: stopped by signal %d; progress saved\n", signal);
+    auto& renderer = _rt->GetSystem<Engine::RenderSystem>();
+    Engine::Log::Info("Renderer: " + std::to_string(renderer.FramesDrawn()) + " frames drawn (" +
+                      std::to_string(renderer.ScenesReused()) + " over the last scene picture), " +
+                      std::to_string(renderer.FramesSkipped()) + " unchanged frames not drawn again");
     // The GL context goes with the window, after the engine that draws with it.
-    _rt->GetSystem<Engine::RenderSystem>().DetachGl();
+    renderer.DetachGl();
     Session::End();
     _window.reset();
     return _exitCode;

@@ -6,4 +6,6 @@ namespace Panels {
 
 void ReloadGameScene() { Scripts::Core::SceneController::I()->ReloadScene(1); }
 
+void RetryGameScene() { Scripts::Core::SceneController::I()->QuickReloadScene(1); }
+
 }  // namespace Panels

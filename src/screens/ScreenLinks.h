@@ -15,5 +15,8 @@ inline void PublishLevelEvent(Scripts::Events::LevelEventType type) { Scripts::E
 
 // Asks the scene controller to unload and load the game scene (build index 1) again.
 void ReloadGameScene();
+// The same for another go at the level: no decorative loading phase, and the new scene starts
+// play without waiting on the main screen.
+void RetryGameScene();
 
 }  // namespace Panels

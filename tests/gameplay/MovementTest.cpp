@@ -190,3 +190,19 @@ TEST_F(MovementTest, ChangeToASkinNotOpenedIsRefusedAndKeepsTheModel) {
     EXPECT_THROW(Slime()->Change(), std::invalid_argument);
     EXPECT_EQ(Slime()->SkinModel()->gameObject()->Name(), "Slime_4(Clone)");
 }
+
+// Without its container the skin has nowhere to go: the change is refused with one error line,
+// and the slime keeps every part (mouth, catcher, outline, magnet) and its model.
+TEST_F(MovementTest, ChangeSkinWithoutAContainerIsRefusedAndKeepsTheSlimeWhole) {
+    Player* slime = Slime();
+    const int children = slime->transform()->ChildCount();
+    Gameplay::Slime* model = slime->SkinModel();
+    ASSERT_GT(children, 1);
+    slime->slimeContainer = {};
+    log.Clear();
+    slime->ChangeSkin("CharacterSkins/Slime_5");
+    EXPECT_EQ(slime->transform()->ChildCount(), children);
+    EXPECT_EQ(slime->SkinModel(), model);
+    EXPECT_NE(slime->Mouth(), nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1u) << log.Dump();
+}

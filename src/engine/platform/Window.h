@@ -36,6 +36,8 @@ struct WindowEvents {
     bool backgroundChanged = false;
     bool background = false;  // valid when backgroundChanged: the app goes to / comes from the background
     bool lowMemory = false;   // the system is short of memory
+    bool exposed = false;     // the window's contents were lost (uncovered) and need drawing again
+    bool input = false;       // a key, mouse, touch or game pad event arrived
     bool fullscreenToggle = false;  // F11 or Alt+Enter was pressed
 };
 
@@ -96,6 +98,8 @@ public:
     bool PushEvent(SimulatedEvent kind);
     // Handles window events and hands every event (as an SDL_Event*) to `forward`, if set.
     WindowEvents PumpEvents(void (*forward)(const void* sdlEvent));
+    // Sleeps until an event is waiting (left for PumpEvents) or `milliseconds` have passed.
+    void WaitForEvent(int milliseconds);
 
 private:
     Window() = default;

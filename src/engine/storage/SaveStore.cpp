@@ -488,6 +488,10 @@ SaveResult SaveStore::LoadRecord(const std::string& key, const FieldsFn& visit, 
     opt.error = [&](const std::string& m) {
         if (firstError.empty()) firstError = m;
     };
+    // A whole number stored as text is still that number (a coin balance of "500" is 500
+    // coins): it is read with a warning, and the next save writes it as a number.
+    opt.wholeNumbersFromText = true;
+    opt.warning = [&](const std::string& m) { Log::Warning("Save store: key \"" + key + "\" in \"" + FilePath(s) + "\": " + m + "."); };
     JsonFieldReader reader(object, opt);
     visit(reader);
     // The fields that read well are kept; those that did not keep their defaults, and the file

@@ -120,7 +120,13 @@ void Player::ChangeSkin(const std::string& path) {
         Engine::Log::Warning("Skin template not found or without a Slime: " + path);
         return;
     }
-    if (!slimeContainer) slimeContainer = transform();
+    // The model lives under its own container: clearing the slime itself would take its mouth,
+    // catcher, outline and magnet with it.
+    if (!slimeContainer) {
+        Engine::Log::Error("Player \"" + gameObject()->Name() + "\" has no slimeContainer; the skin " + path +
+                           " is not put on.");
+        return;
+    }
     while (slimeContainer->ChildCount() > 0)
         Engine::Object::DestroyImmediate(slimeContainer->GetChild(slimeContainer->ChildCount() - 1)->gameObject());
     Engine::GameObject* model =
