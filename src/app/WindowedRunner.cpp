@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/AssetsLocation.h"
+#include "app/Demos.h"
 #include "app/Interruptions.h"
 #include "app/Runners.h"
 #include "app/Session.h"
@@ -159,7 +160,9 @@ int RunWindowed(const AppOptions& options) {
     if (options.autoplay && !options.demoRequested)
         bot = std::make_unique<AutoplayBot>(0, options.skill, options.seed, ParseBoosterPolicy(options.boosters));
 
-    int frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
+    const int screenshotFrames =
+        options.demoRequested && DemoRegistry::ScreenshotFrames() > 0 ? DemoRegistry::ScreenshotFrames() : 60;
+    int frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : screenshotFrames);
     bool minimized = false;
     int simulatedFrame = -1;  // minimised frames repeat their number
     auto last = Clock::now();
