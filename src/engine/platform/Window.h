@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace Engine {
 
 struct WindowSettings {
@@ -83,6 +85,14 @@ public:
     void Swap();
     // 0: no vertical sync, n > 0: sync to the display. False when the driver refuses.
     bool SetSwapInterval(int interval);
+
+    // In a web page: sizes the window to the canvas's CSS box and its drawable to that times
+    // the device pixel ratio, at most `maxPixelRatio`. True when either changed. Elsewhere the
+    // window's size is the user's, and this is false.
+    bool FitCanvas(float maxPixelRatio);
+    // In a web page: the screen edges the phone covers (notch, rounded corners, home bar), as
+    // left, top, right, bottom in drawable pixels. False where the platform tells none.
+    bool SafeAreaInsets(Vector4& insets) const;
 
     // Queues `kind` as the next event PumpEvents sees; false when SDL refused it.
     bool PushEvent(SimulatedEvent kind);
