@@ -20,7 +20,8 @@ namespace UI {
 
 class TimerPanel : public Scripts::UI::Core::Panels::Panel {
 public:
-    // Share of time left at or above which a level earns 3 (resp. 2) stars.
+    // Share of time left at or above which a level earns 3 (resp. 2) stars: the one home of the
+    // star rule (the pay, the completion screen and the bot all ask Stars() or StarsFor()).
     static constexpr float ThreeStarRatio = 0.667f;
     static constexpr float TwoStarRatio = 0.334f;
 
@@ -70,7 +71,7 @@ public:
     void UnPause();
     void TargetsCompleted();
 
-    // 3, 2 or 1 for a share of time left; not-a-number gives 1.
+    // 3, 2 or 1 for a share of time left; not-a-number (a zero duration) gives 1.
     static int StarsFor(float ratio);
     // "mm:ss" of t seconds; below zero shows 00:00.
     static std::string FormatTime(float seconds);
