@@ -35,6 +35,9 @@ public:
     Engine::Color urgentColor{0.93f, 0.16f, 0.22f, 1.0f};  // of the time in those seconds
     Engine::Ref<Engine::Transform> pulseTarget;            // pulses on every tick (the time pill)
     std::shared_ptr<Engine::AudioClip> tickSound;
+    // A bonus level pays the levels eaten: this row, shown only there, counts them as they come.
+    Engine::Ref<Engine::GameObject> bonusCoins;
+    Engine::Ref<Engine::Label> bonusCoinsText;
 
     TimerPanel() = default;
     void VisitFields(Engine::FieldVisitor& v) override;
@@ -79,8 +82,11 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+    // The coins shown in the bonus row (-1 before the first showing).
+    int BonusCoinsShown() const { return _shownCoins; }
 
 private:
+    void ShowBonusCoins();
     void ShowTime(float t);
     void UpdateBar(float t);
     void TimeOut();
@@ -103,6 +109,7 @@ private:
     int _ticks{};
     Engine::Color _normalColor{};
     Engine::Tween _pulse{};
+    int _shownCoins = -1;  // the bonus row's count as shown
 };
 
 }  // namespace UI
