@@ -373,8 +373,7 @@ void AutoplayBot::Record(bool completed) {
     if (completed && spawner) {
         auto* done = Find(_scene.complete);
         r.coins = done ? done->CoinsShown() : spawner->Coins();
-        r.stars =
-            spawner->BonusLevel() || !timer ? 0 : Panels::LevelCompletePanel::StarsFor(timer->TimeRemaining(), timer->Duration());
+        r.stars = spawner->BonusLevel() || !timer ? 0 : timer->Stars();
     }
     _results.push_back(r);
     if (onAttempt) onAttempt(r);
