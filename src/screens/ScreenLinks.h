@@ -18,4 +18,18 @@ inline void PublishLevelEvent(CoreTemplate::Scripts::Events::LevelEventType type
 // Asks the scene controller to unload and load the game scene (build index 1) again.
 void ReloadGameScene();
 
+// Opens the end screen of type T (the level-complete or the lose screen). A game scene without
+// it (missing or broken content) does not stop the level flow: one error, and the game scene
+// loads again after `seconds` (real time), as the screen's button would have done.
+// `what` names the screen and its file in the error.
+template <class T>
+void OpenEndScreen(const char* what, float seconds = 1.5f);
+void GoOnWithoutEndScreen(const char* what, float seconds);
+
+template <class T>
+void OpenEndScreen(const char* what, float seconds) {
+    if (Screens().HasPanel<T>()) Screens().Open<T>();
+    else GoOnWithoutEndScreen(what, seconds);
+}
+
 }  // namespace Panels

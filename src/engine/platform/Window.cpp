@@ -23,6 +23,15 @@ SDL_GLContext CreateContext(SDL_Window* w, bool es) {
 
 }  // namespace
 
+namespace {
+SDL_Window* s_openWindow = nullptr;  // for a message box over it
+}  // namespace
+
+void Window::ShowFatalError(const std::string& text) {
+    if (!s_openWindow) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Slurp", text.c_str(), s_openWindow);
+}
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error) {
     // SIGINT and SIGTERM are the engine's (Shutdown): SDL must not turn them into its own quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -64,11 +73,13 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     win->_impl->context = ctx;
     win->_impl->id = SDL_GetWindowID(w);
     win->_impl->pads = pads;
+    s_openWindow = w;
     return win;
 }
 
 Window::~Window() {
     if (!_impl) return;
+    if (s_openWindow == _impl->window) s_openWindow = nullptr;
     SDL_GL_DeleteContext(_impl->context);
     SDL_DestroyWindow(_impl->window);
     if (_impl->pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

@@ -73,6 +73,10 @@ public:
     // Handles window events and hands every event (as an SDL_Event*) to `forward`, if set.
     WindowEvents PumpEvents(void (*forward)(const void* sdlEvent));
 
+    // Tells the player of an error that ends the game, in a message box over the open window
+    // (the player would otherwise only see the window close); nothing when no window is open.
+    static void ShowFatalError(const std::string& text);
+
 private:
     Window() = default;
     struct Impl;

@@ -12,6 +12,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "screens/LevelCompletePanel.h"
 #include "screens/LosePanel.h"
+#include "screens/ScreenLinks.h"
 
 namespace UI {
 
@@ -122,14 +123,13 @@ void TimerPanel::Update() {
 }
 
 void TimerPanel::TimeOut() {
-    auto& panels = CoreTemplate::Scripts::Core::ServiceLocator::GetService<PanelManager>();
     if (_bonusLevel) {
         LevelEventBus::Publish(LevelEventType::LevelCompleted);
-        panels.Open<Panels::LevelCompletePanel>();
+        Panels::OpenEndScreen<Panels::LevelCompletePanel>("level-complete screen (UI/Screens/LevelCompletePanel.json)");
         Close();
     } else {
         LevelEventBus::Publish(LevelEventType::LevelLost);
-        panels.Open<Panels::LosePanel>();
+        Panels::OpenEndScreen<Panels::LosePanel>("lose screen (UI/Screens/LosePanel.json)");
     }
 }
 
