@@ -55,7 +55,7 @@ Run Play(Slurp::App::BoosterPolicy policy, uint32_t seed) {
     {
         Engine::Runtime rt(settings);
         Engine::Log::SetConsoleEnabled(false);
-        CoreTemplate::Scripts::Core::GameBoot::Boot(rt);
+        Scripts::Core::GameBoot::Boot(rt);
         Slurp::App::AutoplayBot bot(40, 1.0f, 0, policy);
         int lastLevel = 0;
         bot.onAttempt = [&](const Slurp::App::AttemptResult& r) {

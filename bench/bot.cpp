@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         int sink =
             Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view) { warnings += level != Engine::LogLevel::Info; });
         auto b0 = Clock::now();
-        CoreTemplate::Scripts::Core::GameBoot::Boot(rt);
+        Scripts::Core::GameBoot::Boot(rt);
         bootCallMs = Ms(Clock::now() - b0);
         Slurp::App::AutoplayBot bot(attemptsMax);
         int currentLevel = 0;

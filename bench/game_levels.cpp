@@ -70,7 +70,7 @@ std::unique_ptr<Engine::Runtime> Boot(int level, const std::filesystem::path& da
     Engine::Log::SetConsoleEnabled(false);
     Engine::Screen::SetSize(1080, 1920);
     Slurp::App::ApplyStartLevel(level);
-    CoreTemplate::Scripts::Core::GameBoot::Boot(*rt);
+    Scripts::Core::GameBoot::Boot(*rt);
     for (int i = 0; i < 600; ++i) {
         rt->Step(FrameDt);
         auto* physics = Engine::PhysicsWorld::Find();

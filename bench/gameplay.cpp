@@ -53,8 +53,8 @@ GameObject* Child(const std::string& name, Transform* parent) {
     return g;
 }
 
-CoreTemplate::Scripts::Core::SerializableObjectPool Pool(const char* title, const char* type, const char* path) {
-    CoreTemplate::Scripts::Core::SerializableObjectPool p;
+Scripts::Core::SerializableObjectPool Pool(const char* title, const char* type, const char* path) {
+    Scripts::Core::SerializableObjectPool p;
     p.title = title;
     p.typeFullName = type;
     p.objectTemplate = Resources::Load<Template>(path);
@@ -74,12 +74,12 @@ BenchScene Build(int count) {
     GameObject* root = GameObject::Create("Bench");
     root->SetActive(false);
     Transform* t = root->transform();
-    Child("Initializer", t)->AddComponent<CoreTemplate::Scripts::Core::CustomInitializer>();
-    Child("Post", t)->AddComponent<CoreTemplate::Scripts::Core::PostInitializer>();
-    Child("Pools", t)->AddComponent<CoreTemplate::Scripts::Core::ObjectPoolManager>()->poolConfigurations = {
+    Child("Initializer", t)->AddComponent<Scripts::Core::CustomInitializer>();
+    Child("Post", t)->AddComponent<Scripts::Core::PostInitializer>();
+    Child("Pools", t)->AddComponent<Scripts::Core::ObjectPoolManager>()->poolConfigurations = {
         Pool("SlimePart", "SlimePart", "Gameplay/Pools/SlimePart"),
         Pool("WaterSplashTinySharp", "ParticleSystem", "Scenes/Pools/WaterSplashTinySharp")};
-    Child("Audio", t)->AddComponent<CoreTemplate::Scripts::Core::AudioManager>();
+    Child("Audio", t)->AddComponent<Scripts::Core::AudioManager>();
     GameObject* sticks = Child("Joysticks", t);
     sticks->AddComponent<RectTransform>();
     auto* my = sticks->AddComponent<Gameplay::MyDynamicJoystick>();

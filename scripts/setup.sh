@@ -12,6 +12,8 @@ PACKAGES=(
   libgl1-mesa-dri libegl1 libegl-mesa0
 )
 if [[ "${SLURP_FUZZ:-0}" == 1 ]]; then PACKAGES+=(clang libclang-rt-14-dev); fi
+# scripts/package.sh: the checks a distribution runs on the package.
+if [[ "${SLURP_PACKAGE:-0}" == 1 ]]; then PACKAGES+=(lintian appstream desktop-file-utils file dpkg-dev); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

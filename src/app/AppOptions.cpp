@@ -30,7 +30,7 @@ bool ToUnsigned(const std::string& s, uint32_t& out) {
 
 constexpr const char* SimulatedEventNames =
     "quit, close, terminate, exit, fatal, focuslost, focusgained, minimize, restore, hide, show, background, "
-    "foreground, lowmemory";
+    "foreground, lowmemory, fullscreen";
 
 bool ParseSimulated(const std::string& all, std::vector<AppOptions::SimulatedEvent>& out) {
     if (all.empty()) return false;

@@ -35,7 +35,8 @@ struct AppOptions {
     // --simulate EVENT@FRAME[,EVENT@FRAME...]: system events pushed at those frames, for tests:
     // quit (the game quits), close (the window's close button), terminate (the platform ends
     // the app), exit (exit() mid-frame), fatal (an error nobody catches); and the interruptions
-    // focuslost/focusgained, minimize/restore, hide/show, background/foreground, lowmemory.
+    // focuslost/focusgained, minimize/restore, hide/show, background/foreground, lowmemory;
+    // fullscreen (the F11 key).
     struct SimulatedEvent {
         std::string name;
         int frame = 0;

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#ifndef SLURP_DATA_DIR_NAME
+#define SLURP_DATA_DIR_NAME "slurp-slime"
+#endif
+
 namespace Slurp::App {
 
 namespace fs = std::filesystem;
@@ -45,13 +49,10 @@ AssetsSearch FindAssets() {
     }
     if (std::string exe = ExecutableDir(); !exe.empty()) {
         if (tryDir(fs::path(exe) / "assets")) return s;
-        if (tryDir(fs::path(exe).parent_path() / "share" / "slurp")) return s;
+        if (tryDir(fs::path(exe).parent_path() / "share" / SLURP_DATA_DIR_NAME)) return s;
     }
 #ifdef SLURP_INSTALL_DATA_DIR
     if (tryDir(SLURP_INSTALL_DATA_DIR)) return s;
-#endif
-#ifdef SLURP_SOURCE_ASSETS_DIR
-    if (tryDir(SLURP_SOURCE_ASSETS_DIR)) return s;
 #endif
     tryDir("assets");
     return s;

@@ -12,9 +12,9 @@ struct AssetsSearch {
 };
 
 // The first folder that holds Scenes/: $SLURP_ASSETS when set (then only there); else
-// "assets" next to the binary, the install prefix's share/slurp (relative to the binary, then
-// the configured prefix), the source tree's assets of a developer build, "assets" in the
-// working folder.
+// "assets" next to the binary (a build folder links the source tree's there), the install
+// prefix's share/slurp-slime (relative to the binary, then the configured prefix), "assets" in
+// the working folder.
 AssetsSearch FindAssets();
 
 }  // namespace Slurp::App

@@ -43,8 +43,8 @@ bool StartContent(const AppOptions& o) {
     }
     // The language (--lang, else the stored choice, else the system's) and the comfort
     // settings the engine holds, before any screen is built.
-    CoreTemplate::Scripts::Core::Comfort::StartLanguage(o.language, Engine::Locale::Preferred());
-    CoreTemplate::Scripts::Core::Comfort::ApplyToEngine();
+    Scripts::Core::Comfort::StartLanguage(o.language, Engine::Locale::Preferred());
+    Scripts::Core::Comfort::ApplyToEngine();
     if (o.demoRequested) {
         std::string name = o.demo.empty() ? "core" : o.demo;
         const Demo* demo = DemoRegistry::Find(name);
@@ -58,7 +58,7 @@ bool StartContent(const AppOptions& o) {
         demo->build();
         return true;
     }
-    CoreTemplate::Scripts::Core::GameBoot::Boot(*Engine::Runtime::Current());
+    Scripts::Core::GameBoot::Boot(*Engine::Runtime::Current());
     return true;
 }
 

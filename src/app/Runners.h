@@ -21,7 +21,7 @@ bool StartContent(const AppOptions& options);
 int CheckDataFolder(const AppOptions& options);
 
 int RunHeadless(const AppOptions& options);
-// Opens the window; where no display can be opened it says so and runs headless instead.
+// Opens the window; where none can be opened (no display) it says so in one line and returns 2.
 int RunWindowed(const AppOptions& options);
 
 }  // namespace Slurp::App

@@ -18,8 +18,8 @@
 namespace Slurp::App {
 
 namespace {
-using CoreTemplate::Scripts::Core::ServiceLocator;
-using CoreTemplate::Scripts::Core::Saves::NewSaveManager;
+using Scripts::Core::ServiceLocator;
+using Scripts::Core::Saves::NewSaveManager;
 
 struct SessionState {
     std::unique_ptr<Engine::Runtime> runtime;
@@ -76,6 +76,9 @@ Engine::Runtime& Session::Start(const Engine::RuntimeSettings& settings) {
     s.ended = false;
     // Saves never hold up a frame: a writer thread puts them on the disk, in order.
     Engine::SaveStore::SetBackgroundWrites(true);
+    // A headless run steps fixed frames as fast as it can: what it shows waits for the disk
+    // rather than depending on its speed, so a seed replays the same run.
+    Engine::SaveStore::SetWaitForDisk(settings.headless);
     return *s.runtime;
 }
 

@@ -27,6 +27,7 @@ Engine::SimulatedEvent KindOf(const std::string& name) {
         {"restore", K::Restored},
         {"hide", K::Hidden},
         {"show", K::Shown},
+        {"fullscreen", K::FullscreenKey},
     };
     for (const auto& [n, k] : names)
         if (name == n) return k;
@@ -47,6 +48,7 @@ bool ApplyHeadless(Engine::Runtime& rt, Engine::SimulatedEvent kind) {
         case K::WillEnterBackground:
         case K::DidEnterForeground: in.Set(Interruption::Background, kind == K::WillEnterBackground); return true;
         case K::LowMemory: in.LowMemory(); return true;
+        case K::FullscreenKey: return true;  // no window to change
         case K::Quit:
         case K::Close:
         case K::Terminating: return false;

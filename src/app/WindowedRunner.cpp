@@ -1,7 +1,9 @@
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
+#include "app/AssetsLocation.h"
 #include "app/Interruptions.h"
 #include "app/Runners.h"
 #include "app/Session.h"
@@ -16,6 +18,8 @@
 #include "engine/platform/Window.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/PreferenceStore.h"
 
 namespace Slurp::App {
 
@@ -64,6 +68,31 @@ void Pace(Clock::time_point& next) {
     std::this_thread::sleep_until(next);
 }
 
+// Controller mappings in SDL's gamecontrollerdb.txt format, from the assets folder and then the
+// data folder (a mapping there replaces the shipped one for the same controller).
+void LoadControllerMappings() {
+    for (const std::string& folder : {FindAssets().found, Engine::DataFolder::Path()}) {
+        if (folder.empty()) continue;
+        const std::string file = folder + "/gamecontrollerdb.txt";
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        std::string error;
+        int added = Engine::Window::AddControllerMappings(file, error);
+        if (added < 0) Engine::Log::Warning("controller mappings in \"" + file + "\" could not be read: " + error);
+        else Engine::Log::Info("controller mappings: " + std::to_string(added) + " from \"" + file + "\"");
+    }
+}
+
+constexpr const char* FullscreenKey = "Fullscreen";
+
+void SetFullscreen(Engine::Window& window, bool on, bool notch) {
+    if (!window.SetFullscreen(on)) {
+        Engine::Log::Warning(std::string("the window could not go ") + (on ? "fullscreen" : "back from fullscreen"));
+        return;
+    }
+    UpdateScreen(window, notch);
+}
+
 }  // namespace
 
 int RunWindowed(const AppOptions& options) {
@@ -76,9 +105,9 @@ int RunWindowed(const AppOptions& options) {
     std::string error;
     std::unique_ptr<Engine::Window> window = Engine::Window::Open(ws, error);
     if (!window) {
-        std::fprintf(stderr, "slurp: no display (%s): running headless\n", error.c_str());
-        if (!options.screenshot.empty()) std::fprintf(stderr, "slurp: no screenshot without a display\n");
-        return RunHeadless(options);
+        // Never an invisible game: one line, and --headless is the way to play without a window.
+        std::fprintf(stderr, "slurp: cannot open the game window: %s; --headless runs without one\n", error.c_str());
+        return 2;
     }
 
     Engine::Runtime& rt = Session::Start(SettingsFrom(options, false));
@@ -96,6 +125,11 @@ int RunWindowed(const AppOptions& options) {
         Session::End();
         return 2;
     }
+    if (float dpi = window->DisplayDpi(); dpi > 0) rt.App().dpi = dpi;
+    LoadControllerMappings();
+    // Fullscreen as the player left it (F11 or Alt+Enter); screenshots keep their size.
+    const bool shots = !options.screenshot.empty();
+    if (!shots && Engine::PreferenceStore::GetInt(FullscreenKey, 0) == 1) SetFullscreen(*window, true, options.notch);
     // In the window the bot plays on until the window closes.
     std::unique_ptr<AutoplayBot> bot;
     if (options.autoplay && !options.demoRequested)
@@ -119,6 +153,12 @@ int RunWindowed(const AppOptions& options) {
         if (ev.backgroundChanged) interruptions.Set(Interruption::Background, ev.background);
         if (ev.lowMemory) interruptions.LowMemory();
         if (ev.resized) UpdateScreen(*window, options.notch);
+        if (ev.fullscreenToggle && !shots) {
+            const bool on = !window->Fullscreen();
+            SetFullscreen(*window, on, options.notch);
+            Engine::PreferenceStore::SetInt(FullscreenKey, window->Fullscreen() ? 1 : 0);
+            Engine::PreferenceStore::Save();
+        }
         if (minimized) {
             // Nothing to show: no frames, little CPU. Game time does not jump on restore.
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -1,31 +1,26 @@
 #include "gameplay/LevelLink.h"
 
-#include "engine/core/Immortal.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
+#include "core/panels/PanelManager.h"
+#include "core/services/ServiceLocator.h"
 #include "hud/targets/TargetPanel.h"
+#include "hud/timer/TimerPanel.h"
 #include "levels/LevelSpawner.h"
 
 namespace Gameplay {
 
 namespace {
-// The scene's object of type T, looked up again at most every SearchInterval frames while there
-// is none: a scene search walks every object, far too much for every physics step (scenes
-// without a level, such as demos and benchmarks, would pay it every frame).
-constexpr uint64_t SearchInterval = 30;
+// The scene's spawner and target panel, by the handles their scene keeps: the spawner's
+// singleton slot (claimed when it wakes, empty once it is destroyed) and the panel manager
+// registered for the loaded game scene. Nothing is remembered here between scenes or engines.
+LevelSpawner* Spawner() { return LevelSpawner::Existing(); }
 template <class T>
-T* Cached() {
-    static Engine::Immortal<Engine::Ref<T>> storage;
-    Engine::Ref<T>& cached = *storage;
-    static uint64_t lastSearch = UINT64_MAX;
-    if (cached) return cached.Get();
-    const uint64_t frame = Engine::Time::FrameCount();
-    if (lastSearch != UINT64_MAX && frame >= lastSearch && frame - lastSearch < SearchInterval) return nullptr;
-    lastSearch = frame;
-    cached = Engine::FindObjectOfType<T>(true);
-    return cached.Get();
+T* ScenePanel() {
+    using Scripts::Core::ServiceLocator;
+    using Scripts::UI::Core::Panels::PanelManager;
+    if (!ServiceLocator::IsRegistered<PanelManager>()) return nullptr;
+    auto& panels = ServiceLocator::GetService<PanelManager>();
+    return panels.HasPanel<T>() ? panels.GetPanel<T>() : nullptr;
 }
-LevelSpawner* Spawner() { return Cached<LevelSpawner>(); }
 }  // namespace
 
 bool LevelLink::GameStarted() {
@@ -36,6 +31,13 @@ bool LevelLink::GameStarted() {
 bool LevelLink::LevelFinished() {
     LevelSpawner* s = Spawner();
     return s ? s->LevelFinished() : _levelFinished;
+}
+
+bool LevelLink::CountdownWaiting() {
+    LevelSpawner* s = Spawner();
+    if (!s || !s->GameStarted()) return false;
+    const UI::TimerPanel* timer = ScenePanel<UI::TimerPanel>();
+    return timer && timer->WaitingToStart();
 }
 
 int LevelLink::Coins() {
@@ -49,7 +51,7 @@ void LevelLink::AddCoins(int amount) {
 }
 
 void LevelLink::ProcessTarget(const Engine::Vector3& worldPosition, const std::string& name) {
-    if (auto* panel = Cached<UI::TargetPanel>()) panel->ProcessTarget(worldPosition, name);
+    if (auto* panel = ScenePanel<UI::TargetPanel>()) panel->ProcessTarget(worldPosition, name);
 }
 
 void LevelLink::SetGameStarted(bool value) { _gameStarted = value; }

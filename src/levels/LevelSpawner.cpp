@@ -30,11 +30,11 @@
 
 namespace Gameplay {
 
-using CoreTemplate::Scripts::Core::ServiceLocator;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
-using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
-using Listener = CoreTemplate::Scripts::Events::Listener<>;
+using Scripts::Core::ServiceLocator;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
+using PanelManager = Scripts::UI::Core::Panels::PanelManager;
+using Listener = Scripts::Events::Listener<>;
 
 namespace {
 const char* const LevelKey = "level";
@@ -71,7 +71,7 @@ int LevelSpawner::ContentLevelFor(int shown) {
 
 namespace {
 // The spawner's level numbers for readers outside the level code (ILevelProgress).
-class SpawnerProgress : public CoreTemplate::Scripts::Core::ILevelProgress {
+class SpawnerProgress : public Scripts::Core::ILevelProgress {
 public:
     explicit SpawnerProgress(LevelSpawner* spawner) : _spawner(spawner) {}
     int LevelNumber() const override { return _spawner ? _spawner->LevelNumber() : 0; }
@@ -107,12 +107,12 @@ void LevelSpawner::Awake() {
     LevelEventBus::Subscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
     LevelEventBus::Subscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));
     _subscribed = true;
-    using CoreTemplate::Scripts::Core::ILevelProgress;
-    CoreTemplate::Scripts::Core::ServiceLocator::RegisterService<ILevelProgress>(std::make_shared<SpawnerProgress>(this));
+    using Scripts::Core::ILevelProgress;
+    Scripts::Core::ServiceLocator::RegisterService<ILevelProgress>(std::make_shared<SpawnerProgress>(this));
 }
 
 void LevelSpawner::OnDestroy() {
-    using CoreTemplate::Scripts::Core::ILevelProgress;
+    using Scripts::Core::ILevelProgress;
     if (ServiceLocator::IsRegistered<ILevelProgress>() &&
         static_cast<SpawnerProgress&>(ServiceLocator::GetService<ILevelProgress>()).Spawner() == this)
         ServiceLocator::UnregisterService<ILevelProgress>();
@@ -122,7 +122,7 @@ void LevelSpawner::OnDestroy() {
 }
 
 void LevelSpawner::Start() {
-    if (customLevel || !ServiceLocator::IsRegistered<CoreTemplate::Scripts::UI::Core::Panels::PanelManager>()) return;
+    if (customLevel || !ServiceLocator::IsRegistered<Scripts::UI::Core::Panels::PanelManager>()) return;
     if (PanelsManager().HasPanel<Panels::MainPanel>()) return;
     Engine::Log::Error("The game scene has no main screen; level " + std::to_string(levelNumber) + " starts at once.");
     StartCoroutine(StartWithoutMainScreen());
@@ -202,7 +202,7 @@ void LevelSpawner::SetupLevel() {
 void LevelSpawner::LevelStarted() {
     PanelsManager().Open<Panels::GamePanel>();
     PanelsManager().Close<Panels::MainPanel>();
-    PanelsManager().Close<CoreTemplate::Scripts::UI::Panels::CurrencyPanel>();
+    PanelsManager().Close<Scripts::UI::Panels::CurrencyPanel>();
     _gameStarted = true;
     Engine::Analytics::Progression(Engine::ProgressionStatus::Start, LevelName(levelNumber));
 }
@@ -236,7 +236,7 @@ void LevelSpawner::LevelCompleted() {
     } else {
         _coins = NormalLevelReward();
     }
-    using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
+    using Scripts::Core::Saves::CurrencySaveManager;
     if (ServiceLocator::IsRegistered<CurrencySaveManager>())
         ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(_coins, false);
     else Engine::Log::Error("LevelSpawner: no CurrencySaveManager registered; " + std::to_string(_coins) + " coins not paid.");

@@ -14,7 +14,6 @@
 
 #include "core/services/Singleton.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Transient.h"
 #include "levels/data/LevelData.h"
 #include "levels/generation/PackType.h"
 
@@ -24,7 +23,7 @@ class Material;
 
 namespace Gameplay {
 
-class LevelSpawner : public CoreTemplate::Scripts::Core::Singleton<LevelSpawner> {
+class LevelSpawner : public Scripts::Core::Singleton<LevelSpawner> {
 public:
     // Level numbers run 1..LastLevel, then repeat from WrapLevel.
     static constexpr int LastLevel = 20;
@@ -85,14 +84,14 @@ private:
     int NormalLevelReward();
     void AdvanceLevel();
 
-    Engine::Transient<int> _displayLevelNumber;
-    Engine::Transient<bool> _gameStarted;
-    Engine::Transient<bool> _levelFinished;
-    Engine::Transient<int> _coins;
-    Engine::Transient<bool> _bonusLevel;
-    Engine::TransientObject<std::shared_ptr<const Data::LevelData>> _data;
-    Engine::TransientObject<Engine::Ref<Engine::GameObject>> _levelInstance;
-    Engine::Transient<bool> _subscribed;
+    int _displayLevelNumber{};
+    bool _gameStarted{};
+    bool _levelFinished{};
+    int _coins{};
+    bool _bonusLevel{};
+    std::shared_ptr<const Data::LevelData> _data;
+    Engine::Ref<Engine::GameObject> _levelInstance;
+    bool _subscribed{};
 };
 
 }  // namespace Gameplay

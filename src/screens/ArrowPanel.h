@@ -5,6 +5,6 @@
 
 namespace Panels {
 
-class ArrowPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {};
+class ArrowPanel : public Scripts::UI::Core::Panels::Panel {};
 
 }  // namespace Panels

@@ -20,14 +20,14 @@ void ChestOpen::VisitFields(Engine::FieldVisitor& v) {
 
 void ChestOpen::OnEnable() {
     _opened = false;
-    if (lid && !_restKnown.value) {
+    if (lid && !_restKnown) {
         _lidRest = lid->AnchoredPosition();
         _restKnown = true;
     }
     Engine::Transform* self = transform();
     self->SetLocalRotation(Engine::Quat::Identity());
     if (lid) {
-        lid->SetAnchoredPosition(_lidRest.value);
+        lid->SetAnchoredPosition(_lidRest);
         lid->transform()->SetLocalRotation(Engine::Quat::Identity());
     }
     if (glow) glow->SetLocalScale(Engine::Vector3(0.2f, 0.2f, 1.0f));
@@ -37,7 +37,7 @@ void ChestOpen::OnEnable() {
         s.Append(Engine::DOLocalRotate(self, {0, 0, (i % 2 == 0 ? 7.0f : -7.0f)}, wobbleSeconds / (wobbles + 1)));
     s.Append(Engine::DOLocalRotate(self, {0, 0, 0}, wobbleSeconds / (wobbles + 1)));
     if (lid) {
-        s.Append(Engine::DOAnchorPos(lid.Get(), _lidRest.value + lidLift, 0.45f).SetEase(Engine::Ease::OutBack));
+        s.Append(Engine::DOAnchorPos(lid.Get(), _lidRest + lidLift, 0.45f).SetEase(Engine::Ease::OutBack));
         s.Join(Engine::DOLocalRotate(lid->transform(), {0, 0, lidTilt}, 0.45f).SetEase(Engine::Ease::OutBack));
     }
     if (glow) s.Join(Engine::DOScale(glow.Get(), Engine::Vector3(1.0f), 0.6f).SetEase(Engine::Ease::OutBack));
@@ -48,6 +48,6 @@ void ChestOpen::OnEnable() {
     _sequence = s;
 }
 
-void ChestOpen::OnDisable() { _sequence.value.Kill(); }
+void ChestOpen::OnDisable() { _sequence.Kill(); }
 
 }  // namespace Panels

@@ -2,7 +2,6 @@
 // The bonus level's chest opening as it is shown: it wobbles, then its lid springs up and
 // tilts back while the glow behind it swells. Runs on real time, every time it is enabled.
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/RectTransform.h"
 
@@ -21,13 +20,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    bool Opened() const { return _opened.value; }
+    bool Opened() const { return _opened; }
 
 private:
-    Engine::Transient<Engine::Sequence> _sequence;
-    Engine::Transient<Engine::Vector2> _lidRest;
-    Engine::Transient<bool> _restKnown;
-    Engine::Transient<bool> _opened;
+    Engine::Sequence _sequence{};
+    Engine::Vector2 _lidRest{};
+    bool _restKnown{};
+    bool _opened{};
 };
 
 }  // namespace Panels

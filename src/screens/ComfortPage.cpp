@@ -8,8 +8,8 @@ namespace UI {
 
 SLURP_COMPONENT(ComfortPage, "ComfortPage");
 
-using CoreTemplate::Scripts::Core::Comfort;
-using CoreTemplate::Scripts::Core::JoystickKind;
+using Scripts::Core::Comfort;
+using Scripts::Core::JoystickKind;
 
 namespace {
 // Percent choices: each shown as "{0}%" in the language's own form.

@@ -34,15 +34,15 @@ void CountingLabel::Show(int value) {
 }
 
 void CountingLabel::CountTo(int value) {
-    if (!_shownOnce.value || !IsActiveAndEnabled() || !(duration > 0.0f)) {
+    if (!_shownOnce || !IsActiveAndEnabled() || !(duration > 0.0f)) {
         Show(value);
         return;
     }
-    if (value == _shown.value) {
+    if (value == _shown) {
         Show(value);
         return;
     }
-    _from = _shown.value;
+    _from = _shown;
     _target = value;
     _elapsed = 0.0f;
     _sinceTick = 1.0f;  // the first step ticks at once
@@ -51,25 +51,23 @@ void CountingLabel::CountTo(int value) {
 
 // A count cut short by closing the strip ends on its value: the next opening shows it.
 void CountingLabel::OnDisable() {
-    if (_counting.value) Show(_target.value);
+    if (_counting) Show(_target);
 }
 
 void CountingLabel::Update() {
-    if (!_counting.value) return;
+    if (!_counting) return;
     const float dt = Engine::Time::UnscaledDeltaTime();
-    _elapsed = _elapsed.value + dt;
-    _sinceTick = _sinceTick.value + dt;
-    const float t = std::min(1.0f, _elapsed.value / duration);
+    _elapsed = _elapsed + dt;
+    _sinceTick = _sinceTick + dt;
+    const float t = std::min(1.0f, _elapsed / duration);
     // Eases out: fast at first, settling on the value.
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);
-    const int value = t >= 1.0f
-                          ? _target.value
-                          : _from.value + static_cast<int>(std::lround(eased * static_cast<float>(_target.value - _from.value)));
-    if (value != _shown.value) {
+    const int value = t >= 1.0f ? _target : _from + static_cast<int>(std::lround(eased * static_cast<float>(_target - _from)));
+    if (value != _shown) {
         Write(value);
-        if (tickSound && maxTicksPerSecond > 0 && _sinceTick.value >= 1.0f / maxTicksPerSecond) {
+        if (tickSound && maxTicksPerSecond > 0 && _sinceTick >= 1.0f / maxTicksPerSecond) {
             _sinceTick = 0.0f;
-            CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(tickSound);
+            Scripts::Core::AudioManager::I()->Play2DSound(tickSound);
         }
     }
     if (t >= 1.0f) _counting = false;

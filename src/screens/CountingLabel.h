@@ -7,7 +7,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/Label.h"
 
 namespace UI {
@@ -29,20 +28,20 @@ public:
     // object is inactive.
     void CountTo(int value);
 
-    int Target() const { return _target.value; }
-    bool Counting() const { return _counting.value; }
+    int Target() const { return _target; }
+    bool Counting() const { return _counting; }
 
 private:
     Engine::Label* Text();
     void Write(int value);
 
-    Engine::Transient<bool> _shownOnce;
-    Engine::Transient<bool> _counting;
-    Engine::Transient<int> _from;
-    Engine::Transient<int> _target;
-    Engine::Transient<int> _shown;
-    Engine::Transient<float> _elapsed;
-    Engine::Transient<float> _sinceTick;
+    bool _shownOnce{};
+    bool _counting{};
+    int _from{};
+    int _target{};
+    int _shown{};
+    float _elapsed{};
+    float _sinceTick{};
 };
 
 }  // namespace UI

@@ -12,11 +12,11 @@ namespace CoreTemplate::Scripts::UI::Panels {
 
 SLURP_COMPONENT(CurrencyPanel, "CurrencyPanel");
 
-using ::CoreTemplate::Scripts::Core::ServiceLocator;
-using ::CoreTemplate::Scripts::Core::Saves::CurrencySaveData;
-using ::CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
 using Events::CurrencyEventBus;
 using Events::CurrencyEventType;
+using ::Scripts::Core::ServiceLocator;
+using ::Scripts::Core::Saves::CurrencySaveData;
+using ::Scripts::Core::Saves::CurrencySaveManager;
 using Listener = Events::Listener<>;
 
 void CurrencyPanel::VisitFields(Engine::FieldVisitor& v) {

@@ -5,6 +5,7 @@
 // wallet may have changed while it was closed); a change while open counts the label up or
 // down when it carries a CountingLabel. Open on the main screen; the level spawner closes it
 // when a level starts.
+#include "core/Scripts.h"
 #include "core/extensions/Optional.h"
 #include "core/panels/Panel.h"
 #include "core/saves/CurrencySaveData.h"
@@ -34,7 +35,7 @@ public:
 private:
     // The wallet record, looked up each time: null (nothing drawn) while no CurrencySaveManager
     // is registered, e.g. for an event that comes before the game scene's start-up ends.
-    static ::CoreTemplate::Scripts::Core::Saves::CurrencySaveData* Record();
+    static ::Scripts::Core::Saves::CurrencySaveData* Record();
     static void Draw(const OptionalLabel& label, int amount, bool counting);
     void DrawAll(bool counting);
     void Subscribe();

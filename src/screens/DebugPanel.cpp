@@ -23,8 +23,8 @@ namespace Panels {
 
 SLURP_COMPONENT(DebugPanel, "DebugPanel");
 
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
 
 void DebugPanel::VisitFields(Engine::FieldVisitor& v) {
     DebugPanelBase::VisitFields(v);
@@ -55,7 +55,7 @@ void DebugPanel::OnEnable() {
     if (Engine::InputField* input = LevelInput(); input && input->Text().empty())
         input->SetText(std::to_string(Gameplay::LevelSpawner::I()->DisplayLevelNumber()));
     if (fpsToggle) {
-        auto* quality = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::GraphicsQualityManager>(true);
+        auto* quality = Engine::FindObjectOfType<Scripts::Core::GraphicsQualityManager>(true);
         fpsToggle->SetIsOnWithoutNotify(quality && quality->showFps);
     }
 }
@@ -130,19 +130,18 @@ void DebugPanel::SwitchLevel() {
     });
 }
 
-void DebugPanel::Reset() { Restart(&CoreTemplate::Scripts::Core::Saves::SavedData::WipeAll); }
+void DebugPanel::Reset() { Restart(&Scripts::Core::Saves::SavedData::WipeAll); }
 
 void DebugPanel::Restart(std::function<void()> whileUnloaded) {
     Close();
-    Screens().Close<CoreTemplate::Scripts::UI::Panels::CurrencyPanel>();
+    Screens().Close<Scripts::UI::Panels::CurrencyPanel>();
     Screens().Close<LevelCompletePanel>();
     Screens().Close<UI::TargetPanel>();
-    CoreTemplate::Scripts::Core::SceneController::I()->ReloadScene(1, std::move(whileUnloaded));
+    Scripts::Core::SceneController::I()->ReloadScene(1, std::move(whileUnloaded));
 }
 
 void DebugPanel::ShowFps(bool on) {
-    if (auto* quality = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::GraphicsQualityManager>(true))
-        quality->SetShowFps(on);
+    if (auto* quality = Engine::FindObjectOfType<Scripts::Core::GraphicsQualityManager>(true)) quality->SetShowFps(on);
 }
 
 }  // namespace Panels

@@ -12,7 +12,7 @@
 
 namespace Panels {
 
-class DebugPanel : public CoreTemplate::Scripts::UI::Panels::DebugPanelBase {
+class DebugPanel : public Scripts::UI::Panels::DebugPanelBase {
 public:
     // Authored controls (each may be absent).
     Engine::Ref<Engine::Button> closeButton;

@@ -8,9 +8,9 @@ namespace CoreTemplate::Scripts::UI::Panels {
 
 SLURP_COMPONENT(DebugPanelBase, "DebugPanelBase");
 
-using ::CoreTemplate::Scripts::Core::ServiceLocator;
-using ::CoreTemplate::Scripts::Core::Saves::CurrencySaveData;
-using ::CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
+using ::Scripts::Core::ServiceLocator;
+using ::Scripts::Core::Saves::CurrencySaveData;
+using ::Scripts::Core::Saves::CurrencySaveManager;
 
 namespace {
 CurrencySaveData* Wallet() {

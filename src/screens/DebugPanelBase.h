@@ -1,6 +1,7 @@
 #pragma once
 // The application core's debug screen: currency grants for testing. Each operation adjusts
 // the wallet announced (not silent), so the wallet strip and the save follow.
+#include "core/Scripts.h"
 #include "core/panels/Panel.h"
 
 namespace CoreTemplate::Scripts::UI::Panels {

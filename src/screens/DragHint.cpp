@@ -24,7 +24,7 @@ void DragHint::OnEnable() {
 }
 
 void DragHint::Update() {
-    _time.value += Engine::Time::UnscaledDeltaTime();
+    _time += Engine::Time::UnscaledDeltaTime();
     Place();
 }
 
@@ -39,7 +39,7 @@ float DragHint::OffsetAt(float seconds) const {
 }
 
 void DragHint::Place() {
-    const float x = OffsetAt(_time.value);
+    const float x = OffsetAt(_time);
     if (knob) knob->SetAnchoredPosition(Engine::Vector2(x, knob->AnchoredPosition().y));
     if (hand && knob) hand->SetAnchoredPosition(knob->AnchoredPosition() + handOffset);
 }

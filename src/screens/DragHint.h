@@ -2,7 +2,6 @@
 // The first level's control hint in motion: a finger holds the knob of a drawn joystick and
 // drags it from side to side, on real time, while its object is active.
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Panels {
@@ -26,7 +25,7 @@ public:
 
 private:
     void Place();
-    Engine::Transient<float> _time;
+    float _time{};
 };
 
 }  // namespace Panels

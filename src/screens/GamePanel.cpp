@@ -15,7 +15,7 @@ namespace Panels {
 
 SLURP_COMPONENT(GamePanel, "GamePanel");
 
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Events::LevelEventType;
 
 void GamePanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
@@ -34,9 +34,9 @@ void GamePanel::Update() {
 }
 
 void GamePanel::EscapePressed() {
-    auto* settings = Screens().GetPanel<CoreTemplate::Scripts::UI::Panels::SettingsPanel>();
+    auto* settings = Screens().GetPanel<Scripts::UI::Panels::SettingsPanel>();
     if (settings && settings->IsOpen()) {
-        Screens().Close<CoreTemplate::Scripts::UI::Panels::SettingsPanel>();
+        Screens().Close<Scripts::UI::Panels::SettingsPanel>();
         return;
     }
     if (IsOpen() && PlayGoesOn()) OpenSettings();
@@ -66,7 +66,7 @@ void GamePanel::OnApplicationPause(bool paused) {
     if (!paused || !IsOpen() || !PlayGoesOn()) return;
     // Already stopped by a pop-up of its own (the pause itself, a booster offer): that one shows on return.
     if (Engine::Time::TimeScale() <= 0.0f) return;
-    auto* settings = Screens().GetPanel<CoreTemplate::Scripts::UI::Panels::SettingsPanel>();
+    auto* settings = Screens().GetPanel<Scripts::UI::Panels::SettingsPanel>();
     if (settings && settings->IsOpen()) return;
     OpenSettings();
 }
@@ -79,8 +79,8 @@ bool GamePanel::PressBeganThisFrame() {
 
 void GamePanel::OpenSettings() {
     PublishLevelEvent(LevelEventType::PauseStarted);
-    if (!_onSettingsClosed.value) _onSettingsClosed.value = [] { PublishLevelEvent(LevelEventType::PauseFinished); };
-    SettingsLink::OpenSettingsWithCallback(PauseTitle, _onSettingsClosed.value);
+    if (!_onSettingsClosed) _onSettingsClosed = [] { PublishLevelEvent(LevelEventType::PauseFinished); };
+    SettingsLink::OpenSettingsWithCallback(PauseTitle, _onSettingsClosed);
 }
 
 }  // namespace Panels

@@ -5,12 +5,11 @@
 #include <functional>
 
 #include "core/panels/Panel.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/Button.h"
 
 namespace Panels {
 
-class GamePanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+class GamePanel : public Scripts::UI::Core::Panels::Panel {
 public:
     // The settings' title while paused: the string-table key of "Pause".
     static constexpr const char* PauseTitle = "settings.pause";
@@ -38,7 +37,7 @@ private:
     static bool PressBeganThisFrame();
     static bool MovedByKeys();
     bool PlayGoesOn() const;
-    Engine::Transient<std::function<void()>> _onSettingsClosed;  // made on first pause, reused afterwards
+    std::function<void()> _onSettingsClosed{};  // made on first pause, reused afterwards
 };
 
 }  // namespace Panels

@@ -41,7 +41,7 @@ bool GraphicsQualityManager::IsFirstLaunch() { return !Engine::PreferenceStore::
 
 void GraphicsQualityManager::Update() {
     UpdateFps();
-    if (_isTesting.value) TestPerformance();
+    if (_isTesting) TestPerformance();
 }
 
 std::string GraphicsQualityManager::FpsText(float smoothedDeltaTime, float averageFps) {
@@ -59,24 +59,24 @@ std::string GraphicsQualityManager::FpsText(float smoothedDeltaTime, float avera
 void GraphicsQualityManager::UpdateFps() {
     if (!fpsText || !showFps) return;
     const float frame = Engine::Time::UnscaledDeltaTime();
-    if (frame > 0.0f) _deltaTime = _deltaTime.value + (frame - _deltaTime.value) * 0.1f;
-    fpsText->SetText(FpsText(_deltaTime.value, _averageFps.value));
+    if (frame > 0.0f) _deltaTime = _deltaTime + (frame - _deltaTime) * 0.1f;
+    fpsText->SetText(FpsText(_deltaTime, _averageFps));
 }
 
 void GraphicsQualityManager::TestPerformance() {
-    _frameCount = _frameCount.value + 1;
+    _frameCount = _frameCount + 1;
     // Real time: game time is scaled (0 during a pause) and cut at a long frame, and would
     // make a slow device look fast.
-    const double elapsed = Engine::Time::RealtimeSinceStartup() - _startTime.value;
+    const double elapsed = Engine::Time::RealtimeSinceStartup() - _startTime;
     if (elapsed < testDuration || !(elapsed > 0.0)) return;
     _isTesting = false;
-    _averageFps = static_cast<float>(_frameCount.value / elapsed);
+    _averageFps = static_cast<float>(_frameCount / elapsed);
     if (IsFirstLaunch()) {
-        ApplyQualitySettingsBasedOnFPS(_averageFps.value);
+        ApplyQualitySettingsBasedOnFPS(_averageFps);
         Engine::PreferenceStore::SetInt(QualityTestDoneKey, 1);
         Engine::PreferenceStore::Save();
         StartPerformanceTest();
-    } else if (_averageFps.value > showBannerThreshold) {
+    } else if (_averageFps > showBannerThreshold) {
         Perform();
     }
 }

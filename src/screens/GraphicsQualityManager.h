@@ -10,8 +10,8 @@
 // lowers to 0 and keeps the choice for later launches.
 #include <string>
 
+#include "core/Scripts.h"
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/Label.h"
 
 namespace CoreTemplate::Scripts::Core {
@@ -37,8 +37,8 @@ public:
     // Shows or hides the readout (the debug screen's switch).
     void SetShowFps(bool on);
 
-    bool IsTesting() const { return _isTesting.value; }
-    float AverageFps() const { return _averageFps.value; }
+    bool IsTesting() const { return _isTesting; }
+    float AverageFps() const { return _averageFps; }
     // "{rate} FPS {suffix}" of the readout; the rate is 0 until a frame time is known.
     static std::string FpsText(float smoothedDeltaTime, float averageFps);
 
@@ -51,11 +51,11 @@ protected:
     void TestPerformance();
 
 private:
-    Engine::Transient<float> _deltaTime;
-    Engine::Transient<bool> _isTesting;
-    Engine::Transient<double> _startTime;  // real time
-    Engine::Transient<int> _frameCount;
-    Engine::Transient<float> _averageFps;
+    float _deltaTime{};
+    bool _isTesting{};
+    double _startTime{};  // real time
+    int _frameCount{};
+    float _averageFps{};
 };
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -5,6 +5,6 @@
 
 namespace Panels {
 
-class JoystickPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {};
+class JoystickPanel : public Scripts::UI::Core::Panels::Panel {};
 
 }  // namespace Panels

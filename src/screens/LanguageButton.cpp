@@ -31,6 +31,6 @@ void LanguageButton::LateUpdate() {
     if (chosen && chosen->activeSelf() != current) chosen->SetActive(current);
 }
 
-void LanguageButton::Choose() { CoreTemplate::Scripts::Core::Comfort::SetLanguage(code); }
+void LanguageButton::Choose() { Scripts::Core::Comfort::SetLanguage(code); }
 
 }  // namespace UI

@@ -70,9 +70,8 @@ std::string LevelCompletePanel::BonusRibbon(const Engine::Color& c) {
 
 void LevelCompletePanel::OnEnable() {
     Panel::OnEnable();
-    CoreTemplate::Scripts::Events::LevelEventBus::Subscribe(
-        CoreTemplate::Scripts::Events::LevelEventType::LevelCompleted,
-        CoreTemplate::Scripts::Events::Listener<>(this, &LevelCompletePanel::CoinsPaid));
+    Scripts::Events::LevelEventBus::Subscribe(Scripts::Events::LevelEventType::LevelCompleted,
+                                              Scripts::Events::Listener<>(this, &LevelCompletePanel::CoinsPaid));
     SetPopupVisible(0);
     if (nextLevel) {
         if (_continueListener) nextLevel->onClick.RemoveListener(_continueListener);
@@ -86,9 +85,8 @@ void LevelCompletePanel::OnEnable() {
 
 void LevelCompletePanel::OnDisable() {
     Panel::OnDisable();
-    CoreTemplate::Scripts::Events::LevelEventBus::Unsubscribe(
-        CoreTemplate::Scripts::Events::LevelEventType::LevelCompleted,
-        CoreTemplate::Scripts::Events::Listener<>(this, &LevelCompletePanel::CoinsPaid));
+    Scripts::Events::LevelEventBus::Unsubscribe(Scripts::Events::LevelEventType::LevelCompleted,
+                                                Scripts::Events::Listener<>(this, &LevelCompletePanel::CoinsPaid));
     if (nextLevel && _continueListener) nextLevel->onClick.RemoveListener(_continueListener);
     _continueListener = 0;
 }
@@ -145,7 +143,7 @@ void LevelCompletePanel::ShowCoins() {
             coinsText->SetText(std::to_string(_coinsShown));
         }
     }
-    if (coinSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(coinSound);
+    if (coinSound) Scripts::Core::AudioManager::I()->Play2DSound(coinSound);
     ShowWallet();
     // Continue unlocks a while after the coins show, never before them.
     Engine::Ref<Engine::Button> button = nextLevel;
@@ -158,8 +156,8 @@ void LevelCompletePanel::ShowCoins() {
 // them fly from the coins row into it, and it counts up to the new balance as they land.
 void LevelCompletePanel::ShowWallet() {
     if (!wallet) return;
-    using CoreTemplate::Scripts::Core::ServiceLocator;
-    using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
+    using Scripts::Core::ServiceLocator;
+    using Scripts::Core::Saves::CurrencySaveManager;
     const int balance = ServiceLocator::IsRegistered<CurrencySaveManager>()
                             ? ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().Money()
                             : _coinsShown;
@@ -269,8 +267,7 @@ Engine::Routine LevelCompletePanel::AnimateStar(int index) {
         const float pitch = 1.0f + 0.12f * static_cast<float>(index);
         // A third of the way in the star is where the eye meets it (the flight eases out).
         Engine::Tweens::DelayedCall(
-            animationDuration * 0.3f,
-            [clip, pitch] { CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(clip, 1.0f, pitch); }, false)
+            animationDuration * 0.3f, [clip, pitch] { Scripts::Core::AudioManager::I()->Play2DSound(clip, 1.0f, pitch); }, false)
             .SetTarget(star);
     }
     co_await Engine::NextFrame();

@@ -19,7 +19,7 @@
 
 namespace Panels {
 
-class LevelCompletePanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+class LevelCompletePanel : public Scripts::UI::Core::Panels::Panel {
 public:
     static constexpr float RevealDelay = 1.5f;          // real seconds from Open to ShowContent
     static constexpr float ContinueLockSeconds = 2.0f;  // real seconds from the coins' reveal

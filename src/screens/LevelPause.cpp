@@ -7,9 +7,9 @@ namespace Panels {
 
 SLURP_COMPONENT(LevelPause, "LevelPause");
 
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
-using Listener = CoreTemplate::Scripts::Events::Listener<>;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
+using Listener = Scripts::Events::Listener<>;
 
 void LevelPause::OnEnable() {
     LevelEventBus::Subscribe(LevelEventType::PauseStarted, Listener(this, &LevelPause::PauseStarted));
@@ -23,19 +23,19 @@ void LevelPause::OnDisable() {
 }
 
 void LevelPause::PauseStarted() {
-    if (_depth.value++ > 0) return;
+    if (_depth++ > 0) return;
     _timeScaleBefore = Engine::Time::TimeScale() > 0 ? Engine::Time::TimeScale() : 1.0f;
     Engine::Time::SetTimeScale(0.0f);
 }
 
 void LevelPause::PauseFinished() {
-    if (_depth.value == 0) return;
-    if (--_depth.value == 0) Resume();
+    if (_depth == 0) return;
+    if (--_depth == 0) Resume();
 }
 
 void LevelPause::Resume() {
     _depth = 0;
-    Engine::Time::SetTimeScale(_timeScaleBefore.value);
+    Engine::Time::SetTimeScale(_timeScaleBefore);
 }
 
 }  // namespace Panels

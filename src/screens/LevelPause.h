@@ -7,7 +7,6 @@
 // happens, the time scale is given back when this component goes (a scene reload from the
 // pause).
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 
 namespace Panels {
 
@@ -16,7 +15,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    bool Paused() const { return _depth.value > 0; }
+    bool Paused() const { return _depth > 0; }
 
     // Level event handlers.
     void PauseStarted();
@@ -25,8 +24,8 @@ public:
 private:
     void Resume();
 
-    Engine::Transient<int> _depth;
-    Engine::Transient<float, 1.0f> _timeScaleBefore;
+    int _depth{};
+    float _timeScaleBefore{1.0f};
 };
 
 }  // namespace Panels

@@ -43,7 +43,7 @@ void LosePanel::OnDisable() {
 void LosePanel::Open() {
     Panel::Open();
     ShowTargetsLeft();
-    if (loseSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(loseSound);
+    if (loseSound) Scripts::Core::AudioManager::I()->Play2DSound(loseSound);
     Screens().Close<GamePanel>();
 }
 

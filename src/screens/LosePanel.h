@@ -14,7 +14,7 @@
 
 namespace Panels {
 
-class LosePanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+class LosePanel : public Scripts::UI::Core::Panels::Panel {
 public:
     // Authored.
     Engine::Ref<Engine::Button> retryButton;

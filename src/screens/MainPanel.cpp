@@ -11,7 +11,7 @@ namespace Panels {
 
 SLURP_COMPONENT(MainPanel, "MainPanel");
 
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Events::LevelEventType;
 
 void MainPanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);

@@ -8,7 +8,7 @@
 
 namespace Panels {
 
-class MainPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+class MainPanel : public Scripts::UI::Core::Panels::Panel {
 public:
     // Authored.
     Engine::Ref<Engine::Button> shopButton;  // shown from content level 11 on

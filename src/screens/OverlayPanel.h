@@ -5,6 +5,6 @@
 
 namespace Panels {
 
-class OverlayPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {};
+class OverlayPanel : public Scripts::UI::Core::Panels::Panel {};
 
 }  // namespace Panels

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/ReducedMotion.h"
 
 namespace Panels {
 
@@ -16,6 +17,7 @@ void Pulse::VisitFields(Engine::FieldVisitor& v) {
 
 void Pulse::OnEnable() {
     transform()->SetLocalScale({1, 1, 1});
+    if (Engine::ReducedMotion::On()) return;  // reduced motion: the pulse holds still
     _tween = Engine::DOScale(transform(), scale, period)
                  .SetEase(Engine::Ease::InOutSine)
                  .SetLoops(-1, Engine::LoopType::Yoyo)

@@ -7,7 +7,7 @@
 
 namespace Core {
 
-class QualityManager : public CoreTemplate::Scripts::Core::GraphicsQualityManager {
+class QualityManager : public Scripts::Core::GraphicsQualityManager {
 public:
     static constexpr const char* QualityKey = "Quality";
     static constexpr int DefaultQuality = 1;

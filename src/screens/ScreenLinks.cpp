@@ -7,7 +7,7 @@
 
 namespace Panels {
 
-void ReloadGameScene() { CoreTemplate::Scripts::Core::SceneController::I()->ReloadScene(1); }
+void ReloadGameScene() { Scripts::Core::SceneController::I()->ReloadScene(1); }
 
 void GoOnWithoutEndScreen(const char* what, float seconds) {
     Engine::Log::Error(std::string("The game scene has no ") + what + "; the game scene loads again in " +

@@ -7,13 +7,11 @@
 
 namespace Panels {
 
-inline CoreTemplate::Scripts::UI::Core::Panels::PanelManager& Screens() {
-    return CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::UI::Core::Panels::PanelManager>();
+inline Scripts::UI::Core::Panels::PanelManager& Screens() {
+    return Scripts::Core::ServiceLocator::GetService<Scripts::UI::Core::Panels::PanelManager>();
 }
 
-inline void PublishLevelEvent(CoreTemplate::Scripts::Events::LevelEventType type) {
-    CoreTemplate::Scripts::Events::LevelEventBus::Publish(type);
-}
+inline void PublishLevelEvent(Scripts::Events::LevelEventType type) { Scripts::Events::LevelEventBus::Publish(type); }
 
 // Asks the scene controller to unload and load the game scene (build index 1) again.
 void ReloadGameScene();

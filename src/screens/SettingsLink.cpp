@@ -8,7 +8,7 @@ namespace Panels {
 // The shop is a sibling of the game, so its screen is opened by name.
 void SettingsLink::OpenShop() { Screens().OpenByName("ShopPanel"); }
 
-using CoreTemplate::Scripts::UI::Panels::SettingsPanel;
+using Scripts::UI::Panels::SettingsPanel;
 
 void SettingsLink::OpenSettings() { Screens().Open<SettingsPanel>(); }
 

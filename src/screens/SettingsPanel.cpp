@@ -8,7 +8,7 @@ namespace CoreTemplate::Scripts::UI::Panels {
 
 SLURP_COMPONENT(SettingsPanel, "SettingsPanel");
 
-using ::CoreTemplate::Scripts::Core::Prefs;
+using ::Scripts::Core::Prefs;
 
 void SettingsPanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);

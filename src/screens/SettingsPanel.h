@@ -6,6 +6,7 @@
 // flushes and announces it, so the audio manager and the joystick follow while the pop-up
 // is still open. Closing: the close button, or a tap on the dim around the card
 // (closeOutside).
+#include "core/Scripts.h"
 #include "core/panels/Panel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"

@@ -34,22 +34,23 @@ void ToggleSwitch::OnEnable() {
 
 void ToggleSwitch::LateUpdate() {
     const float target = TargetOn() ? 1.0f : 0.0f;
-    if (_position.value == target) return;
+    if (_position == target) return;
     const float step = slideSeconds > 0 ? Engine::Time::UnscaledDeltaTime() / slideSeconds : 1.0f;
-    _position = _position.value < target ? std::min(target, _position.value + step) : std::max(target, _position.value - step);
+    _position = _position < target ? std::min(target, _position + step) : std::max(target, _position - step);
     Draw();
 }
 
 void ToggleSwitch::Draw() {
-    const float p = std::clamp(_position.value, 0.0f, 1.0f);
+    const float p = std::clamp(_position, 0.0f, 1.0f);
     if (track) track->SetColor(Engine::Color::Lerp(offColor, onColor, p));
     if (knob) knob->SetAnchoredPosition({(2.0f * p - 1.0f) * knobTravel, knob->AnchoredPosition().y});
     if (!stateText) return;
     const bool on = p >= 0.5f;
     stateText->SetKey(on ? "toggle.on" : "toggle.off");
-    // The caption sits on the side the knob has left.
+    // The caption sits in the middle of the side the knob has left, clear of the knob (longer
+    // words than "ON" and "OFF" shrink to that room rather than run under it).
     if (auto* rt = stateText->GetComponent<Engine::RectTransform>())
-        rt->SetAnchoredPosition({on ? -knobTravel * 0.45f : knobTravel * 0.45f, rt->AnchoredPosition().y});
+        rt->SetAnchoredPosition({on ? -knobTravel * 0.8f : knobTravel * 0.8f, rt->AnchoredPosition().y});
 }
 
 }  // namespace UI

@@ -4,7 +4,6 @@
 // follows its Toggle (on the same object) every frame, on real time, so it also animates in
 // a paused game and follows changes made from code without a notification.
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -27,13 +26,13 @@ public:
     void LateUpdate() override;
 
     // 0 off .. 1 on, as drawn now.
-    float Position() const { return _position.value; }
+    float Position() const { return _position; }
 
 private:
     bool TargetOn() const;
     void Draw();
 
-    Engine::Transient<float, -1.0f> _position;  // -1: not drawn yet
+    float _position{-1.0f};  // -1: not drawn yet
 };
 
 }  // namespace UI

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/tween/ReducedMotion.h"
 
 namespace Panels {
 
@@ -24,7 +25,12 @@ void UiConfetti::VisitFields(Engine::FieldVisitor& v) {
 void UiConfetti::OnEnable() {
     if (_pieces.empty()) MakePieces();
     _age = 0;
-    for (auto& p : _pieces) Launch(p);
+    // Reduced motion: a third of the pieces fly; the rest stay hidden.
+    const size_t flying = static_cast<size_t>(Engine::ReducedMotion::Scale(static_cast<int>(_pieces.size())));
+    for (size_t i = 0; i < _pieces.size(); ++i) {
+        if (i < flying) Launch(_pieces[i]);
+        else if (_pieces[i].image) _pieces[i].image->gameObject()->SetActive(false);
+    }
 }
 
 void UiConfetti::MakePieces() {
@@ -43,6 +49,7 @@ void UiConfetti::MakePieces() {
 
 // From two launchers at the lower corners, thrown up and inwards.
 void UiConfetti::Launch(Piece& p) {
+    if (p.image) p.image->gameObject()->SetActive(true);
     auto* rt = GetComponent<Engine::RectTransform>();
     Engine::Vector2 half = rt ? Engine::Vector2(rt->Rect().width, rt->Rect().height) * 0.5f : Engine::Vector2(540, 960);
     bool left = _random.Value() < 0.5f;

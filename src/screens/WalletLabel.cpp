@@ -13,11 +13,11 @@ namespace UI {
 
 SLURP_COMPONENT(WalletLabel, "WalletLabel");
 
-using CoreTemplate::Scripts::Core::ServiceLocator;
-using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
-using CoreTemplate::Scripts::Events::CurrencyEventBus;
-using CoreTemplate::Scripts::Events::CurrencyEventType;
-using Listener = CoreTemplate::Scripts::Events::Listener<>;
+using Scripts::Core::ServiceLocator;
+using Scripts::Core::Saves::CurrencySaveManager;
+using Scripts::Events::CurrencyEventBus;
+using Scripts::Events::CurrencyEventType;
+using Listener = Scripts::Events::Listener<>;
 
 void WalletLabel::OnEnable() {
     Draw(false);

@@ -32,7 +32,7 @@ void BuyButton::OnEnable() {
 void BuyButton::OnDisable() {
     if (button) button->onClick.RemoveListener(this, &BuyButton::OnClick);
     // Hidden mid-shake: back in its place for the next time it shows.
-    if (_shake.value.IsActive()) _shake.value.Complete();
+    if (_shake.IsActive()) _shake.Complete();
 }
 
 void BuyButton::UpdateText(int price) {
@@ -52,14 +52,14 @@ void BuyButton::Unlock() {
 }
 
 void BuyButton::OnClick() {
-    if (!_isLock.value) {
+    if (!_isLock) {
         Click.Invoke();
         return;
     }
-    if (_shake.value.IsActive()) _shake.value.Complete();  // a shake returns the button to its place
+    if (_shake.IsActive()) _shake.Complete();  // a shake returns the button to its place
     _shake = Engine::DOShakePosition(transform(), lockAnimationDuration, lockAnimationStrength, 10, 90.0f, false, true,
                                      Engine::ShakeRandomness::Full);
-    if (lockSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(lockSound, 1.0f, 0.7f);
+    if (lockSound) Scripts::Core::AudioManager::I()->Play2DSound(lockSound, 1.0f, 0.7f);
 }
 
 }  // namespace UI::Shop

@@ -7,7 +7,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -18,7 +17,7 @@ namespace UI::Shop {
 
 class BuyButton : public Engine::Behaviour {
 public:
-    Engine::TransientObject<Engine::Signal<>> Click;
+    Engine::Signal<> Click;
 
     // Authored.
     Engine::Ref<Engine::Button> button;
@@ -40,13 +39,13 @@ public:
     void UpdateText(int price);
     void Lock();
     void Unlock();
-    bool IsLocked() const { return _isLock.value; }
-    bool IsShaking() const { return _shake.value.IsActive(); }
+    bool IsLocked() const { return _isLock; }
+    bool IsShaking() const { return _shake.IsActive(); }
 
 private:
     void OnClick();
-    Engine::Transient<bool> _isLock;
-    Engine::Transient<Engine::Tween> _shake;
+    bool _isLock{};
+    Engine::Tween _shake{};
 };
 
 }  // namespace UI::Shop

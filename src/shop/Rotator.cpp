@@ -16,8 +16,8 @@ void Rotator::VisitFields(Engine::FieldVisitor& v) {
 
 void Rotator::Update() {
     // Wrapped so that a preview left open for hours keeps its float precision.
-    _currentRotation = std::fmod(_currentRotation.value - Engine::Time::DeltaTime() * rotationSpeed, 360.0f);
-    transform()->SetEulerAngles({0.0f, _currentRotation.value, 0.0f});
+    _currentRotation = std::fmod(_currentRotation - Engine::Time::DeltaTime() * rotationSpeed, 360.0f);
+    transform()->SetEulerAngles({0.0f, _currentRotation, 0.0f});
 }
 
 void Rotator::ResetRotation() {

@@ -3,7 +3,6 @@
 // per second (a positive speed turns the negative way), with no tilt. The angle stays within
 // (-360, 360).
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 
 namespace Gameplay {
 
@@ -14,10 +13,10 @@ public:
     void VisitFields(Engine::FieldVisitor& v) override;
     void Update() override;
     void ResetRotation();
-    float CurrentRotation() const { return _currentRotation.value; }
+    float CurrentRotation() const { return _currentRotation; }
 
 private:
-    Engine::Transient<float> _currentRotation;
+    float _currentRotation{};
 };
 
 }  // namespace Gameplay

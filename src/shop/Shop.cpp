@@ -15,7 +15,7 @@ void Shop::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "shopItemViewFactory", shopItemViewFactory);
 }
 
-void Shop::OnDestroy() { _shopItems.value.clear(); }
+void Shop::OnDestroy() { _shopItems.clear(); }
 
 void Shop::Initialize(OpenedSkinsChecker* openedSkinsChecker, SelectedSkinsChecker* selectedSkinsChecker) {
     _openedSkinsChecker = openedSkinsChecker;
@@ -24,7 +24,7 @@ void Shop::Initialize(OpenedSkinsChecker* openedSkinsChecker, SelectedSkinsCheck
 
 void Shop::Show(std::span<const std::shared_ptr<Data::SkinShopItemData>> items) {
     Clear();
-    if (!content || !shopItemViewFactory || !_openedSkinsChecker.value || !_selectedSkinsChecker.value) {
+    if (!content || !shopItemViewFactory || !_openedSkinsChecker || !_selectedSkinsChecker) {
         Engine::Log::Error("Shop: no content, cell factory or checkers; the grid stays empty.");
         return;
     }
@@ -34,10 +34,10 @@ void Shop::Show(std::span<const std::shared_ptr<Data::SkinShopItemData>> items) 
         cell->Click.AddListener(this, &Shop::OnCellClick);
         cell->Unselect();
         cell->UnHighlight();
-        _openedSkinsChecker.value->Visit(item.get());
-        if (_openedSkinsChecker.value->IsOpened) {
-            _selectedSkinsChecker.value->Visit(item.get());
-            if (_selectedSkinsChecker.value->IsSelected) {
+        _openedSkinsChecker->Visit(item.get());
+        if (_openedSkinsChecker->IsOpened) {
+            _selectedSkinsChecker->Visit(item.get());
+            if (_selectedSkinsChecker->IsSelected) {
                 cell->Select();
                 cell->Highlight();
                 ItemViewClicked.Invoke(cell);
@@ -46,7 +46,7 @@ void Shop::Show(std::span<const std::shared_ptr<Data::SkinShopItemData>> items) 
         } else {
             cell->Lock();
         }
-        _shopItems.value.emplace_back(cell);
+        _shopItems.emplace_back(cell);
     }
     if (auto* grid = content->GetComponent<Engine::GridLayoutGroup>()) grid->SetLayoutNow();
 }
@@ -73,12 +73,12 @@ void Shop::Clear() {
         cell->gameObject()->SetActive(false);
         Engine::Object::Destroy(cell->gameObject());
     }
-    _shopItems.value.clear();
+    _shopItems.clear();
 }
 
 std::vector<ShopItemView*> Shop::Cells() const {
     std::vector<ShopItemView*> out;
-    for (const Engine::Ref<ShopItemView>& cell : _shopItems.value)
+    for (const Engine::Ref<ShopItemView>& cell : _shopItems)
         if (cell) out.push_back(cell.Get());
     return out;
 }

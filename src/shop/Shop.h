@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Signal.h"
 #include "shop/ShopItemViewFactory.h"
@@ -21,7 +20,7 @@ class ShopItemView;
 
 class Shop : public Engine::Behaviour {
 public:
-    Engine::TransientObject<Engine::Signal<ShopItemView*>> ItemViewClicked;
+    Engine::Signal<ShopItemView*> ItemViewClicked;
 
     // Authored.
     Engine::Ref<Engine::RectTransform> content;
@@ -45,9 +44,9 @@ public:
 
 private:
     void OnCellClick(ShopItemView* cell);
-    Engine::Transient<std::vector<Engine::Ref<ShopItemView>>> _shopItems;
-    Engine::Transient<OpenedSkinsChecker*> _openedSkinsChecker;
-    Engine::Transient<SelectedSkinsChecker*> _selectedSkinsChecker;
+    std::vector<Engine::Ref<ShopItemView>> _shopItems{};
+    OpenedSkinsChecker* _openedSkinsChecker{};
+    SelectedSkinsChecker* _selectedSkinsChecker{};
 };
 
 }  // namespace UI::Shop

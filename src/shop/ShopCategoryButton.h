@@ -1,7 +1,6 @@
 #pragma once
 // A category tab of the shop (today only skins): tinted by selection, raises Click when pressed.
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Signal.h"
@@ -10,7 +9,7 @@ namespace UI::Shop {
 
 class ShopCategoryButton : public Engine::Behaviour {
 public:
-    Engine::TransientObject<Engine::Signal<>> Click;
+    Engine::Signal<> Click;
 
     // Authored.
     Engine::Ref<Engine::Button> button;

@@ -60,7 +60,7 @@ void ShopItemView::UnHighlight() {
 }
 
 void ShopItemView::SetBackground(const std::shared_ptr<Engine::Sprite>& sprite, const Engine::Color& color) {
-    Engine::Image* background = _backgroundImage.value.Get();
+    Engine::Image* background = _backgroundImage.Get();
     if (!background) return;
     if (sprite) background->SetSprite(sprite);
     background->SetColor(color);

@@ -6,7 +6,6 @@
 
 #include "core/extensions/ValueView.h"
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Signal.h"
@@ -16,7 +15,7 @@ namespace UI::Shop {
 
 class ShopItemView : public Engine::Behaviour, public Engine::IPointerClickHandler {
 public:
-    Engine::TransientObject<Engine::Signal<ShopItemView*>> Click;
+    Engine::Signal<ShopItemView*> Click;
 
     // Authored.
     std::shared_ptr<Engine::Sprite> standardBackground;    // card picture when not highlighted (may be none)
@@ -41,21 +40,21 @@ public:
     void UnHighlight();
     void OnPointerClick(Engine::PointerEventData& e) override;
 
-    const std::shared_ptr<Data::ShopItemData>& Item() const { return _item.value; }
+    const std::shared_ptr<Data::ShopItemData>& Item() const { return _item; }
     void SetItem(std::shared_ptr<Data::ShopItemData> item) { _item = std::move(item); }
-    bool IsLocked() const { return _isLocked.value; }
+    bool IsLocked() const { return _isLocked; }
     void SetIsLocked(bool value) { _isLocked = value; }
     bool IsSelected() const { return selectionText && selectionText->gameObject()->activeSelf(); }
-    bool IsHighlighted() const { return _highlighted.value; }
+    bool IsHighlighted() const { return _highlighted; }
     int Price() const { return Item() ? Item()->Price() : 0; }
     std::shared_ptr<Engine::Template> Model() const { return Item() ? Item()->Model() : nullptr; }
 
 private:
     void SetBackground(const std::shared_ptr<Engine::Sprite>& sprite, const Engine::Color& color);
-    Engine::Transient<Engine::Ref<Engine::Image>> _backgroundImage;
-    Engine::Transient<std::shared_ptr<Data::ShopItemData>> _item;
-    Engine::Transient<bool> _isLocked;
-    Engine::Transient<bool> _highlighted;
+    Engine::Ref<Engine::Image> _backgroundImage{};
+    std::shared_ptr<Data::ShopItemData> _item{};
+    bool _isLocked{};
+    bool _highlighted{};
 };
 
 }  // namespace UI::Shop

@@ -23,21 +23,19 @@
 
 namespace UI::Shop {
 
-using CoreTemplate::Scripts::Core::ServiceLocator;
-using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
-using CoreTemplate::Scripts::Events::CurrencyEventBus;
-using CoreTemplate::Scripts::Events::CurrencyEventType;
-using CoreTemplate::Scripts::Events::Listener;
+using Scripts::Core::ServiceLocator;
+using Scripts::Core::Saves::CurrencySaveManager;
+using Scripts::Events::CurrencyEventBus;
+using Scripts::Events::CurrencyEventType;
+using Scripts::Events::Listener;
 
 SLURP_COMPONENT(ShopPanel, "ShopPanel");
 
 namespace {
-CoreTemplate::Scripts::Core::Saves::CurrencySaveData& Wallet() {
-    return ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData();
-}
+Scripts::Core::Saves::CurrencySaveData& Wallet() { return ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData(); }
 void SaveSkins() { ServiceLocator::GetService<Data::SkinSaveManager>().SaveData(); }
 void Play(const std::shared_ptr<Engine::AudioClip>& clip, float pitch = 1.0f) {
-    if (clip) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(clip, 1.0f, pitch);
+    if (clip) Scripts::Core::AudioManager::I()->Play2DSound(clip, 1.0f, pitch);
 }
 }  // namespace
 
@@ -64,8 +62,7 @@ void ShopPanel::Awake() {
     _selectedSkinsChecker = std::make_shared<SelectedSkinsChecker>();
     _skinSelector = std::make_shared<SkinSelector>();
     _skinUnlocker = std::make_shared<SkinUnlocker>();
-    Initialize(_openedSkinsChecker.value.get(), _selectedSkinsChecker.value.get(), _skinSelector.value.get(),
-               _skinUnlocker.value.get());
+    Initialize(_openedSkinsChecker.get(), _selectedSkinsChecker.get(), _skinSelector.get(), _skinUnlocker.get());
 }
 
 void ShopPanel::Initialize(OpenedSkinsChecker* openedSkinsChecker, SelectedSkinsChecker* selectedSkinsChecker, SkinSelector*,
@@ -76,7 +73,7 @@ void ShopPanel::Initialize(OpenedSkinsChecker* openedSkinsChecker, SelectedSkins
 }
 
 void ShopPanel::OnEnable() {
-    if (!_subscribed.value) {
+    if (!_subscribed) {
         if (characterSkinsButton) characterSkinsButton->Click.AddListener(this, &ShopPanel::OnCharacterSkinsButtonClick);
         if (shopPanel) shopPanel->ItemViewClicked.AddListener(this, &ShopPanel::OnItemViewClicked);
         if (buyButton) buyButton->Click.AddListener(this, &ShopPanel::OnBuyButtonClick);
@@ -90,7 +87,7 @@ void ShopPanel::OnEnable() {
 }
 
 void ShopPanel::OnDisable() {
-    if (!_subscribed.value) return;
+    if (!_subscribed) return;
     if (characterSkinsButton) characterSkinsButton->Click.RemoveListener(this, &ShopPanel::OnCharacterSkinsButtonClick);
     if (shopPanel) shopPanel->ItemViewClicked.RemoveListener(this, &ShopPanel::OnItemViewClicked);
     if (buyButton) buyButton->Click.RemoveListener(this, &ShopPanel::OnBuyButtonClick);
@@ -122,13 +119,13 @@ void ShopPanel::OnItemViewClicked(ShopItemView* cell) {
     _previewedItem = Engine::Ref<ShopItemView>(cell);
     Gameplay::SkinPlacement::I()->InstantiateModel(cell->Model());
     if (itemNameText) itemNameText->SetKeyOr("skin." + cell->Item()->DisplayName(), cell->Item()->DisplayName());
-    _openedSkinsChecker.value->Visit(cell->Item().get());
-    if (!_openedSkinsChecker.value->IsOpened) {
+    _openedSkinsChecker->Visit(cell->Item().get());
+    if (!_openedSkinsChecker->IsOpened) {
         ShowBuyButton(cell->Price());
         return;
     }
-    _selectedSkinsChecker.value->Visit(cell->Item().get());
-    if (_selectedSkinsChecker.value->IsSelected) ShowSelectedText();
+    _selectedSkinsChecker->Visit(cell->Item().get());
+    if (_selectedSkinsChecker->IsSelected) ShowSelectedText();
     else ShowSelectionButton();
 }
 
@@ -172,15 +169,15 @@ void ShopPanel::OnBuyButtonClick() {
     if (!cell || !cell->Item()) return;
     const int price = cell->Price();
     if (!Wallet().HasEnoughMoney(price)) return;
-    _openedSkinsChecker.value->Visit(cell->Item().get());
-    if (_openedSkinsChecker.value->IsOpened) {
+    _openedSkinsChecker->Visit(cell->Item().get());
+    if (_openedSkinsChecker->IsOpened) {
         Engine::Log::Warning("ShopPanel: \"" + cell->Item()->Name() + "\" is owned already; nothing bought.");
         return;
     }
     {
         // The skin, its price and its selection reach the disk in one write.
         Engine::SaveBatch batch;
-        _skinUnlocker.value->Visit(cell->Item().get());
+        _skinUnlocker->Visit(cell->Item().get());
         SaveSkins();
         Wallet().AdjustMoney(-price, false);
         SelectSkin();
@@ -211,8 +208,8 @@ void ShopPanel::ConfirmPurchase() {
 void ShopPanel::OnSelectButtonClick() {
     ShopItemView* cell = PreviewedItem();
     if (!cell || !cell->Item()) return;
-    _openedSkinsChecker.value->Visit(cell->Item().get());
-    if (!_openedSkinsChecker.value->IsOpened) return;  // never wear a skin that is not owned
+    _openedSkinsChecker->Visit(cell->Item().get());
+    if (!_openedSkinsChecker->IsOpened) return;  // never wear a skin that is not owned
     SelectSkin();
     SaveSkins();
     Play(selectSound);
@@ -221,10 +218,10 @@ void ShopPanel::OnSelectButtonClick() {
 void ShopPanel::SelectSkin() {
     ShopItemView* cell = PreviewedItem();
     if (!cell) return;
-    _skinSelector.value->Visit(cell->Item().get());
+    _skinSelector->Visit(cell->Item().get());
     if (shopPanel) shopPanel->Select(cell);
     ShowSelectedText();
-    CoreTemplate::Scripts::Events::SkinEventBus::Publish(CoreTemplate::Scripts::Events::SkinEventType::SkinSelected);
+    Scripts::Events::SkinEventBus::Publish(Scripts::Events::SkinEventType::SkinSelected);
 }
 
 void ShopPanel::ShowMoney() {
@@ -239,7 +236,7 @@ void ShopPanel::ShowMoney() {
 }
 
 int ShopPanel::ContentLevel() const {
-    using CoreTemplate::Scripts::Core::ILevelProgress;
+    using Scripts::Core::ILevelProgress;
     if (!ServiceLocator::IsRegistered<ILevelProgress>()) return 0;
     return ServiceLocator::GetService<ILevelProgress>().LevelNumber();
 }

@@ -15,7 +15,6 @@
 #include "core/panels/Panel.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Transient.h"
 #include "engine/storage/SaveStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -29,7 +28,7 @@
 
 namespace UI::Shop {
 
-class ShopPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+class ShopPanel : public Scripts::UI::Core::Panels::Panel {
 public:
     // Authored.
     std::shared_ptr<Data::ShopContent> contentItems;
@@ -67,7 +66,7 @@ public:
     void HideSelectionButton();
     void HideSelectedText();
 
-    ShopItemView* PreviewedItem() const { return _previewedItem.value.Get(); }
+    ShopItemView* PreviewedItem() const { return _previewedItem.Get(); }
 
 private:
     void ShowMoney();
@@ -77,12 +76,12 @@ private:
     void ConfirmPurchase();
     int ContentLevel() const;
 
-    Engine::Transient<Engine::Ref<ShopItemView>> _previewedItem;
-    Engine::Transient<std::shared_ptr<SkinSelector>> _skinSelector;
-    Engine::Transient<std::shared_ptr<SkinUnlocker>> _skinUnlocker;
-    Engine::Transient<std::shared_ptr<OpenedSkinsChecker>> _openedSkinsChecker;
-    Engine::Transient<std::shared_ptr<SelectedSkinsChecker>> _selectedSkinsChecker;
-    Engine::Transient<bool> _subscribed;
+    Engine::Ref<ShopItemView> _previewedItem{};
+    std::shared_ptr<SkinSelector> _skinSelector{};
+    std::shared_ptr<SkinUnlocker> _skinUnlocker{};
+    std::shared_ptr<OpenedSkinsChecker> _openedSkinsChecker{};
+    std::shared_ptr<SelectedSkinsChecker> _selectedSkinsChecker{};
+    bool _subscribed{};
 };
 
 }  // namespace UI::Shop

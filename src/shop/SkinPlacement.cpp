@@ -58,7 +58,7 @@ void StripBehaviour(Engine::GameObject* model) {
 }  // namespace
 
 void SkinPlacement::InstantiateModel(const std::shared_ptr<Engine::Template>& model) {
-    if (Engine::GameObject* old = _currentModel.value.Get()) {
+    if (Engine::GameObject* old = _currentModel.Get()) {
         old->SetActive(false);
         Engine::Object::Destroy(old);
     }
@@ -68,13 +68,13 @@ void SkinPlacement::InstantiateModel(const std::shared_ptr<Engine::Template>& mo
         Engine::Log::Warning("SkinPlacement: no model to show.");
         return;
     }
-    if (!_staging.value) {
+    if (!_staging) {
         Engine::GameObject* staging = Engine::GameObject::Create("Staging");
         staging->SetActive(false);
         staging->transform()->SetParent(transform(), false);
         _staging = Engine::Ref<Engine::GameObject>(staging);
     }
-    Engine::GameObject* instance = Engine::Instantiate(model->Root(), _staging.value->transform(), false);
+    Engine::GameObject* instance = Engine::Instantiate(model->Root(), _staging->transform(), false);
     StripBehaviour(instance);
     SetLayerRecursively(instance, RenderLayerIndex());
     instance->transform()->SetParent(transform(), false);  // wakes it

@@ -8,13 +8,12 @@
 
 #include "core/services/Singleton.h"
 #include "engine/assets/Template.h"
-#include "engine/core/Transient.h"
 #include "engine/render/Camera.h"
 #include "shop/Rotator.h"
 
 namespace Gameplay {
 
-class SkinPlacement : public CoreTemplate::Scripts::Core::Singleton<SkinPlacement> {
+class SkinPlacement : public Scripts::Core::Singleton<SkinPlacement> {
 public:
     static constexpr const char* RenderLayer = "SkinRender";
     // The layer index the game gives "SkinRender" (named on first use when nothing named it).
@@ -32,14 +31,14 @@ public:
     // Replaces the shown model with a new instance of `model` (the angle back to 0). A null or
     // empty template clears the stage.
     void InstantiateModel(const std::shared_ptr<Engine::Template>& model);
-    Engine::GameObject* CurrentModel() const { return _currentModel.value.Get(); }
+    Engine::GameObject* CurrentModel() const { return _currentModel.Get(); }
 
     // Puts `root` and every descendant, inactive ones included, on `layer`.
     static void SetLayerRecursively(Engine::GameObject* root, int layer);
 
 private:
-    Engine::Transient<Engine::Ref<Engine::GameObject>> _currentModel;
-    Engine::Transient<Engine::Ref<Engine::GameObject>> _staging;  // inactive: models are trimmed here before waking
+    Engine::Ref<Engine::GameObject> _currentModel{};
+    Engine::Ref<Engine::GameObject> _staging{};  // inactive: models are trimmed here before waking
 };
 
 }  // namespace Gameplay

@@ -20,7 +20,7 @@ void SkinPreviewView::OnEnable() {
     Fit();
     auto* placement = Gameplay::SkinPlacement::I();
     if (placement->previewCamera) {
-        placement->previewCamera->targetTexture = _texture.value;
+        placement->previewCamera->targetTexture = _texture;
         placement->previewCamera->SetEnabled(true);
     }
 }
@@ -39,16 +39,16 @@ void SkinPreviewView::Fit() {
     Engine::UiRect r = rect->WorldRect();
     int w = std::clamp(static_cast<int>(std::lround(r.width * resolutionScale)), 16, 2048);
     int h = std::clamp(static_cast<int>(std::lround(r.height * resolutionScale)), 16, 2048);
-    if (!_texture.value) {
+    if (!_texture) {
         _texture = std::make_shared<Engine::RenderTexture>(w, h);
-        _texture.value->Clear(Engine::Color(0, 0, 0, 0));
+        _texture->Clear(Engine::Color(0, 0, 0, 0));
         if (auto* image = GetComponent<Engine::Image>()) {
-            image->SetSprite(Engine::Sprite::FromTexture(_texture.value));
+            image->SetSprite(Engine::Sprite::FromTexture(_texture));
             image->SetColor(Engine::Color::White());
         }
-    } else if (_texture.value->Width() != w || _texture.value->Height() != h) {
-        _texture.value->SetSize(w, h);
-        if (auto* image = GetComponent<Engine::Image>()) image->SetSprite(Engine::Sprite::FromTexture(_texture.value));
+    } else if (_texture->Width() != w || _texture->Height() != h) {
+        _texture->SetSize(w, h);
+        if (auto* image = GetComponent<Engine::Image>()) image->SetSprite(Engine::Sprite::FromTexture(_texture));
     }
 }
 

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Image.h"
 
@@ -20,11 +19,11 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-    const std::shared_ptr<Engine::RenderTexture>& Texture() const { return _texture.value; }
+    const std::shared_ptr<Engine::RenderTexture>& Texture() const { return _texture; }
 
 private:
     void Fit();
-    Engine::Transient<std::shared_ptr<Engine::RenderTexture>> _texture;
+    std::shared_ptr<Engine::RenderTexture> _texture{};
 };
 
 }  // namespace UI::Shop

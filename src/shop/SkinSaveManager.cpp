@@ -9,8 +9,8 @@
 namespace Data {
 
 namespace {
-using CoreTemplate::Scripts::Core::ISkinSelection;
-using CoreTemplate::Scripts::Core::ServiceLocator;
+using Scripts::Core::ISkinSelection;
+using Scripts::Core::ServiceLocator;
 
 // What the game sees of the skin record: the selection, through the core's interface.
 class SkinSelection final : public ISkinSelection {
@@ -27,8 +27,8 @@ public:
 
 // Registered by the game scene's start-up right after the core's own services; the selection
 // right after the record it reads (and so unregistered before it).
-static const bool s_registered = CoreTemplate::Scripts::Core::CustomInitializer::AddGameService<SkinSaveManager>();
-static const bool s_selection = CoreTemplate::Scripts::Core::CustomInitializer::AddGameService<ISkinSelection, SkinSelection>();
+static const bool s_registered = Scripts::Core::CustomInitializer::AddGameService<SkinSaveManager>();
+static const bool s_selection = Scripts::Core::CustomInitializer::AddGameService<ISkinSelection, SkinSelection>();
 
 SkinSaveManager::SkinSaveManager() { LoadData(); }
 

@@ -7,7 +7,7 @@
 
 namespace Data {
 
-class SkinSaveManager : public CoreTemplate::Scripts::Core::IService {
+class SkinSaveManager : public Scripts::Core::IService {
 public:
     static constexpr const char* SaveKey = "skinSaveData";
 

@@ -6,9 +6,7 @@
 namespace UI::Shop {
 
 namespace {
-Data::SkinsSave& Record() {
-    return CoreTemplate::Scripts::Core::ServiceLocator::GetService<Data::SkinSaveManager>().SkinsSaveData();
-}
+Data::SkinsSave& Record() { return Scripts::Core::ServiceLocator::GetService<Data::SkinSaveManager>().SkinsSaveData(); }
 }  // namespace
 
 void OpenedSkinsChecker::Visit(const Data::SkinShopItemData& item) { IsOpened = Record().IsOpened(item.SkinType()); }

@@ -31,8 +31,11 @@ inline std::string ReadAll(const fs::path& p) {
 
 class Child {
 public:
-    // Runs slurp with `args`, then "--data-dir <folder>/data" unless `dataDir` is given.
-    Child(const fs::path& folder, std::vector<std::string> args, bool window, const std::string* dataDir = nullptr)
+    // Runs slurp with `args`, then "--data-dir <folder>/data" unless `dataDir` is given;
+    // `unset` names environment variables the child goes without (SDL_VIDEODRIVER among them:
+    // no display at all).
+    Child(const fs::path& folder, std::vector<std::string> args, bool window, const std::string* dataDir = nullptr,
+          const std::vector<std::string>& unset = {})
         : _folder(folder) {
         fs::create_directories(folder / "data");
         args.insert(args.begin(), SLURP_BINARY);
@@ -44,6 +47,7 @@ public:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         if (window) setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        for (const std::string& name : unset) unsetenv(name.c_str());
         if (!std::freopen((folder / "out.txt").c_str(), "w", stdout) || !std::freopen((folder / "err.txt").c_str(), "w", stderr))
             _exit(126);
         std::vector<char*> argv;

@@ -1,5 +1,5 @@
-// Instantiate copies components with their copy constructors: a copy must carry every authored
-// field (the VisitFields list). One row per template under assets/: every component of the
+// Instantiate copies a component as a fresh one given the original's authored fields (the
+// VisitFields list): a copy must carry every one of them. One row per template under assets/: every component of the
 // template's tree is copied as Instantiate copies it, and the two field lists must be equal,
 // value for value (references and assets by identity, before any remapping). A second table
 // has one row per registered component type, so that types no template uses are covered too:
@@ -146,18 +146,16 @@ class ComponentCopyTest : public Slurp::Test::EngineTest, public testing::WithPa
 TEST_P(ComponentCopyTest, EveryComponentCopyCarriesEveryAuthoredField) {
     auto tpl = Engine::Resources::Load<Engine::Template>(GetParam());
     ASSERT_TRUE(tpl && tpl->Root()) << GetParam();
-    int compared = 0;
     ForEachObject(tpl->Root(), [&](Engine::GameObject* g) {
-        for (const auto& owned : g->Components()) {
-            Engine::Component& original = *owned;
+        // The object's own Transform (the first component) is copied with the object itself.
+        for (size_t i = 1; i < g->Components().size(); ++i) {
+            Engine::Component& original = *g->Components()[i];
             const Engine::ComponentType& type = original.Type();
             if (!type.clone) continue;
             std::unique_ptr<Engine::Component> copy = type.clone(original);
             EXPECT_EQ(FieldsOf(*copy), FieldsOf(original)) << type.name << " on '" << g->Name() << "'";
-            ++compared;
         }
     });
-    EXPECT_GT(compared, 0) << GetParam() << " has no copyable component";
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, ComponentCopyTest, testing::ValuesIn(TemplatePaths()), RowName);

@@ -17,9 +17,9 @@
 #include "screens/SettingsPanel.h"
 #include "screens/StartControl.h"
 
-using CoreTemplate::Scripts::Core::ServiceLocator;
-using CoreTemplate::Scripts::Core::Saves::NewSaveManager;
-using CoreTemplate::Scripts::UI::Panels::SettingsPanel;
+using Scripts::Core::ServiceLocator;
+using Scripts::Core::Saves::NewSaveManager;
+using Scripts::UI::Panels::SettingsPanel;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/settings/Prefs.h"
 #include "engine/core/Time.h"
 
-using namespace CoreTemplate::Scripts::Core;
+using namespace Scripts::Core;
 using Slurp::Test::CoreTest;
 
 namespace {

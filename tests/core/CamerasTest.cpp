@@ -12,10 +12,10 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 
-using namespace CoreTemplate::Scripts::Core;
-using CoreTemplate::Scripts::ClassForTestingDifferent;
+using namespace Scripts::Core;
 using Engine::Quaternion;
 using Engine::Vector3;
+using Scripts::ClassForTestingDifferent;
 using Slurp::Test::CoreTest;
 
 namespace {
@@ -141,7 +141,7 @@ TEST_F(CameraRigTest, FollowCameraClosesTenPercentPerStepAndHoldsWhenNotFollowin
 }
 
 TEST_F(CameraRigTest, SampleMoverCirclesTheOriginOneRadianPerSecondAtItsHeight) {
-    auto* mover = Make("Mover")->AddComponent<CoreTemplate::Scripts::Player>();
+    auto* mover = Make("Mover")->AddComponent<Scripts::Player>();
     mover->transform()->SetPosition({5, 1.5f, 0});
     Step(50, 0.02f);  // 1 s
     const Vector3 p = mover->transform()->Position();

@@ -18,7 +18,7 @@
 namespace Slurp::Test {
 
 inline size_t TotalBusListeners() {
-    using namespace CoreTemplate::Scripts::Events;
+    using namespace Scripts::Events;
     return LevelEventBus::ListenerCount() + TargetEventBus::ListenerCount() + CurrencyEventBus::ListenerCount() +
            PrefsEventBus::ListenerCount() + SaveEventBus::ListenerCount();
 }
@@ -31,7 +31,7 @@ protected:
 };
 
 // A service that counts its disposals into a shared journal.
-class CountingService : public CoreTemplate::Scripts::Core::IService {
+class CountingService : public Scripts::Core::IService {
 public:
     explicit CountingService(std::vector<std::string>* journal = nullptr, std::string name = "service")
         : _journal(journal), _name(std::move(name)) {}
@@ -48,7 +48,7 @@ private:
 
 // A game-level service for the initializer's hook (a suite registers it with
 // CustomInitializer::AddGameService): counts its live instances and disposals.
-class GameLevelService : public CoreTemplate::Scripts::Core::IService {
+class GameLevelService : public Scripts::Core::IService {
 public:
     GameLevelService() { ++alive; }
     ~GameLevelService() override { --alive; }

@@ -5,7 +5,7 @@
 #include "CoreTest.h"
 #include "core/events/EventBuses.h"
 
-using namespace CoreTemplate::Scripts::Events;
+using namespace Scripts::Events;
 using Slurp::Test::CoreTest;
 
 namespace {

@@ -15,9 +15,9 @@
 #include "core/extensions/Vector3Extensions.h"
 #include "engine/core/Random.h"
 
-using namespace CoreTemplate::Scripts::Extensions;
-using CoreTemplate::Scripts::Core::FormatException;
-using CoreTemplate::Scripts::Core::InvalidOperationException;
+using namespace Scripts::Extensions;
+using Scripts::Core::FormatException;
+using Scripts::Core::InvalidOperationException;
 using Slurp::Test::CoreTest;
 
 using ListTest = CoreTest;

@@ -16,8 +16,8 @@
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/EventSystem.h"
 
-using namespace CoreTemplate::Scripts::UI::Core::Panels;
-using namespace CoreTemplate::Scripts::UI::Panels;
+using namespace Scripts::UI::Core::Panels;
+using namespace Scripts::UI::Panels;
 using Slurp::Test::CoreTest;
 
 namespace {
@@ -189,14 +189,12 @@ TEST_F(PanelTest, WaitForCloseEndsAfterTheClose) {
 namespace {
 struct ClickRecorder : Engine::Behaviour, Engine::IPointerClickHandler, Engine::IPointerDownHandler {
     ClickRecorder() = default;
-    ClickRecorder(const ClickRecorder& o) : Engine::Behaviour(o) {}
     int clicks = 0, downs = 0;
     void OnPointerClick(Engine::PointerEventData&) override { ++clicks; }
     void OnPointerDown(Engine::PointerEventData&) override { ++downs; }
 };
 struct DragRecorder : Engine::Behaviour, Engine::IBeginDragHandler, Engine::IDragHandler, Engine::IEndDragHandler {
     DragRecorder() = default;
-    DragRecorder(const DragRecorder& o) : Engine::Behaviour(o) {}
     std::vector<std::string> events;
     void OnBeginDrag(Engine::PointerEventData&) override { events.push_back("begin"); }
     void OnDrag(Engine::PointerEventData&) override { events.push_back("drag"); }

@@ -8,7 +8,7 @@
 #include "core/pools/ObjectPoolManager.h"
 #include "engine/assets/Template.h"
 
-using namespace CoreTemplate::Scripts::Core;
+using namespace Scripts::Core;
 using Slurp::Test::CoreTest;
 
 namespace {

@@ -16,9 +16,9 @@
 #include "engine/core/Time.h"
 #include "engine/storage/SaveStore.h"
 
-using namespace CoreTemplate::Scripts::Core;
-using namespace CoreTemplate::Scripts::Core::Saves;
-using namespace CoreTemplate::Scripts::Events;
+using namespace Scripts::Core;
+using namespace Scripts::Core::Saves;
+using namespace Scripts::Events;
 using Slurp::Test::CoreTest;
 
 namespace {
@@ -148,7 +148,7 @@ TEST_F(SaveManagerTest, SaveKeepsKeysItDidNotWrite) {
 
 TEST_F(SaveManagerTest, SampleItemWritesItsKey) {
     ServiceLocator::RegisterService<NewSaveManager>(std::make_shared<NewSaveManager>(5.0f));
-    auto* item = Make("Item")->AddComponent<CoreTemplate::Scripts::Item>();
+    auto* item = Make("Item")->AddComponent<Scripts::Item>();
     item->SetHp(42);
     ServiceLocator::GetService<NewSaveManager>().Save();
     EXPECT_EQ(Engine::SaveStore::Load("item.hp", 0), 42);
@@ -321,6 +321,49 @@ TEST_F(WalletTest, ABadStoredWalletIsKeptAsideAndItsReadableFieldsKept) {
         EXPECT_EQ(copy, text) << "the copy holds the file as it was";
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, kept)) << log.Dump();
         EXPECT_EQ(Stored().Money(), 91);
+    }
+}
+
+// A balance written in another number form ("500" as text, 500.0) is still the player's 500
+// coins: it is read with a warning naming the key and field, and the next save writes it as a
+// plain number. Only what does not read as a whole number in range starts at 0 (and is kept
+// aside, above).
+TEST_F(WalletTest, AWholeBalanceInAnotherNumberFormIsRecovered) {
+    struct Row {
+        const char* name;
+        const char* money;  // the stored JSON value of "money"
+        int loaded;
+        bool warned;
+    };
+    const Row rows[] = {{"text", "\"500\"", 500, true},   {"spaced text", "\" 500 \"", 500, true},
+                        {"decimal", "500.0", 500, false},  {"decimal text", "\"500.0\"", 500, true},
+                        {"not a number", "\"lots\"", 0, false}, {"hex text", "\"0x1F4\"", 0, false},
+                        {"text out of range", "\"1e12\"", 0, false}, {"fraction text", "\"12.5\"", 0, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string file = Engine::SaveStore::FilePath();
+        for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+            if (e.path() != file && e.path().filename() != ".lock") std::filesystem::remove(e.path());
+        std::string text =
+            std::string(R"({"format":"slurp-save","version":1,"entries":{"playerSaveData":{"type":"record","value":{"money":)") +
+            row.money + R"(,"gems":7,"tickets":2}}}})";
+        { std::ofstream(file) << text; }
+        Engine::SaveStore::ForgetCache();
+        log.Clear();
+        {
+            CurrencySaveManager m;
+            EXPECT_EQ(m.CurrencySaveData().Money(), row.loaded) << log.Dump();
+            EXPECT_EQ(m.CurrencySaveData().Gems(), 7);
+            m.CurrencySaveData().AdjustMoney(1, false);
+            m.Dispose();
+        }
+        Engine::SaveStore::Flush();
+        EXPECT_EQ(Stored().Money(), row.loaded + 1) << "the next change keeps the balance";
+        if (row.warned) {
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"money\"")) << log.Dump();
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "playerSaveData")) << log.Dump();
+            EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u) << log.Dump();
+        }
     }
 }
 

@@ -12,10 +12,10 @@
 #include "core/services/CustomInitializer.h"
 #include "engine/core/Time.h"
 
-using namespace CoreTemplate::Scripts::Core;
-using namespace CoreTemplate::Scripts::Core::Saves;
-using CoreTemplate::Scripts::UI::Core::Panels::Panel;
-using CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
+using namespace Scripts::Core;
+using namespace Scripts::Core::Saves;
+using Scripts::UI::Core::Panels::Panel;
+using Scripts::UI::Core::Panels::PanelManager;
 using Slurp::Test::CoreTest;
 using Slurp::Test::TotalBusListeners;
 

@@ -5,7 +5,7 @@
 #include "core/services/CoroutineRunner.h"
 #include "core/services/Singleton.h"
 
-using namespace CoreTemplate::Scripts::Core;
+using namespace Scripts::Core;
 using Slurp::Test::CoreTest;
 using Slurp::Test::CountingService;
 

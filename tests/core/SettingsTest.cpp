@@ -9,8 +9,8 @@
 #include "core/settings/Prefs.h"
 #include "engine/storage/PreferenceStore.h"
 
-using namespace CoreTemplate::Scripts::Core;
-using namespace CoreTemplate::Scripts::Events;
+using namespace Scripts::Core;
+using namespace Scripts::Events;
 using Slurp::Test::CoreTest;
 
 namespace {

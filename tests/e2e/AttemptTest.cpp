@@ -47,9 +47,7 @@ protected:
         return done();
     }
     static int Money() {
-        return CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
-            .CurrencySaveData()
-            .Money();
+        return Scripts::Core::ServiceLocator::GetService<Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData().Money();
     }
     static UI::TimerPanel* Timer() { return Find<UI::TimerPanel>(); }
     // Shortens the countdown set up by the spawner (before the level starts) so that a time-out
@@ -157,8 +155,7 @@ TEST_F(AttemptTest, ABonusLevelEndsOnTimeAndPaysTheLevelsEaten) {
     int moneyBefore = Money();
     // What was eaten when the level completed (this listener runs after the spawner's).
     g_edibles = &edibles;
-    CoreTemplate::Scripts::Events::LevelEventBus::Subscribe(CoreTemplate::Scripts::Events::LevelEventType::LevelCompleted,
-                                                            &SumEatenLevels);
+    Scripts::Events::LevelEventBus::Subscribe(Scripts::Events::LevelEventType::LevelCompleted, &SumEatenLevels);
     AutoplayBot bot(1);
     ASSERT_TRUE(PlayUntil(
         bot, [&] { return bot.Done(); }, 20))
@@ -206,8 +203,7 @@ TEST_F(AttemptTest, AnItemCaughtAsTheBonusLevelEndsIsEatenAndPaid) {
     for (auto* e : Engine::FindObjectsOfType<Gameplay::Edible>(false))
         edibles.push_back({Engine::Ref<Gameplay::Edible>(e), e->Level()});
     g_edibles = &edibles;
-    CoreTemplate::Scripts::Events::LevelEventBus::Subscribe(CoreTemplate::Scripts::Events::LevelEventType::LevelCompleted,
-                                                            &SumEatenLevels);
+    Scripts::Events::LevelEventBus::Subscribe(Scripts::Events::LevelEventType::LevelCompleted, &SumEatenLevels);
     TapStart();
     ASSERT_TRUE(Rt().StepUntil([] { return Timer()->Running(); }, 120));
     ASSERT_TRUE(Rt().StepUntil([] { return Timer()->TimeRemaining() < 0.08f; }, 120));

@@ -22,9 +22,8 @@ namespace {
 
 class BoosterAttemptTest : public GameSceneTest {
 protected:
-    static CoreTemplate::Scripts::Core::Saves::CurrencyRecord& Wallet() {
-        return CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
-            .CurrencySaveData();
+    static Scripts::Core::Saves::CurrencyRecord& Wallet() {
+        return Scripts::Core::ServiceLocator::GetService<Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData();
     }
     static UI::CounterButtonBase* Button(Data::BoosterType type) {
         for (auto& ref : Find<UI::BoostPanel>()->buttons)

@@ -27,9 +27,9 @@
 #include "shop/ShopItemView.h"
 #include "shop/ShopPanel.h"
 
-using CoreTemplate::Scripts::Core::ServiceLocator;
-using CoreTemplate::Scripts::Core::Saves::CurrencySaveData;
-using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
+using Scripts::Core::ServiceLocator;
+using Scripts::Core::Saves::CurrencySaveData;
+using Scripts::Core::Saves::CurrencySaveManager;
 using Slurp::Test::GameSceneTest;
 
 namespace {

@@ -43,8 +43,8 @@ protected:
     }
     static int StoredMoney() {
         Engine::SaveStore::ForgetCache();  // read what the disk holds
-        CoreTemplate::Scripts::Core::Saves::CurrencySaveData wallet;
-        Engine::SaveStore::LoadInto(CoreTemplate::Scripts::Core::Saves::CurrencySaveManager::SaveKey, wallet);
+        Scripts::Core::Saves::CurrencySaveData wallet;
+        Engine::SaveStore::LoadInto(Scripts::Core::Saves::CurrencySaveManager::SaveKey, wallet);
         return wallet.Money();
     }
 };
@@ -87,9 +87,9 @@ TEST_F(RewardOnDiskTest, TheCoinsOfACompletionShowOnlyOnceTheyAreOnTheDisk) {
 
 TEST_F(RewardOnDiskTest, ABoosterPurchaseIsConfirmedOnceItIsOnTheDisk) {
     SaveLevel(6, 6);
-    CoreTemplate::Scripts::Core::Saves::CurrencySaveData wallet;
+    Scripts::Core::Saves::CurrencySaveData wallet;
     wallet.AdjustMoney(250, true);
-    Engine::SaveStore::Save(CoreTemplate::Scripts::Core::Saves::CurrencySaveManager::SaveKey, wallet);
+    Engine::SaveStore::Save(Scripts::Core::Saves::CurrencySaveManager::SaveKey, wallet);
     ASSERT_TRUE(Boot()) << log.Dump();
     auto* buy = Find<UI::BuyBonusPanel>();
     ASSERT_TRUE(buy && buy->Open(Data::BoosterType::Enlarge)) << log.Dump();

@@ -16,10 +16,10 @@
 #include "shop/SkinPlacement.h"
 #include "shop/SkinSaveManager.h"
 
-using CoreTemplate::Scripts::Core::ServiceLocator;
-using CoreTemplate::Scripts::Core::Saves::CurrencySaveData;
-using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
 using Enums::CharacterSkin;
+using Scripts::Core::ServiceLocator;
+using Scripts::Core::Saves::CurrencySaveData;
+using Scripts::Core::Saves::CurrencySaveManager;
 using Slurp::Test::GameSceneTest;
 using UI::Shop::ShopItemView;
 using UI::Shop::ShopPanel;
@@ -134,8 +134,7 @@ TEST_F(ShopE2E, OpensOnTheWornSkinAndBuysAndWearsALockedOneThatSurvivesARestart)
 
     // Buy it: coins drop by the price, the skin is owned and worn at once, the slime wears it.
     Engine::MemoryAnalytics& analytics = Engine::Analytics::UseMemoryBackend();
-    CoreTemplate::Scripts::Events::CurrencyEventBus::Subscribe(CoreTemplate::Scripts::Events::CurrencyEventType::MoneyOnChange,
-                                                               &CheckOwnedWhenPaid);
+    Scripts::Events::CurrencyEventBus::Subscribe(Scripts::Events::CurrencyEventType::MoneyOnChange, &CheckOwnedWhenPaid);
     g_ownedWhenPaid = false;
     TapOn(Shop()->buyButton.Get());
     EXPECT_TRUE(g_ownedWhenPaid) << "the skin was saved as owned before the coins were taken";
@@ -151,7 +150,7 @@ TEST_F(ShopE2E, OpensOnTheWornSkinAndBuysAndWearsALockedOneThatSurvivesARestart)
     EXPECT_EQ(analytics.events[0].name, "SkinBought");
 
     // The app is killed and opened again.
-    CoreTemplate::Scripts::Events::CurrencyEventBus::Clear();
+    Scripts::Events::CurrencyEventBus::Clear();
     Slurp::Test::ClearCoreStatics();
     RestartEngine();
     ASSERT_TRUE(Boot()) << log.Dump();

@@ -9,8 +9,8 @@
 #include "gameplay/player/Player.h"
 
 using namespace Gameplay;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
 using Slurp::Test::GameplayTest;
 
 class CameraTest : public GameplayTest {

@@ -103,7 +103,7 @@ TEST_F(EdibleTest, ShrinkStartsOnTheFirstPullWithoutMagnetAndNearTheMouthWithIt)
     EXPECT_EQ(Slime()->SkinAnimator()->CurrentState().rfind("Slime1_Eat", 0), 0u);
 
     UI::MagnetButton::Active = true;
-    CoreTemplate::Scripts::Events::LevelEventBus::Publish(CoreTemplate::Scripts::Events::LevelEventType::MagnetStarted);
+    Scripts::Events::LevelEventBus::Publish(Scripts::Events::LevelEventType::MagnetStarted);
     Edible* far = MakeEdible(3, 1.0f, 0.0f, 2.6f);
     ASSERT_TRUE(StepUntilCaught(far, 30)) << "caught by the magnet area";
     const float d = DistanceToMouth(far);

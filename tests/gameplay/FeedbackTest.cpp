@@ -19,8 +19,8 @@
 #include "hud/boosters/MagnetButton.h"
 
 using namespace Gameplay;
-using CoreTemplate::Scripts::Core::Prefs;
 using Engine::HapticPreset;
+using Scripts::Core::Prefs;
 using Slurp::Test::CoreTest;
 using Slurp::Test::GameplayTest;
 

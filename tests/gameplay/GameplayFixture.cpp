@@ -27,10 +27,10 @@
 namespace Slurp::Test {
 
 using namespace Engine;
-using CoreTemplate::Scripts::Core::CustomInitializer;
-using CoreTemplate::Scripts::Core::ObjectPoolManager;
-using CoreTemplate::Scripts::Core::PostInitializer;
-using CoreTemplate::Scripts::Core::SerializableObjectPool;
+using Scripts::Core::CustomInitializer;
+using Scripts::Core::ObjectPoolManager;
+using Scripts::Core::PostInitializer;
+using Scripts::Core::SerializableObjectPool;
 
 GameplayTest::GameplayTest() {
     haptics = &HapticsService::UseMemoryBackend();
@@ -109,7 +109,7 @@ void GameplayTest::BuildScene(bool started) {
     pools->poolConfigurations = {PoolOf("SlimePart", "SlimePart", "Gameplay/Pools/SlimePart"),
                                  PoolOf("WaterSplashTinySharp", "ParticleSystem", "Scenes/Pools/WaterSplashTinySharp"),
                                  PoolOf("XpUi", "XpPopup", "Gameplay/Pools/XpUi")};
-    Child("Audio", root)->AddComponent<CoreTemplate::Scripts::Core::AudioManager>();
+    Child("Audio", root)->AddComponent<Scripts::Core::AudioManager>();
     AddPanel(root);
     AddJoysticks(root);
     GameObject* floor = Child("Floor", root);

@@ -7,8 +7,8 @@
 #include "hud/player/PlayerPanel.h"
 
 using namespace Gameplay;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
 using Slurp::Test::GameplayTest;
 
 TEST(ExperienceCurve, MatchesTheTable) {

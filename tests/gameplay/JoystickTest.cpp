@@ -7,9 +7,9 @@
 #include "gameplay/player/Player.h"
 
 using namespace Gameplay;
-using CoreTemplate::Scripts::Core::Prefs;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Core::Prefs;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
 using Slurp::Test::GameplayTest;
 
 class JoystickTest : public GameplayTest {};

@@ -14,9 +14,9 @@
 #include "hud/boosters/MagnetButton.h"
 
 using namespace Gameplay;
-using CoreTemplate::Scripts::Core::ServiceLocator;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Core::ServiceLocator;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
 using Slurp::Test::GameplayTest;
 
 class MovementTest : public GameplayTest {
@@ -151,11 +151,11 @@ TEST_F(MovementTest, LevelLostStopsAndDroops) {
 
 // The shop's selection as the game sees it: Fourth opened, as on a first launch; a skin not
 // opened is refused as the shop's record refuses it.
-class SkinSelection final : public CoreTemplate::Scripts::Core::ISkinSelection {
+class SkinSelection final : public Scripts::Core::ISkinSelection {
 public:
     static SkinSelection& Register() {
         auto selection = std::make_shared<SkinSelection>();
-        ServiceLocator::RegisterService<CoreTemplate::Scripts::Core::ISkinSelection>(selection);
+        ServiceLocator::RegisterService<Scripts::Core::ISkinSelection>(selection);
         return *selection;
     }
     Enums::CharacterSkin SelectedCharacterSkin() const override { return _selected; }
@@ -189,4 +189,20 @@ TEST_F(MovementTest, ChangeToASkinNotOpenedIsRefusedAndKeepsTheModel) {
     // Only Fourth is opened on a first launch: Fourth -> Fifth is refused.
     EXPECT_THROW(Slime()->Change(), std::invalid_argument);
     EXPECT_EQ(Slime()->SkinModel()->gameObject()->Name(), "Slime_4(Clone)");
+}
+
+// Without its container the skin has nowhere to go: the change is refused with one error line,
+// and the slime keeps every part (mouth, catcher, outline, magnet) and its model.
+TEST_F(MovementTest, ChangeSkinWithoutAContainerIsRefusedAndKeepsTheSlimeWhole) {
+    Player* slime = Slime();
+    const int children = slime->transform()->ChildCount();
+    Gameplay::Slime* model = slime->SkinModel();
+    ASSERT_GT(children, 1);
+    slime->slimeContainer = {};
+    log.Clear();
+    slime->ChangeSkin("CharacterSkins/Slime_5");
+    EXPECT_EQ(slime->transform()->ChildCount(), children);
+    EXPECT_EQ(slime->SkinModel(), model);
+    EXPECT_NE(slime->Mouth(), nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1u) << log.Dump();
 }

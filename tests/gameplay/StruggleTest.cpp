@@ -59,7 +59,7 @@ TEST_F(StruggleTest, StrugglingEveryHalfSecondStaysRedUntilThreeQuartersAfterThe
 
 TEST_F(StruggleTest, DroolOnTheFirstAndEveryThirdEatingAtTheSlimesLevelSize) {
     Slime()->SetLevel(5);
-    auto pool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<Engine::ParticleSystem>("WaterSplashTinySharp");
+    auto pool = Scripts::Core::ObjectPoolManager::I()->GetPool<Engine::ParticleSystem>("WaterSplashTinySharp");
     std::vector<int> drooled;
     for (int i = 1; i <= 7; ++i) {
         const int idleBefore = pool.CountInactive();
@@ -82,7 +82,7 @@ TEST_F(StruggleTest, DroolOnTheFirstAndEveryThirdEatingAtTheSlimesLevelSize) {
 }
 
 TEST_F(StruggleTest, BlobsShrinkAfterTheirDelayMostlyFastSometimesSlow) {
-    auto pool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<SlimePart>("SlimePart");
+    auto pool = Scripts::Core::ObjectPoolManager::I()->GetPool<SlimePart>("SlimePart");
     int slow = 0;
     const int count = 400;
     for (int i = 0; i < count; ++i) {
@@ -103,7 +103,7 @@ TEST_F(StruggleTest, BlobsShrinkAfterTheirDelayMostlyFastSometimesSlow) {
 }
 
 TEST_F(StruggleTest, BlobKeepsItsMaterialForTheSameBaseColour) {
-    auto pool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<SlimePart>("SlimePart");
+    auto pool = Scripts::Core::ObjectPoolManager::I()->GetPool<SlimePart>("SlimePart");
     SlimePart* part = pool.Get();
     part->Activate(Slime()->transform(), pool, 1, Engine::Color(0.2f, 0.6f, 1.0f, 1.0f), Engine::Color(0.1f, 0, 0, 1));
     Engine::Material* m = part->meshRenderer->SharedMaterial();

@@ -13,10 +13,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 if [ "$1" = install ]; then
     "$2" --install "$3" --prefix "$work/prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
-    for f in bin/slurp share/slurp/Scenes share/applications/slurp.desktop share/icons/hicolor/192x192/apps/slurp.png; do
+    for f in bin/slurp-slime share/slurp-slime/Scenes share/applications/slurp-slime.desktop share/icons/hicolor/256x256/apps/slurp-slime.png share/man/man6/slurp-slime.6.gz share/metainfo/slurp-slime.metainfo.xml share/doc/slurp-slime/copyright; do
         [ -e "$work/prefix/$f" ] || fail "the install has no $f"
     done
-    bin="$work/prefix/bin/slurp"
+    bin="$work/prefix/bin/slurp-slime"
 else
     case $1 in /*) bin=$1 ;; *) bin=$(pwd)/$1 ;; esac
 fi

@@ -22,8 +22,8 @@ namespace Slurp::Test {
 
 class LevelTest : public CoreTest {
 protected:
-    using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
-    using ServiceLocator = CoreTemplate::Scripts::Core::ServiceLocator;
+    using PanelManager = Scripts::UI::Core::Panels::PanelManager;
+    using ServiceLocator = Scripts::Core::ServiceLocator;
 
     LevelTest() : analytics(Engine::Analytics::UseMemoryBackend()) {}
 
@@ -32,10 +32,10 @@ protected:
         timer = Make("TimerPanel")->AddComponent<UI::TimerPanel>();
         targets = Make("TargetPanel")->AddComponent<UI::TargetPanel>();
         targets->targetTemplate = Engine::Resources::Load<Engine::Template>("Level/Hud/TargetCard");
-        std::vector<CoreTemplate::Scripts::UI::Core::Panels::Panel*> panels{timer, targets};
+        std::vector<Scripts::UI::Core::Panels::Panel*> panels{timer, targets};
         ServiceLocator::RegisterService<PanelManager>(std::make_shared<PanelManager>(panels));
-        ServiceLocator::RegisterService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>(
-            std::make_shared<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>());
+        ServiceLocator::RegisterService<Scripts::Core::Saves::CurrencySaveManager>(
+            std::make_shared<Scripts::Core::Saves::CurrencySaveManager>());
     }
 
     // A spawner whose fields are set before its creation step runs.

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/SaveStore.h"
+#include "gameplay/LevelLink.h"
 #include "gameplay/player/Player.h"
 #include "hud/targets/Target.h"
 #include "levels/LevelFixture.h"
@@ -14,16 +15,14 @@
 #include "levels/walls/WallSpawner.h"
 
 using namespace Slurp::Test;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
 using Engine::SaveStore;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
 
 class LevelSpawnerTest : public LevelTest {
 protected:
     void SetUp() override { MakeHud(); }
-    int Money() {
-        return ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData().Money();
-    }
+    int Money() { return ServiceLocator::GetService<Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData().Money(); }
 };
 
 TEST_F(LevelSpawnerTest, FirstRunPlaysLevelOneAndSetsUpTimerAndTargets) {
@@ -212,4 +211,27 @@ TEST_F(LevelSpawnerTest, ContentOfBothPacksIsComplete) {
     }
     // Icons are rendered by capture_icons (tools/content/regenerate.py item_icons) and committed under assets/Icons.
     for (const std::string& path : missingIcons) ADD_FAILURE() << "no icon " << path;
+}
+
+// The slime and the edibles reach the level through LevelLink. What it finds belongs to the
+// scene that holds it: a spawner loaded just after a look-up found none (the game scene after
+// scene 0, a second boot of the game in one process) is reached at once.
+TEST_F(LevelSpawnerTest, TheLevelLinkReachesTheSpawnerOfTheSceneAtOnce) {
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after an engine restart" : "in one engine");
+        Gameplay::LevelLink::ResetLocal();
+        Step(1);
+        EXPECT_EQ(Gameplay::LevelLink::Coins(), 0) << "no spawner yet";
+        if (restart) {
+            ClearCoreStatics();
+            RestartEngine();
+            MakeHud();
+        }
+        auto* spawner = MakeSpawner(1, true);
+        Step(1);
+        Gameplay::LevelLink::AddCoins(3);
+        EXPECT_EQ(spawner->Coins(), 3);
+        EXPECT_EQ(Gameplay::LevelLink::Coins(), 3);
+        Engine::Object::DestroyImmediate(spawner->gameObject());
+    }
 }

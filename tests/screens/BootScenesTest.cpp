@@ -18,10 +18,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 
-using namespace CoreTemplate::Scripts::Core;
-using namespace CoreTemplate::Scripts::Core::Saves;
-using CoreTemplate::Scripts::UI::Core::Panels::Panel;
-using CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
+using namespace Scripts::Core;
+using namespace Scripts::Core::Saves;
+using Scripts::UI::Core::Panels::Panel;
+using Scripts::UI::Core::Panels::PanelManager;
 using Slurp::Test::CoreTest;
 
 namespace {
@@ -76,7 +76,7 @@ TEST_F(SceneTest, AuthoredGameSceneHoldsTheSkeleton) {
     GameBoot::Boot(Rt());
     ASSERT_TRUE(WaitLoaded());
     Step();
-    EXPECT_NE(Engine::FindObjectOfType<CoreTemplate::Scripts::UI::Panels::MyCanvas>(), nullptr);
+    EXPECT_NE(Engine::FindObjectOfType<Scripts::UI::Panels::MyCanvas>(), nullptr);
     EXPECT_NE(Engine::FindObjectOfType<AudioManager>(), nullptr);
     auto* pools = Engine::FindObjectOfType<ObjectPoolManager>();
     ASSERT_NE(pools, nullptr);
@@ -96,7 +96,7 @@ TEST_F(SceneTest, AuthoredGameSceneHoldsTheSkeleton) {
 TEST_F(SceneTest, TwentyReloadsDisposeEachServiceOnceAndLeaveNoListenerBehind) {
     GameBoot::Boot(Rt());
     ASSERT_TRUE(WaitLoaded());
-    using namespace CoreTemplate::Scripts::Events;
+    using namespace Scripts::Events;
     struct Counts {
         size_t level, target, currency, prefs, save, services;
         bool operator==(const Counts&) const = default;

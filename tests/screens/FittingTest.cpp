@@ -2,7 +2,8 @@
 // on a tall and a small phone: no label may run out of its box or draw a missing-glyph box.
 // The game is booted once per size; every UI object is switched on, so pop-ups, pages and
 // HUD strips that a level opens are laid out too, and the texts code fills in are given their
-// longest likely values.
+// longest likely values. In the pseudo-language a plain English word also fails: that text
+// skipped the string table.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -13,7 +14,9 @@
 #include "engine/text/Strings.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/UiSystem.h"
+#include "screens/LanguageButton.h"
 
 namespace Slurp::Test {
 namespace {
@@ -56,6 +59,17 @@ struct Phone {
     int textSize;  // the player's text size, percent
 };
 
+// In the pseudo-language every letter of a table's text is accented: plain ASCII letters show a
+// text that does not come from the string table. Language names are shown as they are written.
+bool Untranslated(const Label& l) {
+    if (l.GetComponentInParent<UI::LanguageButton>()) return false;
+    const std::string plain = Engine::RichText::StripTags(l.Text());
+    int letters = 0;
+    for (char c : plain)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) ++letters;
+    return letters >= 2;  // "x3" and "+1" are counts
+}
+
 class FittingTest : public GameSceneTest, public ::testing::WithParamInterface<Phone> {
 protected:
     // Switches on everything of the UI (objects under a rectangle), the HUD and pop-ups included.
@@ -84,6 +98,8 @@ protected:
                     << l->Text() << "\"\n";
             if (l->Overflows())
                 out << "  " << language << ": " << PathOf(l->transform()) << " overflows its box: \"" << l->Text() << "\"\n";
+            if (language == "en-XA" && Untranslated(*l))
+                out << "  " << language << ": " << PathOf(l->transform()) << " skips the string table: \"" << l->Text() << "\"\n";
         }
         return out.str();
     }
@@ -92,7 +108,7 @@ protected:
 TEST_P(FittingTest, EveryScreenFitsInEveryLanguage) {
     const auto [width, height, textSize] = GetParam();
     Engine::Screen::SetSize(width, height);
-    CoreTemplate::Scripts::Core::Comfort::SetTextSize(textSize);
+    Scripts::Core::Comfort::SetTextSize(textSize);
     ASSERT_TRUE(Boot());
     ShowEveryScreen();
     std::string problems;
@@ -107,9 +123,9 @@ TEST_P(FittingTest, EveryScreenFitsInEveryLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, FittingTest,
                          ::testing::Values(Phone{1080, 1920, 100}, Phone{720, 1560, 100}, Phone{1080, 1920, 150}, Phone{720, 1560, 150}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_text" +
-                                    std::to_string(info.param.textSize);
+                         [](const auto& phone) {
+                             return std::to_string(phone.param.width) + "x" + std::to_string(phone.param.height) + "_text" +
+                                    std::to_string(phone.param.textSize);
                          });
 
 }  // namespace

@@ -41,9 +41,7 @@ protected:
     static int SavedLevel() { return Engine::SaveStore::Load("level", -1); }
     static int SavedDisplayLevel() { return Engine::SaveStore::Load("displayLevel", -1); }
 
-    CoreTemplate::Scripts::Core::SceneController* Controller() {
-        return Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true);
-    }
+    Scripts::Core::SceneController* Controller() { return Engine::FindObjectOfType<Scripts::Core::SceneController>(true); }
     // Waits until the game scene is loaded and its main screen has run its first frame.
     bool WaitForGameScene(int maxFrames = 900) {
         bool ok = Rt().StepUntil([this] { return Controller() && !Controller()->IsLoading() && Main(); }, maxFrames);
@@ -51,7 +49,7 @@ protected:
         return ok;
     }
     bool Boot() {
-        CoreTemplate::Scripts::Core::GameBoot::Boot(Rt());
+        Scripts::Core::GameBoot::Boot(Rt());
         return WaitForGameScene();
     }
 
@@ -61,8 +59,8 @@ protected:
     }
     static Panels::MainPanel* Main() { return Find<Panels::MainPanel>(); }
     static Gameplay::LevelSpawner* Spawner() { return Find<Gameplay::LevelSpawner>(); }
-    static CoreTemplate::Scripts::UI::Core::Panels::PanelManager& Manager() {
-        return CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::UI::Core::Panels::PanelManager>();
+    static Scripts::UI::Core::Panels::PanelManager& Manager() {
+        return Scripts::Core::ServiceLocator::GetService<Scripts::UI::Core::Panels::PanelManager>();
     }
     static bool IsOpen(const Engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 

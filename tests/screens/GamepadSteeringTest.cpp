@@ -30,7 +30,7 @@ TEST_F(GamepadSteeringTest, TheStickSteersTheSlimeAndStartPauses) {
     // The pad's start button is Esc: the pause the pause button opens.
     Engine::InputSystem::Current()->Enqueue({Engine::InputEvent::Kind::KeyDown, 0, {}, "escape"});
     Step(2);
-    auto* settings = Find<CoreTemplate::Scripts::UI::Panels::SettingsPanel>();
+    auto* settings = Find<Scripts::UI::Panels::SettingsPanel>();
     ASSERT_TRUE(IsOpen(settings));
     EXPECT_EQ(settings->titleText->Text(), "Pause");
 }

@@ -15,7 +15,7 @@
 #include "support/GameStatics.h"
 #include "support/TestEngine.h"
 
-using CoreTemplate::Scripts::Core::GraphicsQualityManager;
+using Scripts::Core::GraphicsQualityManager;
 using Slurp::Test::EngineTest;
 
 namespace {
@@ -101,7 +101,7 @@ TEST_F(QualityTest, TheMeasurementRunsOnRealTimeThroughAPause) {
 TEST_F(QualityTest, AWalletStripWithoutLabelsOrWalletDrawsNothingAndSurvivesEvents) {
     Engine::GameObject* go = Make("Wallet");
     go->SetActive(false);
-    auto* strip = go->AddComponent<CoreTemplate::Scripts::UI::Panels::CurrencyPanel>();
+    auto* strip = go->AddComponent<Scripts::UI::Panels::CurrencyPanel>();
     Engine::GameObject* text = Make("Money", go->transform());
     auto* label = text->AddComponent<Engine::Label>();
     label->SetText("-");
@@ -109,8 +109,8 @@ TEST_F(QualityTest, AWalletStripWithoutLabelsOrWalletDrawsNothingAndSurvivesEven
     strip->gemsText.enabled = false;
     go->SetActive(true);
     Step(2);
-    using CoreTemplate::Scripts::Events::CurrencyEventBus;
-    using CoreTemplate::Scripts::Events::CurrencyEventType;
+    using Scripts::Events::CurrencyEventBus;
+    using Scripts::Events::CurrencyEventType;
     for (auto e : {CurrencyEventType::MoneyOnChange, CurrencyEventType::GemsOnChange, CurrencyEventType::TicketsOnChange})
         CurrencyEventBus::Publish(e);
     EXPECT_EQ(label->Text(), "-") << "no wallet registered: nothing to draw";

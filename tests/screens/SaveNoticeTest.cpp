@@ -9,7 +9,7 @@
 
 namespace {
 
-using CoreTemplate::Scripts::UI::Panels::SaveNotice;
+using Scripts::UI::Panels::SaveNotice;
 using Slurp::Test::GameSceneTest;
 
 class SaveNoticeTest : public GameSceneTest {};

@@ -22,8 +22,8 @@
 #include "screens/UiConfetti.h"
 
 using namespace Panels;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
 using Slurp::Test::GameSceneTest;
 
 namespace {
@@ -114,7 +114,7 @@ TEST_F(ScreensTest, StartControlSwapsTheScreensAndSettingsFromTheMainScreenDoNot
     TapOn(Main()->settingButton.Get());
     EXPECT_TRUE(events.empty());
     ASSERT_TRUE(IsOpen(Main()));
-    auto* settings = Find<CoreTemplate::Scripts::UI::Panels::SettingsPanel>();
+    auto* settings = Find<Scripts::UI::Panels::SettingsPanel>();
     ASSERT_TRUE(IsOpen(settings));
     EXPECT_EQ(settings->titleText->Text(), "SETTINGS") << "the authored title";
     TapOn(settings->closeButton.Get());
@@ -274,7 +274,7 @@ TEST_F(ScreensTest, KeysStartPauseResumeAndRetry) {
 
     Engine::ScriptedInput::KeyPress("escape");
     Step(3);
-    auto* settings = Find<CoreTemplate::Scripts::UI::Panels::SettingsPanel>();
+    auto* settings = Find<Scripts::UI::Panels::SettingsPanel>();
     ASSERT_TRUE(IsOpen(settings));
     EXPECT_EQ(settings->titleText->Text(), "Pause");
     EXPECT_EQ(events, (std::vector<LevelEventType>{LevelEventType::PauseStarted}));
@@ -381,8 +381,7 @@ TEST_F(ScreensTest, EarnedCoinsFlyIntoTheWallet) {
     BootAndStart(2, 2);
     for (const auto& card : Find<UI::TargetPanel>()->Targets())
         for (int i = card->Count(); i > 0; --i)
-            CoreTemplate::Scripts::Events::TargetEventBus::Publish(CoreTemplate::Scripts::Events::TargetEventType::EdibleCollect,
-                                                                   card->gameObject()->Name());
+            Scripts::Events::TargetEventBus::Publish(Scripts::Events::TargetEventType::EdibleCollect, card->gameObject()->Name());
     ASSERT_TRUE(Find<UI::TargetPanel>()->IsLevelFinished()) << Find<UI::TargetPanel>()->Targets().size();
     StepSeconds(3.2f);  // the complete screen is open and revealed
     auto* done = Find<LevelCompletePanel>();
@@ -390,9 +389,7 @@ TEST_F(ScreensTest, EarnedCoinsFlyIntoTheWallet) {
     ASSERT_GT(done->CoinsShown(), 0);
     ASSERT_TRUE(IsOpen(done->wallet.Get()));
     const int balance =
-        CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
-            .CurrencySaveData()
-            .Money();
+        Scripts::Core::ServiceLocator::GetService<Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData().Money();
     EXPECT_EQ(done->walletText->Text(), std::to_string(balance - done->CoinsShown())) << "the balance before the level";
     StepSeconds(4.0f);
     EXPECT_EQ(done->CoinsFlown(), std::min(10, done->CoinsShown()));

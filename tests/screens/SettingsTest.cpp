@@ -30,13 +30,13 @@
 #include "screens/ToggleSwitch.h"
 
 using namespace Panels;
-using CoreTemplate::Scripts::Core::AudioManager;
-using CoreTemplate::Scripts::Core::Prefs;
-using CoreTemplate::Scripts::Events::CurrencyEventBus;
-using CoreTemplate::Scripts::Events::CurrencyEventType;
-using CoreTemplate::Scripts::UI::Panels::CurrencyPanel;
-using CoreTemplate::Scripts::UI::Panels::DebugPanelBase;
-using CoreTemplate::Scripts::UI::Panels::SettingsPanel;
+using Scripts::Core::AudioManager;
+using Scripts::Core::Prefs;
+using Scripts::Events::CurrencyEventBus;
+using Scripts::Events::CurrencyEventType;
+using Scripts::UI::Panels::CurrencyPanel;
+using Scripts::UI::Panels::DebugPanelBase;
+using Scripts::UI::Panels::SettingsPanel;
 using Slurp::Test::GameSceneTest;
 
 namespace {
@@ -53,9 +53,7 @@ protected:
     static DebugPanel* Debug() { return Find<DebugPanel>(); }
     static CurrencyPanel* Wallet() { return Find<CurrencyPanel>(); }
     static int Money() {
-        return CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
-            .CurrencySaveData()
-            .Money();
+        return Scripts::Core::ServiceLocator::GetService<Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData().Money();
     }
     static std::string WalletText() { return Wallet()->moneyText.Value()->Text(); }
     void CloseSettings() {
@@ -165,8 +163,8 @@ TEST_F(SettingsTest, PopUpsThatPauseOpenFullyOnRealTime) {
 TEST_F(SettingsTest, PausesNestAndAStrayFinishIsIgnored) {
     ASSERT_TRUE(Boot());
     auto* pause = Find<LevelPause>();
-    using CoreTemplate::Scripts::Events::LevelEventBus;
-    using CoreTemplate::Scripts::Events::LevelEventType;
+    using Scripts::Events::LevelEventBus;
+    using Scripts::Events::LevelEventType;
     LevelEventBus::Publish(LevelEventType::PauseFinished);
     EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
     LevelEventBus::Publish(LevelEventType::PauseStarted);

@@ -20,10 +20,10 @@ namespace Slurp::Test {
 
 class ShopTest : public CoreTest {
 protected:
-    using ServiceLocator = CoreTemplate::Scripts::Core::ServiceLocator;
+    using ServiceLocator = Scripts::Core::ServiceLocator;
     void Register() {
-        ServiceLocator::RegisterService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>(
-            std::make_shared<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>());
+        ServiceLocator::RegisterService<Scripts::Core::Saves::CurrencySaveManager>(
+            std::make_shared<Scripts::Core::Saves::CurrencySaveManager>());
         ServiceLocator::RegisterService<Data::SkinSaveManager>(std::make_shared<Data::SkinSaveManager>());
     }
     static Data::SkinsSave& Record() { return ServiceLocator::GetService<Data::SkinSaveManager>().SkinsSaveData(); }

@@ -14,15 +14,15 @@
 namespace Slurp::Test {
 
 inline void ClearCoreStatics() {
-    using namespace CoreTemplate::Scripts::Events;
+    using namespace Scripts::Events;
     LevelEventBus::Clear();
     TargetEventBus::Clear();
     CurrencyEventBus::Clear();
     PrefsEventBus::Clear();
     SaveEventBus::Clear();
     SkinEventBus::Clear();
-    CoreTemplate::Scripts::Core::ServiceLocator::Reset();
-    CoreTemplate::Scripts::Core::Prefs::ForgetCachedSwitches();
+    Scripts::Core::ServiceLocator::Reset();
+    Scripts::Core::Prefs::ForgetCachedSwitches();
 }
 
 // Every test gets its own empty data folder (saves, preferences) under one per-process root,

@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "engine/text/Strings.h"
+#include "engine/tween/ReducedMotion.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Label.h"
 
 namespace Slurp::Test {
@@ -62,6 +64,8 @@ EngineTest::~EngineTest() {
     // The language and the text size are process-wide settings: every test starts in English at 100 %.
     Engine::Strings::Reset();
     Engine::Label::SetTextScale(1.0f);
+    Engine::ReducedMotion::Set(false);
+    Engine::Joystick::SetComfort(1.0f, 1.0f);
     Engine::Log::SetConsoleEnabled(true);
 }
 
@@ -72,5 +76,7 @@ Engine::GameObject* EngineTest::Make(const std::string& name, Engine::Transform*
 }
 
 }  // namespace Slurp::Test#include "engine/text/Strings.h"
+#include "engine/tween/ReducedMotion.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Label.h"
 

@@ -65,7 +65,7 @@ def booster_button(b, x):
             "fillBg": {"path": base + "FillBg"}, "timerFill": {"path": base + "FillBg/TimerFill"},
             "boosterData": "Boosters/" + b["type"], "clickSound": "Sounds/Click", "useSound": "Sounds/Booster"}
     return node("Button" + b["type"], rect((size, size), (x, 0)), shape(C["white"], circle=True, ray=True),
-                {"type": "Button", "pressedScale": 0.9}, comp,
+                {"type": "Button", "pressedScale": 0.9}, comp, {"type": "LeftHandedMirror"},
                 children=[node("Face", stretch(14), shape(b["color"], circle=True, shadow=False),
                                children=[node("Shine", rect((96, 40), (-14, 44)), shape("#FFFFFF33", 20, shadow=False))]),
                           node("Icon", rect((118, 118)), sprite_image("Boosters/Icons/" + b["type"])),

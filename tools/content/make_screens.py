@@ -32,6 +32,7 @@ shape, label = STYLE.shape, STYLE.label
 # The press sound of buttons and switches (played through the audio manager). It goes before
 # the Button or Toggle on the object, so it hears a click that closes its screen at once.
 CLICK = {"type": "ButtonSound", "clip": "Sounds/Click"}
+MIRROR = {"type": "LeftHandedMirror"}  # on the other side of the screen for a left-handed player
 
 
 def pill_button(name, rt, color, dark, caption, size=90, interactable=True):
@@ -140,11 +141,18 @@ def game_panel():
                               node("Text", rect((760, 100), (0, -110)),
                                    label("HOLD AND DRAG TO MOVE", 58, outline=C["skyDark"], width=6))])
     pause = round_button("SettingsButton", rect((140, 140), (-100, -120), (1, 1)), C["sky"], C["skyDark"], pause_icon())
+    pause["components"].append(MIRROR)
     hud = [{"template": "Scenes/Hud/" + n} for n in ("BoostPanel", "TimerPanel", "TargetPanel", "PlayerPanel")]
+    # The struggle without colour: a dark badge with a white rim and a white "!" over the
+    # slime's head, plain on the light floor and on dark items alike.
+    mark = node("Mark", rect((112, 112)), shape("#FFFFFF", circle=True, shadow=False), active=False,
+                children=[node("Face", stretch(9), shape(C["ink"], circle=True, shadow=False)),
+                          node("Bang", stretch(6), label("!", 86, "#FFFFFF", shadow=False))])
+    struggle = node("StruggleCue", stretch(), {"type": "StruggleCue", "mark": {"path": "StruggleCue/Mark"}}, children=[mark])
     panel = {"type": "GamePanel", "popup": {"path": "."}, "tutorial": {"path": "Tutorial"},
              "settingsButton": {"path": "SettingsButton"}}
     return {"name": "GamePanel", "active": False, "components": [stretch(), {"type": "CanvasGroup", "alpha": 0}, panel],
-            "children": [*hud, tutorial, pause]}
+            "children": [*hud, struggle, tutorial, pause]}
 
 
 def star_slot(i, x, y, size, tilt):
@@ -310,7 +318,9 @@ def overlay_panel():
 
 
 def stick(kind):
-    bg = node("Background", rect((300, 300)), shape("#FFFFFF59", circle=True, shadow=False),
+    # Rests low in the middle, above the booster strip: where the fixed kind stays (the
+    # floating and dynamic kinds move it under the thumb).
+    bg = node("Background", rect((300, 300), (0, 600), (0.5, 0)), shape("#FFFFFF59", circle=True, shadow=False),
               children=[node("Ring", stretch(16), shape("#FFFFFF26", circle=True, shadow=False)),
                         node("Handle", rect((130, 130)), shape("#FFFFFF", circle=True),
                              children=[node("Dot", rect((50, 50)), shape(C["sky"], circle=True, shadow=False))])])
@@ -384,7 +394,7 @@ def player_panel():
     panel = {"type": "PlayerPanel", "popup": {"path": "."}, "levelText": {"path": "Badge/LevelText"},
              "xpText": {"path": "XpText"}, "slider": {"path": "Slider"}, "xpContainer": {"path": "XpContainer"},
              "badge": {"path": "Badge"}, "levelUpRing": {"path": "LevelUpRing"}}
-    return {"name": "PlayerPanel", "components": [rect((260, 130), (150, -100), (0, 1)), {"type": "CanvasGroup"}, panel],
+    return {"name": "PlayerPanel", "components": [rect((260, 130), (150, -100), (0, 1)), {"type": "CanvasGroup"}, panel, MIRROR],
             "children": [node("Back", rect((200, 84), (36, 0)), shape("#FFFFFFD9", 42)), ring, badge, bar,
                          node("XpText", rect((120, 40), (68, 15)), label("0/50", 34, C["ink"], shadow=False)),
                          node("XpContainer", rect((200, 60), (40, -165)))]}
@@ -432,7 +442,7 @@ def toggle_switch(name, pos, path):
                 {"type": "ToggleSwitch", "track": {"path": path}, "knob": {"path": path + "/Knob"},
                  "stateText": {"path": path + "/State"}, "onColor": C["green"], "offColor": "#B9B3C9",
                  "knobTravel": 58},
-                children=[node("State", rect((110, 80), (-26, 0)), label("ON", 40, "#FFFFFF", BODY, shadow=False)), knob])
+                children=[node("State", rect((100, 80), (-46, 0)), label("ON", 40, "#FFFFFF", BODY, shadow=False)), knob])
 
 
 def speaker_icon(color):

@@ -338,9 +338,7 @@ bool AutoplayBot::HandleBoosters() {
     auto* strip = Live(_scene.boosts);
     if (!strip || _frame < _nextBoosterFrame) return false;
     const int money =
-        CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
-            .CurrencySaveData()
-            .Money();
+        Scripts::Core::ServiceLocator::GetService<Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData().Money();
     std::vector<UI::CounterButtonBase*> buttons;
     for (auto& ref : strip->buttons)
         if (auto* b = dynamic_cast<UI::CounterButtonBase*>(ref.Get());

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Scripts.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -134,7 +135,7 @@ private:
         Engine::Ref<Gameplay::MyDynamicJoystick> joysticks;
         Engine::Ref<UI::TimerPanel> timer;
         Engine::Ref<UI::TargetPanel> targets;
-        Engine::Ref<CoreTemplate::Scripts::Core::SceneController> controller;
+        Engine::Ref<Scripts::Core::SceneController> controller;
         Engine::Ref<UI::GetBonusPanel> grant;
         Engine::Ref<UI::BuyBonusPanel> buy;
         Engine::Ref<UI::BoostPanel> boosts;

@@ -45,7 +45,7 @@ class BoostersDemoDriver : public Behaviour {
 public:
     std::string moment;
     void Update() override {
-        auto* controller = FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true);
+        auto* controller = FindObjectOfType<Scripts::Core::SceneController>(true);
         auto* main = FindObjectOfType<Panels::MainPanel>(true);
         if (!controller || controller->IsLoading() || !main) return;
         ++_frames;
@@ -90,7 +90,7 @@ void Build() {
     SaveStore::Save("Enlarge", moment == "buy" ? 0 : 3);
     SaveStore::Save("Magnet", 2);
     SaveStore::Save("Compass", 3);
-    CoreTemplate::Scripts::Core::GameBoot::Boot(*Runtime::Current());
+    Scripts::Core::GameBoot::Boot(*Runtime::Current());
     GameObject* go = GameObject::Create("BoostersDemo");
     Runtime::Current()->Scenes().DontDestroyOnLoad(go);
     go->AddComponent<BoostersDemoDriver>()->moment = moment;
@@ -99,8 +99,8 @@ void Build() {
         struct TopUp : Behaviour {
             bool done = false;
             void Update() override {
-                using CoreTemplate::Scripts::Core::ServiceLocator;
-                using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
+                using Scripts::Core::ServiceLocator;
+                using Scripts::Core::Saves::CurrencySaveManager;
                 if (done || !ServiceLocator::IsRegistered<CurrencySaveManager>()) return;
                 ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(250, false);
                 done = true;

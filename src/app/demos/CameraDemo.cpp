@@ -31,8 +31,8 @@ namespace Slurp::App {
 namespace {
 
 using namespace Engine;
-namespace Rig = CoreTemplate::Scripts::Core;
-using CoreTemplate::Scripts::ClassForTestingDifferent;
+namespace Rig = Scripts::Core;
+using Scripts::ClassForTestingDifferent;
 
 constexpr float ScheduleSeconds = 10.0f;
 
@@ -138,7 +138,7 @@ void BuildCameraDemo() {
     // The sample mover, dressed in a slime skin when the skin loads.
     GameObject* mover = Child("Mover", root);
     mover->transform()->SetPosition({5, 0, 0});
-    mover->AddComponent<CoreTemplate::Scripts::Player>();
+    mover->AddComponent<Scripts::Player>();
     if (auto skin = Resources::Load<Template>("CharacterSkins/Slime_3"))
         Instantiate(skin->Root(), mover->transform(), false)->transform()->SetLocalScale(Vector3(1.4f));
     else Shape("Ball", mover->transform(), PrimitiveType::Sphere, Lit(Color(1.0f, 0.45f, 0.25f)), {5, 0.7f, 0}, Vector3(1.4f));

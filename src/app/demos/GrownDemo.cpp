@@ -66,7 +66,7 @@ class GrownDemoDriver : public Behaviour {
 public:
     GrownMoment moment;
     void Update() override {
-        auto* controller = FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true);
+        auto* controller = FindObjectOfType<Scripts::Core::SceneController>(true);
         auto* main = FindObjectOfType<Panels::MainPanel>(true);
         if (!controller || controller->IsLoading() || !main) return;
         ++_frames;
@@ -97,7 +97,7 @@ void Build() {
     GrownMoment moment = ParseMoment(DemoRegistry::Argument());
     SaveStore::Save("level", moment.level);
     SaveStore::Save("displayLevel", moment.level);
-    CoreTemplate::Scripts::Core::GameBoot::Boot(*Runtime::Current());
+    Scripts::Core::GameBoot::Boot(*Runtime::Current());
     GameObject* go = GameObject::Create("GrownDemo");
     Runtime::Current()->Scenes().DontDestroyOnLoad(go);
     go->AddComponent<GrownDemoDriver>()->moment = moment;

@@ -34,7 +34,7 @@ class ScreensDemoDriver : public Behaviour {
 public:
     std::string screen;
     void Update() override {
-        auto* controller = FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true);
+        auto* controller = FindObjectOfType<Scripts::Core::SceneController>(true);
         auto* main = FindObjectOfType<Panels::MainPanel>(true);
         if (!controller || controller->IsLoading() || !main) return;
         ++_frames;
@@ -46,10 +46,9 @@ private:
     void First(Panels::MainPanel* main) {
         if (screen == "settings" || screen == "debug" || screen == "comfort" || screen == "languages") main->OpenSettings();
         else if (screen == "pause" || screen == "complete" || screen == "lose") main->StartGame();
-        else if (screen == "wallet") CoreTemplate::Scripts::UI::Panels::DebugPanelBase::AddMoney(250);
+        else if (screen == "wallet") Scripts::UI::Panels::DebugPanelBase::AddMoney(250);
         else if (screen == "fps") {
-            if (auto* quality = FindObjectOfType<CoreTemplate::Scripts::Core::GraphicsQualityManager>(true))
-                quality->SetShowFps(true);
+            if (auto* quality = FindObjectOfType<Scripts::Core::GraphicsQualityManager>(true)) quality->SetShowFps(true);
             main->StartGame();
         } else {
             Log::Warning("screens demo: no screen \"" + screen +
@@ -71,10 +70,10 @@ private:
             if (auto* targets = FindObjectOfType<UI::TargetPanel>(true))
                 for (const auto& card : targets->Targets())
                     for (int i = card ? card->Count() : 0; i > 0; --i)
-                        CoreTemplate::Scripts::Events::TargetEventBus::Publish(
-                            CoreTemplate::Scripts::Events::TargetEventType::EdibleCollect, card->gameObject()->Name());
+                        Scripts::Events::TargetEventBus::Publish(Scripts::Events::TargetEventType::EdibleCollect,
+                                                                 card->gameObject()->Name());
         } else if (screen == "lose") {
-            CoreTemplate::Scripts::Events::LevelEventBus::Publish(CoreTemplate::Scripts::Events::LevelEventType::LevelLost);
+            Scripts::Events::LevelEventBus::Publish(Scripts::Events::LevelEventType::LevelLost);
             Panels::Screens().Open<Panels::LosePanel>();
         }
     }
@@ -84,7 +83,7 @@ private:
 void Build() {
     // The debug screen is a developer tool: its picture is taken with the tools on.
     if (DemoRegistry::Argument() == "debug") Application::SetDebugBuild(true);
-    CoreTemplate::Scripts::Core::GameBoot::Boot(*Runtime::Current());
+    Scripts::Core::GameBoot::Boot(*Runtime::Current());
     GameObject* go = GameObject::Create("ScreensDemo");
     Runtime::Current()->Scenes().DontDestroyOnLoad(go);
     auto* driver = go->AddComponent<ScreensDemoDriver>();

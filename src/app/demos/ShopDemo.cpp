@@ -23,8 +23,8 @@ namespace Slurp::App {
 
 namespace {
 
-using CoreTemplate::Scripts::Core::ServiceLocator;
-using CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
+using Scripts::Core::ServiceLocator;
+using Scripts::UI::Core::Panels::PanelManager;
 
 // Waits for the game scene's main screen, then opens the shop (once).
 class ShopDemoOpener : public Engine::Behaviour {
@@ -43,7 +43,7 @@ public:
         }
         if (!ServiceLocator::IsRegistered<PanelManager>() || !Engine::FindObjectOfType<Panels::MainPanel>(false)) return;
         if (++_framesWithMain < 3) return;  // the main screen has run its first frames
-        auto& wallet = ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData();
+        auto& wallet = ServiceLocator::GetService<Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData();
         if (coins > wallet.Money()) wallet.AdjustMoney(coins - wallet.Money(), false);
         auto& panels = ServiceLocator::GetService<PanelManager>();
         panels.Open<UI::Shop::ShopPanel>();
@@ -88,7 +88,7 @@ void BuildShopDemo() {
     o->coins = coins;
     o->item = item;
     rt->Scenes().DontDestroyOnLoad(opener);
-    CoreTemplate::Scripts::Core::GameBoot::Boot(*rt);
+    Scripts::Core::GameBoot::Boot(*rt);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ namespace Slurp::App {
 namespace {
 
 using namespace Engine;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
 
 std::shared_ptr<Material> Flat(const Color& c, float gloss = 0.5f) {
     auto m = std::make_shared<Material>(ShaderKind::Lit, "SlimeDemoItem");
@@ -87,7 +87,7 @@ void SceneBasics(Transform* root, const Vector3& cameraAt, const Vector3& camera
 }
 
 void AddServices(Transform* root) {
-    using namespace CoreTemplate::Scripts::Core;
+    using namespace Scripts::Core;
     Child("Initializer", root)->AddComponent<CustomInitializer>();
     Child("Post", root)->AddComponent<PostInitializer>();
     auto* pools = Child("Pools", root)->AddComponent<ObjectPoolManager>();

@@ -8,11 +8,11 @@
 #include <map>
 #include <memory>
 
+#include "core/Scripts.h"
 #include "core/pools/ObjectPool.h"
 #include "core/services/Singleton.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Transient.h"
 
 namespace CoreTemplate::Scripts::Core {
 
@@ -76,11 +76,11 @@ private:
     void ReturnSource(const Source& source);
     Engine::Routine ReleaseAfterPlaying(Source source, float delay);
 
-    Engine::Transient<float, 1> _soundVolume;
-    Engine::Transient<float, 1> _musicVolume;
-    Engine::TransientObject<std::unique_ptr<ObjectPool<Source>>> _pool;
-    Engine::TransientObject<std::map<Clip, Source>> _loopingSounds;
-    Engine::TransientObject<std::map<Clip, Source>> _loopingMusic;
+    float _soundVolume{1};
+    float _musicVolume{1};
+    std::unique_ptr<ObjectPool<Source>> _pool;
+    std::map<Clip, Source> _loopingSounds;
+    std::map<Clip, Source> _loopingMusic;
 };
 
 }  // namespace CoreTemplate::Scripts::Core

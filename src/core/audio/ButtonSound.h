@@ -5,6 +5,7 @@
 // and volume apply), when a finger clicks the control while it is interactable.
 #include <memory>
 
+#include "core/Scripts.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"

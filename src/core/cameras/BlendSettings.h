@@ -1,6 +1,7 @@
 #pragma once
 // How a camera blend runs: its length in seconds and the easing curve that maps the played share
 // (0..1) to the share of the way covered (clamped to 0..1 by the blend).
+#include "core/Scripts.h"
 #include "engine/core/AnimationCurve.h"
 
 namespace CoreTemplate::Scripts::Core {

@@ -2,6 +2,7 @@
 // One blend of a camera from a captured pose to a virtual camera's live pose (a moving target
 // is followed). Advance() once per frame while blending; at the end the camera sits exactly on
 // the target and IsBlending() turns false.
+#include "core/Scripts.h"
 #include "core/cameras/BlendSettings.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"

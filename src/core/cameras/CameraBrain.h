@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/Scripts.h"
 #include "core/cameras/CameraBlend.h"
 #include "core/cameras/VirtualCamera.h"
 #include "core/services/Singleton.h"
 #include "engine/core/AnimationCurve.h"
-#include "engine/core/Transient.h"
 #include "engine/render/Camera.h"
 
 namespace CoreTemplate::Scripts::Core {
@@ -41,10 +41,10 @@ public:
 private:
     void InitializeCameras();
 
-    Engine::TransientObject<std::vector<Engine::Ref<VirtualCamera>>> _virtualCameras;
-    Engine::TransientObject<Engine::Ref<VirtualCamera>> _activeCamera;
-    Engine::TransientObject<Engine::Ref<Engine::Camera>> _mainCamera;
-    Engine::TransientObject<std::unique_ptr<CameraBlend>> _cameraBlend;
+    std::vector<Engine::Ref<VirtualCamera>> _virtualCameras;
+    Engine::Ref<VirtualCamera> _activeCamera;
+    Engine::Ref<Engine::Camera> _mainCamera;
+    std::unique_ptr<CameraBlend> _cameraBlend;
 };
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -5,11 +5,11 @@
 // `audioClip`; at 7.5 seconds ("Delayed2") it returns to camera 0.
 #include <memory>
 
+#include "core/Scripts.h"
 #include "core/cameras/CameraBlend.h"
 #include "core/saves/NewSaveManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 
 namespace CoreTemplate::Scripts {
 
@@ -33,8 +33,8 @@ public:
     Core::Saves::NewSaveManager* SaveManager() const { return _saveManager.get(); }
 
 private:
-    Engine::TransientObject<std::shared_ptr<Core::Saves::NewSaveManager>> _saveManager;
-    Engine::TransientObject<std::unique_ptr<Core::CameraBlend>> _blend;  // never set: the per-frame step has nothing to advance
+    std::shared_ptr<Core::Saves::NewSaveManager> _saveManager;
+    std::unique_ptr<Core::CameraBlend> _blend;  // never set: the per-frame step has nothing to advance
 };
 
 }  // namespace CoreTemplate::Scripts

@@ -21,7 +21,7 @@ void FollowCamera::FixedUpdate() {
     // A target destroyed later counts as unset.
     if (!_targetIsSet || !_followingTarget || !target) return;
     const float k = Engine::Mathf::Clamp01(followSmoothness * Engine::Time::FixedDeltaTime());
-    transform()->SetPosition(Engine::Vec3::Lerp(transform()->Position(), target->Position() + _mOffset.value, k));
+    transform()->SetPosition(Engine::Vec3::Lerp(transform()->Position(), target->Position() + _mOffset, k));
 }
 
 }  // namespace CoreTemplate::Scripts::Core

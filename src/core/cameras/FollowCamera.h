@@ -2,10 +2,10 @@
 // Keeps its object at the offset it had from `target` before its first frame, closing the gap
 // exponentially every physics step: lerp by clamp01(followSmoothness x step), so 5 at a 0.02 s
 // step closes 10 % of the remaining distance per step. FollowingTarget false holds it still.
+#include "core/Scripts.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Transient.h"
 
 namespace CoreTemplate::Scripts::Core {
 
@@ -26,8 +26,8 @@ public:
 
 private:
     bool _followingTarget = true;
-    Engine::Transient<Engine::Vector3> _mOffset;
-    Engine::Transient<bool> _targetIsSet;
+    Engine::Vector3 _mOffset{};
+    bool _targetIsSet{};
 };
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -2,8 +2,8 @@
 // The application core's sample mover (not the game's slime): every physics step it moves on a
 // circle of `radius` around the world origin in the horizontal plane, `speed` radians per
 // second, keeping its height.
+#include "core/Scripts.h"
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 
 namespace CoreTemplate::Scripts {
 
@@ -20,7 +20,7 @@ public:
     float TimeCounter() const { return _timeCounter; }
 
 private:
-    Engine::Transient<float> _timeCounter;
+    float _timeCounter{};
 };
 
 }  // namespace CoreTemplate::Scripts

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Scripts.h"
 #include "core/events/Listener.h"
 #include "engine/core/Immortal.h"
 #include "engine/core/Shutdown.h"

@@ -3,6 +3,7 @@
 // registry:  LevelEventBus::Subscribe(LevelEventType::LevelStarted, {this, &X::OnLevelStarted});
 #include <string>
 
+#include "core/Scripts.h"
 #include "core/events/EventBus.h"
 #include "core/events/EventTypes.h"
 

@@ -2,6 +2,7 @@
 // The event enumerations of the game. Values are fixed (32-bit); content and saves never store
 // them, but the values are part of the buses' contract.
 #include <cstdint>
+#include "core/Scripts.h"
 
 namespace CoreTemplate::Scripts::Events {
 

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "core/Scripts.h"
 #include "engine/core/Object.h"
 
 namespace CoreTemplate::Scripts::Events {

@@ -2,6 +2,7 @@
 // Colour helpers over Engine::Color (four float channels r, g, b, a).
 #include <string>
 
+#include "core/Scripts.h"
 #include "engine/core/Math.h"
 
 namespace CoreTemplate::Scripts::Extensions {

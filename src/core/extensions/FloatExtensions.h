@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Scripts.h"
 #include "engine/core/Math.h"
 
 namespace CoreTemplate::Scripts::Extensions {

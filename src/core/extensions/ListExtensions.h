@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Scripts.h"
 #include "core/services/Exceptions.h"
 #include "engine/core/Random.h"
 

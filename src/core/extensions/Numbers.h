@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/Scripts.h"
 // Random integers with a bias, drawn from the engine's global random numbers.
 namespace CoreTemplate::Scripts::Extensions {
 

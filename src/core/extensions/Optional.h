@@ -3,6 +3,7 @@
 // A default instance is off; writing Value switches it on. Test Enabled() before Value().
 #include <utility>
 
+#include "core/Scripts.h"
 #include "engine/core/Fields.h"
 
 namespace CoreTemplate::Scripts::Extensions {

@@ -1,6 +1,7 @@
 #pragma once
 // Transform helpers. The child-destroying operations go from the last child to the first, so
 // the indices still to visit stay valid while children disappear at once.
+#include "core/Scripts.h"
 #include "engine/core/Math.h"
 
 namespace Engine {

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "core/Scripts.h"
 #include "engine/core/Math.h"
 
 namespace CoreTemplate::Scripts::Extensions {

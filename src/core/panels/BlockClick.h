@@ -1,6 +1,7 @@
 #pragma once
 // Swallows pointer clicks, presses and releases on the area it covers (a pop-up body in front of
 // a close-outside backdrop): each event is marked used and goes no further.
+#include "core/Scripts.h"
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"
 

@@ -2,7 +2,7 @@
 // A scroll view inside another: a drag that starts mostly along the direction this view does
 // not scroll is handed to the enclosing views (a horizontal strip inside a vertical list), any
 // other drag scrolls this view. An exactly diagonal start is never handed on.
-#include "engine/core/Transient.h"
+#include "core/Scripts.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace CoreTemplate::Scripts::UI::Panels {
@@ -23,7 +23,7 @@ private:
     template <class H>
     void DoForParents(Engine::PointerEventData& e, void (H::*fn)(Engine::PointerEventData&));
 
-    Engine::Transient<bool> _routeToParent;
+    bool _routeToParent{};
 };
 
 }  // namespace CoreTemplate::Scripts::UI::Panels

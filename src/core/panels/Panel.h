@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Scripts.h"
 #include "core/extensions/Optional.h"
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ClipPlayer.h"
@@ -30,7 +30,7 @@ public:
     Engine::Ref<Engine::CanvasGroup> popup;                                // opacity when no clip is enabled
 
     // Run at the start of every close, then emptied: each hook fires once.
-    Engine::TransientObject<std::vector<std::function<void()>>> OnClose;
+    std::vector<std::function<void()>> OnClose;
 
     Panel() = default;
     void VisitFields(Engine::FieldVisitor& v) override;
@@ -50,7 +50,7 @@ protected:
 
 private:
     void SetPopupAlpha(float alpha);
-    Engine::Transient<bool> _warnedNoPopup;
+    bool _warnedNoPopup{};
 };
 
 }  // namespace CoreTemplate::Scripts::UI::Core::Panels

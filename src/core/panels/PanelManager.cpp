@@ -12,7 +12,7 @@ PanelManager::PanelManager(const std::vector<Panel*>& panels) {
         std::type_index type(typeid(*p));
         if (_panels.count(type))
             throw std::invalid_argument("An item with the same key has already been added. Key: " +
-                                        ::CoreTemplate::Scripts::Core::QualifiedTypeName(typeid(*p)));
+                                        ::Scripts::Core::QualifiedTypeName(typeid(*p)));
         _panels.emplace(type, Engine::Ref<Panel>(p));
     }
 }
@@ -35,7 +35,7 @@ void PanelManager::Dispose() { _panels.clear(); }
 
 void PanelManager::OpenByName(const std::string& typeName) {
     for (auto& [type, panel] : _panels) {
-        if (panel && ::CoreTemplate::Scripts::Core::SimpleTypeName(typeid(*panel.Get())) == typeName) {
+        if (panel && ::Scripts::Core::SimpleTypeName(typeid(*panel.Get())) == typeName) {
             panel->Open();
             return;
         }

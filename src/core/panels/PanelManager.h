@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Scripts.h"
 #include "core/panels/Panel.h"
 #include "core/services/IService.h"
 #include "core/services/TypeNames.h"
@@ -17,7 +18,7 @@
 
 namespace CoreTemplate::Scripts::UI::Core::Panels {
 
-class PanelManager : public ::CoreTemplate::Scripts::Core::IService {
+class PanelManager : public ::Scripts::Core::IService {
 public:
     // Two panels of one concrete type throw std::invalid_argument (duplicate key): the scenes
     // must hold at most one panel per type.
@@ -66,19 +67,19 @@ private:
 template <class T>
 void PanelManager::Open(bool) {
     if (Panel* p = Find(typeid(T))) p->Open();
-    else CantFind(::CoreTemplate::Scripts::Core::SimpleNameOf<T>());
+    else CantFind(::Scripts::Core::SimpleNameOf<T>());
 }
 
 template <class T>
 void PanelManager::Close(bool) {
     if (Panel* p = Find(typeid(T))) p->Close();
-    else CantFind(::CoreTemplate::Scripts::Core::SimpleNameOf<T>());
+    else CantFind(::Scripts::Core::SimpleNameOf<T>());
 }
 
 template <class T>
 T* PanelManager::GetPanel() {
     if (Panel* p = Find(typeid(T))) return static_cast<T*>(p);
-    NoPanel(::CoreTemplate::Scripts::Core::SimpleNameOf<T>());
+    NoPanel(::Scripts::Core::SimpleNameOf<T>());
     return nullptr;
 }
 
@@ -86,7 +87,7 @@ template <class T>
 void PanelManager::OpenWithCallback(std::function<void()> callback) {
     T* panel = GetPanel<T>();
     if (!panel) {
-        NoPanel(::CoreTemplate::Scripts::Core::SimpleNameOf<T>());
+        NoPanel(::Scripts::Core::SimpleNameOf<T>());
         if (callback) callback();
         return;
     }
@@ -98,7 +99,7 @@ template <class T>
 Engine::Routine PanelManager::WaitForClose() {
     T* panel = GetPanel<T>();
     if (!panel) {
-        NoPanel(::CoreTemplate::Scripts::Core::SimpleNameOf<T>());
+        NoPanel(::Scripts::Core::SimpleNameOf<T>());
         return Engine::Routine();
     }
     // Shared: the hook may outlive the waiting routine (its owner may stop it).

@@ -4,6 +4,7 @@
 // frame; not raised at creation).
 #include <functional>
 
+#include "core/Scripts.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/CanvasScaler.h"

@@ -1,6 +1,7 @@
 #pragma once
 // On a UI rectangle whose parent covers the whole screen: anchors it to the screen's safe
 // area at creation and whenever SafeAreaDetection announces a change (while enabled).
+#include "core/Scripts.h"
 #include "core/panels/SafeAreaDetection.h"
 #include "engine/ui/RectTransform.h"
 

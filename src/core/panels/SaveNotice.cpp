@@ -23,9 +23,9 @@ void SaveNotice::Show() { _shownFor = 0.0f; }
 
 void SaveNotice::Update() {
     if (Engine::SaveStore::TakeFailureNotice()) Show();
-    if (_shownFor.value < 0.0f) return;
-    _shownFor.value += Engine::Time::UnscaledDeltaTime();
-    const float t = _shownFor.value, fade = std::max(fadeSeconds, 0.001f);
+    if (_shownFor < 0.0f) return;
+    _shownFor += Engine::Time::UnscaledDeltaTime();
+    const float t = _shownFor, fade = std::max(fadeSeconds, 0.001f);
     float alpha = std::min({1.0f, t / fade, (fade + showSeconds + fade - t) / fade});
     if (alpha <= 0.0f && t > fade) {
         alpha = 0.0f;

@@ -2,8 +2,8 @@
 // Tells the player, once per run, that progress could not be saved (a full disk, a folder
 // taken away): a small notice fades in over whatever screen is showing, stays a few seconds
 // and fades out. It watches the save store every frame, on real time (also during a pause).
+#include "core/Scripts.h"
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace CoreTemplate::Scripts::UI::Panels {
@@ -21,10 +21,10 @@ public:
 
     // Starts showing the notice (what the save store's failure does).
     void Show();
-    bool Showing() const { return _shownFor.value >= 0.0f; }
+    bool Showing() const { return _shownFor >= 0.0f; }
 
 private:
-    Engine::Transient<float, -1.0f> _shownFor;  // seconds since Show(); below 0 when hidden
+    float _shownFor{-1.0f};  // seconds since Show(); below 0 when hidden
 };
 
 }  // namespace CoreTemplate::Scripts::UI::Panels

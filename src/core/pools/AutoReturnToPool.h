@@ -1,6 +1,7 @@
 #pragma once
 // On the template of a pooled particle effect: Run() returns the effect to the particle pool
 // titled like its scene object once neither it nor its children show live particles.
+#include "core/Scripts.h"
 #include "core/pools/ObjectPoolManager.h"
 #include "engine/core/Component.h"
 #include "engine/render/ParticleSystem.h"

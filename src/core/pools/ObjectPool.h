@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Scripts.h"
 #include "engine/core/Log.h"
 
 namespace CoreTemplate::Scripts::Core {

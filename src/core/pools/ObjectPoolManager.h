@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Scripts.h"
 #include "core/pools/ObjectPool.h"
 #include "core/pools/SerializableObjectPool.h"
 #include "core/services/Singleton.h"

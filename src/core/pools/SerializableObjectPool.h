@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Scripts.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Fields.h"
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Scripts.h"
 #include "engine/core/Fields.h"
 
 namespace CoreTemplate::Scripts::Core::Saves {

@@ -1,6 +1,7 @@
 #pragma once
 // Owns the wallet: loads it from "playerSaveData" when created and saves it whole after every
 // reported change (the three currency events).
+#include "core/Scripts.h"
 #include "core/saves/CurrencySaveData.h"
 #include "core/services/IService.h"
 

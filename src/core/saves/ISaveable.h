@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/Scripts.h"
 // A component whose state takes part in NewSaveManager's save and load passes. It registers
 // with the manager at its creation and unregisters when destroyed.
 namespace Engine {

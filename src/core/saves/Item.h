@@ -1,6 +1,7 @@
 #pragma once
 // Sample saveable of the application core (not used by the game): the reference for how a
 // component takes part in NewSaveManager's passes.
+#include "core/Scripts.h"
 #include "core/saves/ISaveable.h"
 #include "engine/core/Component.h"
 

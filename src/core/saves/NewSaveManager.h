@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "core/Scripts.h"
 #include "core/saves/ISaveable.h"
 #include "core/services/IService.h"
 #include "engine/core/Object.h"

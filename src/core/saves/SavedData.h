@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/Scripts.h"
 // Everything the game keeps about a player, wiped at once: the debug screen's reset and the
 // desktop R key share this, so both leave the game exactly as on a fresh install.
 namespace CoreTemplate::Scripts::Core::Saves {

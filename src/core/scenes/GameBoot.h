@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/Scripts.h"
 // How the game starts: build scene 0 ("Scenes/Boot": the scene controller and its loading
 // screen) and build scene 1 ("Scenes/Game": the game scene) are registered, then scene 0 is
 // loaded; its SceneController loads scene 1 on top. The runner (src/app) calls Boot once the

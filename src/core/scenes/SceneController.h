@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/Scripts.h"
 #include "core/services/Singleton.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/Scripts.h"
 #include "core/services/Singleton.h"
 #include "engine/core/Routine.h"
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Scripts.h"
 #include "core/services/Initializer.h"
 #include "core/services/ServiceLocator.h"
 #include "core/services/TypeNames.h"

@@ -3,6 +3,7 @@
 // engine's callback guard logs them as errors).
 #include <stdexcept>
 #include <string>
+#include "core/Scripts.h"
 
 namespace CoreTemplate::Scripts::Core {
 

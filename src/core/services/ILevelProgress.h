@@ -1,6 +1,7 @@
 #pragma once
 // What parts outside the level code may read of the level being played (the shop sends the
 // content level with its purchase event). The level spawner registers one while it exists.
+#include "core/Scripts.h"
 #include "core/services/IService.h"
 
 namespace CoreTemplate::Scripts::Core {

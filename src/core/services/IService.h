@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/Scripts.h"
 // A plain (non-component) manager held by the service registry. The registry calls Dispose()
 // exactly once, when the service is unregistered or the registry is reset; a service withdraws
 // its event subscriptions there.

@@ -10,6 +10,7 @@
 //
 // The scene controller finishes unloading the old game scene before loading the new one, so an
 // old destruction step never disposes services the new scene registered.
+#include "core/Scripts.h"
 #include "engine/core/Component.h"
 
 namespace CoreTemplate::Scripts::Core {

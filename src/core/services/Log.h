@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/Scripts.h"
 // The application core's log facade. It deliberately prints nothing: callers compose their
 // messages (so the texts exist and can be switched on in one place) and they are dropped here.
 // Components that must report something call Engine::Log directly.

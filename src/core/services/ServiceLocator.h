@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "core/Scripts.h"
 #include "core/services/Exceptions.h"
 #include "core/services/IService.h"
 #include "core/services/TypeNames.h"

@@ -8,6 +8,7 @@
 // PersistAcrossScenes just before, when they want to survive scene loads).
 #include <string>
 
+#include "core/Scripts.h"
 #include "core/services/TypeNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +21,9 @@ template <class T>
 class Singleton : public Engine::Behaviour {
 public:
     static T* I();
+    // The live instance, or null when there is none: no search, nothing created (for callers
+    // that also work in scenes without one).
+    static T* Existing() { return _instance.Get(); }
 
     void Awake() override;
 

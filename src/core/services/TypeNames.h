@@ -1,8 +1,9 @@
 #pragma once
 // Readable C++ type names for messages: the namespace-qualified name
-// ("CoreTemplate::Scripts::Core::Saves::NewSaveManager") and the simple name ("NewSaveManager").
+// ("Scripts::Core::Saves::NewSaveManager") and the simple name ("NewSaveManager").
 #include <string>
 #include <typeinfo>
+#include "core/Scripts.h"
 
 namespace CoreTemplate::Scripts::Core {
 

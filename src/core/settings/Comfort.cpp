@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/text/Strings.h"
+#include "engine/tween/ReducedMotion.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Label.h"
 
@@ -113,6 +114,7 @@ void Comfort::SetRelaxedMode(bool on) { Store(RelaxedMode, on ? 1 : 0); }
 
 void Comfort::ApplyToEngine() {
     Engine::Label::SetTextScale(static_cast<float>(GetTextSize()) / 100.0f);
+    Engine::ReducedMotion::Set(IsReducedMotion());
     Engine::Joystick::SetComfort(static_cast<float>(GetJoystickSize()) / 100.0f, static_cast<float>(GetSensitivity()) / 100.0f);
 }
 

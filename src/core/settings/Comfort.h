@@ -15,6 +15,7 @@
 //   "RelaxedMode"    0/1: ordinary levels have no countdown and cannot be lost
 #include <string>
 #include <vector>
+#include "core/Scripts.h"
 
 namespace CoreTemplate::Scripts::Core {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Authored starting amounts for the wallet. Nothing reads it at run time: a fresh install's
 // wallet starts at 0/0/0.
+#include "core/Scripts.h"
 #include "engine/assets/DataAsset.h"
 
 namespace CoreTemplate::Scripts::Core {

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "core/Scripts.h"
 // The player's settings over the preference store. Every set is written, flushed to disk
 // at once and announced on PrefsEventBus. The two switches are read through caches (the
 // vibration switch is read at every haptic pulse); the volumes are read from the store each time.

@@ -2,6 +2,7 @@
 // The skin the slime wears, as the game sees it. The shop owns the record behind it and
 // registers an implementation with the service registry (see shop/SkinSaveManager.cpp); the
 // game reaches it only through this interface, never through the shop's own classes.
+#include "core/Scripts.h"
 #include "core/services/IService.h"
 #include "core/skins/CharacterSkin.h"
 

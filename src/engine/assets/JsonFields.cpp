@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <locale>
+#include <optional>
+#include <sstream>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Asset.h"
@@ -31,6 +34,26 @@ std::string JsonLineColumn(const std::string& text, size_t byteOffset) {
 }
 
 // ---- reader ------------------------------------------------------------------------------
+
+namespace {
+// The whole number that `text` spells in decimal ("500", " -3 ", "500.0", "5e2"), if it fits an
+// int; nothing for anything else (words, hexadecimal, fractions, out of range).
+std::optional<int> WholeNumberInText(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::nullopt;
+    const size_t last = text.find_last_not_of(" \t");
+    const std::string body = text.substr(first, last - first + 1);
+    if (body.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+    std::istringstream in(body);
+    in.imbue(std::locale::classic());
+    double d = 0;
+    in >> d;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
+    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(d);
+}
+}  // namespace
 
 JsonFieldReader::JsonFieldReader(const json& object, const JsonReadOptions& options) : _opt(options) {
     _stack.push_back({&object, false, 0, "", {}});
@@ -105,6 +128,14 @@ void JsonFieldReader::Visit(const char* name, int& v) {
         }
         Fail(path, "expected a 32-bit integer, found " + JsonShort(*j));
         return;
+    }
+    if (j->is_string() && _opt.wholeNumbersFromText) {
+        const std::string& text = j->get_ref<const std::string&>();
+        if (std::optional<int> n = WholeNumberInText(text)) {
+            v = *n;
+            if (_opt.warning) _opt.warning("field \"" + path + "\": the text \"" + text + "\" is read as the number " + std::to_string(*n));
+            return;
+        }
     }
     Fail(path, "expected an integer, found " + JsonKind(*j));
 }

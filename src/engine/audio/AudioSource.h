@@ -11,7 +11,6 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 
 namespace Engine {
 
@@ -79,12 +78,12 @@ private:
     bool mute = false;
     float spatialBlend = 0;
 
-    Transient<VoiceId> _voice;
-    TransientObject<std::vector<VoiceId>> _oneShots;
-    TransientObject<std::vector<float>> _oneShotScales;  // volumeScale of each one-shot, for volume changes
-    Transient<bool> _warnedPitch;
-    Transient<bool> _warnedNoClip;
-    Transient<bool> _warnedInactive;
+    VoiceId _voice{};
+    std::vector<VoiceId> _oneShots;
+    std::vector<float> _oneShotScales;  // volumeScale of each one-shot, for volume changes
+    bool _warnedPitch{};
+    bool _warnedNoClip{};
+    bool _warnedInactive{};
 };
 
 }  // namespace Engine

@@ -23,6 +23,13 @@ bool Component::IsActiveAndEnabled() const {
     return _gameObject && _gameObject->activeInHierarchy() && IsEnabledSelf() && IsAlive();
 }
 
+namespace detail {
+void LogPartedCopy(const ComponentType& type, const Component& original, const std::string& field) {
+    Log::Error("Copy of " + type.name + " on '" + original.Name() + "': its field list parts from the original's at '" + field +
+               "'; the fields from there on keep their defaults");
+}
+}  // namespace detail
+
 bool Component::CompareTag(const std::string& tag) const { return _gameObject && _gameObject->CompareTag(tag); }
 
 void Behaviour::SetEnabled(bool value) {

@@ -63,11 +63,11 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     bool CompareTag(const std::string& tag) const;
 
-protected:
-    // Copies made by Instantiate start as fresh, unattached components. Written out because
-    // everything below is the engine's bookkeeping (owner, type, slots, lifecycle flags), which
-    // no copy takes over, read directly by the frame loop; every class above has defaulted copies.
-    Component(const Component& other) : Object(other) {}
+    // Components are never copied as C++ objects: Instantiate builds a fresh component of the
+    // same type and copies its authored fields (VisitFields), so whatever a component works out at
+    // run time (caches, handles, counters, flags) starts fresh in a copy, as it does in a new one.
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
 
 private:
     friend class GameObject;
@@ -109,11 +109,10 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
 
-protected:
-    Behaviour(const Behaviour&) = default;
-
 private:
     friend class Runtime;
+    template <class T>
+    friend const ComponentType& TypeOf();
     bool _enabled = true;
 };
 
@@ -123,6 +122,10 @@ template <class Sig>
 using ComponentMember = Sig Component::*;
 #define SLURP_HOOK(bit, member, sig) \
     (std::is_same_v<decltype(&T::member), ComponentMember<sig>> ? 0u : static_cast<uint32_t>(bit))
+
+namespace detail {
+void LogPartedCopy(const ComponentType& type, const Component& original, const std::string& field);
+}  // namespace detail
 
 template <class T>
 const ComponentType& TypeOf() {
@@ -134,9 +137,16 @@ const ComponentType& TypeOf() {
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
         }
-        if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>) {
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            t.copyFields = [](const Component& from, Component& to, const RefRemap* remap, std::string* partedAt) {
+                if constexpr (std::is_base_of_v<Behaviour, T>)
+                    static_cast<Behaviour&>(to)._enabled = static_cast<const Behaviour&>(from)._enabled;
+                return CopyFields(static_cast<const T&>(from), static_cast<T&>(to), remap, partedAt);
+            };
             t.clone = [](const Component& c) -> std::unique_ptr<Component> {
-                return std::unique_ptr<Component>(new T(static_cast<const T&>(c)));
+                auto copy = std::make_unique<T>();
+                if (std::string at; !TypeOf<T>().copyFields(c, *copy, nullptr, &at)) detail::LogPartedCopy(TypeOf<T>(), c, at);
+                return copy;
             };
         }
         t.hooks = SLURP_HOOK(HookFixedUpdate, FixedUpdate, void()) | SLURP_HOOK(HookUpdate, Update, void()) |

@@ -21,6 +21,7 @@ namespace Engine {
 
 class Component;
 class Collider;
+struct RefRemap;
 
 enum HookBits : uint32_t {
     HookFixedUpdate = 1u << 0,
@@ -37,7 +38,11 @@ struct ComponentType {
     std::string name;  // registered name, or the C++ name if unregistered
     const std::type_info* cppType = nullptr;
     std::unique_ptr<Component> (*create)() = nullptr;                 // null for abstract types
-    std::unique_ptr<Component> (*clone)(const Component&) = nullptr;  // null when not copyable
+    // Gives `to`, a fresh component of this type, the authored fields of `from` and its switch
+    // (see CopyFields); null when not copyable (abstract, or no default constructor).
+    bool (*copyFields)(const Component& from, Component& to, const RefRemap* remap, std::string* partedAt) = nullptr;
+    // A fresh component with the original's authored fields; null when not copyable.
+    std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
     uint32_t hooks = 0;
     int executionOrder = 0;
     bool registered = false;

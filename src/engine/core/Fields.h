@@ -7,8 +7,9 @@
 //         Field(v, "mouth", mouth);            // Ref<Transform>: a child path or a template
 //     }
 //
-// The same list serves the template loader (JSON to fields), Instantiate (remapping references
-// into the copied tree) and any other visitor. Supported field types: bool, int, float, double,
+// The same list serves the template loader (JSON to fields), Instantiate (a copy is a fresh
+// object given these fields, then its references are remapped into the copied tree) and any
+// other visitor. Everything else a component holds is run-time state: a copy starts it fresh. Supported field types: bool, int, float, double,
 // std::string, Vector2/3/4, Quaternion, Color, enums, Ref<T>, asset handles
 // (std::shared_ptr<T> with T an Asset), std::vector of any of these, and plain structs that have
 // a `void VisitFields(FieldVisitor&)` member.
@@ -188,6 +189,34 @@ inline void FieldInRange(FieldVisitor& v, const char* name, Vector3& value, floa
                            ".." + AuthoredNumber(hi) + "; using " + AuthoredNumber(mended));
         value[i] = mended;
     }
+}
+
+// Where a copied reference points: `map(ctx, target)` returns the copy of `target` within the
+// copied tree, or null to keep the reference as the original has it.
+struct RefRemap {
+    Object* (*map)(const void* ctx, Object* target) = nullptr;
+    const void* ctx = nullptr;
+};
+
+// Copies the authored fields of `from` into `to`, an object of the same type, in the order
+// VisitFields lists them: values and assets are copied, references point where the original's
+// do (or where `remap` sends them). Returns false when the two walks part (a field list that
+// depends on run-time state), with the field where they did in `partedAt`; the fields before it
+// are copied, the rest keep their defaults.
+template <class T>
+requires HasVisitFields<T>
+bool CopyFields(const T& from, T& to, const RefRemap* remap = nullptr, std::string* partedAt = nullptr);
+
+namespace detail {
+bool CopyFieldWalks(void* from, void* to, void (*visit)(void*, FieldVisitor&), const RefRemap* remap, std::string* partedAt);
+}  // namespace detail
+
+template <class T>
+requires HasVisitFields<T>
+bool CopyFields(const T& from, T& to, const RefRemap* remap, std::string* partedAt) {
+    // The walk over `from` only reads: the visitor it gets stores nothing into the fields.
+    auto visit = [](void* o, FieldVisitor& v) { static_cast<T*>(o)->VisitFields(v); };
+    return detail::CopyFieldWalks(const_cast<T*>(&from), &to, visit, remap, partedAt);
 }
 
 }  // namespace Engine

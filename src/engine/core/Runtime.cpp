@@ -479,23 +479,19 @@ void Runtime::DestroyComponentNow(Component* c) {
 // ---- instantiate -------------------------------------------------------------------------
 
 namespace {
-class RemapVisitor : public NullFieldVisitor {
-public:
-    explicit RemapVisitor(const std::unordered_map<const Object*, Object*>& map) : _map(map) {}
-    void VisitRef(const char*, RefBase& ref, const std::type_info&, bool (*)(Object*)) override {
-        Object* o = ref.GetObject();
-        if (!o) return;
-        auto it = _map.find(o);
-        if (it != _map.end()) ref.SetObject(it->second);
-    }
+using CopyPair = std::pair<const Object*, Object*>;  // an original and its copy
 
-private:
-    const std::unordered_map<const Object*, Object*>& _map;
-};
+// `ctx` is the copy's pairs sorted by original.
+Object* CopyInTree(const void* ctx, Object* original) {
+    const auto& pairs = *static_cast<const std::vector<CopyPair>*>(ctx);
+    auto it =
+        std::lower_bound(pairs.begin(), pairs.end(), original, [](const CopyPair& p, const Object* o) { return p.first < o; });
+    return it != pairs.end() && it->first == original ? it->second : nullptr;
+}
 }  // namespace
 
-GameObject* Runtime::CloneTree(const GameObject* src, std::unordered_map<const Object*, Object*>& map,
-                               std::vector<Component*>& comps, bool isRoot) {
+GameObject* Runtime::CloneTree(const GameObject* src, std::vector<std::pair<const Object*, Object*>>& map,
+                               std::vector<Component*>& comps, std::vector<const Component*>& originals, bool isRoot) {
     auto* g = new GameObject(isRoot ? src->Name() + "(Clone)" : src->Name());
     g->_tag = src->_tag;
     g->_layer = src->_layer;
@@ -504,30 +500,27 @@ GameObject* Runtime::CloneTree(const GameObject* src, std::unordered_map<const O
     g->_transform->_localPosition = st->_localPosition;
     g->_transform->_localRotation = st->_localRotation;
     g->_transform->_localScale = st->_localScale;
-    map[src] = g;
-    map[st] = g->_transform;
+    map.emplace_back(src, g);
+    map.emplace_back(st, g->_transform);
     for (size_t i = 1; i < src->_components.size(); ++i) {
         const Component* sc = src->_components[i].get();
         if (!sc->IsAlive()) continue;
         const ComponentType& type = sc->Type();
-        std::unique_ptr<Component> copy;
-        if (type.clone) copy = type.clone(*sc);
-        else if (type.create) {
-            Log::Error("Component " + type.name + " of '" + src->Name() + "' cannot be copied; added with its defaults");
-            copy = type.create();
-        } else {
+        if (!type.copyFields) {
             Log::Error("Component " + type.name + " of '" + src->Name() + "' cannot be copied; left out");
             continue;
         }
+        std::unique_ptr<Component> copy = type.create();  // fresh; its fields follow once the whole tree is there
         copy->_gameObject = g;
         copy->_type = &type;
         copy->_order = _nextOrder++;
-        map[sc] = copy.get();
+        map.emplace_back(sc, copy.get());
         comps.push_back(copy.get());
+        originals.push_back(sc);
         g->_components.push_back(std::move(copy));
     }
     for (Transform* child : st->Children()) {
-        GameObject* cg = CloneTree(child->gameObject(), map, comps, false);
+        GameObject* cg = CloneTree(child->gameObject(), map, comps, originals, false);
         cg->_transform->_parent = g->_transform;
         g->_transform->_children.Append(cg->_transform);
     }
@@ -540,11 +533,17 @@ GameObject* Runtime::InstantiateTree(const GameObject* original, Transform* pare
         Log::Error("The Object you want to instantiate is null.");
         return nullptr;
     }
-    std::unordered_map<const Object*, Object*> map;
+    std::vector<CopyPair> map;
     std::vector<Component*> comps;
-    GameObject* root = CloneTree(original, map, comps, true);
-    RemapVisitor remap(map);
-    for (Component* c : comps) c->VisitFields(remap);
+    std::vector<const Component*> originals;
+    GameObject* root = CloneTree(original, map, comps, originals, true);
+    std::sort(map.begin(), map.end(), [](const CopyPair& a, const CopyPair& b) { return a.first < b.first; });
+    // Each copy takes its original's authored fields; references into the original tree move to
+    // their copies, the rest stay. Nothing else carries over: run-time state starts fresh.
+    const RefRemap remap{&CopyInTree, &map};
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (std::string at; !comps[i]->Type().copyFields(*originals[i], *comps[i], &remap, &at))
+            detail::LogPartedCopy(comps[i]->Type(), *originals[i], at);
 
     if (parent && !parent->IsAlive()) parent = nullptr;
     if (!parent && !scene) scene = _scenes->SceneForNewObjects();

@@ -26,6 +26,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -183,8 +184,9 @@ private:
     void UnlistRoutine(detail::RoutineEntry& e);
     void StopRoutinesOf(const std::vector<Component*>& owners);
     friend struct detail::WaitAwaiter;
-    GameObject* CloneTree(const GameObject* src, std::unordered_map<const Object*, Object*>& map, std::vector<Component*>& comps,
-                          bool isRoot);
+    // Copies the objects of `src`'s tree with fresh components (`comps`, each from `originals`).
+    GameObject* CloneTree(const GameObject* src, std::vector<std::pair<const Object*, Object*>>& map,
+                          std::vector<Component*>& comps, std::vector<const Component*>& originals, bool isRoot);
     const std::vector<System*>& SortedSystems();
     template <class F>
     void ForEachSystem(F&& f);

@@ -162,7 +162,7 @@ void Transform::AddWatch(TransformWatch& w) {
 }
 
 void Transform::RemoveWatch(TransformWatch& w) {
-    for (TransformWatch** link = &_watches.value; *link; link = &(*link)->next)
+    for (TransformWatch** link = &_watches; *link; link = &(*link)->next)
         if (*link == &w) {
             *link = w.next;
             break;

@@ -7,7 +7,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Transient.h"
 #include "engine/core/internal/SiblingList.h"
 
 namespace Engine {
@@ -117,7 +116,7 @@ private:
     mutable Vector3 _lossyScale{1.0f};
     mutable bool _dirty = true;
     uint32_t _worldVersion = 1;
-    Transient<TransformWatch*> _watches;
+    TransformWatch* _watches{};
 };
 
 }  // namespace Engine

@@ -26,6 +26,11 @@ struct JsonReadOptions {
     bool reportUnknown = true;
     // Called with "field: message" for every problem.
     std::function<void(const std::string&)> error;
+    // An integer field stored as text that reads as a whole number in range ("500", " 500 ",
+    // "500.0") is taken, and `warning` is called with "field: message" (saved records written
+    // by hand or by an older tool); otherwise text is an error like any other kind.
+    bool wholeNumbersFromText = false;
+    std::function<void(const std::string&)> warning;
     // Resolves a reference description ({"path": ...}, {"template": ...} or a path string).
     // Returns null and fills `why` when it cannot; unset: references are an error.
     std::function<Object*(const nlohmann::json& desc, const std::type_info& target, bool (*accepts)(Object*), std::string& why)>

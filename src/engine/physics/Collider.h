@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/physics/Bounds.h"
 
 namespace Engine {
@@ -73,7 +72,7 @@ protected:
     Vector3 center{0.0f};  // local units, relative to the object's origin
 
 private:
-    Transient<PhysicsDetail::ColRec*> _record;  // the physics world's record while registered
+    PhysicsDetail::ColRec* _record{};  // the physics world's record while registered
 };
 
 }  // namespace Engine

@@ -25,7 +25,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Transient.h"
 
 namespace Engine {
 
@@ -121,9 +120,9 @@ private:
     bool isKinematic = false;
     int constraints = RigidbodyConstraints::None;
 
-    Transient<Vector3> _pendingVelocity;  // set before the body is registered
-    Transient<Vector3> _pendingAngular;
-    Transient<PhysicsDetail::BodyRec*> _record;  // the physics world's record while registered
+    Vector3 _pendingVelocity{};  // set before the body is registered
+    Vector3 _pendingAngular{};
+    PhysicsDetail::BodyRec* _record{};  // the physics world's record while registered
 };
 
 }  // namespace Engine

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 namespace Engine {
 
 struct Window::Impl {
@@ -35,9 +39,30 @@ void Window::ShowFatalError(const std::string& text) {
 std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error) {
     // SIGINT and SIGTERM are the engine's (Shutdown): SDL must not turn them into its own quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return !v || !*v;
+    };
+    bool noServer = false;
+#if defined(__linux__) && !defined(__ANDROID__)
+    // Neither X nor Wayland named: the console (KMS) is the one display left to try, and the
+    // Wayland client library is not asked (it would print its own complaint).
+    noServer = s.refuseInvisible && unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER");
+    if (noServer) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start video: ") + SDL_GetError();
+        error = noServer ? std::string("no display (DISPLAY and WAYLAND_DISPLAY are unset)")
+                         : std::string("cannot start video: ") + SDL_GetError();
         return nullptr;
+    }
+    if (s.refuseInvisible) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (invisible && unset("SDL_VIDEODRIVER")) {
+            error = "no display (DISPLAY and WAYLAND_DISPLAY name none that opens)";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return nullptr;
+        }
     }
     // Game controllers are optional: without the subsystem the game plays by touch and keys.
     const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -49,7 +74,21 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     uint32_t flags = SDL_WINDOW_OPENGL | (s.resizable ? SDL_WINDOW_RESIZABLE : 0) | (s.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0) |
                      (s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    SDL_Window* w = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    // Centred in the usable area of the first screen (the task bars left out), shrunk to fit it
+    // with room for the title bar: a tall phone-shaped window on a laptop screen stays whole.
+    int width = s.width, height = s.height;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    SDL_Rect usable{};
+    if (s.fitToScreen && !s.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        constexpr int TitleBar = 40;
+        const int roomH = std::max(1, usable.h - TitleBar);
+        const double scale = std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(roomH) / height});
+        width = std::max(1, static_cast<int>(width * scale));
+        height = std::max(1, static_cast<int>(height * scale));
+        x = usable.x + (usable.w - width) / 2;
+        y = usable.y + TitleBar + (roomH - height) / 2;
+    }
+    SDL_Window* w = SDL_CreateWindow(s.title.c_str(), x, y, width, height, flags);
     if (!w) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -97,6 +136,23 @@ float Window::PixelScale() const {
 
 bool Window::Minimized() const { return (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_MINIMIZED) != 0; }
 
+bool Window::SetFullscreen(bool on) { return SDL_SetWindowFullscreen(_impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0; }
+
+bool Window::Fullscreen() const { return (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+float Window::DisplayDpi() const {
+    float diagonal = 0;
+    int display = SDL_GetWindowDisplayIndex(_impl->window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+    return diagonal > 0 ? diagonal * PixelScale() : 0;
+}
+
+int Window::AddControllerMappings(const std::string& file, std::string& error) {
+    int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
+    if (added < 0) error = SDL_GetError();
+    return added;
+}
+
 void Window::Swap() { SDL_GL_SwapWindow(_impl->window); }
 
 bool Window::SetSwapInterval(int interval) {
@@ -114,6 +170,13 @@ bool Window::PushEvent(SimulatedEvent kind) {
         case SimulatedEvent::WillEnterBackground: e.type = SDL_APP_WILLENTERBACKGROUND; break;
         case SimulatedEvent::DidEnterForeground: e.type = SDL_APP_DIDENTERFOREGROUND; break;
         case SimulatedEvent::LowMemory: e.type = SDL_APP_LOWMEMORY; break;
+        case SimulatedEvent::FullscreenKey:
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = _impl->id;
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.scancode = SDL_SCANCODE_F11;
+            e.key.keysym.sym = SDLK_F11;
+            break;
         case SimulatedEvent::Close:
         case SimulatedEvent::FocusLost:
         case SimulatedEvent::FocusGained:
@@ -147,6 +210,11 @@ WindowEvents Window::PumpEvents(void (*forward)(const void* sdlEvent)) {
             out.background = e.type == SDL_APP_WILLENTERBACKGROUND;
         }
         if (e.type == SDL_APP_LOWMEMORY) out.lowMemory = true;
+        // The desktop's fullscreen keys: F11, and Alt+Enter.
+        if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_F11 ||
+             ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0)))
+            out.fullscreenToggle = true;
         if (e.type == SDL_WINDOWEVENT && e.window.windowID == _impl->id) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;

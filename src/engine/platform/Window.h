@@ -14,6 +14,10 @@ struct WindowSettings {
     bool hidden = false;  // no visible window: tests drawing offscreen
     bool highDpi = true;  // drawable in full device pixels on high-DPI displays
     bool gles = false;    // only an OpenGL ES 3.0 context, as a phone has (else GL 3.3 core first)
+    bool fitToScreen = true;  // shrink (keeping the shape) to the usable area of the screen it opens on
+    // SDL falls back to drawing offscreen where there is no display: refused unless asked for
+    // (SDL_VIDEODRIVER=offscreen or dummy), so no invisible game runs.
+    bool refuseInvisible = true;
 };
 
 // What one PumpEvents call saw.
@@ -30,6 +34,7 @@ struct WindowEvents {
     bool backgroundChanged = false;
     bool background = false;  // valid when backgroundChanged: the app goes to / comes from the background
     bool lowMemory = false;   // the system is short of memory
+    bool fullscreenToggle = false;  // F11 or Alt+Enter was pressed
 };
 
 // Events a test or the runner's --simulate option can push as if the system sent them.
@@ -46,6 +51,7 @@ enum class SimulatedEvent {
     Restored,
     Hidden,
     Shown,
+    FullscreenKey,  // F11 pressed
 };
 
 class Window {
@@ -63,6 +69,14 @@ public:
     // Ratio of drawable pixels to window points (1 on normal displays).
     float PixelScale() const;
     bool Minimized() const;
+    // Fullscreen on the desktop's resolution, or back to the window; false when refused.
+    bool SetFullscreen(bool on);
+    bool Fullscreen() const;
+    // Dots per inch of the screen the window is on (diagonal); 0 when the system does not say.
+    float DisplayDpi() const;
+    // Game controller mappings from a gamecontrollerdb.txt (SDL's format); the number added,
+    // or -1 with `error` set.
+    static int AddControllerMappings(const std::string& file, std::string& error);
     // Shows the back buffer.
     void Swap();
     // 0: no vertical sync, n > 0: sync to the display. False when the driver refuses.

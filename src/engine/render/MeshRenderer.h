@@ -2,7 +2,6 @@
 // Draws the mesh of the MeshFilter on its object with its material. Renderers that share a mesh
 // and a material (or instances of one material) draw together in one instanced call.
 #include "engine/core/Object.h"
-#include "engine/core/Transient.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 
@@ -16,10 +15,10 @@ public:
     Engine::Bounds Bounds() const override;
 
 private:
-    mutable Transient<Ref<MeshFilter>> _filter;
-    mutable Transient<uint32_t> _boundsVersion, _boundsMeshVersion;
-    mutable Transient<const Mesh*> _boundsMesh;
-    mutable Transient<Engine::Bounds> _bounds;
+    mutable Ref<MeshFilter> _filter{};
+    mutable uint32_t _boundsVersion{}, _boundsMeshVersion{};
+    mutable const Mesh* _boundsMesh{};
+    mutable Engine::Bounds _bounds{};
 };
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/tween/ReducedMotion.h"
 
 namespace Engine {
 
@@ -32,7 +33,7 @@ void ParticleSystem::VisitFields(FieldVisitor& v) {
 }
 
 void ParticleSystem::OnEnable() {
-    _random->Seed(static_cast<uint32_t>(InstanceId() * 2654435761u + 1));
+    _random.Seed(static_cast<uint32_t>(InstanceId() * 2654435761u + 1));
     if (auto* rs = RenderSystem::Current()) rs->Register(this);
     if (playOnAwake) {
         // Activation replays the effect from the start (pooled effects rely on it).
@@ -100,20 +101,20 @@ void ParticleSystem::EmitOne() {
     Vector3 axis = Vec3::Normalized(direction);
     if (glm::length(axis) == 0) axis = Vec3::Up;
     float cosMax = std::cos(Mathf::Clamp(spreadAngle, 0.0f, 180.0f) * Mathf::Deg2Rad);
-    float z = Mathf::LerpUnclamped(1.0f, cosMax, _random->Value());
-    float phi = _random->Value() * 2.0f * Mathf::PI;
+    float z = Mathf::LerpUnclamped(1.0f, cosMax, _random.Value());
+    float phi = _random.Value() * 2.0f * Mathf::PI;
     float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     Vector3 ref = std::fabs(axis.y) < 0.99f ? Vec3::Up : Vec3::Right;
     Vector3 u = glm::normalize(glm::cross(ref, axis)), w = glm::cross(axis, u);
     Vector3 localDir = axis * z + u * (r * std::cos(phi)) + w * (r * std::sin(phi));
     Vector3 worldDir = Vec3::Normalized(t->TransformDirection(localDir));
-    float speed = startSpeed * (1.0f - speedRandomness * _random->Value());
+    float speed = startSpeed * (1.0f - speedRandomness * _random.Value());
     p.velocity = worldDir * speed;
-    Vector3 offset = shapeRadius > 0 ? localDir * (shapeRadius * _random->Value()) * scale : Vector3(0.0f);
+    Vector3 offset = shapeRadius > 0 ? localDir * (shapeRadius * _random.Value()) * scale : Vector3(0.0f);
     p.position = t->Position() + t->TransformDirection(offset);
-    p.lifetime = std::max(1e-3f, startLifetime * (1.0f - lifetimeRandomness * _random->Value()));
+    p.lifetime = std::max(1e-3f, startLifetime * (1.0f - lifetimeRandomness * _random.Value()));
     float sizeScale = (std::fabs(scale.x) + std::fabs(scale.y) + std::fabs(scale.z)) / 3.0f;
-    p.size = startSize * (1.0f - sizeRandomness * _random->Value()) * sizeScale;
+    p.size = startSize * (1.0f - sizeRandomness * _random.Value()) * sizeScale;
     p.color = startColor;
     _particles.push_back(p);
 }
@@ -141,13 +142,15 @@ void ParticleSystem::Simulate(float dt) {
     int n = static_cast<int>(_rateAccumulator);
     _rateAccumulator -= static_cast<float>(n);
     Emit(n);
-    for (; _nextBurst < bursts.size() && bursts[_nextBurst].time <= _time; ++_nextBurst) Emit(bursts[_nextBurst].count);
+    for (; _nextBurst < bursts.size() && bursts[_nextBurst].time <= _time; ++_nextBurst)
+        Emit(ReducedMotion::Scale(bursts[_nextBurst].count));
     if (_time >= cycle) {
         if (looping) {
             _time -= cycle;
             _nextBurst = 0;
             // Bursts at the very start of the next cycle fire now.
-            for (; _nextBurst < bursts.size() && bursts[_nextBurst].time <= _time; ++_nextBurst) Emit(bursts[_nextBurst].count);
+            for (; _nextBurst < bursts.size() && bursts[_nextBurst].time <= _time; ++_nextBurst)
+        Emit(ReducedMotion::Scale(bursts[_nextBurst].count));
         } else {
             _playing = false;
         }

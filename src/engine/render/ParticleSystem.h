@@ -12,7 +12,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
-#include "engine/core/Transient.h"
 
 namespace Engine {
 
@@ -79,7 +78,7 @@ public:
     float CurrentSize(const Particle& p) const;
     Color CurrentColor(const Particle& p) const;
 
-    Transient<int, -1> registryIndex;
+    int registryIndex{-1};
 
     ParticleSystem() = default;
 
@@ -88,12 +87,12 @@ private:
     template <class F>
     void ForTree(bool withChildren, F&& f);
 
-    TransientObject<std::vector<Particle>> _particles;
-    Transient<RandomStream, 1> _random;
-    Transient<bool> _playing;
-    Transient<double> _time;  // seconds into the current cycle
-    Transient<float> _rateAccumulator;
-    Transient<size_t> _nextBurst;
+    std::vector<Particle> _particles;
+    RandomStream _random{1};
+    bool _playing{};
+    double _time{};  // seconds into the current cycle
+    float _rateAccumulator{};
+    size_t _nextBurst{};
 };
 
 }  // namespace Engine

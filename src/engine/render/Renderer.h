@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 
@@ -49,15 +48,10 @@ public:
     virtual Engine::Bounds Bounds() const;
 
     // Index in the RenderSystem's list while registered (-1 otherwise); the system's business.
-    Transient<int, -1> registryIndex;
-
-protected:
-    // A copied renderer gets a fresh material instance of its own when it first asks, like its
-    // original did; it starts with the same materials (instances of an instance share their batch).
-    Renderer(const Renderer&) = default;
+    int registryIndex{-1};
 
 private:
-    Transient<bool> _instanced;
+    bool _instanced{};
 };
 
 }  // namespace Engine

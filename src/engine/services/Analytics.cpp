@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -78,6 +79,18 @@ void FileAnalytics::Send(const AnalyticsEvent& event) {
     std::string text = ToJsonLine(event) + "\n";
     // One append of the whole line: lines of events never interleave or tear.
     std::string error = "cannot append: there is no data folder";
+    if (!path.empty()) {
+        // Only a plain file is measured and moved (a link is refused by the append below).
+        std::error_code ec;
+        auto st = std::filesystem::symlink_status(path, ec);
+        if (!ec && std::filesystem::is_regular_file(st)) {
+            auto size = std::filesystem::file_size(path, ec);
+            if (!ec && size > 0 && size + text.size() > _maxBytes) {
+                std::filesystem::rename(path, path + ".1", ec);
+                if (ec) Log::Warning("Analytics: cannot move \"" + path + "\" aside at its size cap: " + ec.message());
+            }
+        }
+    }
     bool ok = !path.empty() && AtomicFile::Append(path, text, &error);
     if (!ok && !_reportedFailure) {
         _reportedFailure = true;  // once: analytics must not flood the log

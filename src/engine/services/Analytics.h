@@ -35,16 +35,21 @@ public:
 };
 
 // Appends {"time", "kind", "status"/"name", "fields"} lines to a file (created on demand).
+// A line that would take the file past `maxBytes` first moves it to FILE.1 (replacing the one
+// before), so the two together never hold much more than twice the cap.
 class FileAnalytics final : public AnalyticsBackend {
 public:
+    static constexpr size_t DefaultMaxBytes = 1024 * 1024;
     // Empty path: "analytics.jsonl" in the data folder, looked up at each event.
-    explicit FileAnalytics(std::string path = {}) : _path(std::move(path)) {}
+    explicit FileAnalytics(std::string path = {}, size_t maxBytes = DefaultMaxBytes)
+        : _path(std::move(path)), _maxBytes(maxBytes) {}
     void Send(const AnalyticsEvent& event) override;
     // The JSON line written for an event (no newline).
     static std::string ToJsonLine(const AnalyticsEvent& event);
 
 private:
     std::string _path;
+    size_t _maxBytes;
     bool _reportedFailure = false;
 };
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -101,10 +102,12 @@ public:
     // or is being written.
     bool Settled(uint64_t mark) {
         std::lock_guard lock(_mutex);
-        if (_busy && _busyMark <= mark) return false;
-        for (const Job& job : _queue)
-            if (job.mark <= mark) return false;
-        return true;
+        return SettledLocked(mark);
+    }
+    // Waits (at most `limit`) until every write up to `mark` has been made; true when it was.
+    bool WaitSettled(uint64_t mark, std::chrono::milliseconds limit) {
+        std::unique_lock lock(_mutex);
+        return _idle.wait_for(lock, limit, [&] { return SettledLocked(mark); });
     }
     bool Pending(const std::string& path) {
         std::lock_guard lock(_mutex);
@@ -133,6 +136,12 @@ public:
     }
 
 private:
+    bool SettledLocked(uint64_t mark) const {
+        if (_busy && _busyMark <= mark) return false;
+        for (const Job& job : _queue)
+            if (job.mark <= mark) return false;
+        return true;
+    }
     struct Job {
         std::string path, contents;
         uint64_t mark = 0;  // of the newest version this job writes
@@ -177,6 +186,7 @@ private:
 struct StoreState {
     std::map<std::string, Doc> docs;
     bool background = false;
+    bool waitForDisk = false;
     int batchDepth = 0;
     std::set<std::string> dirty;  // files changed inside the open batch
     bool failureNoticePending = false, failureNoticeGiven = false;
@@ -478,6 +488,10 @@ SaveResult SaveStore::LoadRecord(const std::string& key, const FieldsFn& visit, 
     opt.error = [&](const std::string& m) {
         if (firstError.empty()) firstError = m;
     };
+    // A whole number stored as text is still that number (a coin balance of "500" is 500
+    // coins): it is read with a warning, and the next save writes it as a number.
+    opt.wholeNumbersFromText = true;
+    opt.warning = [&](const std::string& m) { Log::Warning("Save store: key \"" + key + "\" in \"" + FilePath(s) + "\": " + m + "."); };
     JsonFieldReader reader(object, opt);
     visit(reader);
     // The fields that read well are kept; those that did not keep their defaults, and the file
@@ -563,8 +577,12 @@ SaveStore::WriteMark SaveStore::Mark() { return State().writer.LastMark(); }
 
 bool SaveStore::OnDisk(WriteMark mark) {
     StoreState& st = State();
+    // A bounded wait: a disk that stalls for longer is reported as not there yet, as without it.
+    if (st.waitForDisk) return st.writer.WaitSettled(mark, std::chrono::seconds(2));
     return st.writer.Settled(mark);
 }
+
+void SaveStore::SetWaitForDisk(bool on) { State().waitForDisk = on; }
 
 bool SaveStore::TakeFailureNotice() {
     StoreState& st = State();

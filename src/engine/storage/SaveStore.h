@@ -133,6 +133,10 @@ public:
     using WriteMark = uint64_t;
     static WriteMark Mark();
     static bool OnDisk(WriteMark mark);
+    // Fixed-step runs (the headless runner: the bot, tests of whole runs) turn this on: OnDisk
+    // then waits for the writer, so that what a frame shows never depends on how fast the disk
+    // was and the same seed replays the same run. A player's game keeps it off.
+    static void SetWaitForDisk(bool on);
     // True once, after the first write that failed: the game tells the player progress
     // cannot be saved.
     static bool TakeFailureNotice();

@@ -1,4 +1,5 @@
 #include "engine/tween/Ease.h"
+#include "engine/tween/ReducedMotion.h"
 
 #include <cmath>
 
@@ -87,10 +88,23 @@ float Circ(Ease ease, float t) {
 }
 }  // namespace
 
+namespace {
+// Reduced motion: the curve without its overshoot or bounces, same direction and timing.
+Ease Settled(Ease ease) {
+    switch (ease) {
+        case Ease::InBack: case Ease::InElastic: case Ease::InBounce: return Ease::InCubic;
+        case Ease::OutBack: case Ease::OutElastic: case Ease::OutBounce: return Ease::OutCubic;
+        case Ease::InOutBack: case Ease::InOutElastic: case Ease::InOutBounce: return Ease::InOutCubic;
+        default: return ease;
+    }
+}
+}  // namespace
+
 float EaseCurve::Evaluate(Ease ease, float t, const EaseShape& shape) {
     // The end points are exact for every curve, whatever rounding the formulas do.
     if (!(t > 0.0f)) return 0.0f;
     if (t >= 1.0f) return 1.0f;
+    if (ReducedMotion::On()) ease = Settled(ease);
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::InSine: return 1.0f - std::cos(t * Pi * 0.5f);

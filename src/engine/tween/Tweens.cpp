@@ -9,6 +9,7 @@
 #include "engine/tween/internal/ShakePlugin.h"
 #include "engine/tween/internal/TweenRecord.h"
 #include "engine/tween/internal/ValuePlugin.h"
+#include "engine/tween/ReducedMotion.h"
 
 namespace Engine {
 
@@ -103,6 +104,7 @@ Tween Jump(std::function<Vector3()> getter, std::function<void(const Vector3&)> 
            int jumps, float duration, bool snapping) {
     if (!Usable(getter && setter, "Jump()")) return {};
     if (jumps < 1) Log::Warning("Tween: a jump of " + std::to_string(jumps) + " hops makes 1 hop.");
+    if (ReducedMotion::On()) power = 0.0f;  // the same path on the ground, no hops
     return Make<Engine::detail::JumpPlugin>("Jump()", nullptr, duration, std::move(getter), std::move(setter), endValue, power,
                                             jumps, snapping);
 }
@@ -119,8 +121,11 @@ Tween MakeShake(std::function<Vector3()> getter, std::function<void(const Vector
     if (!Usable(getter && setter, "Shake()")) return {};
     TweenManager* m = TweenManager::Instance("Shake()");
     if (!m) return {};
-    return Make<Engine::detail::ShakePlugin>("Shake()", nullptr, settings.duration, std::move(getter), std::move(setter),
-                                             settings, planar, m->Random());
+    // Reduced motion: the shake keeps its duration, loops and callbacks, and moves nothing.
+    ShakeSettings used = settings;
+    if (ReducedMotion::On()) used.strength = Vector3(0.0f);
+    return Make<Engine::detail::ShakePlugin>("Shake()", nullptr, used.duration, std::move(getter), std::move(setter), used,
+                                             planar, m->Random());
 }
 }  // namespace
 

@@ -23,26 +23,26 @@ void Animator::VisitFields(FieldVisitor& v) {
 }
 
 void Animator::WarnOnce(const std::string& what) const {
-    if (_warned->insert(what).second) Log::Warning("Animator on \"" + gameObject()->Name() + "\": " + what);
+    if (_warned.insert(what).second) Log::Warning("Animator on \"" + gameObject()->Name() + "\": " + what);
 }
 
 void Animator::AddState(State s) {
-    std::erase_if(_states.value, [&](const State& o) { return o.name == s.name; });
-    if (_defaultState->empty()) _defaultState = s.name;
-    _states->push_back(std::move(s));
+    std::erase_if(_states, [&](const State& o) { return o.name == s.name; });
+    if (_defaultState.empty()) _defaultState = s.name;
+    _states.push_back(std::move(s));
 }
 
-void Animator::AddTransition(Transition t) { _transitions->push_back(std::move(t)); }
+void Animator::AddTransition(Transition t) { _transitions.push_back(std::move(t)); }
 
 const Animator::State* Animator::Find(const std::string& name) const {
-    for (const State& s : _states.value)
+    for (const State& s : _states)
         if (s.name == name) return &s;
     return nullptr;
 }
 bool Animator::HasState(const std::string& name) const { return Find(name) != nullptr; }
 
 void Animator::LoadController() {
-    if (_loaded.value) return;
+    if (_loaded) return;
     _loaded = true;
     if (controller.empty()) return;
     std::string text;
@@ -56,7 +56,7 @@ void Animator::LoadController() {
         if (!p.is_object() || !p.contains("name")) continue;
         std::string type = p.value("type", std::string("float"));
         if (type != "trigger")
-            _params.value[p["name"]] =
+            _params[p["name"]] =
                 p.contains("default") && p["default"].is_number()
                     ? p["default"].get<float>()
                     : (p.contains("default") && p["default"].is_boolean() && p["default"].get<bool>() ? 1.0f : 0.0f);
@@ -92,20 +92,20 @@ void Animator::LoadController() {
 
 void Animator::Awake() {
     LoadController();
-    _target->transform = transform();
-    _target->rect = GetComponent<RectTransform>();
-    _target->group = GetComponent<CanvasGroup>();
-    _target->setFloat = [this](const std::string& n, float v) { _params.value[n] = v; };
+    _target.transform = transform();
+    _target.rect = GetComponent<RectTransform>();
+    _target.group = GetComponent<CanvasGroup>();
+    _target.setFloat = [this](const std::string& n, float v) { _params[n] = v; };
 }
 
 void Animator::OnEnable() {
-    if (_state->empty() && !_defaultState->empty()) Play(_defaultState.value);
+    if (_state.empty() && !_defaultState.empty()) Play(_defaultState);
 }
 
 void Animator::Enter(const State& s) {
     _state = s.name;
     _time = 0.0f;
-    _target->basePosition = _target->rect ? Vector3(_target->rect->AnchoredPosition(), 0.0f) : transform()->LocalPosition();
+    _target.basePosition = _target.rect ? Vector3(_target.rect->AnchoredPosition(), 0.0f) : transform()->LocalPosition();
     Sample();
 }
 
@@ -116,27 +116,27 @@ void Animator::Play(const std::string& state) {
 }
 
 float Animator::NormalizedTime() const {
-    const State* s = Find(_state.value);
+    const State* s = Find(_state);
     if (!s || !s->clip || s->clip->length <= 0) return 0.0f;
-    return _time.value / s->clip->length;
+    return _time / s->clip->length;
 }
 
-void Animator::SetBool(const std::string& n, bool v) { _params.value[n] = v ? 1.0f : 0.0f; }
+void Animator::SetBool(const std::string& n, bool v) { _params[n] = v ? 1.0f : 0.0f; }
 bool Animator::GetBool(const std::string& n) const { return GetFloat(n) != 0.0f; }
-void Animator::SetFloat(const std::string& n, float v) { _params.value[n] = v; }
+void Animator::SetFloat(const std::string& n, float v) { _params[n] = v; }
 float Animator::GetFloat(const std::string& n) const {
-    auto it = _params->find(n);
-    return it == _params->end() ? 0.0f : it->second;
+    auto it = _params.find(n);
+    return it == _params.end() ? 0.0f : it->second;
 }
-void Animator::SetInteger(const std::string& n, int v) { _params.value[n] = static_cast<float>(v); }
+void Animator::SetInteger(const std::string& n, int v) { _params[n] = static_cast<float>(v); }
 int Animator::GetInteger(const std::string& n) const { return static_cast<int>(GetFloat(n)); }
-void Animator::SetTrigger(const std::string& n) { _triggers->insert(n); }
-void Animator::ResetTrigger(const std::string& n) { _triggers->erase(n); }
-bool Animator::GetTrigger(const std::string& n) const { return _triggers->count(n) > 0; }
+void Animator::SetTrigger(const std::string& n) { _triggers.insert(n); }
+void Animator::ResetTrigger(const std::string& n) { _triggers.erase(n); }
+bool Animator::GetTrigger(const std::string& n) const { return _triggers.count(n) > 0; }
 
 bool Animator::ConditionsMet(const Transition& t) const {
     for (const Condition& c : t.conditions) {
-        bool trig = _triggers->count(c.parameter) > 0;
+        bool trig = _triggers.count(c.parameter) > 0;
         float v = GetFloat(c.parameter);
         bool ok = c.mode == "if"         ? (trig || v != 0.0f)
                   : c.mode == "ifNot"    ? (!trig && v == 0.0f)
@@ -151,13 +151,13 @@ bool Animator::ConditionsMet(const Transition& t) const {
 }
 
 void Animator::Evaluate() {
-    for (const Transition& t : _transitions.value) {
-        if (t.from != "Any" && t.from != _state.value) continue;
-        if (t.from == "Any" && t.to == _state.value && t.conditions.empty()) continue;
+    for (const Transition& t : _transitions) {
+        if (t.from != "Any" && t.from != _state) continue;
+        if (t.from == "Any" && t.to == _state && t.conditions.empty()) continue;
         if (t.exitTime >= 0 && NormalizedTime() < t.exitTime) continue;
         if (t.exitTime < 0 && t.conditions.empty()) continue;
         if (!ConditionsMet(t)) continue;
-        for (const Condition& c : t.conditions) _triggers->erase(c.parameter);  // consumed
+        for (const Condition& c : t.conditions) _triggers.erase(c.parameter);  // consumed
         if (const State* s = Find(t.to)) Enter(*s);
         else WarnOnce("no state \"" + t.to + "\"");
         return;  // one transition per frame
@@ -165,16 +165,16 @@ void Animator::Evaluate() {
 }
 
 void Animator::Sample() {
-    const State* s = Find(_state.value);
+    const State* s = Find(_state);
     if (!s || !s->clip) return;
     float len = s->clip->length;
-    float t = s->loop && len > 0 ? std::fmod(_time.value, len) : std::min(_time.value, len);
-    s->clip->Apply(t, _target.value);
+    float t = s->loop && len > 0 ? std::fmod(_time, len) : std::min(_time, len);
+    s->clip->Apply(t, _target);
 }
 
 void Animator::Update() {
     float dt = (unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * speed;
-    if (const State* s = Find(_state.value)) _time = _time.value + dt * s->speed;
+    if (const State* s = Find(_state)) _time = _time + dt * s->speed;
     Evaluate();
     Sample();
 }

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/AnimationClip.h"
 
 namespace Engine {
@@ -58,8 +57,8 @@ public:
 
     // Jumps to a state at once (from its start).
     void Play(const std::string& state);
-    const std::string& CurrentState() const { return _state.value; }
-    bool IsInState(const std::string& name) const { return _state.value == name; }
+    const std::string& CurrentState() const { return _state; }
+    bool IsInState(const std::string& name) const { return _state == name; }
     // Time in the current state divided by its clip's length (0 without a clip).
     float NormalizedTime() const;
 
@@ -86,16 +85,16 @@ private:
     void Sample();
     void WarnOnce(const std::string& what) const;
 
-    Transient<std::vector<State>> _states;
-    Transient<std::vector<Transition>> _transitions;
-    Transient<std::string> _defaultState;
-    Transient<std::string> _state;
-    Transient<float> _time;
-    Transient<std::map<std::string, float>> _params;  // bools and ints stored as floats
-    Transient<std::set<std::string>> _triggers;
-    Transient<ClipTarget> _target;
-    Transient<bool> _loaded;
-    mutable Transient<std::set<std::string>> _warned;
+    std::vector<State> _states{};
+    std::vector<Transition> _transitions{};
+    std::string _defaultState{};
+    std::string _state{};
+    float _time{};
+    std::map<std::string, float> _params{};  // bools and ints stored as floats
+    std::set<std::string> _triggers{};
+    ClipTarget _target{};
+    bool _loaded{};
+    mutable std::set<std::string> _warned{};
 };
 
 }  // namespace Engine

@@ -7,7 +7,6 @@
 // Canvases draw in increasing `sortingOrder` (ties: the order they were enabled); inside a
 // canvas, sibling order is draw order (later siblings on top).
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 
 namespace Engine {
 
@@ -32,13 +31,13 @@ public:
 
     // Fits the root rectangle and scale to the screen; called by the UI system.
     void FitToScreen();
-    uint64_t EnableSerial() const { return _enableSerial.value; }
+    uint64_t EnableSerial() const { return _enableSerial; }
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    Transient<uint64_t> _enableSerial;
+    uint64_t _enableSerial{};
 };
 
 }  // namespace Engine

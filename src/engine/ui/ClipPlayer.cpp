@@ -20,25 +20,25 @@ void ClipPlayer::VisitFields(FieldVisitor& v) {
 }
 
 void ClipPlayer::AddClip(std::shared_ptr<AnimationClip> clip) {
-    if (clip) _loaded->push_back(std::move(clip));
+    if (clip) _loaded.push_back(std::move(clip));
 }
 
 std::shared_ptr<AnimationClip> ClipPlayer::GetClip(const std::string& name) {
-    if (!_listLoaded.value) {
+    if (!_listLoaded) {
         _listLoaded = true;
         for (const std::string& path : clips)
             if (auto c = AnimationClip::Load(path)) {
                 if (c->name.empty()) c->name = path;
-                _loaded->push_back(c);
+                _loaded.push_back(c);
             }
     }
-    for (auto& c : _loaded.value)
+    for (auto& c : _loaded)
         if (c->name == name) return c;
     std::string fallback = "UI/Clips/" + name + ".json";
     if (UiAssets::Exists(fallback))
         if (auto c = AnimationClip::Load(fallback)) {
             c->name = name;
-            _loaded->push_back(c);
+            _loaded.push_back(c);
             return c;
         }
     return nullptr;
@@ -51,7 +51,7 @@ bool ClipPlayer::Play(const std::string& name) {
         Stop();
         return false;
     }
-    ClipTarget& t = _target.value;
+    ClipTarget& t = _target;
     t.transform = transform();
     t.rect = GetComponent<RectTransform>();
     t.group = GetComponent<CanvasGroup>();
@@ -70,24 +70,24 @@ void ClipPlayer::Stop() {
     _clip = nullptr;
 }
 
-bool ClipPlayer::IsPlaying(const std::string& name) const { return _playing.value && _current.value == name; }
+bool ClipPlayer::IsPlaying(const std::string& name) const { return _playing && _current == name; }
 
 void ClipPlayer::OnEnable() {
     if (!playOnEnable.empty()) Play(playOnEnable);
 }
 
 void ClipPlayer::Update() {
-    if (!_playing.value || !_clip.value) return;
+    if (!_playing || !_clip) return;
     float dt = unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
-    _time = _time.value + dt;
-    const AnimationClip& c = *_clip.value;
+    _time = _time + dt;
+    const AnimationClip& c = *_clip;
     if (c.loop && c.length > 0) {
-        c.Apply(std::fmod(_time.value, c.length), _target.value);
+        c.Apply(std::fmod(_time, c.length), _target);
         return;
     }
-    c.Apply(_time.value, _target.value);
-    if (_time.value >= c.length) {
-        std::string name = _current.value;
+    c.Apply(_time, _target);
+    if (_time >= c.length) {
+        std::string name = _current;
         Stop();
         onStopped.Invoke(name);
     }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/AnimationClip.h"
 #include "engine/ui/Signal.h"
 
@@ -27,11 +26,11 @@ public:
     // False (and a warning) when no clip has that name.
     bool Play(const std::string& name);
     void Stop();
-    bool IsPlaying() const { return _playing.value; }
+    bool IsPlaying() const { return _playing; }
     // Whether the clip of that name is the one playing (its "state is enabled").
     bool IsPlaying(const std::string& name) const;
-    const std::string& CurrentClip() const { return _current.value; }
-    float Time() const { return _time.value; }
+    const std::string& CurrentClip() const { return _current; }
+    float Time() const { return _time; }
     // The clip of that name (loading it on first use), or null.
     std::shared_ptr<AnimationClip> GetClip(const std::string& name);
     // Clips made in code.
@@ -41,13 +40,13 @@ public:
     void Update() override;
 
 private:
-    Transient<std::vector<std::shared_ptr<AnimationClip>>> _loaded;
-    Transient<bool> _listLoaded;
-    Transient<std::shared_ptr<AnimationClip>> _clip;
-    Transient<std::string> _current;
-    Transient<float> _time;
-    Transient<bool> _playing;
-    Transient<ClipTarget> _target;
+    std::vector<std::shared_ptr<AnimationClip>> _loaded{};
+    bool _listLoaded{};
+    std::shared_ptr<AnimationClip> _clip{};
+    std::string _current{};
+    float _time{};
+    bool _playing{};
+    ClipTarget _target{};
 };
 
 }  // namespace Engine

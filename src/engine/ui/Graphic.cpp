@@ -58,42 +58,42 @@ const UiMesh& Graphic::LocalMesh() {
     UiSystem* ui = System();
     uint32_t atlas = ui ? ui->Atlas().Generation() : 0;
     float scale = PixelScale();
-    if (_meshDirty.value || layout != _layoutSeen.value || atlas != _atlasSeen.value || scale != _scaleSeen.value) {
+    if (_meshDirty || layout != _layoutSeen || atlas != _atlasSeen || scale != _scaleSeen) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             _rebuildAgain = false;
-            _local->Clear();
-            OnPopulateMesh(_local.value, rt->Rect());
+            _local.Clear();
+            OnPopulateMesh(_local, rt->Rect());
             if (!_rebuildAgain) break;
         }
         _meshDirty = false;
         _layoutSeen = layout;
         _atlasSeen = ui ? ui->Atlas().Generation() : 0;
         _scaleSeen = scale;
-        _localBuilds = _localBuilds.value + 1;
+        _localBuilds = _localBuilds + 1;
     }
-    return _local.value;
+    return _local;
 }
 
 const UiMesh& Graphic::WorldMesh() {
     const UiMesh& local = LocalMesh();
     uint32_t wv = transform()->WorldVersion();
-    if (wv == _worldVersionSeen.value && _worldBuiltFrom.value == _localBuilds.value) return _world.value;
+    if (wv == _worldVersionSeen && _worldBuiltFrom == _localBuilds) return _world;
     const Matrix4& m = transform()->LocalToWorldMatrix();
-    _world->vertices.resize(local.vertices.size());
+    _world.vertices.resize(local.vertices.size());
     Vector2 mn{1e30f}, mx{-1e30f};
     for (size_t i = 0; i < local.vertices.size(); ++i) {
         const UiVertex& lv = local.vertices[i];
         Vector2 p{m[0][0] * lv.position.x + m[1][0] * lv.position.y + m[3][0],
                   m[0][1] * lv.position.x + m[1][1] * lv.position.y + m[3][1]};
-        _world->vertices[i] = {p, lv.uv, lv.color};
+        _world.vertices[i] = {p, lv.uv, lv.color};
         mn = glm::min(mn, p);
         mx = glm::max(mx, p);
     }
-    _world->indices = local.indices;
+    _world.indices = local.indices;
     _worldBounds = local.vertices.empty() ? UiRect{} : UiRect::MinMax(mn, mx);
     _worldVersionSeen = wv;
-    _worldBuiltFrom = _localBuilds.value;
-    return _world.value;
+    _worldBuiltFrom = _localBuilds;
+    return _world;
 }
 
 bool Graphic::Raycast(const Vector2& screenPoint) const { return rectTransform()->ContainsScreenPoint(screenPoint); }

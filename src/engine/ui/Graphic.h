@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/UiMesh.h"
 #include "engine/ui/UiRect.h"
 
@@ -30,7 +29,7 @@ public:
     bool RaycastTarget() const { return raycastTarget; }
     void SetRaycastTarget(bool v) { raycastTarget = v; }
     // Multiplies the colour when drawing, without touching the authored colour.
-    Color Tint() const { return _tint.value; }
+    Color Tint() const { return _tint; }
     void SetTint(const Color& t) { _tint = t; }
 
     RectTransform* rectTransform() const;
@@ -44,7 +43,7 @@ public:
     // Triangles in screen pixels, rebuilt when the mesh, the layout or the placement changed.
     const UiMesh& WorldMesh();
     // Screen-axis bounds of WorldMesh().
-    const UiRect& WorldBounds() const { return _worldBounds.value; }
+    const UiRect& WorldBounds() const { return _worldBounds; }
     // Whether a screen point hits it (inside its rectangle).
     virtual bool Raycast(const Vector2& screenPoint) const;
 
@@ -53,7 +52,6 @@ public:
 
 protected:
     Graphic() = default;
-    Graphic(const Graphic&) = default;
     // Fills `mesh` in local units for `rect` (the graphic's own rectangle).
     virtual void OnPopulateMesh(UiMesh& mesh, const UiRect& rect) = 0;
     // Screen pixels per local unit (the canvas scale times any scaling above), for crisp text.
@@ -61,22 +59,22 @@ protected:
     // The live UI system (atlas, fonts); null without a runtime.
     static UiSystem* System();
     // Called when the atlas changed under a mesh being built; rebuild once more.
-    Transient<bool> _rebuildAgain;
+    bool _rebuildAgain{};
 
 private:
     const UiMesh& LocalMesh();
 
-    Transient<bool, true> _meshDirty;
-    Transient<Color, Color::White()> _tint;
-    Transient<UiMesh> _local;
-    Transient<UiMesh> _world;
-    Transient<UiRect> _worldBounds;
-    Transient<uint32_t> _layoutSeen;
-    Transient<uint32_t> _atlasSeen;
-    Transient<uint32_t> _worldVersionSeen;
-    Transient<uint64_t> _localBuilds;
-    Transient<uint64_t, ~0ull> _worldBuiltFrom;
-    Transient<float> _scaleSeen;
+    bool _meshDirty{true};
+    Color _tint{Color::White()};
+    UiMesh _local{};
+    UiMesh _world{};
+    UiRect _worldBounds{};
+    uint32_t _layoutSeen{};
+    uint32_t _atlasSeen{};
+    uint32_t _worldVersionSeen{};
+    uint64_t _localBuilds{};
+    uint64_t _worldBuiltFrom{~0ull};
+    float _scaleSeen{};
 };
 
 }  // namespace Engine

@@ -40,7 +40,7 @@ std::vector<const void*> GridLayoutGroup::ActiveChildren() const {
 void GridLayoutGroup::LateUpdate() {
     RectTransform* self = GetComponent<RectTransform>();
     float width = self ? self->Rect().width : 0.0f;
-    if (width != _laidOutWidth.value || ActiveChildren() != _laidOutChildren.value) SetLayoutNow();
+    if (width != _laidOutWidth || ActiveChildren() != _laidOutChildren) SetLayoutNow();
 }
 
 int GridLayoutGroup::Columns() const {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -40,8 +39,8 @@ private:
     int ActiveChildCount() const;
     // The active children in order, as last laid out: a cell made, switched or moved shows here.
     std::vector<const void*> ActiveChildren() const;
-    Transient<std::vector<const void*>> _laidOutChildren;
-    Transient<float, -1.0f> _laidOutWidth;
+    std::vector<const void*> _laidOutChildren{};
+    float _laidOutWidth{-1.0f};
 };
 
 }  // namespace Engine

@@ -73,13 +73,13 @@ void InputField::Backspace() {
 }
 
 void InputField::ActivateInputField() {
-    if (!IsInteractable() || _focused.value) return;
+    if (!IsInteractable() || _focused) return;
     _focused = true;
     if (auto* es = EventSystem::Current()) es->SetSelected(gameObject());
 }
 
 void InputField::DeactivateInputField() {
-    if (!_focused.value) return;
+    if (!_focused) return;
     _focused = false;
     if (auto* es = EventSystem::Current(); es && es->Selected() == gameObject()) es->SetSelected(nullptr);
     onEndEdit.Invoke(text);
@@ -103,7 +103,7 @@ void InputField::OnDisable() {
 // Desktop keyboard: the keys the input system names, read while editing.
 void InputField::Update() {
     Selectable::Update();
-    if (!_focused.value) return;
+    if (!_focused) return;
     if (Input::GetKeyDown("return") || Input::GetKeyDown("escape")) {
         DeactivateInputField();
         return;

@@ -5,7 +5,6 @@
 // AppendText/SetText serve an on-screen keyboard or the platform's text input.
 #include <string>
 
-#include "engine/core/Transient.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Signal.h"
@@ -29,12 +28,12 @@ public:
     ContentType contentType = ContentType::Standard;
     void VisitFields(FieldVisitor& v) override;
 
-    TransientObject<Signal<const std::string&>> onValueChanged;
-    TransientObject<Signal<const std::string&>> onEndEdit;
+    Signal<const std::string&> onValueChanged;
+    Signal<const std::string&> onEndEdit;
 
     const std::string& Text() const { return text; }
     void SetText(std::string t);
-    bool IsFocused() const { return _focused.value; }
+    bool IsFocused() const { return _focused; }
     void ActivateInputField();
     void DeactivateInputField();
     // Typed text: characters the content type refuses are dropped; the limit applies.
@@ -49,7 +48,7 @@ public:
 
 private:
     void Show();
-    Transient<bool> _focused;
+    bool _focused{};
 };
 
 }  // namespace Engine

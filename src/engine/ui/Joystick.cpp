@@ -50,18 +50,18 @@ void Joystick::SetFixedCentre(bool fixed) {
     ApplySize();
     _fixedCentre = fixed;
     if (fixed && background) background->SetAnchoredPosition(_restPosition);
-    if (_pointer.value < 0) Release();
-    ShowBackground(fixed || _pointer.value >= 0);
+    if (_pointer < 0) Release();
+    ShowBackground(fixed || _pointer >= 0);
 }
 
 float Joystick::Horizontal() const {
-    if (_external.value != Vector2(0)) return Mathf::Clamp(_external.value.x, -1.0f, 1.0f);
-    return IsActiveAndEnabled() ? _input.value.x : 0.0f;
+    if (_external != Vector2(0)) return Mathf::Clamp(_external.x, -1.0f, 1.0f);
+    return IsActiveAndEnabled() ? _input.x : 0.0f;
 }
 
 float Joystick::Vertical() const {
-    if (_external.value != Vector2(0)) return Mathf::Clamp(_external.value.y, -1.0f, 1.0f);
-    return IsActiveAndEnabled() ? _input.value.y : 0.0f;
+    if (_external != Vector2(0)) return Mathf::Clamp(_external.y, -1.0f, 1.0f);
+    return IsActiveAndEnabled() ? _input.y : 0.0f;
 }
 
 float Joystick::RadiusPixels() const {
@@ -76,7 +76,7 @@ void Joystick::ShowBackground(bool show) {
 
 void Joystick::OnPointerDown(PointerEventData& e) {
     e.Use();
-    if (_pointer.value >= 0 || !IsActiveAndEnabled()) return;
+    if (_pointer >= 0 || !IsActiveAndEnabled()) return;
     _pointer = e.pointerId;
     ApplySize();
     ShowBackground(true);
@@ -96,27 +96,27 @@ void Joystick::OnPointerDown(PointerEventData& e) {
 void Joystick::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
 
 void Joystick::OnDrag(PointerEventData& e) {
-    if (e.pointerId == _pointer.value && IsActiveAndEnabled()) MoveHandle(e.position);
+    if (e.pointerId == _pointer && IsActiveAndEnabled()) MoveHandle(e.position);
 }
 
 void Joystick::OnPointerUp(PointerEventData& e) {
     e.Use();
-    if (e.pointerId == _pointer.value) Release();
+    if (e.pointerId == _pointer) Release();
 }
 
 void Joystick::MoveHandle(const Vector2& screen) {
     float radius = RadiusPixels();
-    Vector2 v = (screen - _centre.value) / radius;
+    Vector2 v = (screen - _centre) / radius;
     float mag = glm::length(v);
     float follow = _fixedCentre ? -1.0f : FollowThreshold();
     if (follow >= 0 && mag > follow) {  // drag the background along behind the finger
         Vector2 shift = v / mag * (mag - follow) * radius;
-        _centre = _centre.value + shift;
+        _centre = _centre + shift;
         if (background) {
             Vector3 p = background->transform()->Position();
-            background->transform()->SetPosition({_centre.value.x, _centre.value.y, p.z});
+            background->transform()->SetPosition({_centre.x, _centre.y, p.z});
         }
-        v = (screen - _centre.value) / radius;
+        v = (screen - _centre) / radius;
         mag = glm::length(v);
     }
     if (mag > 1.0f) v /= mag;
@@ -125,7 +125,7 @@ void Joystick::MoveHandle(const Vector2& screen) {
     _input = mag < deadZone ? Vector2(0) : (glm::length(v) > 0 ? v / glm::length(v) * steer : v);
     v = drawn;
     if (handle) {
-        Vector2 hp = _centre.value + v * radius * handleRange;
+        Vector2 hp = _centre + v * radius * handleRange;
         Vector3 p = handle->transform()->Position();
         handle->transform()->SetPosition({hp.x, hp.y, p.z});
     }
@@ -144,12 +144,12 @@ void Joystick::Release() {
 
 void Joystick::OnEnable() {
     ApplySize();
-    if (_pointer.value < 0) ShowBackground(false);
+    if (_pointer < 0) ShowBackground(false);
 }
 
 // References set after the component was added (code-built joysticks) are seen here.
 void Joystick::Start() {
-    if (_pointer.value < 0) ShowBackground(false);
+    if (_pointer < 0) ShowBackground(false);
 }
 
 void Joystick::OnDisable() { Release(); }

@@ -12,7 +12,6 @@
 // SetExternalInput feeds a direction from elsewhere (arrow keys / WASD on the desktop): while
 // it is non-zero it replaces the touch input.
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 
@@ -34,7 +33,7 @@ public:
     float Horizontal() const;
     float Vertical() const;
     Vector2 Direction() const { return {Horizontal(), Vertical()}; }
-    bool IsHeld() const { return _pointer.value >= 0; }
+    bool IsHeld() const { return _pointer >= 0; }
 
     void Release();
     // Fixed kind: the background rests at its authored place, always shown, and a finger
@@ -59,7 +58,6 @@ public:
 
 protected:
     Joystick() = default;
-    Joystick(const Joystick&) = default;
     // How far past the rim the background follows the finger; < 0: it never moves.
     virtual float FollowThreshold() const { return -1.0f; }
     float RadiusPixels() const;
@@ -68,10 +66,10 @@ private:
     void MoveHandle(const Vector2& screen);
     void ShowBackground(bool show);
 
-    Transient<Vector2> _input;
-    Transient<Vector2> _external;
-    Transient<Vector2> _centre;
-    Transient<int, -1> _pointer;
+    Vector2 _input{};
+    Vector2 _external{};
+    Vector2 _centre{};
+    int _pointer{-1};
     bool _fixedCentre = false;
     Vector3 _restScale{1.0f};  // the background's authored scale, before the size setting
     Vector2 _restPosition{0.0f};  // and its authored anchored position (where the fixed kind sits)

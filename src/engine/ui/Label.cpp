@@ -139,16 +139,16 @@ float Label::RestScale() const {
 }
 
 Font* Label::ResolveFont() {
-    if (!_font.value || _fontLoaded.value != font) {
+    if (!_font || _fontLoaded != font) {
         UiSystem* ui = System();
         _font = ui ? ui->GetFont(font) : nullptr;
         _fontLoaded = font;
     }
-    return _font->get();
+    return _font.get();
 }
 
 void Label::BreakLines(Font& f, float px, float maxWidth, std::vector<Line>& out) const {
-    const auto& cs = _chars.value;
+    const auto& cs = _chars;
     out.clear();
     size_t begin = 0, lastSpace = SIZE_MAX, lastCjk = SIZE_MAX;
     float pen = 0, widthAtSpace = 0, widthAtCjk = 0;
@@ -211,7 +211,7 @@ void Label::OnPopulateMesh(UiMesh& mesh, const UiRect& rect) {
     _missingGlyphs = 0;
     _overflows = false;
     Font* f = ResolveFont();
-    if (!f || _chars->empty()) {
+    if (!f || _chars.empty()) {
         _lineCount = 0;
         return;
     }
@@ -240,7 +240,7 @@ void Label::OnPopulateMesh(UiMesh& mesh, const UiRect& rect) {
 void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale, const std::vector<Line>& lines) {
     UiAtlas& atlas = System()->Atlas();
     uint32_t generation = atlas.Generation();
-    const auto& cs = _chars.value;
+    const auto& cs = _chars;
     float fpx = static_cast<float>(px);
     float lineH = f.LineHeight(fpx) * lineSpacing;
     float textH = f.Ascent(fpx) - f.Descent(fpx) + lineH * (lines.size() - 1);
@@ -254,7 +254,7 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
     // drawn scaled, instead of filling the atlas with one set per size. The resting size comes
     // from the size in UI units, not from px / scale: near a scale of 0 px is rounded up to 1
     // and that ratio would run through ever larger sizes.
-    const float uiSize = static_cast<float>(std::max(1, _resolvedSize.value));
+    const float uiSize = static_cast<float>(std::max(1, _resolvedSize));
     const float rasterPx = std::max(fpx, std::round(uiSize * RestScale()));
     const float rasterK = rasterPx / fpx;
     // The outline likewise: its width at the raster size, at least a pixel there (a floor of
@@ -304,7 +304,7 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
 // Each character's font: the label's own when it has the glyph, else the first fallback font
 // (the language's first) that has it; with none, the label's own draws its missing-glyph box.
 void Label::ResolveCharFonts(Font& primary) {
-    const auto& cs = _chars.value;
+    const auto& cs = _chars;
     _charFonts.assign(cs.size(), nullptr);
     _missingGlyphs = 0;
     UiSystem* ui = System();
@@ -328,7 +328,7 @@ void Label::ResolveCharFonts(Font& primary) {
 float Label::PreferredWidth() {
     Font* f = ResolveFont();
     if (!f) return 0;
-    if (_charsDirty.value) {
+    if (_charsDirty) {
         _chars = RichText::Parse(text, color, richText);
         _charsDirty = false;
     }
@@ -344,7 +344,7 @@ float Label::PreferredWidth() {
 float Label::PreferredHeight() {
     Font* f = ResolveFont();
     if (!f) return 0;
-    if (_charsDirty.value) {
+    if (_charsDirty) {
         _chars = RichText::Parse(text, color, richText);
         _charsDirty = false;
     }

@@ -93,14 +93,14 @@ public:
     void SetShadow(const Color& c, const Vector2& offset);
 
     // The font size used by the last layout (smaller than fontSize when best fit shrank it).
-    int ResolvedFontSize() const { return _resolvedSize.value; }
+    int ResolvedFontSize() const { return _resolvedSize; }
     // Size the text needs at fontSize without wrapping, UI units.
     float PreferredWidth();
     float PreferredHeight();
     // Lines of the last layout.
-    int LineCount() const { return _lineCount.value; }
+    int LineCount() const { return _lineCount; }
     // Characters and their colours after markup, as the last layout drew them.
-    const std::vector<RichChar>& Characters() const { return _chars.value; }
+    const std::vector<RichChar>& Characters() const { return _chars; }
 
 protected:
     void OnPopulateMesh(UiMesh& mesh, const UiRect& rect) override;
@@ -129,12 +129,12 @@ private:
     int _missingGlyphs = 0;
     bool _overflows = false;
 
-    Transient<std::vector<RichChar>> _chars;
-    Transient<bool, true> _charsDirty;
-    Transient<int> _resolvedSize;
-    Transient<int> _lineCount;
-    Transient<std::shared_ptr<Font>> _font;
-    Transient<std::string> _fontLoaded;
+    std::vector<RichChar> _chars{};
+    bool _charsDirty{true};
+    int _resolvedSize{};
+    int _lineCount{};
+    std::shared_ptr<Font> _font{};
+    std::string _fontLoaded{};
 };
 
 }  // namespace Engine

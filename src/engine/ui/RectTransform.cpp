@@ -73,22 +73,22 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 
 RectTransform* RectTransform::ParentRect() const {
     Transform* parent = transform()->Parent();
-    if (parent != _parentSeen.value || (parent && !_parentCache.value && _parentCache->IsSet())) {
+    if (parent != _parentSeen || (parent && !_parentCache && _parentCache.IsSet())) {
         _parentSeen = parent;
         _parentCache = Ref<RectTransform>(parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr);
         _parentVersionSeen = 0;
         _dirty = true;
     }
-    return _parentCache->Get();
+    return _parentCache.Get();
 }
 
 // Someone moved the Transform itself (a screen-space placement, a tween): keep that move.
 void RectTransform::SyncFromTransform() const {
-    if (!_written.value) return;
+    if (!_written) return;
     Vector3 local = transform()->LocalPosition();
     Vector2 now{local.x, local.y};
-    if (now != _writtenLocal.value) {
-        const_cast<RectTransform*>(this)->anchoredPosition += now - _writtenLocal.value;
+    if (now != _writtenLocal) {
+        const_cast<RectTransform*>(this)->anchoredPosition += now - _writtenLocal;
         _writtenLocal = now;
     }
 }
@@ -98,10 +98,10 @@ bool RectTransform::EnsureLayout() const {
     uint32_t pv = 0;
     if (parent) {
         parent->EnsureLayout();
-        pv = parent->_version.value;
+        pv = parent->_version;
     }
     SyncFromTransform();
-    if (!_dirty.value && pv == _parentVersionSeen.value) return false;
+    if (!_dirty && pv == _parentVersionSeen) return false;
     _parentVersionSeen = pv;
     Recompute();
     return true;
@@ -109,8 +109,8 @@ bool RectTransform::EnsureLayout() const {
 
 void RectTransform::Recompute() const {
     _dirty = false;
-    RectTransform* parent = _parentCache->Get();
-    UiRect pr = parent ? parent->_rect.value : UiRect{};
+    RectTransform* parent = _parentCache.Get();
+    UiRect pr = parent ? parent->_rect : UiRect{};
     Vector2 pmin = pr.Min(), psize = pr.Size();
     Vector2 amin = pmin + anchorMin * psize;
     Vector2 amax = pmin + anchorMax * psize;
@@ -119,24 +119,24 @@ void RectTransform::Recompute() const {
     UiRect rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 
     Vector3 local = transform()->LocalPosition();
-    bool moved = !_written.value || local.x != pivotPos.x || local.y != pivotPos.y;
+    bool moved = !_written || local.x != pivotPos.x || local.y != pivotPos.y;
     if (moved) transform()->SetLocalPosition({pivotPos.x, pivotPos.y, local.z});
     _written = true;
     _writtenLocal = pivotPos;
-    if (moved || !(rect == _rect.value)) {
+    if (moved || !(rect == _rect)) {
         _rect = rect;
-        _version = _version.value + 1;
+        _version = _version + 1;
     }
 }
 
 UiRect RectTransform::Rect() const {
     EnsureLayout();
-    return _rect.value;
+    return _rect;
 }
 
 uint32_t RectTransform::LayoutVersion() const {
     EnsureLayout();
-    return _version.value;
+    return _version;
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {

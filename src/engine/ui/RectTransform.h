@@ -15,7 +15,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/UiRect.h"
 
 namespace Engine {
@@ -77,9 +76,9 @@ public:
     RectTransform* ParentRect() const;
 
     // Sibling components the UI system needs every frame; kept by those components.
-    Graphic* AttachedGraphic() const { return _graphic.value; }
-    CanvasGroup* AttachedGroup() const { return _group.value; }
-    Mask* AttachedMask() const { return _mask.value; }
+    Graphic* AttachedGraphic() const { return _graphic; }
+    CanvasGroup* AttachedGroup() const { return _group; }
+    Mask* AttachedMask() const { return _mask; }
     void SetAttachedGraphic(Graphic* g) { _graphic = g; }
     void SetAttachedGroup(CanvasGroup* g) { _group = g; }
     void SetAttachedMask(Mask* m) { _mask = m; }
@@ -94,17 +93,17 @@ private:
     void SyncFromTransform() const;
     void Recompute() const;
 
-    mutable Transient<bool, true> _dirty;
-    mutable Transient<UiRect> _rect;
-    mutable Transient<uint32_t, 1> _version;
-    mutable Transient<uint32_t> _parentVersionSeen;
-    mutable Transient<const void*> _parentSeen;
-    mutable Transient<Ref<RectTransform>> _parentCache;
-    mutable Transient<bool> _written;
-    mutable Transient<Vector2> _writtenLocal;
-    Transient<Graphic*> _graphic;
-    Transient<CanvasGroup*> _group;
-    Transient<Mask*> _mask;
+    mutable bool _dirty{true};
+    mutable UiRect _rect{};
+    mutable uint32_t _version{1};
+    mutable uint32_t _parentVersionSeen{};
+    mutable const void* _parentSeen{};
+    mutable Ref<RectTransform> _parentCache{};
+    mutable bool _written{};
+    mutable Vector2 _writtenLocal{};
+    Graphic* _graphic{};
+    CanvasGroup* _group{};
+    Mask* _mask{};
 };
 
 // The RectTransform of an object, added when missing (UI components need one).

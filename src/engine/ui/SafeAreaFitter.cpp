@@ -29,7 +29,7 @@ Vector4 SafeAreaFitter::SimulatedNotch(int w, int h) {
 void SafeAreaFitter::Refresh() {
     Vector4 area = Screen::SafeArea();
     Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-    if (area == _seen.value && screen == _screenSeen.value) return;
+    if (area == _seen && screen == _screenSeen) return;
     _seen = area;
     _screenSeen = screen;
     Fit(*RequireRect(*this), area, Screen::Width(), Screen::Height());

@@ -5,7 +5,6 @@
 // SimulatedNotch to check layouts.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Transient.h"
 
 namespace Engine {
 
@@ -25,8 +24,8 @@ public:
 
 private:
     void Refresh();
-    Transient<Vector4, -1.0f> _seen;
-    Transient<Vector2> _screenSeen;
+    Vector4 _seen{-1.0f};
+    Vector2 _screenSeen{};
 };
 
 }  // namespace Engine

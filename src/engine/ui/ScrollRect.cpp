@@ -114,12 +114,12 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     _dragging = true;
     _pointerStart = e.position;
     _contentStart = content->AnchoredPosition();
-    _prevPosition = _contentStart.value;
+    _prevPosition = _contentStart;
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
-    if (!_dragging.value || !content) return;
-    Vector2 p = _contentStart.value + (e.position - _pointerStart.value) * UnitsPerPixel();
+    if (!_dragging || !content) return;
+    Vector2 p = _contentStart + (e.position - _pointerStart) * UnitsPerPixel();
     Vector2 delta = p - content->AnchoredPosition();
     Vector2 off = Offset(delta);
     p += off;
@@ -144,9 +144,9 @@ void ScrollRect::LateUpdate() {
     float dt = Time::UnscaledDeltaTime();
     if (dt <= 0) return;
     Vector2 pos = content->AnchoredPosition();
-    if (_dragging.value) {  // follow the finger's speed, smoothed
-        Vector2 v = (pos - _prevPosition.value) / dt;
-        _velocity = glm::mix(_velocity.value, v, std::min(1.0f, dt * 10.0f));
+    if (_dragging) {  // follow the finger's speed, smoothed
+        Vector2 v = (pos - _prevPosition) / dt;
+        _velocity = glm::mix(_velocity, v, std::min(1.0f, dt * 10.0f));
         _prevPosition = pos;
         return;
     }
@@ -154,16 +154,16 @@ void ScrollRect::LateUpdate() {
     Vector2 p = pos;
     for (int a = 0; a < 2; ++a) {
         if (movementType == MovementType::Elastic && off[a] != 0) {
-            float& sv = _springVelocity->operator[](a);
+            float& sv = _springVelocity.operator[](a);
             p[a] = SmoothDamp(pos[a], pos[a] + off[a], sv, elasticity, dt);
-            if (std::fabs(_velocity.value[a]) < 1) _velocity->operator[](a) = 0;
-            else _velocity->operator[](a) *= std::pow(decelerationRate, dt);
+            if (std::fabs(_velocity[a]) < 1) _velocity.operator[](a) = 0;
+            else _velocity.operator[](a) *= std::pow(decelerationRate, dt);
         } else if (inertia) {
-            _velocity->operator[](a) *= std::pow(decelerationRate, dt);
-            if (std::fabs(_velocity.value[a]) < 1) _velocity->operator[](a) = 0;
-            p[a] += _velocity.value[a] * dt;
+            _velocity.operator[](a) *= std::pow(decelerationRate, dt);
+            if (std::fabs(_velocity[a]) < 1) _velocity.operator[](a) = 0;
+            p[a] += _velocity[a] * dt;
         } else {
-            _velocity->operator[](a) = 0;
+            _velocity.operator[](a) = 0;
         }
     }
     if (movementType == MovementType::Clamped) p += Offset(p - pos);

@@ -4,7 +4,6 @@
 // `decelerationRate` per second) and springs back within `elasticity` seconds when pulled past
 // its ends. The four drag handlers are virtual so a nested scroll view can pass drags in its
 // locked direction to the views around it.
-#include "engine/core/Transient.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Signal.h"
@@ -35,14 +34,14 @@ public:
     float decelerationRate = 0.135f;  // velocity kept after one second
     void VisitFields(FieldVisitor& v) override;
 
-    TransientObject<Signal<Vector2>> onValueChanged;  // normalized position
+    Signal<Vector2> onValueChanged;  // normalized position
 
     bool Horizontal() const { return horizontal; }
     bool Vertical() const { return vertical; }
-    Vector2 Velocity() const { return _velocity.value; }
+    Vector2 Velocity() const { return _velocity; }
     void SetVelocity(const Vector2& v) { _velocity = v; }
     void StopMovement() { _velocity = Vector2(0); }
-    bool IsDragging() const { return _dragging.value; }
+    bool IsDragging() const { return _dragging; }
     // 0..1 per axis: (0, 0) shows the content's lower-left end, (1, 1) its upper-right end.
     Vector2 NormalizedPosition();
     void SetNormalizedPosition(const Vector2& p);
@@ -63,12 +62,12 @@ private:
     void SetContentPosition(Vector2 p);
     float UnitsPerPixel() const;
 
-    Transient<Vector2> _velocity;
-    Transient<bool> _dragging;
-    Transient<Vector2> _pointerStart;
-    Transient<Vector2> _contentStart;
-    Transient<Vector2> _prevPosition;
-    Transient<Vector2> _springVelocity;
+    Vector2 _velocity{};
+    bool _dragging{};
+    Vector2 _pointerStart{};
+    Vector2 _contentStart{};
+    Vector2 _prevPosition{};
+    Vector2 _springVelocity{};
 };
 
 }  // namespace Engine

@@ -31,18 +31,18 @@ void Selectable::SetInteractable(bool v) {
 void Selectable::ApplyState() {
     bool on = IsInteractable();
     _lastInteractable = on;
-    if (Graphic* g = Target()) g->SetTint(!on ? disabledColor : _pressed.value ? pressedColor : normalColor);
+    if (Graphic* g = Target()) g->SetTint(!on ? disabledColor : _pressed ? pressedColor : normalColor);
 }
 
 void Selectable::SetPressed(bool pressed) {
-    if (pressed == _pressed.value) return;
+    if (pressed == _pressed) return;
     _pressed = pressed;
     if (pressedScale != 1.0f) {
         if (pressed) {
             _restScale = transform()->LocalScale();
-            transform()->SetLocalScale(_restScale.value * pressedScale);
+            transform()->SetLocalScale(_restScale * pressedScale);
         } else {
-            transform()->SetLocalScale(_restScale.value);
+            transform()->SetLocalScale(_restScale);
         }
     }
     ApplyState();
@@ -50,13 +50,13 @@ void Selectable::SetPressed(bool pressed) {
 
 void Selectable::OnPointerDown(PointerEventData& e) {
     if (!IsInteractable()) return;
-    if (!_pressed.value) _pressPointer = e.pointerId;
+    if (!_pressed) _pressPointer = e.pointerId;
     SetPressed(true);
     e.Use();
 }
 
 void Selectable::OnPointerUp(PointerEventData& e) {
-    if (_pressed.value && e.pointerId == _pressPointer.value) SetPressed(false);
+    if (_pressed && e.pointerId == _pressPointer) SetPressed(false);
     e.Use();
 }
 
@@ -68,7 +68,7 @@ void Selectable::OnDisable() {
 
 // Canvas groups above can change interactivity without telling us.
 void Selectable::Update() {
-    if (IsInteractable() != _lastInteractable.value) {
+    if (IsInteractable() != _lastInteractable) {
         if (!IsInteractable()) SetPressed(false);
         ApplyState();
     }

@@ -3,7 +3,6 @@
 // `interactable` switch (also off when a canvas group above says so), a colour tint of the
 // target graphic for the normal, pressed and disabled states, and a small press scale.
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 
@@ -23,7 +22,7 @@ public:
     void SetInteractable(bool v);
     // Interactable, enabled, active and allowed by the canvas groups above.
     bool IsInteractable() const;
-    bool IsPressed() const { return _pressed.value; }
+    bool IsPressed() const { return _pressed; }
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
@@ -33,16 +32,15 @@ public:
 
 protected:
     Selectable() = default;
-    Selectable(const Selectable&) = default;
     Graphic* Target() const;
     void ApplyState();
 
 private:
     void SetPressed(bool pressed);
-    Transient<bool> _pressed;
-    Transient<int, -1> _pressPointer;
-    Transient<Vector3, 1.0f> _restScale;
-    Transient<bool, true> _lastInteractable;
+    bool _pressed{};
+    int _pressPointer{-1};
+    Vector3 _restScale{1.0f};
+    bool _lastInteractable{true};
 };
 
 }  // namespace Engine

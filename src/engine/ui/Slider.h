@@ -2,7 +2,6 @@
 // A value between `minValue` and `maxValue` (always clamped, whole numbers optional), shown by
 // stretching `fillRect` from the start to the value and placing `handleRect` there. Dragging
 // or pressing on it sets the value while interactable; `onValueChanged` hears every change.
-#include "engine/core/Transient.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Signal.h"
@@ -29,7 +28,7 @@ public:
     float value = 0.0f;
     void VisitFields(FieldVisitor& v) override;
 
-    TransientObject<Signal<float>> onValueChanged;
+    Signal<float> onValueChanged;
 
     float Value() const { return value; }
     void SetValue(float v);

@@ -1,7 +1,6 @@
 #pragma once
 // An on/off switch: a click flips `isOn`, shows or hides the `graphic` (the check mark or the
 // "on" face) and runs the `onValueChanged` listeners with the new value.
-#include "engine/core/Transient.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Signal.h"
 
@@ -15,7 +14,7 @@ public:
     Ref<Graphic> graphic;  // shown while on
     void VisitFields(FieldVisitor& v) override;
 
-    TransientObject<Signal<bool>> onValueChanged;
+    Signal<bool> onValueChanged;
 
     bool IsOn() const { return isOn; }
     // Runs the listeners when the value changes.

@@ -9,8 +9,8 @@
 
 namespace Gameplay {
 
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
 
 SLURP_COMPONENT(CameraFollow, "CameraFollow");
 

@@ -17,12 +17,11 @@
 // Writing `offset` directly is fine while no offset tween runs (OffsetTarget() then reads it);
 // the per-level step (ShiftY/ShiftZ) is taken from the authored offset in Start.
 #include "core/services/Singleton.h"
-#include "engine/core/Transient.h"
 #include "engine/tween/Tween.h"
 
 namespace Gameplay {
 
-class CameraFollow : public CoreTemplate::Scripts::Core::Singleton<CameraFollow> {
+class CameraFollow : public Scripts::Core::Singleton<CameraFollow> {
 public:
     CameraFollow() = default;
 
@@ -59,17 +58,17 @@ public:
     float ShiftZ() const { return _shiftZ; }
 
 private:
-    Engine::Transient<float> _shiftY;
-    Engine::Transient<float> _shiftZ;
-    Engine::Transient<float> _shiftYLinear;
-    Engine::Transient<float> _shiftZLinear;
-    Engine::Transient<bool> _follow;
-    Engine::TransientObject<Engine::Ref<Engine::Transform>> _cameraWrapper;
-    Engine::TransientObject<Engine::Ref<Engine::Transform>> _camera;
-    Engine::TransientObject<Engine::Tween> _doShakePosition;
-    Engine::TransientObject<Engine::Tween> _offsetTween;
-    Engine::Transient<Engine::Vector3> _offsetTarget;
-    Engine::Transient<bool> _subscribed;
+    float _shiftY{};
+    float _shiftZ{};
+    float _shiftYLinear{};
+    float _shiftZLinear{};
+    bool _follow{};
+    Engine::Ref<Engine::Transform> _cameraWrapper;
+    Engine::Ref<Engine::Transform> _camera;
+    Engine::Tween _doShakePosition;
+    Engine::Tween _offsetTween;
+    Engine::Vector3 _offsetTarget{};
+    bool _subscribed{};
 };
 
 }  // namespace Gameplay

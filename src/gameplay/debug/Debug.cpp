@@ -32,15 +32,15 @@ void Debug::Update() {
 }
 
 void Debug::WipeAndRestart() {
-    auto* controller = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true);
+    auto* controller = Engine::FindObjectOfType<Scripts::Core::SceneController>(true);
     if (!controller) return;
     ClosePanels();
     // Wiped between the unload and the load: the old scene's last saves cannot come back.
-    controller->ReloadScene(1, &CoreTemplate::Scripts::Core::Saves::SavedData::WipeAll);
+    controller->ReloadScene(1, &Scripts::Core::Saves::SavedData::WipeAll);
 }
 
 void Debug::ClosePanels() {
-    using CoreTemplate::Scripts::UI::Core::Panels::Panel;
+    using Scripts::UI::Core::Panels::Panel;
     for (Panel* panel : Engine::FindObjectsOfType<Panel>(true)) {
         const std::string& name = panel->Type().name;
         if (std::find(PanelsToClose.begin(), PanelsToClose.end(), name) != PanelsToClose.end()) panel->Close();
@@ -48,8 +48,8 @@ void Debug::ClosePanels() {
 }
 
 void Debug::ForceMagnet() {
-    using CoreTemplate::Scripts::Events::LevelEventBus;
-    using CoreTemplate::Scripts::Events::LevelEventType;
+    using Scripts::Events::LevelEventBus;
+    using Scripts::Events::LevelEventType;
     StopCoroutine(_magnet);
     UI::MagnetButton::Active = true;
     LevelEventBus::Publish(LevelEventType::MagnetStarted);
@@ -59,7 +59,7 @@ void Debug::ForceMagnet() {
 Engine::Routine Debug::EndMagnetAfter(float seconds) {
     co_await Engine::WaitForSeconds(seconds);
     UI::MagnetButton::Active = false;
-    CoreTemplate::Scripts::Events::LevelEventBus::Publish(CoreTemplate::Scripts::Events::LevelEventType::MagnetFinished);
+    Scripts::Events::LevelEventBus::Publish(Scripts::Events::LevelEventType::MagnetFinished);
 }
 
 }  // namespace Core

@@ -11,7 +11,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Transient.h"
 
 namespace Engine {
 class Collider;
@@ -87,17 +86,17 @@ private:
     int level = 1;
     float xp = 1.0f;
     bool _moving = false;
-    Engine::TransientObject<Engine::Ref<Engine::Collider>> _collider;
-    Engine::Transient<bool> _isMovingToPlayer;
+    Engine::Ref<Engine::Collider> _collider;
+    bool _isMovingToPlayer{};
     Engine::Ref<Engine::Renderer> _renderer;  // authored as "renderer", else the first in the tree
-    Engine::Transient<bool> _outlined;
-    Engine::Transient<bool> stack;
-    Engine::Transient<bool> pyramidItem;
-    Engine::TransientObject<Engine::Ref<Engine::Rigidbody>> _rb;
-    Engine::Transient<int> _frameCounter;
-    Engine::Transient<bool> _horizontalEating;
-    Engine::Transient<float, 0.5f> _struggleTimer;  // seconds between two struggles while touching
-    Engine::Transient<bool> _scaleDown;
+    bool _outlined{};
+    bool stack{};
+    bool pyramidItem{};
+    Engine::Ref<Engine::Rigidbody> _rb;
+    int _frameCounter{};
+    bool _horizontalEating{};
+    float _struggleTimer{0.5f};  // seconds between two struggles while touching
+    bool _scaleDown{};
     Engine::Vector3 _lastMouthPosition{0.0f};  // where the mouth was at the last pull step (set when caught)
 };
 

@@ -8,7 +8,7 @@ namespace Gameplay {
 void Haptics::PlayHaptic(Engine::HapticPreset presetType, bool cooldown) {
     const double now = Engine::Time::TimeSinceStart();
     if (cooldown && now - _lastHapticTime < HapticCooldown) return;
-    if (!CoreTemplate::Scripts::Core::Prefs::IsVibrationOn()) return;
+    if (!Scripts::Core::Prefs::IsVibrationOn()) return;
     Engine::HapticsService::Play(presetType);
     _lastHapticTime = now;
 }

@@ -24,7 +24,7 @@ void PitchController::Start() {
 
 void PitchController::PlaySoundWithPitch() {
     if (!audioSource) return;
-    if (CoreTemplate::Scripts::Core::AudioManager::I()->SoundOff() || audioSource->IsPlaying()) return;
+    if (Scripts::Core::AudioManager::I()->SoundOff() || audioSource->IsPlaying()) return;
     const double now = Engine::Time::TimeSinceStart();
     if (now - _lastPlayTime < cooldownDuration) return;
     audioSource->SetPitch(_originalPitch + pitchIncrement * static_cast<float>(_currentIteration));

@@ -4,11 +4,10 @@
 // muted, while the previous swallow still sounds, or within `cooldownDuration` of the last play.
 #include "core/services/Singleton.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Transient.h"
 
 namespace Gameplay {
 
-class PitchController : public CoreTemplate::Scripts::Core::Singleton<PitchController> {
+class PitchController : public Scripts::Core::Singleton<PitchController> {
 public:
     PitchController() = default;
 
@@ -25,9 +24,9 @@ public:
     float OriginalPitch() const { return _originalPitch; }
 
 private:
-    Engine::Transient<float, 1.0f> _originalPitch;
-    Engine::Transient<int> _currentIteration;
-    Engine::Transient<double, -0.1> _lastPlayTime;  // game time, seconds
+    float _originalPitch{1.0f};
+    int _currentIteration{};
+    double _lastPlayTime{-0.1};  // game time, seconds
 };
 
 }  // namespace Gameplay

@@ -5,10 +5,11 @@
 #include "core/settings/Prefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "gameplay/LevelLink.h"
 
 namespace Gameplay {
 
-using namespace CoreTemplate::Scripts::Events;
+using namespace Scripts::Events;
 
 SLURP_COMPONENT(MyDynamicJoystick, "MyDynamicJoystick");
 
@@ -21,7 +22,7 @@ void MyDynamicJoystick::VisitFields(Engine::FieldVisitor& v) {
 
 void MyDynamicJoystick::Awake() {
     Singleton::Awake();
-    MakeLive(CoreTemplate::Scripts::Core::Prefs::IsDynamicJoystickOn());
+    MakeLive(Scripts::Core::Prefs::IsDynamicJoystickOn());
     PrefsEventBus::Subscribe(PrefsEventType::OnDynamicJoystickChanged, {this, &MyDynamicJoystick::OnJoystickChanged});
     PrefsEventBus::Subscribe(PrefsEventType::OnComfortChanged, {this, &MyDynamicJoystick::OnComfortChanged});
     LevelEventBus::Subscribe(LevelEventType::LevelStarted, {this, &MyDynamicJoystick::LevelStarted});
@@ -52,8 +53,8 @@ void MyDynamicJoystick::MakeLive(bool dynamic) {
 // The floating control serves both kinds that do not follow the thumb: floating (it appears
 // where the thumb lands) and fixed (it rests at its authored spot).
 void MyDynamicJoystick::ApplyKind() {
-    using CoreTemplate::Scripts::Core::Comfort;
-    using CoreTemplate::Scripts::Core::JoystickKind;
+    using Scripts::Core::Comfort;
+    using Scripts::Core::JoystickKind;
     if (floatingJoystick) floatingJoystick->SetFixedCentre(Comfort::GetJoystickKind() == JoystickKind::Fixed);
 }
 
@@ -91,7 +92,10 @@ void MyDynamicJoystick::Update() {
     if (!keyboardSteering || !_joystick) return;
     // Only a shown, enabled control steers: a hidden one must read zero. Keys write the
     // control's outside input only while they steer, and clear it once when let go.
-    const Engine::Vector2 keys = _joystick->IsActiveAndEnabled() ? KeyboardDirection() : Engine::Vector2(0.0f);
+    // While the countdown waits for the free booster the keys leave the stick alone too (the
+    // slime would not move; the handle should not either).
+    const bool live = _joystick->IsActiveAndEnabled() && !LevelLink::CountdownWaiting();
+    const Engine::Vector2 keys = live ? KeyboardDirection() : Engine::Vector2(0.0f);
     if (keys != Engine::Vector2(0.0f) || _keyboardSteering) _joystick->SetExternalInput(keys);
     _keyboardSteering = keys != Engine::Vector2(0.0f);
 }

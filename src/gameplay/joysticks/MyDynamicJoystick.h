@@ -5,12 +5,11 @@
 //
 // On the desktop the arrow keys and WASD steer too: they are fed into the live control.
 #include "core/services/Singleton.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/Joystick.h"
 
 namespace Gameplay {
 
-class MyDynamicJoystick : public CoreTemplate::Scripts::Core::Singleton<MyDynamicJoystick> {
+class MyDynamicJoystick : public Scripts::Core::Singleton<MyDynamicJoystick> {
 public:
     MyDynamicJoystick() = default;
 
@@ -38,9 +37,9 @@ private:
     void MakeLive(bool dynamic);
     void ApplyKind();
 
-    Engine::TransientObject<Engine::Ref<Engine::Joystick>> _joystick;
-    Engine::Transient<bool> _subscribed;
-    Engine::Transient<bool> _keyboardSteering;  // the keys fed the control last frame
+    Engine::Ref<Engine::Joystick> _joystick;
+    bool _subscribed{};
+    bool _keyboardSteering{};  // the keys fed the control last frame
 };
 
 }  // namespace Gameplay

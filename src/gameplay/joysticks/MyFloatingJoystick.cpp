@@ -5,7 +5,7 @@
 
 namespace Gameplay {
 
-using namespace CoreTemplate::Scripts::Events;
+using namespace Scripts::Events;
 
 SLURP_COMPONENT(MyFloatingJoystick, "MyFloatingJoystick");
 

@@ -24,11 +24,11 @@
 
 namespace Gameplay {
 
-using CoreTemplate::Scripts::Core::ISkinSelection;
-using CoreTemplate::Scripts::Core::ServiceLocator;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
-using CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
+using Scripts::Core::ISkinSelection;
+using Scripts::Core::ServiceLocator;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
+using Scripts::UI::Core::Panels::PanelManager;
 
 SLURP_COMPONENT(Player, "Player");
 
@@ -71,7 +71,7 @@ void Player::Awake() {
     _spawnTimer = trailSpawnRate;
     _rb = GetComponent<Engine::Rigidbody>();
     _outlineManager = GetComponentInChildren<OutlineManager>(true);
-    _slimePartPool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<SlimePart>("SlimePart");
+    _slimePartPool = Scripts::Core::ObjectPoolManager::I()->GetPool<SlimePart>("SlimePart");
     if (movementSound.empty()) Engine::Log::Warning("Player " + gameObject()->Name() + ": movementSound is empty");
     ChangeSkin();
     SubscribeLevelEvents(true);
@@ -82,7 +82,7 @@ void Player::OnDestroy() {
 }
 
 void Player::SubscribeLevelEvents(bool subscribe) {
-    using L = CoreTemplate::Scripts::Events::Listener<>;
+    using L = Scripts::Events::Listener<>;
     const std::pair<LevelEventType, L> table[] = {
         {LevelEventType::LevelCompleted, L(this, &Player::LevelCompleted)},
         {LevelEventType::LevelLost, L(this, &Player::LevelLost)},
@@ -97,8 +97,8 @@ void Player::SubscribeLevelEvents(bool subscribe) {
         else LevelEventBus::Unsubscribe(type, listener);
     }
     // The shop selected another skin: put it on at once.
-    using CoreTemplate::Scripts::Events::SkinEventBus;
-    using CoreTemplate::Scripts::Events::SkinEventType;
+    using Scripts::Events::SkinEventBus;
+    using Scripts::Events::SkinEventType;
     void (Player::*redress)() = &Player::ChangeSkin;
     if (subscribe) SkinEventBus::Subscribe(SkinEventType::SkinSelected, L(this, redress));
     else SkinEventBus::Unsubscribe(SkinEventType::SkinSelected, L(this, redress));
@@ -120,7 +120,13 @@ void Player::ChangeSkin(const std::string& path) {
         Engine::Log::Warning("Skin template not found or without a Slime: " + path);
         return;
     }
-    if (!slimeContainer) slimeContainer = transform();
+    // The model lives under its own container: clearing the slime itself would take its mouth,
+    // catcher, outline and magnet with it.
+    if (!slimeContainer) {
+        Engine::Log::Error("Player \"" + gameObject()->Name() + "\" has no slimeContainer; the skin " + path +
+                           " is not put on.");
+        return;
+    }
     while (slimeContainer->ChildCount() > 0)
         Engine::Object::DestroyImmediate(slimeContainer->GetChild(slimeContainer->ChildCount() - 1)->gameObject());
     Engine::GameObject* model =
@@ -147,7 +153,9 @@ void Player::Change() {
 // ---- movement -----------------------------------------------------------------------------
 
 void Player::FixedUpdate() {
-    if (!LevelLink::GameStarted() || LevelLink::LevelFinished()) return;
+    // Every input path (touch, mouse, keys, controller, bot) reaches the slime here, so the
+    // countdown's wait for the free booster holds for all of them at once.
+    if (!LevelLink::Steering()) return;
     Engine::Joystick* stick = MyDynamicJoystick::I()->Joystick();
     const float h = stick ? stick->Horizontal() : 0.0f;
     const float v = stick ? stick->Vertical() : 0.0f;
@@ -177,14 +185,14 @@ void Player::Move(float h, float v) {
     const float s = glm::length(_rb->Velocity());
     if (s > 0.75f) PlayMovementSound(dt);
     const Engine::Vector3 d = Engine::Vec3::Normalized(Engine::Vector3(h, 0.0f, v));
-    _rb->SetVelocity(d * _currentSpeed.value);
+    _rb->SetVelocity(d * _currentSpeed);
     if (d == Engine::Vec3::Zero) return;
     TurnTowards(d, dt);
     if (s > 1.0f) SpawnObjectBehindPlayer(dt);
 }
 
 void Player::PlayMovementSound(float dt) {
-    if (movementSound.empty() || CoreTemplate::Scripts::Core::AudioManager::I()->SoundOff()) return;
+    if (movementSound.empty() || Scripts::Core::AudioManager::I()->SoundOff()) return;
     _moveSoundTimer -= dt;
     if (_moveSoundTimer > 0.0f) return;
     if (auto& sound = movementSound[static_cast<size_t>(_moveSoundIndex)]) sound->Play();
@@ -203,7 +211,7 @@ void Player::TurnTowards(const Engine::Vector3& direction, float dt) {
 void Player::SpawnObjectBehindPlayer(float dt) {
     _spawnTimer -= dt;
     if (_spawnTimer > 0.0f || !trail) return;
-    if (!_slimePartPool) _slimePartPool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<SlimePart>("SlimePart");
+    if (!_slimePartPool) _slimePartPool = Scripts::Core::ObjectPoolManager::I()->GetPool<SlimePart>("SlimePart");
     if (SlimePart* part = _slimePartPool.Get()) {
         const Engine::Color color = slime ? slime->Color() : Engine::Color::White();
         const Engine::Color emission = slime ? slime->EmissionColor() : Engine::Color::Black();
@@ -241,7 +249,7 @@ void Player::TargetsCompleted() {
     }
     if (_rb) _rb->SetVelocity(Engine::Vec3::Zero);
     if (animator) animator->SetTrigger("Win");
-    if (winSound && !CoreTemplate::Scripts::Core::AudioManager::I()->SoundOff()) winSound->Play();
+    if (winSound && !Scripts::Core::AudioManager::I()->SoundOff()) winSound->Play();
     TurnAround();
     UI::MagnetButton::Active = false;
     LevelEventBus::Publish(LevelEventType::MagnetFinished);

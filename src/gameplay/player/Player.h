@@ -12,7 +12,6 @@
 #include "core/pools/ObjectPoolManager.h"
 #include "core/services/Singleton.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Transient.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -30,7 +29,7 @@ class SlimePart;
 class SlimeFace;
 class OutlineManager;
 
-class Player : public CoreTemplate::Scripts::Core::Singleton<Player> {
+class Player : public Scripts::Core::Singleton<Player> {
 public:
     // After the pool manager and the panels have woken (same activation), before the save load.
     static constexpr int ExecutionOrder = 100;
@@ -105,6 +104,10 @@ public:
     // The local scale growth is heading for: the running growth tween's end, else the scale.
     Engine::Vector3 ScaleTarget() const;
     bool IsRed() const { return _isRed; }
+    // 0 the skin's own colours .. 1 the struggle's full red.
+    float Flush() const { return _flush; }
+    // From a struggle until its flush has faded (the sweat shows meanwhile).
+    bool IsStruggling() const { return struggleSweating && struggleSweating->activeSelf(); }
     bool IsMoving() const { return _isMoving; }
     int MoveSoundIndex() const { return _moveSoundIndex; }
     int SlobberCounter() const { return _slobberCounter; }
@@ -131,31 +134,31 @@ private:
     Engine::Tween FlushTween(const std::shared_ptr<Engine::Material>& material, float to, float seconds);
     void ApplyFlush(Engine::Material& material) const;
 
-    Engine::TransientObject<Engine::Ref<Engine::Animator>> animator;
-    Engine::TransientObject<Engine::Ref<Slime>> slime;
-    Engine::TransientObject<Engine::Ref<Engine::SkinnedMeshRenderer>> skinnedMeshRenderer;
-    Engine::Transient<int, 1> _level;
-    Engine::Transient<float, 5.0f> _currentSpeed;
-    Engine::Transient<float> _currentXp;
-    Engine::Transient<float, 50.0f> _nextLevelXp;
-    Engine::Transient<float, 0.1f> _spawnTimer;
-    Engine::TransientObject<Engine::Ref<UI::PlayerPanel>> _playerPanel;
-    Engine::TransientObject<Engine::Ref<Engine::Rigidbody>> _rb;
-    Engine::Transient<Engine::Color, 0, 0, 0, 1> _initialEmissionColor;
-    Engine::Transient<Engine::Color, 1, 1, 1, 1> _initialBaseColor;
-    Engine::Transient<float> _flush;  // 0 the skin's colours .. 1 the struggle's red
-    Engine::TransientObject<Engine::Tween> _emissionTween;
-    Engine::TransientObject<Engine::Tween> _growthTween;
-    Engine::Transient<Engine::Vector3, 1.0f> _scaleTarget;
-    Engine::Transient<bool> _isRed;
-    Engine::TransientObject<Engine::Ref<OutlineManager>> _outlineManager;
-    Engine::TransientObject<CoreTemplate::Scripts::Core::Pool<SlimePart>> _slimePartPool;
-    Engine::Transient<int> _calculateExpForLevel;
-    Engine::Transient<int> _slobberCounter;
-    Engine::Transient<bool> _isMoving;
-    Engine::Transient<float, 0.25f> _moveSoundTimer;  // seconds of fast movement until the next sound
-    Engine::Transient<int> _moveSoundIndex;
-    Engine::Transient<bool> _subscribed;
+    Engine::Ref<Engine::Animator> animator;
+    Engine::Ref<Slime> slime;
+    Engine::Ref<Engine::SkinnedMeshRenderer> skinnedMeshRenderer;
+    int _level{1};
+    float _currentSpeed{5.0f};
+    float _currentXp{};
+    float _nextLevelXp{50.0f};
+    float _spawnTimer{0.1f};
+    Engine::Ref<UI::PlayerPanel> _playerPanel;
+    Engine::Ref<Engine::Rigidbody> _rb;
+    Engine::Color _initialEmissionColor{0, 0, 0, 1};
+    Engine::Color _initialBaseColor{1, 1, 1, 1};
+    float _flush{};  // 0 the skin's colours .. 1 the struggle's red
+    Engine::Tween _emissionTween;
+    Engine::Tween _growthTween;
+    Engine::Vector3 _scaleTarget{1.0f};
+    bool _isRed{};
+    Engine::Ref<OutlineManager> _outlineManager;
+    Scripts::Core::Pool<SlimePart> _slimePartPool;
+    int _calculateExpForLevel{};
+    int _slobberCounter{};
+    bool _isMoving{};
+    float _moveSoundTimer{0.25f};  // seconds of fast movement until the next sound
+    int _moveSoundIndex{};
+    bool _subscribed{};
 };
 
 }  // namespace Gameplay

@@ -27,7 +27,7 @@ std::shared_ptr<Engine::Material> Player::SkinMaterial() {
 Engine::Tween Player::FlushTween(const std::shared_ptr<Engine::Material>& material, float to, float seconds) {
     std::weak_ptr<Engine::Material> weak = material;
     return Engine::Tweens::To(
-        this, [this] { return _flush.value; },
+        this, [this] { return _flush; },
         [this, weak](float f) {
             _flush = f;
             if (auto m = weak.lock()) ApplyFlush(*m);
@@ -116,14 +116,14 @@ void Player::EatingAnimation(bool horizontalEating) {
 }
 
 void Player::Slobber() {
-    auto pool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<Engine::ParticleSystem>("WaterSplashTinySharp");
+    auto pool = Scripts::Core::ObjectPoolManager::I()->GetPool<Engine::ParticleSystem>("WaterSplashTinySharp");
     Engine::ParticleSystem* splash = pool.Get();
     if (!splash) return;
     Engine::Transform* t = splash->transform();
     const Engine::Vector3 at = slobber ? slobber->Position() : transform()->Position();
     t->SetPositionAndRotation(at, transform()->Rotation());
     t->SetLocalScale(Engine::Vector3(static_cast<float>(_level)));
-    if (auto* autoReturn = splash->GetComponent<CoreTemplate::Scripts::Core::AutoReturnToPool>()) autoReturn->Run();
+    if (auto* autoReturn = splash->GetComponent<Scripts::Core::AutoReturnToPool>()) autoReturn->Run();
 }
 
 }  // namespace Gameplay

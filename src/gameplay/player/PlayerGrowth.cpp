@@ -69,7 +69,7 @@ void Player::LevelUp() {
     if (_playerPanel) _playerPanel->UpdateXp(_currentXp, _nextLevelXp, 0.0f);
     if (_outlineManager) _outlineManager->CheckInitialColliders();
     Haptics::PlayHaptic(Engine::HapticPreset::HeavyImpact, false);
-    if (levelUpSound && !CoreTemplate::Scripts::Core::AudioManager::I()->SoundOff()) levelUpSound->Play();
+    if (levelUpSound && !Scripts::Core::AudioManager::I()->SoundOff()) levelUpSound->Play();
 }
 
 void Player::LevelDown() {

@@ -28,8 +28,8 @@ bool SameColor(const Engine::Color& a, const Engine::Color& b) {
 }
 }  // namespace
 
-void SlimePart::Activate(Engine::Transform* playerTransform, CoreTemplate::Scripts::Core::Pool<SlimePart> slimePartPool,
-                         int level, const Engine::Color& slimeColor, const Engine::Color& emissionColor) {
+void SlimePart::Activate(Engine::Transform* playerTransform, Scripts::Core::Pool<SlimePart> slimePartPool, int level,
+                         const Engine::Color& slimeColor, const Engine::Color& emissionColor) {
     if (!SameColor(slimeColor, _color)) {
         if (!meshRenderer) meshRenderer = GetComponent<Engine::MeshRenderer>();
         if (Engine::Material* m = meshRenderer ? meshRenderer->GetMaterial() : nullptr) {

@@ -4,7 +4,6 @@
 // to its pool.
 #include "core/pools/ObjectPoolManager.h"
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace Gameplay {
@@ -21,7 +20,7 @@ public:
     SlimePart() = default;
     void VisitFields(Engine::FieldVisitor& v) override;
 
-    void Activate(Engine::Transform* playerTransform, CoreTemplate::Scripts::Core::Pool<SlimePart> slimePartPool, int level,
+    void Activate(Engine::Transform* playerTransform, Scripts::Core::Pool<SlimePart> slimePartPool, int level,
                   const Engine::Color& slimeColor, const Engine::Color& emissionColor);
 
     // Seconds of the last shrink chosen (delay excluded), for tests.
@@ -29,8 +28,8 @@ public:
     const Engine::Color& AppliedColor() const { return _color; }
 
 private:
-    Engine::Transient<Engine::Color, 0, 0, 0, 0> _color;
-    Engine::Transient<float> _lastDuration;
+    Engine::Color _color{0, 0, 0, 0};
+    float _lastDuration{};
 };
 
 }  // namespace Gameplay

@@ -4,11 +4,11 @@
 
 namespace UI {
 
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Events::LevelEventType;
 
 void CompassButton::OnStartTimer() { AnnounceStart("Compass", LevelEventType::CompassStarted); }
 
-void CompassButton::OnFinishTimer() { CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::CompassFinished); }
+void CompassButton::OnFinishTimer() { Scripts::Events::LevelEventBus::Publish(LevelEventType::CompassFinished); }
 
 int CompassButton::CurrentLevel() { return CounterButtonBase::CurrentLevel(); }
 

@@ -24,13 +24,13 @@
 
 namespace UI {
 
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
-using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
-using Listener = CoreTemplate::Scripts::Events::Listener<>;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
+using PanelManager = Scripts::UI::Core::Panels::PanelManager;
+using Listener = Scripts::Events::Listener<>;
 
 namespace {
-PanelManager& Panels() { return CoreTemplate::Scripts::Core::ServiceLocator::GetService<PanelManager>(); }
+PanelManager& Panels() { return Scripts::Core::ServiceLocator::GetService<PanelManager>(); }
 void SetActive(const Engine::Ref<Engine::GameObject>& go, bool active) {
     if (go) go->SetActive(active);
 }
@@ -71,14 +71,14 @@ void CounterButtonBase::OnDestroy() {
 
 void CounterButtonBase::OnEnable() {
     Refresh();
-    if (_button.value && !_listening) {
-        _button.value->onClick.AddListener(this, &CounterButtonBase::OnButtonClick);
+    if (_button && !_listening) {
+        _button->onClick.AddListener(this, &CounterButtonBase::OnButtonClick);
         _listening = true;
     }
 }
 
 void CounterButtonBase::OnDisable() {
-    if (_button.value && _listening) _button.value->onClick.RemoveListener(this, &CounterButtonBase::OnButtonClick);
+    if (_button && _listening) _button->onClick.RemoveListener(this, &CounterButtonBase::OnButtonClick);
     _listening = false;
 }
 
@@ -137,7 +137,7 @@ void CounterButtonBase::ShowFor(bool locked, bool free) {
 }
 
 void CounterButtonBase::ShowArrow() {
-    Panels::ArrowPanel* arrow = _arrow.value.Get();
+    Panels::ArrowPanel* arrow = _arrow.Get();
     if (!arrow) return;
     arrow->transform()->SetParent(transform(), false);
     // A rectangle places itself from its anchors: centre it on the button, then lift it.
@@ -153,7 +153,7 @@ void CounterButtonBase::ShowArrow() {
 // The dim goes just below this button among its siblings, so it covers everything of the
 // strip (and, being larger than the screen, the level) except the button itself.
 void CounterButtonBase::SetupOverlay() {
-    Panels::OverlayPanel* overlay = _overlay.value.Get();
+    Panels::OverlayPanel* overlay = _overlay.Get();
     Engine::Transform* parent = transform()->Parent();
     if (!overlay || !parent) return;
     overlay->transform()->SetParent(parent, false);
@@ -179,7 +179,7 @@ void CounterButtonBase::OnButtonClick() {
 }
 
 void CounterButtonBase::PressFeedback() {
-    if (clickSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(clickSound);
+    if (clickSound) Scripts::Core::AudioManager::I()->Play2DSound(clickSound);
     Gameplay::Haptics::PlayHaptic(Engine::HapticPreset::LightImpact, false);
 }
 
@@ -198,12 +198,12 @@ void CounterButtonBase::ActivateTimer() {
     Refresh();
     ResetTimer();
     SetActive(fillBg, true);
-    if (Panels::OverlayPanel* overlay = _overlay.value.Get()) overlay->gameObject()->SetActive(false);
-    if (Panels::ArrowPanel* arrow = _arrow.value.Get(); arrow && arrow->IsOpen()) arrow->Close();
+    if (Panels::OverlayPanel* overlay = _overlay.Get()) overlay->gameObject()->SetActive(false);
+    if (Panels::ArrowPanel* arrow = _arrow.Get(); arrow && arrow->IsOpen()) arrow->Close();
     _timerIsActive = true;
-    if (useSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(useSound);
+    if (useSound) Scripts::Core::AudioManager::I()->Play2DSound(useSound);
     // A short squash of the whole button says "it started".
-    if (_punch->IsActive()) _punch->Kill();
+    if (_punch.IsActive()) _punch.Kill();
     transform()->SetLocalScale(Engine::Vector3(1.0f));
     _punch = Engine::DOScale(transform(), 1.15f, 0.12f).SetLoops(2, Engine::LoopType::Yoyo);
 }
@@ -230,7 +230,7 @@ void CounterButtonBase::Update() {
 void CounterButtonBase::Pause() {
     if (_paused) return;  // pauses pair up: a second one must not overwrite the saved state
     _paused = true;
-    _wasActive = _timerIsActive.value;  // (a Transient assigned from a Transient keeps its value)
+    _wasActive = _timerIsActive;
     _timerIsActive = false;
 }
 

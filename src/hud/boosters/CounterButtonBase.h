@@ -17,7 +17,6 @@
 #include "core/events/EventTypes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -51,7 +50,6 @@ public:
     std::shared_ptr<Engine::AudioClip> useSound;
 
     CounterButtonBase() = default;
-    CounterButtonBase(const CounterButtonBase&) = default;
     void VisitFields(Engine::FieldVisitor& v) override;
 
     // Loads the stock and shows the lock, the free offer or the counter; true for a free offer.
@@ -98,27 +96,27 @@ protected:
     virtual int CurrentLevel();
 
     // The subclasses' common announcement: "BoosterUsed" {"Type", "Level"}, then `event`.
-    void AnnounceStart(const char* analyticsType, CoreTemplate::Scripts::Events::LevelEventType event);
+    void AnnounceStart(const char* analyticsType, Scripts::Events::LevelEventType event);
 
 private:
     void PressFeedback();
     void ShowFor(bool locked, bool free);
     static int LoadStock(const std::string& key);
 
-    Engine::Transient<float> _timerRemaining;
-    Engine::Transient<bool> _timerIsActive;
-    Engine::Transient<int> _count;
-    Engine::Transient<Engine::Ref<Engine::Button>> _button;
-    Engine::Transient<bool> _free;
-    Engine::Transient<bool> _locked;
-    Engine::Transient<Engine::Ref<Panels::OverlayPanel>> _overlay;
-    Engine::Transient<Engine::Ref<Panels::ArrowPanel>> _arrow;
-    Engine::Transient<bool> _wasActive;
-    Engine::Transient<bool> _paused;
-    Engine::Transient<bool> _subscribed;
-    Engine::Transient<bool> _listening;  // OnButtonClick is on the button's click list
-    Engine::Transient<bool> _warnedNoData;
-    Engine::Transient<Engine::Tween> _punch;
+    float _timerRemaining{};
+    bool _timerIsActive{};
+    int _count{};
+    Engine::Ref<Engine::Button> _button{};
+    bool _free{};
+    bool _locked{};
+    Engine::Ref<Panels::OverlayPanel> _overlay{};
+    Engine::Ref<Panels::ArrowPanel> _arrow{};
+    bool _wasActive{};
+    bool _paused{};
+    bool _subscribed{};
+    bool _listening{};  // OnButtonClick is on the button's click list
+    bool _warnedNoData{};
+    Engine::Tween _punch{};
 };
 
 }  // namespace UI

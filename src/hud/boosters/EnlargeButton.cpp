@@ -4,11 +4,11 @@
 
 namespace UI {
 
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Events::LevelEventType;
 
 void EnlargeButton::OnStartTimer() { AnnounceStart("SizeIncrease", LevelEventType::EnlargeStart); }
 
-void EnlargeButton::OnFinishTimer() { CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::EnlargeFinished); }
+void EnlargeButton::OnFinishTimer() { Scripts::Events::LevelEventBus::Publish(LevelEventType::EnlargeFinished); }
 
 int EnlargeButton::CurrentLevel() { return CounterButtonBase::CurrentLevel(); }
 

@@ -4,11 +4,11 @@
 
 namespace UI {
 
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Events::LevelEventType;
 
 void FreezeButton::OnStartTimer() { AnnounceStart("Freeze", LevelEventType::FreezeStarted); }
 
-void FreezeButton::OnFinishTimer() { CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::FreezeFinished); }
+void FreezeButton::OnFinishTimer() { Scripts::Events::LevelEventBus::Publish(LevelEventType::FreezeFinished); }
 
 int FreezeButton::CurrentLevel() { return CounterButtonBase::CurrentLevel(); }
 

@@ -5,17 +5,17 @@
 
 namespace UI {
 
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Events::LevelEventType;
 
 void MagnetButton::OnStartTimer() {
     Engine::Analytics::Design("BoosterUsed", {{"Type", std::string("Magnet")}, {"Level", CurrentLevel()}});
     Active = true;
-    CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::MagnetStarted);
+    Scripts::Events::LevelEventBus::Publish(LevelEventType::MagnetStarted);
 }
 
 void MagnetButton::OnFinishTimer() {
     Active = false;
-    CoreTemplate::Scripts::Events::LevelEventBus::Publish(LevelEventType::MagnetFinished);
+    Scripts::Events::LevelEventBus::Publish(LevelEventType::MagnetFinished);
 }
 
 int MagnetButton::CurrentLevel() { return CounterButtonBase::CurrentLevel(); }

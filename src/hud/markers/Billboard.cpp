@@ -8,7 +8,7 @@ namespace UI {
 void Billboard::Start() { _camera = Engine::Ref<Engine::Camera>(Engine::Camera::Main()); }
 
 void Billboard::LateUpdate() {
-    Engine::Camera* camera = _camera.value.Get();
+    Engine::Camera* camera = _camera.Get();
     if (!camera) return;
     Engine::Transform* view = camera->transform();
     transform()->LookAt(transform()->Position() + view->Forward(), view->Up());

@@ -2,7 +2,6 @@
 // Keeps a world-space object facing the camera: after every frame's updates it takes the main
 // camera's orientation.
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 
 namespace Engine {
 class Camera;
@@ -13,13 +12,12 @@ namespace UI {
 class Billboard : public Engine::Behaviour {
 public:
     Billboard() = default;
-    Billboard(const Billboard&) = default;
 
     void Start() override;
     void LateUpdate() override;
 
 private:
-    Engine::Transient<Engine::Ref<Engine::Camera>> _camera;
+    Engine::Ref<Engine::Camera> _camera{};
 };
 
 }  // namespace UI

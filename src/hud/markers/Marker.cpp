@@ -51,13 +51,13 @@ bool Marker::Place(Engine::Vector3 v, float aspect, Engine::Vector2& anchor, flo
 }
 
 void Marker::LateUpdate() {
-    Engine::Transform* target = _target.value.Get();
+    Engine::Transform* target = _target.Get();
     if (!target || !target->gameObject()->activeInHierarchy()) {
         Show(false);
         return;
     }
-    if (!_cameraMain.value) _cameraMain = Engine::Ref<Engine::Camera>(Engine::Camera::Main());
-    Engine::Camera* camera = _cameraMain.value.Get();
+    if (!_cameraMain) _cameraMain = Engine::Ref<Engine::Camera>(Engine::Camera::Main());
+    Engine::Camera* camera = _cameraMain.Get();
     if (!camera) return;
     Engine::Vector3 p = target->Position();
     Engine::Vector3 v = camera->WorldToViewportPoint(Engine::Vector3(p.x, 0.0f, p.z));
@@ -69,7 +69,7 @@ void Marker::LateUpdate() {
         return;
     }
     Show(true);
-    if (Engine::RectTransform* rt = _rectTransform.value.Get()) rt->SetAnchors(anchor, anchor);
+    if (Engine::RectTransform* rt = _rectTransform.Get()) rt->SetAnchors(anchor, anchor);
     transform()->SetLocalRotation(Engine::Quat::Euler(Engine::Vector3(0.0f, 0.0f, angle)));
     if (iconImage) iconImage->transform()->SetRotation(Engine::Quat::Identity());
 }

@@ -8,7 +8,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -30,10 +29,9 @@ public:
     Engine::Ref<Engine::Image> iconImage;
 
     Marker() = default;
-    Marker(const Marker&) = default;
     void VisitFields(Engine::FieldVisitor& v) override;
 
-    Engine::Transform* Target() const { return _target.value.Get(); }
+    Engine::Transform* Target() const { return _target.Get(); }
     void SetTarget(Engine::Transform* t) { _target = Engine::Ref<Engine::Transform>(t); }
     void Setup(Engine::Transform* target, std::shared_ptr<Engine::Sprite> sprite);
 
@@ -50,9 +48,9 @@ public:
 private:
     void Show(bool shown);
 
-    Engine::Transient<Engine::Ref<Engine::RectTransform>> _rectTransform;
-    Engine::Transient<Engine::Ref<Engine::Transform>> _target;
-    Engine::Transient<Engine::Ref<Engine::Camera>> _cameraMain;
+    Engine::Ref<Engine::RectTransform> _rectTransform{};
+    Engine::Ref<Engine::Transform> _target{};
+    Engine::Ref<Engine::Camera> _cameraMain{};
 };
 
 }  // namespace UI

@@ -15,9 +15,9 @@
 
 namespace UI {
 
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
-using Listener = CoreTemplate::Scripts::Events::Listener<>;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
+using Listener = Scripts::Events::Listener<>;
 
 void MarkerManager::VisitFields(Engine::FieldVisitor& v) {
     Singleton::VisitFields(v);
@@ -33,7 +33,7 @@ void MarkerManager::Awake() {
 }
 
 void MarkerManager::OnDestroy() {
-    _markers->clear();
+    _markers.clear();
     if (!_subscribed) return;
     LevelEventBus::Unsubscribe(LevelEventType::CompassStarted, Listener(this, &MarkerManager::CompassStarted));
     LevelEventBus::Unsubscribe(LevelEventType::CompassFinished, Listener(this, &MarkerManager::CompassFinished));
@@ -43,9 +43,9 @@ void MarkerManager::OnDestroy() {
 void MarkerManager::Setup(const std::vector<std::string>& itemsNames, const std::string& iconFolder) {
     _itemsNames = itemsNames;
     _iconFolder = iconFolder;
-    _patternGenerators->clear();
+    _patternGenerators.clear();
     for (Generation::PatternGenerator* g : Engine::FindObjectsOfType<Generation::PatternGenerator>(false))
-        _patternGenerators->emplace_back(g);
+        _patternGenerators.emplace_back(g);
     _setUp = true;
 }
 
@@ -56,11 +56,11 @@ void MarkerManager::CompassStarted() {
     Gameplay::Player* player = Engine::FindObjectOfType<Gameplay::Player>(false);
     Engine::Transform* mouth = player ? player->Mouth() : nullptr;
     const Engine::Vector3 from = mouth ? mouth->Position() : (player ? player->transform()->Position() : Engine::Vector3(0.0f));
-    for (const auto& ref : _patternGenerators.value) {
+    for (const auto& ref : _patternGenerators) {
         Generation::PatternGenerator* generator = ref.Get();
         if (!generator || !generator->itemTemplate || !generator->itemTemplate->Root()) continue;
         const std::string& item = generator->itemTemplate->Root()->Name();
-        if (std::find(_itemsNames->begin(), _itemsNames->end(), item) == _itemsNames->end()) continue;
+        if (std::find(_itemsNames.begin(), _itemsNames.end(), item) == _itemsNames.end()) continue;
         // The group's object nearest to the slime, by horizontal distance; the first wins a tie.
         Engine::Transform* nearest = nullptr;
         float best = std::numeric_limits<float>::max();
@@ -85,8 +85,8 @@ std::shared_ptr<Engine::Sprite> MarkerManager::IconFor(const Generation::Pattern
             return std::const_pointer_cast<Engine::Sprite>(sprite);
         Engine::Log::Warning("Compass marker: no sprite at \"" + generator.sprite + "\"; using the target icon.");
     }
-    if (_iconFolder->empty()) return nullptr;
-    auto sprite = Engine::Resources::Load<Engine::Sprite>("Icons/" + _iconFolder.value + "/" + item);
+    if (_iconFolder.empty()) return nullptr;
+    auto sprite = Engine::Resources::Load<Engine::Sprite>("Icons/" + _iconFolder + "/" + item);
     return std::const_pointer_cast<Engine::Sprite>(sprite);
 }
 
@@ -103,13 +103,13 @@ void MarkerManager::Register(Engine::Transform* target, std::shared_ptr<Engine::
         return;
     }
     marker->Setup(target, std::move(sprite));
-    _markers->emplace_back(marker);
+    _markers.emplace_back(marker);
 }
 
 void MarkerManager::CompassFinished() {
-    for (const auto& marker : _markers.value)
+    for (const auto& marker : _markers)
         if (marker) Engine::Object::Destroy(marker->gameObject());
-    _markers->clear();
+    _markers.clear();
 }
 
 }  // namespace UI

@@ -10,7 +10,6 @@
 
 #include "core/services/Singleton.h"
 #include "engine/assets/Template.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/Sprite.h"
 
 namespace Generation {
@@ -21,13 +20,12 @@ namespace UI {
 
 class Marker;
 
-class MarkerManager : public CoreTemplate::Scripts::Core::Singleton<MarkerManager> {
+class MarkerManager : public Scripts::Core::Singleton<MarkerManager> {
 public:
     // Authored.
     std::shared_ptr<const Engine::Template> markerTemplate;  // one Marker
 
     MarkerManager() = default;
-    MarkerManager(const MarkerManager&) = default;
     void VisitFields(Engine::FieldVisitor& v) override;
 
     // Once per level: the target names, and the pack whose icons ("Icons/<folder>/<name>")
@@ -50,12 +48,12 @@ public:
 private:
     std::shared_ptr<Engine::Sprite> IconFor(const Generation::PatternGenerator& generator, const std::string& item);
 
-    Engine::Transient<std::vector<Engine::Ref<Marker>>> _markers;
-    Engine::Transient<std::vector<std::string>> _itemsNames;
-    Engine::Transient<std::vector<Engine::Ref<Generation::PatternGenerator>>> _patternGenerators;
-    Engine::Transient<std::string> _iconFolder;
-    Engine::Transient<bool> _setUp;
-    Engine::Transient<bool> _subscribed;
+    std::vector<Engine::Ref<Marker>> _markers{};
+    std::vector<std::string> _itemsNames{};
+    std::vector<Engine::Ref<Generation::PatternGenerator>> _patternGenerators{};
+    std::string _iconFolder{};
+    bool _setUp{};
+    bool _subscribed{};
 };
 
 }  // namespace UI

@@ -14,9 +14,9 @@
 
 namespace UI {
 
-using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Core::Saves::CurrencySaveManager;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
 
 void BuyBonusPanel::VisitFields(Engine::FieldVisitor& v) {
     GetBonusPanel::VisitFields(v);
@@ -40,9 +40,7 @@ void BuyBonusPanel::OnDestroy() {
     if (closeButton && _closeListening) closeButton->onClick.RemoveListener(static_cast<Panel*>(this), &Panel::Close);
 }
 
-int BuyBonusPanel::Money() {
-    return CoreTemplate::Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().Money();
-}
+int BuyBonusPanel::Money() { return Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().Money(); }
 
 bool BuyBonusPanel::Open(Data::BoosterType type) {
     std::shared_ptr<const Data::BoosterData> booster;
@@ -90,7 +88,7 @@ void BuyBonusPanel::Close() {
 void BuyBonusPanel::Refresh() {
     const int money = Money();
     if (coinsText) coinsText->SetText(Engine::Strings::FormatNumber(money));
-    const Data::BoosterData* booster = _booster.value.get();
+    const Data::BoosterData* booster = _booster.get();
     const bool affordable = booster && money >= booster->Price();
     if (button) button->SetInteractable(affordable);
     if (buttonText) {
@@ -101,7 +99,7 @@ void BuyBonusPanel::Refresh() {
 }
 
 void BuyBonusPanel::Buy() {
-    const Data::BoosterData* booster = _booster.value.get();
+    const Data::BoosterData* booster = _booster.get();
     if (_confirming || !booster || Money() < booster->Price()) return;
     const std::string key = Data::BoosterName(booster->Type());
     {
@@ -110,8 +108,7 @@ void BuyBonusPanel::Buy() {
         Engine::SaveBatch batch;
         const int stock = std::max(0, Engine::SaveStore::Load(key, 0));
         Engine::SaveStore::Save(key, AddedStock(stock, booster->Count()));
-        CoreTemplate::Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(
-            -booster->Price(), false);
+        Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(-booster->Price(), false);
     }
     Engine::Analytics::Design("BuyBooster", {{"Type", key}, {"Level", Gameplay::LevelSpawner::I()->LevelNumber()}});
     const Engine::SaveStore::WriteMark mark = Engine::SaveStore::Mark();
@@ -134,7 +131,7 @@ Engine::Routine BuyBonusPanel::ConfirmOnceSaved(Engine::SaveStore::WriteMark mar
 void BuyBonusPanel::Confirm() {
     _confirming = false;
     LevelEventBus::Publish(LevelEventType::BoostersChanged);
-    if (buySound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(buySound);
+    if (buySound) Scripts::Core::AudioManager::I()->Play2DSound(buySound);
     Gameplay::Haptics::PlayHaptic(Engine::HapticPreset::HeavyImpact, false);
     Refresh();
     Close();

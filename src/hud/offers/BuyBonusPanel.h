@@ -19,7 +19,6 @@ public:
     std::shared_ptr<Engine::AudioClip> buySound;  // optional
 
     BuyBonusPanel() = default;
-    BuyBonusPanel(const BuyBonusPanel&) = default;
     void VisitFields(Engine::FieldVisitor& v) override;
 
     // Opens for booster `type`; false (an error logged, nothing opened) when no entry of
@@ -30,7 +29,7 @@ public:
     void Refresh();
     void Buy();
 
-    const Data::BoosterData* Booster() const { return _booster.value.get(); }
+    const Data::BoosterData* Booster() const { return _booster.get(); }
     // True between an opening and its close (the level is paused meanwhile).
     bool Pausing() const { return _pausing; }
 
@@ -47,10 +46,10 @@ private:
 
     bool _confirming = false;  // bought, waiting for the purchase to be on the disk
 
-    Engine::Transient<std::shared_ptr<const Data::BoosterData>> _booster;
-    Engine::Transient<bool> _buyListening;
-    Engine::Transient<bool> _closeListening;
-    Engine::Transient<bool> _pausing;
+    std::shared_ptr<const Data::BoosterData> _booster{};
+    bool _buyListening{};
+    bool _closeListening{};
+    bool _pausing{};
 };
 
 }  // namespace UI

@@ -74,7 +74,7 @@ void GetBonusPanel::Fill(const Data::BoosterData& booster) {
 }
 
 void GetBonusPanel::PlayOpenSound() {
-    if (openSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(openSound);
+    if (openSound) Scripts::Core::AudioManager::I()->Play2DSound(openSound);
 }
 
 void GetBonusPanel::OnDestroy() {

@@ -10,7 +10,6 @@
 
 #include "core/panels/Panel.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -18,7 +17,7 @@
 
 namespace UI {
 
-class GetBonusPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+class GetBonusPanel : public Scripts::UI::Core::Panels::Panel {
 public:
     // Authored.
     Engine::Ref<Engine::Label> ribbonText;
@@ -31,11 +30,10 @@ public:
     std::shared_ptr<Engine::AudioClip> openSound;  // optional
 
     GetBonusPanel() = default;
-    GetBonusPanel(const GetBonusPanel&) = default;
     void VisitFields(Engine::FieldVisitor& v) override;
 
     // The booster granted when this scene loaded (null when none).
-    const Data::BoosterData* Granted() const { return _granted.value.get(); }
+    const Data::BoosterData* Granted() const { return _granted.get(); }
 
     void Awake() override;
     void OnDestroy() override;
@@ -53,8 +51,8 @@ protected:
 private:
     void Grant(const std::shared_ptr<const Data::BoosterData>& booster);
 
-    Engine::Transient<std::shared_ptr<const Data::BoosterData>> _granted;
-    Engine::Transient<bool> _closeListening;
+    std::shared_ptr<const Data::BoosterData> _granted{};
+    bool _closeListening{};
 };
 
 }  // namespace UI

@@ -32,11 +32,11 @@ void OmNomText::Say() { SayAt(Engine::Random::Range(-0.3f, 0.3f)); }
 
 void OmNomText::SayAt(float r) {
     if (onNomTexts.empty()) SayPhrase(r, omNomText ? omNomText->Text() : std::string());
-    else SayPhrase(r, CoreTemplate::Scripts::Extensions::ListExtensions::GetRandom(onNomTexts));
+    else SayPhrase(r, Scripts::Extensions::ListExtensions::GetRandom(onNomTexts));
 }
 
 void OmNomText::Bite() {
-    if (Engine::Time::TimeSinceStart() - _lastSaid.value < static_cast<double>(minInterval)) return;
+    if (Engine::Time::TimeSinceStart() - _lastSaid < static_cast<double>(minInterval)) return;
     Say();
 }
 
@@ -46,7 +46,7 @@ void OmNomText::SayPhrase(float r, const std::string& authored) {
     // The authored phrases are string-table keys; a phrase that is no key is shown as written.
     const std::string phrase = Engine::Strings::Has(authored) ? Engine::Strings::Get(authored) : authored;
     _lastSaid = Engine::Time::TimeSinceStart();
-    ++_said.value;
+    ++_said;
     const float t = Engine::Mathf::Clamp01((r + 0.3f) / 0.6f);
     Engine::Transform* slime = Gameplay::Player::I()->transform();
     const Engine::Vector3 scale = slime->LocalScale();

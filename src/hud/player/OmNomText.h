@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "core/services/Singleton.h"
-#include "engine/core/Transient.h"
 #include "hud/player/ParticleTextEffect.h"
 
 namespace UI {
 
-class OmNomText : public CoreTemplate::Scripts::Core::Singleton<OmNomText> {
+class OmNomText : public Scripts::Core::Singleton<OmNomText> {
 public:
     OmNomText() = default;
 
@@ -35,14 +34,14 @@ public:
     void Bite();
     // The level-up phrase, upright over the slime's centre.
     void LevelUp();
-    int Said() const { return _said.value; }
+    int Said() const { return _said; }
 
 private:
     void SayPhrase(float r, const std::string& phrase);
 
     static inline Engine::Ref<OmNomText> s_current;
-    Engine::Transient<double, -1e9> _lastSaid;
-    Engine::Transient<int> _said;
+    double _lastSaid{-1e9};
+    int _said{};
 };
 
 }  // namespace UI

@@ -45,7 +45,7 @@ void ParticleTextEffect::UpdateText(const std::string& newText, std::optional<fl
 
 void ParticleTextEffect::LateUpdate() {
     if (!Showing()) return;
-    _age.value += Engine::Time::DeltaTime();
+    _age += Engine::Time::DeltaTime();
     if (!Showing()) {
         if (label) label->gameObject()->SetActive(false);
         return;
@@ -71,7 +71,7 @@ void ParticleTextEffect::Place() {
     }
     shown->SetActive(true);
     const float life = std::max(lifetime, 1e-3f);
-    const float t = std::clamp(_age.value / life, 0.0f, 1.0f);
+    const float t = std::clamp(_age / life, 0.0f, 1.0f);
     // The label sits on a root canvas, whose rectangle starts at the screen's lower-left corner:
     // anchored there, its anchored position is the screen point in canvas units.
     Engine::Transform* parent = label->transform()->Parent();

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/Label.h"
 
 namespace UI {
@@ -31,7 +30,7 @@ public:
     const std::string& Text() const { return text; }
     float Rotation() const { return rotation; }
     // True while the phrase is on screen.
-    bool Showing() const { return _age.value < lifetime; }
+    bool Showing() const { return _age < lifetime; }
 
     void Start() override;
     void LateUpdate() override;
@@ -40,7 +39,7 @@ public:
 private:
     void Place();
 
-    Engine::Transient<float, 1e9f> _age;
+    float _age{1e9f};
 };
 
 }  // namespace UI

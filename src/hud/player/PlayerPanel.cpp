@@ -32,18 +32,18 @@ void PlayerPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "mouthLift", mouthLift);
 }
 
-void PlayerPanel::Setup() { _objectPool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<XpPopup>("XpUi"); }
+void PlayerPanel::Setup() { _objectPool = Scripts::Core::ObjectPoolManager::I()->GetPool<XpPopup>("XpUi"); }
 
 void PlayerPanel::UpdateLevel(int level) {
     if (levelText) levelText->SetKey("game.lv", {static_cast<long long>(level)});
-    const bool up = _shownLevel.value > 0 && level > _shownLevel.value;
+    const bool up = _shownLevel > 0 && level > _shownLevel;
     _shownLevel = level;
     if (up) LevelUpMoment();
 }
 
 void PlayerPanel::UpdateXp(float currentXp, float targetXp, float xp) {
     if (xp > 0.0f) {
-        _pendingXp.value += xp;
+        _pendingXp += xp;
         FlushPopUp();
     }
     // Whole numbers, fractions dropped toward zero.
@@ -63,15 +63,15 @@ void PlayerPanel::Update() { FlushPopUp(); }
 // reads whole points: what the rounding leaves over waits for the next one, so the numbers
 // shown add up to what was gained.
 void PlayerPanel::FlushPopUp() {
-    const float whole = std::round(_pendingXp.value);
+    const float whole = std::round(_pendingXp);
     if (!(whole >= 1.0f)) return;
     const double now = Engine::Time::TimeSinceStart();
-    if (now - _lastPopUpTime.value < static_cast<double>(popupInterval) - 1e-4) return;
+    if (now - _lastPopUpTime < static_cast<double>(popupInterval) - 1e-4) return;
     XpPopup* popup = _objectPool.Get();
     if (!popup) return;  // all playing: the gain waits for one to come back
     if (xpContainer && popup->transform()->Parent() != xpContainer.Get()) popup->transform()->SetParent(xpContainer.Get(), false);
-    const float lane = popupLanes.empty() ? 0.0f : popupLanes[static_cast<size_t>(_lane.value) % popupLanes.size()];
-    ++_lane.value;
+    const float lane = popupLanes.empty() ? 0.0f : popupLanes[static_cast<size_t>(_lane) % popupLanes.size()];
+    ++_lane;
     // Over the slime's head while one plays, rising from its mouth; else in the container.
     Gameplay::Player* slime = Engine::FindObjectOfType<Gameplay::Player>();  // never makes one
     Engine::Transform* mouth = slime ? slime->Mouth() : nullptr;
@@ -79,21 +79,21 @@ void PlayerPanel::FlushPopUp() {
         popup->PopUpAt(whole, _objectPool, mouth, mouthLift * slime->transform()->LossyScale().y, lane);
     else
         popup->PopUp(whole, _objectPool, lane);
-    _pendingXp.value -= whole;
+    _pendingXp -= whole;
     _lastPopUpTime = now;
 }
 
 void PlayerPanel::LevelUpMoment() {
-    ++_levelUps.value;
+    ++_levelUps;
     if (OmNomText* words = OmNomText::Current()) words->LevelUp();
     if (badge) {
-        _badgeTween.value.Kill();
+        _badgeTween.Kill();
         badge->SetLocalScale(Engine::Vector3(1.5f, 1.5f, 1.0f));
         _badgeTween =
             Engine::DOScale(badge.Get(), Engine::Vector3(1.0f), 0.6f).SetEase(Engine::Ease::OutElastic).SetTarget(badge.Get());
     }
     if (levelUpRing) {
-        _ringTween.value.Kill();
+        _ringTween.Kill();
         Engine::Ref<Engine::Image> ring = levelUpRing;
         ring->gameObject()->SetActive(true);
         ring->transform()->SetLocalScale(Engine::Vector3(0.9f, 0.9f, 1.0f));

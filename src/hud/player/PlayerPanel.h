@@ -9,7 +9,6 @@
 
 #include "core/panels/Panel.h"
 #include "core/pools/ObjectPoolManager.h"
-#include "engine/core/Transient.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -20,7 +19,7 @@ namespace UI {
 
 class XpPopup;
 
-class PlayerPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+class PlayerPanel : public Scripts::UI::Core::Panels::Panel {
 public:
     Engine::Ref<Engine::Label> levelText;
     Engine::Ref<Engine::Label> xpText;
@@ -44,8 +43,8 @@ public:
     void UpdateSlider(float value);
 
     // Gain waiting for its pop-up (added up while the last one is too fresh).
-    float PendingXp() const { return _pendingXp.value; }
-    int LevelUps() const { return _levelUps.value; }
+    float PendingXp() const { return _pendingXp; }
+    int LevelUps() const { return _levelUps; }
 
     void Update() override;
 
@@ -53,14 +52,14 @@ private:
     void FlushPopUp();
     void LevelUpMoment();
 
-    Engine::TransientObject<CoreTemplate::Scripts::Core::Pool<XpPopup>> _objectPool;
-    Engine::Transient<float> _pendingXp;
-    Engine::Transient<double, -1e9> _lastPopUpTime;
-    Engine::Transient<int> _lane;
-    Engine::Transient<int> _shownLevel;
-    Engine::Transient<int> _levelUps;
-    Engine::Transient<Engine::Tween> _badgeTween;
-    Engine::Transient<Engine::Sequence> _ringTween;
+    Scripts::Core::Pool<XpPopup> _objectPool;
+    float _pendingXp{};
+    double _lastPopUpTime{-1e9};
+    int _lane{};
+    int _shownLevel{};
+    int _levelUps{};
+    Engine::Tween _badgeTween{};
+    Engine::Sequence _ringTween{};
 };
 
 }  // namespace UI

@@ -30,15 +30,14 @@ std::string XpPopup::FormatGain(float xp) {
     return std::string("+") + buf;
 }
 
-void XpPopup::PopUp(float xp, CoreTemplate::Scripts::Core::Pool<XpPopup> pool, float x) {
+void XpPopup::PopUp(float xp, Scripts::Core::Pool<XpPopup> pool, float x) {
     _anchor = nullptr;
     _anchored = false;
     _x = x;
     Play(xp, pool);
 }
 
-void XpPopup::PopUpAt(float xp, CoreTemplate::Scripts::Core::Pool<XpPopup> pool, Engine::Transform* anchor, float lift,
-                      float x) {
+void XpPopup::PopUpAt(float xp, Scripts::Core::Pool<XpPopup> pool, Engine::Transform* anchor, float lift, float x) {
     _anchor = anchor;
     _anchored = anchor != nullptr;
     if (anchor) _lastAnchor = anchor->Position();
@@ -47,7 +46,7 @@ void XpPopup::PopUpAt(float xp, CoreTemplate::Scripts::Core::Pool<XpPopup> pool,
     Play(xp, pool);
 }
 
-void XpPopup::Play(float xp, CoreTemplate::Scripts::Core::Pool<XpPopup> pool) {
+void XpPopup::Play(float xp, Scripts::Core::Pool<XpPopup> pool) {
     if (!text) text = GetComponent<Engine::Label>();
     Engine::Transform* t = transform();
     Engine::Tweens::Kill(this);

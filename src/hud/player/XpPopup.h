@@ -21,10 +21,9 @@ public:
     void VisitFields(Engine::FieldVisitor& v) override;
     // Plays the pop-up for `xp`, `x` UI units sideways of the container, and gives itself back
     // to `pool` when the fade completes.
-    void PopUp(float xp, CoreTemplate::Scripts::Core::Pool<XpPopup> pool, float x = 0.0f);
+    void PopUp(float xp, Scripts::Core::Pool<XpPopup> pool, float x = 0.0f);
     // The same, rising from `anchor` (followed while it lives) lifted `lift` metres, in screen space.
-    void PopUpAt(float xp, CoreTemplate::Scripts::Core::Pool<XpPopup> pool, Engine::Transform* anchor, float lift,
-                 float x = 0.0f);
+    void PopUpAt(float xp, Scripts::Core::Pool<XpPopup> pool, Engine::Transform* anchor, float lift, float x = 0.0f);
 
     void LateUpdate() override;
 
@@ -35,7 +34,7 @@ public:
     float Rise() const { return _rise; }
 
 private:
-    void Play(float xp, CoreTemplate::Scripts::Core::Pool<XpPopup> pool);
+    void Play(float xp, Scripts::Core::Pool<XpPopup> pool);
     void Place();
 
     Engine::Ref<Engine::Transform> _anchor;  // null: the pop-up stands in its container

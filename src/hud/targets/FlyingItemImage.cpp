@@ -6,6 +6,7 @@
 #include "core/panels/MyCanvas.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "hud/targets/Target.h"
 
@@ -25,10 +26,9 @@ Engine::Vector2 FlyingItemImage::ArcPoint(const Engine::Vector2& from, const Eng
     return u * u * from + 2.0f * u * t * control + t * t * to;
 }
 
-void FlyingItemImage::Activate(const Engine::Vector3& screenPosition, Target* target,
-                               CoreTemplate::Scripts::Core::Pool<FlyingItemImage> pool) {
+void FlyingItemImage::Activate(const Engine::Vector3& screenPosition, Target* target, Scripts::Core::Pool<FlyingItemImage> pool) {
     if (!Engine::Camera::Main() || !target) return;
-    Engine::Transform* canvas = CoreTemplate::Scripts::UI::Panels::MyCanvas::I()->transform();
+    Engine::Transform* canvas = Scripts::UI::Panels::MyCanvas::I()->transform();
     Engine::Transform* t = transform();
     if (t->Parent() != canvas) t->SetParent(canvas, false);
     t->SetAsLastSibling();
@@ -41,9 +41,13 @@ void FlyingItemImage::Activate(const Engine::Vector3& screenPosition, Target* ta
         shown->SetAlpha(1.0f);
     }
 
-    // Each icon bows to its own side and height (screen pixels, scaled with the canvas).
+    // Each icon bows to its own side and height (screen pixels, scaled with the canvas), drawn from
+    // the tween library's stream: seeded with the run, and apart from the game's own draws.
     const float unit = canvas->LocalScale().x > 0.0f ? canvas->LocalScale().x : 1.0f;
-    const Engine::Vector2 bow(s_spread.Range(-180.0f, 180.0f) * unit, (JumpPower + s_spread.Range(0.0f, 160.0f)) * unit);
+    Engine::TweenManager* tweens = Engine::TweenManager::Instance("FlyingItemImage");
+    const float side = tweens ? tweens->Random().Range(-180.0f, 180.0f) : 0.0f;
+    const float lift = tweens ? tweens->Random().Range(0.0f, 160.0f) : 80.0f;
+    const Engine::Vector2 bow(side * unit, (JumpPower + lift) * unit);
     const float shrinkTo = endScale;
     std::string name = target->gameObject()->Name();
     Engine::Ref<FlyingItemImage> self(this);
@@ -70,8 +74,7 @@ void FlyingItemImage::Activate(const Engine::Vector3& screenPosition, Target* ta
         .SetEase(Engine::Ease::InOutSine)
         .SetTarget(this)
         .OnComplete([self, name, pool]() mutable {
-            CoreTemplate::Scripts::Events::TargetEventBus::Publish(CoreTemplate::Scripts::Events::TargetEventType::EdibleCollect,
-                                                                   name);
+            Scripts::Events::TargetEventBus::Publish(Scripts::Events::TargetEventType::EdibleCollect, name);
             if (self) pool.Release(self.Get());
         });
 }

@@ -9,7 +9,6 @@
 #include "core/pools/ObjectPoolManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
-#include "engine/core/Transient.h"
 #include "engine/ui/Image.h"
 
 namespace UI {
@@ -27,13 +26,11 @@ public:
     FlyingItemImage() = default;
     void VisitFields(Engine::FieldVisitor& v) override;
 
-    void Activate(const Engine::Vector3& screenPosition, Target* target, CoreTemplate::Scripts::Core::Pool<FlyingItemImage> pool);
+    void Activate(const Engine::Vector3& screenPosition, Target* target, Scripts::Core::Pool<FlyingItemImage> pool);
 
     // Position on the arc at share `t` (0..1) of the flight from `from` to `to`, screen pixels.
     static Engine::Vector2 ArcPoint(const Engine::Vector2& from, const Engine::Vector2& to, const Engine::Vector2& bow, float t);
 
-private:
-    static inline Engine::RandomStream s_spread{7u};
 };
 
 }  // namespace UI

@@ -23,13 +23,13 @@ void Target::Setup(std::shared_ptr<Engine::Sprite> sprite, int count) {
 }
 
 void Target::Refresh() {
-    if (counter) counter->SetText(std::to_string(_count.value));
+    if (counter) counter->SetText(std::to_string(_count));
 }
 
 bool Target::Decrease() {
-    --_count.value;
+    --_count;
     Refresh();
-    return _count.value <= 0;
+    return _count <= 0;
 }
 
 void Target::Done() {

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/Transient.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -25,9 +24,9 @@ public:
     void VisitFields(Engine::FieldVisitor& v) override;
 
     // Null until Setup ran (a card whose icon failed to load never gets one).
-    Engine::RectTransform* RectTransform() const { return _rectTransform.value.Get(); }
+    Engine::RectTransform* RectTransform() const { return _rectTransform.Get(); }
     std::shared_ptr<Engine::Sprite> Sprite() const { return image ? image->GetSprite() : nullptr; }
-    int Count() const { return _count.value; }
+    int Count() const { return _count; }
 
     void Setup(std::shared_ptr<Engine::Sprite> sprite, int count);
     void Refresh();
@@ -39,14 +38,14 @@ public:
 
     // The count pulse and the slide to its slot; each replaces the one before, so neither
     // piles up on the card (the panel kills them by these handles, not by target).
-    Engine::Tween& PulseTween() { return _pulse.value; }
-    Engine::Tween& SlideTween() { return _slide.value; }
+    Engine::Tween& PulseTween() { return _pulse; }
+    Engine::Tween& SlideTween() { return _slide; }
 
 private:
-    Engine::Transient<int> _count;
-    Engine::Transient<Engine::Ref<Engine::RectTransform>> _rectTransform;
-    Engine::Transient<Engine::Tween> _pulse;
-    Engine::Transient<Engine::Tween> _slide;
+    int _count{};
+    Engine::Ref<Engine::RectTransform> _rectTransform{};
+    Engine::Tween _pulse{};
+    Engine::Tween _slide{};
 };
 
 }  // namespace UI

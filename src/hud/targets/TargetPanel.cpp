@@ -28,16 +28,16 @@
 
 namespace UI {
 
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
-using CoreTemplate::Scripts::Events::TargetEventBus;
-using CoreTemplate::Scripts::Events::TargetEventType;
-using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
-using ItemListener = CoreTemplate::Scripts::Events::Listener<const std::string&>;
-using Listener = CoreTemplate::Scripts::Events::Listener<>;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
+using Scripts::Events::TargetEventBus;
+using Scripts::Events::TargetEventType;
+using PanelManager = Scripts::UI::Core::Panels::PanelManager;
+using ItemListener = Scripts::Events::Listener<const std::string&>;
+using Listener = Scripts::Events::Listener<>;
 
 namespace {
-PanelManager& PanelsManager() { return CoreTemplate::Scripts::Core::ServiceLocator::GetService<PanelManager>(); }
+PanelManager& PanelsManager() { return Scripts::Core::ServiceLocator::GetService<PanelManager>(); }
 
 std::shared_ptr<Engine::Sprite> LoadIcon(const std::string& path) {
     auto texture = Engine::Resources::Load<Engine::Texture>(path);
@@ -57,7 +57,7 @@ void TargetPanel::Start() {
     TargetEventBus::Subscribe(TargetEventType::EdibleCollect, ItemListener(this, &TargetPanel::EdibleCollected));
     LevelEventBus::Subscribe(LevelEventType::LevelLost, Listener(this, &TargetPanel::LevelLost));
     _subscribed = true;
-    _flyingItemPool = CoreTemplate::Scripts::Core::ObjectPoolManager::I()->GetPool<FlyingItemImage>(FlyingItemPool);
+    _flyingItemPool = Scripts::Core::ObjectPoolManager::I()->GetPool<FlyingItemImage>(FlyingItemPool);
 }
 
 void TargetPanel::OnDestroy() {

@@ -18,7 +18,6 @@
 #include "core/pools/ObjectPoolManager.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Math.h"
-#include "engine/core/Transient.h"
 #include "levels/data/CollectibleTarget.h"
 
 namespace UI {
@@ -26,7 +25,7 @@ namespace UI {
 class Target;
 class FlyingItemImage;
 
-class TargetPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+class TargetPanel : public Scripts::UI::Core::Panels::Panel {
 public:
     static constexpr const char* FlyingItemPool = "FlyingItemImage";
 
@@ -77,16 +76,16 @@ private:
     static constexpr float SlideSeconds = 0.5f;
 
     // Open cards by name; the order of first insertion is kept for the compass names.
-    Engine::TransientObject<std::map<std::string, Engine::Ref<Target>>> _currentCounts;
-    Engine::TransientObject<std::vector<std::string>> _insertionOrder;
-    Engine::TransientObject<std::vector<Engine::Ref<Target>>> _targets;
-    Engine::Transient<float> _cardWidth;
-    Engine::Transient<float> _padding;
-    Engine::Transient<bool> _levelFinished;
-    Engine::Transient<bool> _bonusLevel;
-    Engine::Transient<bool> _levelLost;
-    Engine::Transient<bool> _subscribed;
-    Engine::TransientObject<CoreTemplate::Scripts::Core::Pool<FlyingItemImage>> _flyingItemPool;
+    std::map<std::string, Engine::Ref<Target>> _currentCounts;
+    std::vector<std::string> _insertionOrder;
+    std::vector<Engine::Ref<Target>> _targets;
+    float _cardWidth{};
+    float _padding{};
+    bool _levelFinished{};
+    bool _bonusLevel{};
+    bool _levelLost{};
+    bool _subscribed{};
+    Scripts::Core::Pool<FlyingItemImage> _flyingItemPool;
 };
 
 }  // namespace UI

@@ -13,9 +13,9 @@
 
 namespace UI {
 
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
-using Listener = CoreTemplate::Scripts::Events::Listener<>;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
+using Listener = Scripts::Events::Listener<>;
 
 void BoostPanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
@@ -27,8 +27,8 @@ void BoostPanel::FreezeStarted() { FreezeOverlay::I()->gameObject()->SetActive(t
 void BoostPanel::FreezeFinished() { FreezeOverlay::I()->gameObject()->SetActive(false); }
 
 void BoostPanel::StartCountdown() {
-    using CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
-    auto& panels = CoreTemplate::Scripts::Core::ServiceLocator::GetService<PanelManager>();
+    using Scripts::UI::Core::Panels::PanelManager;
+    auto& panels = Scripts::Core::ServiceLocator::GetService<PanelManager>();
     if (TimerPanel* timer = panels.GetPanel<TimerPanel>()) timer->Run();
 }
 

@@ -7,11 +7,10 @@
 
 #include "core/panels/Panel.h"
 #include "hud/timer/BoostButton.h"
-#include "engine/core/Transient.h"
 
 namespace UI {
 
-class BoostPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+class BoostPanel : public Scripts::UI::Core::Panels::Panel {
 public:
     static constexpr int LastLevelWithoutBoosters = 2;
 
@@ -30,7 +29,7 @@ public:
 
 private:
     static void StartCountdown();
-    Engine::Transient<bool> _subscribed;
+    bool _subscribed{};
 };
 
 }  // namespace UI

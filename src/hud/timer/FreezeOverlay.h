@@ -4,6 +4,6 @@
 
 namespace UI {
 
-class FreezeOverlay : public CoreTemplate::Scripts::Core::Singleton<FreezeOverlay> {};
+class FreezeOverlay : public Scripts::Core::Singleton<FreezeOverlay> {};
 
 }  // namespace UI

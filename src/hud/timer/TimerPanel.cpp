@@ -7,6 +7,7 @@
 #include "core/events/EventBuses.h"
 #include "core/panels/PanelManager.h"
 #include "core/services/ServiceLocator.h"
+#include "core/settings/Comfort.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
@@ -16,10 +17,12 @@
 
 namespace UI {
 
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
-using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
-using Listener = CoreTemplate::Scripts::Events::Listener<>;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
+using PanelManager = Scripts::UI::Core::Panels::PanelManager;
+using Listener = Scripts::Events::Listener<>;
+using Scripts::Events::PrefsEventBus;
+using Scripts::Events::PrefsEventType;
 
 void TimerPanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
@@ -40,7 +43,11 @@ void TimerPanel::Awake() {
     LevelEventBus::Subscribe(LevelEventType::PauseStarted, Listener(this, &TimerPanel::Pause));
     LevelEventBus::Subscribe(LevelEventType::PauseFinished, Listener(this, &TimerPanel::UnPause));
     LevelEventBus::Subscribe(LevelEventType::TargetsCompleted, Listener(this, &TimerPanel::TargetsCompleted));
+    PrefsEventBus::Subscribe(PrefsEventType::OnComfortChanged, {this, &TimerPanel::OnComfortChanged});
     _subscribed = true;
+    // Set up while still inactive (the spawner does that before the level starts): the mode
+    // may have changed since.
+    if (_relaxed != Scripts::Core::Comfort::IsRelaxedMode()) OnComfortChanged(0.0f);
     if (timerText) _normalColor = timerText->GetColor();
 }
 
@@ -51,10 +58,34 @@ void TimerPanel::OnDestroy() {
     LevelEventBus::Unsubscribe(LevelEventType::PauseStarted, Listener(this, &TimerPanel::Pause));
     LevelEventBus::Unsubscribe(LevelEventType::PauseFinished, Listener(this, &TimerPanel::UnPause));
     LevelEventBus::Unsubscribe(LevelEventType::TargetsCompleted, Listener(this, &TimerPanel::TargetsCompleted));
+    PrefsEventBus::Unsubscribe(PrefsEventType::OnComfortChanged, {this, &TimerPanel::OnComfortChanged});
+}
+
+// Relaxed mode can be switched from the pause screen: the level follows at once.
+void TimerPanel::OnComfortChanged(float) {
+    const bool relaxed = Scripts::Core::Comfort::IsRelaxedMode();
+    if (relaxed == _relaxed) return;
+    _relaxed = relaxed;
+    ShowMode();
+    // A level that went past its limit in relaxed mode is over once the countdown is back.
+    if (!Relaxed() && Running() && _timeRemaining <= 0.0f) {
+        _started = false;
+        TimeOut();
+    }
+}
+
+// The bar is the countdown: relaxed mode has none.
+void TimerPanel::ShowMode() {
+    if (_bonusLevel) return;
+    for (Engine::Slider* s : {slider1.Get(), slider2.Get(), slider3.Get()})
+        if (s) s->gameObject()->SetActive(!Relaxed());
+    ShowTime(_timeRemaining);
+    if (Relaxed()) ShowUrgency(0.0f);
 }
 
 void TimerPanel::Setup(float duration, bool bonusLevel) {
     _bonusLevel = bonusLevel;
+    _relaxed = Scripts::Core::Comfort::IsRelaxedMode();
     _duration = _timeRemaining = duration;
     ShowTime(duration);
     if (!_bonusLevel) {
@@ -63,6 +94,7 @@ void TimerPanel::Setup(float duration, bool bonusLevel) {
             s->SetMaxValue(duration / 3.0f);
             s->SetValue(duration / 3.0f);
         }
+        ShowMode();
     } else {
         for (Engine::Slider* s : {slider1.Get(), slider2.Get(), slider3.Get()})
             if (s) s->gameObject()->SetActive(false);
@@ -87,7 +119,7 @@ std::string TimerPanel::FormatTime(float t) {
 }
 
 void TimerPanel::ShowTime(float t) {
-    if (timerText) timerText->SetText(FormatTime(t));
+    if (timerText) timerText->SetText(FormatTime(Relaxed() ? _duration - t : t));
 }
 
 void TimerPanel::UpdateBar(float t) {
@@ -115,6 +147,7 @@ void TimerPanel::Update() {
     if (!Running()) return;
     _timeRemaining -= Engine::Time::DeltaTime();
     ShowTime(_timeRemaining);
+    if (Relaxed()) return;  // no countdown: the level ends when its targets are done
     ShowUrgency(_timeRemaining);
     if (!_bonusLevel) UpdateBar(_timeRemaining);
     if (_timeRemaining > 0.0f) return;
@@ -135,26 +168,26 @@ void TimerPanel::TimeOut() {
 
 void TimerPanel::ShowUrgency(float t) {
     const bool urgent = t > 0.0f && t <= urgentSeconds;
-    if (urgent != _urgent.value && timerText) timerText->SetColor(urgent ? urgentColor : _normalColor.value);
+    if (urgent != _urgent && timerText) timerText->SetColor(urgent ? urgentColor : _normalColor);
     _urgent = urgent;
     if (!urgent) return;
     const int second = static_cast<int>(std::ceil(t));
-    if (second == _lastTickSecond.value) return;
+    if (second == _lastTickSecond) return;
     _lastTickSecond = second;
     Tick();
 }
 
 void TimerPanel::Tick() {
-    ++_ticks.value;
+    ++_ticks;
     if (pulseTarget) {
-        _pulse.value.Kill();
+        _pulse.Kill();
         pulseTarget->SetLocalScale(Engine::Vector3(1.0f));
         _pulse = Engine::DOScale(pulseTarget.Get(), Engine::Vector3(1.18f, 1.18f, 1.0f), 0.12f)
                      .SetEase(Engine::Ease::OutQuad)
                      .SetLoops(2, Engine::LoopType::Yoyo)
                      .SetTarget(pulseTarget.Get());
     }
-    if (tickSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(tickSound);
+    if (tickSound) Scripts::Core::AudioManager::I()->Play2DSound(tickSound);
 }
 
 void TimerPanel::TargetsCompleted() {

@@ -12,14 +12,13 @@
 
 #include "core/panels/Panel.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Transient.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 
 namespace UI {
 
-class TimerPanel : public CoreTemplate::Scripts::UI::Core::Panels::Panel {
+class TimerPanel : public Scripts::UI::Core::Panels::Panel {
 public:
     // Share of time left at or above which a level earns 3 (resp. 2) stars.
     static constexpr float ThreeStarRatio = 0.667f;
@@ -44,12 +43,18 @@ public:
     float TimeRemaining() const { return _timeRemaining; }
     // Started, not paused, not frozen and the targets not completed.
     bool Running() const { return _started && !_paused && !_frozen && !_levelEnded; }
+    // Relaxed mode on an ordinary level: no countdown is shown and the level cannot be lost;
+    // the clock still runs (the time taken decides stars and coins against the limit, as if
+    // the countdown had run) and the label counts the time taken up instead.
+    bool Relaxed() const { return _relaxed && !_bonusLevel; }
     bool Started() const { return _started; }
+    // Set up with time on it but not yet run: the level waits for the free booster on offer.
+    bool WaitingToStart() const { return !_started && !_levelEnded && _duration > 0.0f && _timeRemaining > 0.0f; }
     bool Paused() const { return _paused; }
     bool Frozen() const { return _frozen; }
-    bool Urgent() const { return _urgent.value; }
+    bool Urgent() const { return _urgent; }
     // Ticks played so far (one per whole second of the urgent stretch).
-    int Ticks() const { return _ticks.value; }
+    int Ticks() const { return _ticks; }
 
     // Once per level, before it starts; the countdown is not running afterwards.
     void Setup(float duration, bool bonusLevel);
@@ -80,20 +85,23 @@ private:
     void TimeOut();
     void ShowUrgency(float t);
     void Tick();
+    void OnComfortChanged(float value);
+    void ShowMode();
 
-    Engine::Transient<float> _duration;
-    Engine::Transient<float> _timeRemaining;
-    Engine::Transient<bool> _started;  // Run() was called and the time has not run out
-    Engine::Transient<bool> _paused;   // between PauseStarted and PauseFinished
-    Engine::Transient<bool> _frozen;   // between FreezeStarted and FreezeFinished
-    Engine::Transient<bool> _bonusLevel;
-    Engine::Transient<bool> _subscribed;
-    Engine::Transient<bool> _levelEnded;  // targets completed: the countdown is over for good
-    Engine::Transient<bool> _urgent;
-    Engine::Transient<int, -1> _lastTickSecond;
-    Engine::Transient<int> _ticks;
-    Engine::Transient<Engine::Color> _normalColor;
-    Engine::Transient<Engine::Tween> _pulse;
+    float _duration{};
+    float _timeRemaining{};
+    bool _started{};  // Run() was called and the time has not run out
+    bool _paused{};   // between PauseStarted and PauseFinished
+    bool _frozen{};   // between FreezeStarted and FreezeFinished
+    bool _bonusLevel{};
+    bool _subscribed{};
+    bool _levelEnded{};  // targets completed: the countdown is over for good
+    bool _urgent{};
+    bool _relaxed = false;  // the player's relaxed-mode setting, followed while the level runs
+    int _lastTickSecond{-1};
+    int _ticks{};
+    Engine::Color _normalColor{};
+    Engine::Tween _pulse{};
 };
 
 }  // namespace UI

@@ -30,7 +30,7 @@ namespace Generation {
 using Engine::GameObject;
 using Engine::Quaternion;
 using Engine::Vector3;
-using CoreLog = CoreTemplate::Scripts::Core::Log;
+using CoreLog = Scripts::Core::Log;
 
 namespace {
 constexpr float TrainSpeed = 1.5f;  // units per second of a moving spline train

@@ -12,7 +12,6 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Transient.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "levels/generation/PatternType.h"
@@ -90,7 +89,7 @@ private:
     void RandomTurn(Engine::GameObject* item) const;
 
     float scale = 1.0f;
-    Engine::TransientObject<Engine::Ref<Engine::SplineFollower>> _splineFollower;
+    Engine::Ref<Engine::SplineFollower> _splineFollower;
 };
 
 }  // namespace Generation

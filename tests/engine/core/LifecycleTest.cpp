@@ -112,9 +112,10 @@ std::vector<Scenario> CallbackOrderScenarios() {
              spawner->SetActive(false);
              auto* s = t.Add(spawner, "s");
              int frame = 0;
-             s->onUpdate = [tmpl, frame](Recorder&) mutable {
+             s->onUpdate = [&t, tmpl, frame](Recorder&) mutable {
                  if (frame++ == 0) {
                      GameObject* copy = Instantiate(tmpl);
+                     t.Setup(copy->GetComponent<Recorder>(), "new");  // the journal is run-time state: a copy starts without
                      copy->SetActive(true);
                  }
              };

@@ -27,6 +27,37 @@ public:
     }
 };
 
+// A component as CONTRIBUTING.md has one written: authored fields in VisitFields (a nested
+// list of structs among them, and a mask handed over in a temporary) and run-time state in
+// plain members.
+class Counting : public Behaviour {
+public:
+    struct Stage {
+        std::string name;
+        float seconds = 0;
+        void VisitFields(FieldVisitor& v) {
+            Field(v, "name", name);
+            Field(v, "seconds", seconds);
+        }
+    };
+    std::vector<Stage> stages;
+    uint32_t mask = 1;
+    Ref<GameObject> target;
+    // Run-time state: no wrapper, no annotation.
+    int eaten = 0;
+    std::vector<int> seen;
+    bool started = false;
+    void VisitFields(FieldVisitor& v) override {
+        Behaviour::VisitFields(v);
+        Field(v, "stages", stages);
+        int m = static_cast<int>(mask);
+        Field(v, "mask", m);
+        mask = static_cast<uint32_t>(m);
+        Field(v, "target", target);
+    }
+    void Start() override { started = true; }
+};
+
 class Objects : public EngineTest {
 public:
     Journal j;
@@ -113,6 +144,59 @@ TEST_F(Objects, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
 
     EXPECT_EQ(Instantiate(static_cast<GameObject*>(nullptr)), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "The Object you want to instantiate is null."));
+}
+
+TEST_F(Objects, ACopyStartsFreshButForItsAuthoredFieldsAndSwitch) {
+    GameObject* outside = Make("outside");
+    GameObject* original = Make("counter");
+    auto* c = original->AddComponent<Counting>();
+    c->stages = {{"warm", 1.5f}, {"hot", 0.25f}};
+    c->mask = 0x80000005u;
+    c->target = outside;
+    Step();  // Start runs
+    c->eaten = 12;
+    c->seen = {4, 5};
+    c->SetEnabled(false);
+    ASSERT_TRUE(c->started);
+
+    GameObject* copy = Instantiate(original);
+    auto* cc = copy->GetComponent<Counting>();
+    ASSERT_NE(cc, nullptr);
+    ASSERT_EQ(cc->stages.size(), 2u);
+    EXPECT_EQ(cc->stages[1].name, "hot");
+    EXPECT_EQ(cc->stages[1].seconds, 0.25f);
+    EXPECT_EQ(cc->mask, 0x80000005u);
+    EXPECT_EQ(cc->target.Get(), outside);
+    EXPECT_FALSE(cc->enabled()) << "the switch is the original's";
+    EXPECT_EQ(cc->eaten, 0) << "run-time state starts fresh";
+    EXPECT_TRUE(cc->seen.empty());
+    EXPECT_FALSE(cc->started);
+    // The original is untouched.
+    EXPECT_EQ(c->eaten, 12);
+    EXPECT_EQ(c->stages.size(), 2u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << log.Dump();
+}
+
+// A field list that depends on run-time state cannot be copied field for field past the point
+// where it parts: the copy keeps its defaults from there on, and the log names the field.
+TEST_F(Objects, ACopyWhoseFieldListPartsIsReported) {
+    class Moody : public Behaviour {
+    public:
+        bool extra = false;  // run-time
+        int a = 0, b = 0;
+        void VisitFields(FieldVisitor& v) override {
+            Field(v, "a", a);
+            if (extra) Field(v, "extra", extra);
+            Field(v, "b", b);
+        }
+    };
+    GameObject* original = Make("moody");
+    auto* m = original->AddComponent<Moody>();
+    m->a = 1, m->b = 2, m->extra = true;
+    auto* mc = Instantiate(original)->GetComponent<Moody>();
+    EXPECT_EQ(mc->a, 1);
+    EXPECT_EQ(mc->b, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "parts from the original's at 'b'")) << log.Dump();
 }
 
 TEST_F(Objects, TransformHierarchy) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -51,6 +52,22 @@ TEST_F(AnalyticsTest, TheDefaultBackendAppendsOneJsonLinePerEvent) {
     EXPECT_EQ(parsed[1]["fields"].dump(), R"({"Type":"Enlarge","Level":1})") << "fields keep their order";
     EXPECT_EQ(parsed[2]["status"], "complete");
     EXPECT_TRUE(parsed[2].contains("time"));
+}
+
+// At its cap the file moves to analytics.jsonl.1 (one older file kept) and a fresh one starts;
+// every line stays whole and none is lost but the oldest generation.
+TEST_F(AnalyticsTest, TheFileRotatesAtItsSizeCapKeepingOneOlderFile) {
+    const std::string file = DataFile("analytics.jsonl");
+    AnalyticsEvent e;
+    e.name = "Stars";
+    const size_t line = FileAnalytics::ToJsonLine(e).size() + 1;
+    FileAnalytics backend(file, line * 3);  // three lines a file
+    for (int i = 0; i < 7; ++i) backend.Send(e);
+    auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    EXPECT_EQ(lines(ReadText(file)), 1) << "lines 7";
+    EXPECT_EQ(lines(ReadText(file + ".1")), 3) << "lines 4-6; 1-3 are gone";
+    EXPECT_LE(ReadText(file + ".1").size(), line * 3);
+    EXPECT_FALSE(std::filesystem::exists(file + ".2"));
 }
 
 using HapticsTest = StoreFixture;

@@ -121,3 +121,46 @@ TEST_F(JoystickTest, SecondFingerTapsAButtonWhileTheStickIsHeld) {
     EXPECT_EQ(clicks, 1);
     EXPECT_NEAR(j->Horizontal(), 0.5f, 1e-3f);
 }
+
+TEST_F(JoystickTest, FixedKindStaysAtItsPlaceAndSteersFromThere) {
+    auto* j = MakeJoystick<FloatingJoystick>(*this, Root(), bg, handle);
+    bg->SetAnchoredPosition({0, -600});  // its authored spot, low on the screen
+    Step();
+    j->SetFixedCentre(true);
+    Step();
+    EXPECT_TRUE(bg->gameObject()->activeSelf()) << "the fixed stick is always shown";
+    const Vector3 rest = bg->transform()->Position();
+    // A thumb landing to the right of the stick already steers right, and the stick stays.
+    ScriptedInput::Press(1, {rest.x + 75, rest.y});
+    Step();
+    EXPECT_NEAR(bg->transform()->Position().x, rest.x, 1e-3f);
+    EXPECT_NEAR(j->Horizontal(), 0.5f, 1e-3f);
+    ScriptedInput::Release(1, {rest.x + 75, rest.y});
+    Step();
+    EXPECT_TRUE(bg->gameObject()->activeSelf());
+    EXPECT_EQ(j->Horizontal(), 0.0f);
+    // Back to floating: hidden until a finger lands, then under it.
+    j->SetFixedCentre(false);
+    Step();
+    EXPECT_FALSE(bg->gameObject()->activeSelf());
+}
+
+TEST_F(JoystickTest, SizeAndSensitivitySettingsScaleTheStickAndItsInput) {
+    Joystick::SetComfort(1.25f, 1.5f);
+    auto* j = MakeJoystick<FloatingJoystick>(*this, Root(), bg, handle);
+    Step();
+    ScriptedInput::Press(1, {300, 500});
+    Step();
+    EXPECT_NEAR(bg->transform()->LocalScale().x, 1.25f, 1e-4f);
+    // A third of the (now larger) radius steers at half speed: 1/3 x 1.5.
+    const float radius = 150.0f * 1.25f;
+    ScriptedInput::Move(1, {300 + radius / 3.0f, 500});
+    Step();
+    EXPECT_NEAR(j->Horizontal(), 0.5f, 0.01f);
+    // Full speed comes at two thirds of the travel, and stays clamped to 1.
+    ScriptedInput::Move(1, {300 + radius, 500});
+    Step();
+    EXPECT_NEAR(j->Horizontal(), 1.0f, 1e-4f);
+    ScriptedInput::Release(1, {300 + radius, 500});
+    Step();
+}

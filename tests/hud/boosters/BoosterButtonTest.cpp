@@ -25,11 +25,11 @@
 #include "screens/OverlayPanel.h"
 
 using namespace Slurp::Test;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
-using CoreTemplate::Scripts::Events::Listener;
-using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
-using CoreTemplate::Scripts::Core::Saves::CurrencySaveManager;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
+using Scripts::Events::Listener;
+using PanelManager = Scripts::UI::Core::Panels::PanelManager;
+using Scripts::Core::Saves::CurrencySaveManager;
 
 namespace {
 
@@ -76,14 +76,13 @@ protected:
         auto* arrowObject = Make("ArrowPanel", canvas->transform());
         arrowObject->AddComponent<Engine::RectTransform>();
         arrow = arrowObject->AddComponent<Panels::ArrowPanel>();
-        for (auto* p : std::vector<CoreTemplate::Scripts::UI::Core::Panels::Panel*>{overlay, arrow})
-            p->gameObject()->SetActive(false);
+        for (auto* p : std::vector<Scripts::UI::Core::Panels::Panel*>{overlay, arrow}) p->gameObject()->SetActive(false);
         buy = MakeBuyPanel(canvas->transform());
         strip = Make("Strip", canvas->transform());
         strip->AddComponent<Engine::RectTransform>();
         Make("Sibling", strip->transform());
-        using CoreTemplate::Scripts::Core::ServiceLocator;
-        std::vector<CoreTemplate::Scripts::UI::Core::Panels::Panel*> panels{timer, overlay, arrow, buy};
+        using Scripts::Core::ServiceLocator;
+        std::vector<Scripts::UI::Core::Panels::Panel*> panels{timer, overlay, arrow, buy};
         ServiceLocator::RegisterService<PanelManager>(std::make_shared<PanelManager>(panels));
         ServiceLocator::RegisterService<CurrencySaveManager>(std::make_shared<CurrencySaveManager>());
         LevelEventBus::Subscribe(LevelEventType::PauseStarted, Listener<>(&JournalPauseStarted));
@@ -140,11 +139,9 @@ protected:
     static void SaveStock(const std::string& key, int n) { Engine::SaveStore::Save(key, n); }
     static int Stock(const std::string& key) { return Engine::SaveStore::Load(key, -99); }
     static void GiveMoney(int n) {
-        CoreTemplate::Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(n, false);
+        Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(n, false);
     }
-    static int Money() {
-        return CoreTemplate::Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().Money();
-    }
+    static int Money() { return Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().Money(); }
     static bool Shown(const Engine::Ref<Engine::GameObject>& go) { return go && go->activeSelf(); }
     void Press(TestButton* b) { b->GetComponent<Engine::Button>()->Click(); }
 

@@ -19,8 +19,8 @@
 #include "levels/generation/PatternGenerator.h"
 
 using namespace Slurp::Test;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
 
 TEST(MarkerPlacement, EdgeAnchorAndTurnForAViewportPoint) {
     const float portrait = 1080.0f / 1920.0f;

@@ -19,8 +19,8 @@
 #include "hud/player/XpPopup.h"
 
 using namespace UI;
-using CoreTemplate::Scripts::Core::ObjectPoolManager;
-using CoreTemplate::Scripts::Core::SerializableObjectPool;
+using Scripts::Core::ObjectPoolManager;
+using Scripts::Core::SerializableObjectPool;
 using Slurp::Test::CoreTest;
 
 class PlayerPanelTest : public CoreTest {

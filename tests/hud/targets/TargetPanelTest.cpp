@@ -25,13 +25,13 @@
 #include "screens/LevelCompletePanel.h"
 
 using namespace Slurp::Test;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
-using CoreTemplate::Scripts::Events::Listener;
-using CoreTemplate::Scripts::Events::TargetEventBus;
-using CoreTemplate::Scripts::Events::TargetEventType;
-using Panel = CoreTemplate::Scripts::UI::Core::Panels::Panel;
-using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
+using Scripts::Events::Listener;
+using Scripts::Events::TargetEventBus;
+using Scripts::Events::TargetEventType;
+using Panel = Scripts::UI::Core::Panels::Panel;
+using PanelManager = Scripts::UI::Core::Panels::PanelManager;
 
 namespace {
 
@@ -49,9 +49,9 @@ protected:
         cam->AddComponent<Engine::Camera>();
         Engine::GameObject* canvas = Make("Canvas");
         canvas->AddComponent<Engine::RectTransform>();
-        canvas->AddComponent<CoreTemplate::Scripts::UI::Panels::MyCanvas>();
-        auto* pools = Make("Pools")->AddComponent<CoreTemplate::Scripts::Core::ObjectPoolManager>();
-        CoreTemplate::Scripts::Core::SerializableObjectPool flying;
+        canvas->AddComponent<Scripts::UI::Panels::MyCanvas>();
+        auto* pools = Make("Pools")->AddComponent<Scripts::Core::ObjectPoolManager>();
+        Scripts::Core::SerializableObjectPool flying;
         flying.title = UI::TargetPanel::FlyingItemPool;
         flying.typeFullName = "FlyingItemImage";
         flying.objectTemplate = Engine::Resources::Load<Engine::Template>("Scenes/Pools/FlyingItemImage");
@@ -69,7 +69,7 @@ protected:
         complete = AddPanel<Panels::LevelCompletePanel>("LevelCompletePanel", canvas->transform(), false);
         std::vector<Panel*> all{panel, complete};
         all.insert(all.end(), hud.begin(), hud.end());
-        CoreTemplate::Scripts::Core::ServiceLocator::RegisterService<PanelManager>(std::make_shared<PanelManager>(all));
+        Scripts::Core::ServiceLocator::RegisterService<PanelManager>(std::make_shared<PanelManager>(all));
         LevelEventBus::Subscribe(LevelEventType::TargetsCompleted, Listener<>(&OnTargetsCompleted));
         LevelEventBus::Subscribe(LevelEventType::LevelCompleted, Listener<>(&OnLevelCompleted));
         Step();  // the panel's first frame: it subscribes and takes its pool
@@ -143,7 +143,7 @@ TEST_F(TargetPanelTest, AFlyingIconCountsOnlyWhenItLands) {
     panel->ProcessTarget(Engine::Vector3(0, 0, 10), "Edamame");  // not a target: nothing flies
     auto flying = Engine::FindObjectsOfType<UI::FlyingItemImage>(false);
     ASSERT_EQ(flying.size(), 1u);
-    EXPECT_EQ(flying[0]->transform()->Parent(), CoreTemplate::Scripts::UI::Panels::MyCanvas::I()->transform());
+    EXPECT_EQ(flying[0]->transform()->Parent(), Scripts::UI::Panels::MyCanvas::I()->transform());
     EXPECT_EQ(flying[0]->image->GetSprite(), Card(0)->Sprite());
     Step(48);  // 0.8 s: still in the air
     EXPECT_EQ(Card(0)->Count(), 3);

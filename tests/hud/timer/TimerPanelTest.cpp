@@ -12,9 +12,9 @@
 #include "hud/timer/TimerPanel.h"
 
 using namespace Slurp::Test;
-using CoreTemplate::Scripts::Events::LevelEventBus;
-using CoreTemplate::Scripts::Events::LevelEventType;
-using CoreTemplate::Scripts::Events::Listener;
+using Scripts::Events::LevelEventBus;
+using Scripts::Events::LevelEventType;
+using Scripts::Events::Listener;
 
 namespace {
 int s_lost = 0, s_completed = 0;
@@ -29,9 +29,9 @@ protected:
         timer = Make("TimerPanel")->AddComponent<UI::TimerPanel>();
         for (auto* slot : {&timer->slider1, &timer->slider2, &timer->slider3})
             *slot = Make("Slider", timer->transform())->AddComponent<Engine::Slider>();
-        std::vector<CoreTemplate::Scripts::UI::Core::Panels::Panel*> panels{timer};
-        using PanelManager = CoreTemplate::Scripts::UI::Core::Panels::PanelManager;
-        CoreTemplate::Scripts::Core::ServiceLocator::RegisterService<PanelManager>(std::make_shared<PanelManager>(panels));
+        std::vector<Scripts::UI::Core::Panels::Panel*> panels{timer};
+        using PanelManager = Scripts::UI::Core::Panels::PanelManager;
+        Scripts::Core::ServiceLocator::RegisterService<PanelManager>(std::make_shared<PanelManager>(panels));
         LevelEventBus::Subscribe(LevelEventType::LevelLost, Listener<>(&CountLost));
         LevelEventBus::Subscribe(LevelEventType::LevelCompleted, Listener<>(&CountCompleted));
     }

@@ -19,20 +19,6 @@
 
 namespace Tools {
 
-CaptureModelToImage::CaptureModelToImage(const CaptureModelToImage& o)
-    : Behaviour(o),
-      renderCamera(o.renderCamera),
-      renderTexture(o.renderTexture),
-      edibles(o.edibles),
-      outputFolder(o.outputFolder),
-      filePrefix(o.filePrefix),
-      frameEach(o.frameEach),
-      viewAngles(o.viewAngles),
-      framePadding(o.framePadding),
-      supersample(o.supersample),
-      outlineWidth(o.outlineWidth),
-      outlineColor(o.outlineColor) {}
-
 void CaptureModelToImage::VisitFields(Engine::FieldVisitor& v) {
     Behaviour::VisitFields(v);
     Engine::Field(v, "renderCamera", renderCamera);

@@ -45,7 +45,6 @@ public:
     Engine::Color outlineColor{1, 1, 1, 1};
 
     CaptureModelToImage() = default;
-    CaptureModelToImage(const CaptureModelToImage& o);
     void VisitFields(Engine::FieldVisitor& v) override;
     void Start() override;
 

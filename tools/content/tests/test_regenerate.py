@@ -218,5 +218,22 @@ class ContentCheck(unittest.TestCase):
                     out.path(bad)
 
 
+class FontCheck(unittest.TestCase):
+    """A glyph a string table needs that its font lacks stops the fonts generator (and so the
+    content check), naming the table, the key and the character."""
+
+    def test_a_missing_glyph_names_table_key_and_character(self):
+        import make_fonts
+        tables = [("ja", {"main.play": ["プレイ"], "main.level": ["レベル {0}"]})]
+        have = {ord(c) for c in "プレイ レベル{0}"}
+        make_fonts.check(have, tables, "Fixture.otf")  # everything there: no complaint
+        with self.assertRaises(SystemExit) as stop:
+            make_fonts.check(have - {ord("ベ")}, tables, "Fixture.otf")
+        message = str(stop.exception)
+        self.assertIn("Fixture.otf", message)
+        self.assertIn("Strings/ja.json key 'main.level'", message)
+        self.assertIn("U+30D9", message)
+
+
 if __name__ == "__main__":
     unittest.main()
