@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "app/AssetsLocation.h"
@@ -9,6 +10,7 @@
 #include "app/Session.h"
 #include "app/SimulatedEvents.h"
 #include "app/bot/AutoplayBot.h"
+#include "levels/LevelSpawner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -53,10 +55,23 @@ bool WriteScreenshot(const std::string& path) {
     return true;
 }
 
-// Sleeps out the rest of the frame when the game asks for a frame rate and vsync is off.
-void Pace(Clock::time_point& next) {
-    int fps = Engine::Application::TargetFrameRate();
-    if (fps <= 0 || Engine::QualitySettings::VSyncCount() > 0) {
+// Idle: a menu or a paused game left alone this long runs at IdleFrameRate until the next
+// input, which wakes it at once. Nothing else is slowed: a level in play keeps its rate.
+constexpr double IdleAfterSeconds = 8.0;
+constexpr int IdleFrameRate = 1;
+
+// A level in play (not paused) is never idle, whoever is at the controls.
+bool InPlay() {
+    if (Engine::Time::TimeScale() <= 0.0f) return false;
+    auto* spawner = Gameplay::LevelSpawner::I();
+    return spawner && spawner->GameStarted();
+}
+
+// Sleeps out the rest of the frame when the game asks for a frame rate and vsync is off; an
+// idle frame waits for the next event instead, for at most the idle frame's length.
+void Pace(Clock::time_point& next, bool idle, Engine::Window& window) {
+    int fps = idle ? IdleFrameRate : Engine::Application::TargetFrameRate();
+    if (fps <= 0 || (!idle && Engine::QualitySettings::VSyncCount() > 0)) {
         next = Clock::now();
         return;
     }
@@ -65,6 +80,13 @@ void Pace(Clock::time_point& next) {
     auto now = Clock::now();
     // After a long stall, start afresh instead of racing to catch up.
     if (next < now - period) next = now;
+    if (idle) {
+        auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
+        window.WaitForEvent(static_cast<int>(wait));
+        // Woken early by input: the next frame starts now, at the full rate.
+        if (Clock::now() < next) next = Clock::now();
+        return;
+    }
     std::this_thread::sleep_until(next);
 }
 
@@ -112,6 +134,8 @@ int RunWindowed(const AppOptions& options) {
 
     Engine::Runtime& rt = Session::Start(SettingsFrom(options, false));
     auto& renderer = rt.GetSystem<Engine::RenderSystem>();
+    // A screen where nothing moves is not drawn again (screenshots draw every frame).
+    renderer.SetSkipUnchangedFrames(options.screenshot.empty());
     if (!renderer.AttachGl()) std::fprintf(stderr, "slurp: the renderer could not start; the window stays empty\n");
     UpdateScreen(*window, options.notch);
     if (int code = CheckDataFolder(options)) {
@@ -140,6 +164,8 @@ int RunWindowed(const AppOptions& options) {
     int simulatedFrame = -1;  // minimised frames repeat their number
     auto last = Clock::now();
     auto next = last;
+    auto lastInput = last;
+    bool idle = false;
     int exitCode = 0;
     for (int frame = 0; frames < 0 || frame < frames; ++frame) {
         if (frame != simulatedFrame) PushSimulatedEvents(options, simulatedFrame = frame, window.get());
@@ -152,7 +178,9 @@ int RunWindowed(const AppOptions& options) {
         if (ev.hiddenChanged) interruptions.Set(Interruption::Hidden, ev.hidden);
         if (ev.backgroundChanged) interruptions.Set(Interruption::Background, ev.background);
         if (ev.lowMemory) interruptions.LowMemory();
+        if (ev.input || bot || ev.focusChanged || ev.resized) lastInput = Clock::now();
         if (ev.resized) UpdateScreen(*window, options.notch);
+        if (ev.resized || ev.exposed || ev.hiddenChanged || ev.minimizedChanged) renderer.RedrawNext();
         if (ev.fullscreenToggle && !shots) {
             const bool on = !window->Fullscreen();
             SetFullscreen(*window, on, options.notch);
@@ -175,11 +203,15 @@ int RunWindowed(const AppOptions& options) {
         rt.Step(options.screenshot.empty() ? dt : 1.0f / 60.0f);
         bool lastFrame = frames >= 0 && frame + 1 == frames;
         if (lastFrame && !options.screenshot.empty() && !WriteScreenshot(options.screenshot)) exitCode = 1;
-        window->Swap();
-        if (options.screenshot.empty()) Pace(next);
+        if (renderer.DrewLastFrame() || !renderer.HasGpu()) window->Swap();
+        idle = std::chrono::duration<double>(Clock::now() - lastInput).count() > IdleAfterSeconds && !InPlay();
+        if (options.screenshot.empty()) Pace(next, idle, *window);
     }
     if (int signal = Engine::Shutdown::RequestSignal())
         std::fprintf(stderr, "slurp: stopped by signal %d; progress saved\n", signal);
+    Engine::Log::Info("Renderer: " + std::to_string(renderer.FramesDrawn()) + " frames drawn (" +
+                      std::to_string(renderer.ScenesReused()) + " over the last scene picture), " +
+                      std::to_string(renderer.FramesSkipped()) + " unchanged frames not drawn again");
     // The GL context goes with the window, after the engine that draws with it.
     renderer.DetachGl();
     Session::End();

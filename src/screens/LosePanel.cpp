@@ -24,6 +24,7 @@ void LosePanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "targetsRow", targetsRow);
     Engine::Field(v, "targetCell", targetCell);
     Engine::Field(v, "messageText", messageText);
+    Engine::Field(v, "hintText", hintText);
     Engine::Field(v, "cellSpacing", cellSpacing);
 }
 
@@ -49,6 +50,13 @@ void LosePanel::Open() {
 
 std::string LosePanel::LeftMessage(int left) { return Engine::Strings::Format("lose.left", {static_cast<long long>(left)}); }
 
+// "Most" is more than half of what the level asked for.
+LosePanel::Words LosePanel::WordsFor(int left, int required) {
+    if (left <= 0) return {"lose.outOfTime", "lose.growFirst"};
+    if (2 * left < required) return {"lose.soCloseTitle", "lose.left"};
+    return {"lose.targetsLeft", "lose.growFirst"};
+}
+
 void LosePanel::ShowTargetsLeft() {
     auto* targets = Screens().GetPanel<UI::TargetPanel>();
     if (!targets || !targetsRow) return;
@@ -57,7 +65,9 @@ void LosePanel::ShowTargetsLeft() {
     for (const Engine::Ref<UI::Target>& card : targets->Targets())
         if (card && card->Count() > 0) open.push_back(card.Get());
     _cells = 0;
-    int left = 0;
+    int left = 0, required = 0;
+    for (const Engine::Ref<UI::Target>& card : targets->Targets())
+        if (card) required += card->Required();
     const float first = -0.5f * static_cast<float>(static_cast<int>(open.size()) - 1) * cellSpacing;
     for (UI::Target* card : open) {
         left += card->Count();
@@ -82,15 +92,16 @@ void LosePanel::ShowTargetsLeft() {
     const float width = static_cast<float>(_cells) * cellSpacing;
     const float fit = width > 760.0f ? 760.0f / width : 1.0f;
     targetsRow->SetLocalScale(Engine::Vector3(fit, fit, 1.0f));
-    if (!messageText) return;
-    if (left > 0) messageText->SetKey("lose.left", {static_cast<long long>(left)});
-    else messageText->SetKey("lose.outOfTime");
+    const Words words = WordsFor(left, required);
+    const long long count = left;
+    if (messageText) messageText->SetKey(words.message, {count});
+    if (hintText) hintText->SetKey(words.hint, {count});
 }
 
 void LosePanel::Retry() {
     Screens().Close<LosePanel>();
     Screens().Close<GamePanel>();
-    ReloadGameScene();
+    RetryGameScene();
 }
 
 }  // namespace Panels

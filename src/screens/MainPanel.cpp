@@ -1,5 +1,8 @@
 #include "screens/MainPanel.h"
 
+#include "core/scenes/SceneController.h"
+#include "hud/offers/GetBonusPanel.h"
+
 #include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -42,6 +45,17 @@ void MainPanel::OnDestroy() {
 }
 
 void MainPanel::StartGame() { PublishLevelEvent(LevelEventType::LevelStarted); }
+
+// After a retry the main screen steps aside on its first frame (every Start has run by then),
+// unless a pop-up over it waits for the player.
+void MainPanel::Update() {
+    if (_playOnLoadChecked) return;
+    _playOnLoadChecked = true;
+    auto* controller = Engine::FindObjectOfType<Scripts::Core::SceneController>();
+    if (!controller || !controller->TakePlayOnLoad()) return;
+    if (auto* grant = Engine::FindObjectOfType<UI::GetBonusPanel>(); grant && grant->popup && grant->popup->Alpha() > 0.0f) return;
+    StartGame();
+}
 
 void MainPanel::OpenShop() { SettingsLink::OpenShop(); }
 

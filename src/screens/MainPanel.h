@@ -19,6 +19,7 @@ public:
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // Publishes LevelStarted; the level spawner swaps the screens before this returns.
@@ -26,6 +27,9 @@ public:
     void OpenShop();
     // Keeps the settings screen's authored title and publishes no pause.
     void OpenSettings();
+
+private:
+    bool _playOnLoadChecked = false;  // the first frame has looked for a retry
 };
 
 }  // namespace Panels

@@ -13,9 +13,11 @@ void GoOnWithoutEndScreen(const char* what, float seconds) {
     Engine::Log::Error(std::string("The game scene has no ") + what + "; the game scene loads again in " +
                        Engine::AuthoredNumber(seconds) + " s.");
     Engine::Tweens::DelayedCall(seconds, [] {
-        if (auto* controller = CoreTemplate::Scripts::Core::SceneController::I(); controller && !controller->IsLoading())
+        if (auto* controller = Scripts::Core::SceneController::I(); controller && !controller->IsLoading())
             ReloadGameScene();
     });
 }
+
+void RetryGameScene() { Scripts::Core::SceneController::I()->QuickReloadScene(1); }
 
 }  // namespace Panels

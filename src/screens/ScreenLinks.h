@@ -15,6 +15,9 @@ inline void PublishLevelEvent(Scripts::Events::LevelEventType type) { Scripts::E
 
 // Asks the scene controller to unload and load the game scene (build index 1) again.
 void ReloadGameScene();
+// The same for another go at the level: no decorative loading phase, and the new scene starts
+// play without waiting on the main screen.
+void RetryGameScene();
 
 // Opens the end screen of type T (the level-complete or the lose screen). A game scene without
 // it (missing or broken content) does not stop the level flow: one error, and the game scene

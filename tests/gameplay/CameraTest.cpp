@@ -1,5 +1,7 @@
 // Camera offset tweens: level steps (with the level limit), Magnet zoom, lost close-up, shake,
 // and overlapping changes, which compose on one target.
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "core/events/EventBuses.h"
 #include "gameplay/camera/CameraFollow.h"
 #include "gameplay/player/Player.h"
+#include "hud/boosters/MagnetButton.h"
 
 using namespace Gameplay;
 using Scripts::Events::LevelEventBus;
@@ -52,21 +55,21 @@ TEST_F(CameraTest, StepsAboveTheLevelLimitUseTheUnscaledStep) {
     Slime()->AddExperience(50.0f);  // level 2: step 20 (scaled)
     Step(90);
     ExpectOffset(30.0f, -30.0f);
-    Slime()->AddExperience(70.0f + 130.0f + 230.0f + 370.0f);  // level 6 (> 5): steps of 10 from now on
+    Slime()->AddExperience(70.0f + 130.0f + 230.0f + 370.0f);  // level 6 in one bite: 3, 4, 5 scaled, 6 (> 5) not
     Step(90);
-    ExpectOffset(30.0f + 4 * 10.0f, -30.0f - 4 * 10.0f);
+    ExpectOffset(30.0f + 3 * 20.0f + 10.0f, -30.0f - 3 * 20.0f - 10.0f);
 }
 
-TEST_F(CameraTest, MagnetDoublesAndHalvesTheWholeOffsetIncludingLevelsGainedMeanwhile) {
+TEST_F(CameraTest, MagnetDoublesTheWholeOffsetIncludingLevelsGainedMeanwhile) {
     LevelEventBus::Publish(LevelEventType::MagnetStarted);
     Step(60);
     ExpectOffset(20.0f, -20.0f);
-    Slime()->AddExperience(50.0f);
+    Slime()->AddExperience(50.0f);  // level 2: 20 at rest, doubled
     Step(90);
-    ExpectOffset(30.0f, -30.0f);
+    ExpectOffset(40.0f, -40.0f);
     LevelEventBus::Publish(LevelEventType::MagnetFinished);
     Step(60);
-    ExpectOffset(15.0f, -15.0f);
+    ExpectOffset(20.0f, -20.0f);
 }
 
 TEST_F(CameraTest, ZoomFactorZeroLeavesTheMagnetOffTheCamera) {
@@ -96,60 +99,128 @@ TEST_F(CameraTest, ShakeIsReplacedNotStackedAndStopsWhenAsked) {
     EXPECT_FALSE(Camera()->Shaking());
 }
 
-// Overlapping offset changes compose on one target: the end never depends on the timing.
-struct OverlapCase {
-    const char* name;
-    std::vector<std::pair<float, LevelEventType>> events;  // (seconds from the start, event)
-    std::vector<float> levelUpsAt;                         // seconds: one level gained each
-    float y, z;                                            // where the offset ends
-};
+// The resting offset is a function of the state: every order of the same events, each arriving
+// while the changes before it are still on their way, ends at the same place, above the floor.
+// The rig is set up as the game's: offset (0, 9, -7.5), steps of 0.75 of it up to level 6, the
+// whole offset above, Magnet zoom 2.
+enum class Ev { LevelUp, EnlargeStart, EnlargeEnd, MagnetStart, MagnetEnd, Complete, BiteToSeven };
 
-class CameraOverlapTest : public GameplayTest, public ::testing::WithParamInterface<OverlapCase> {
-protected:
-    void SetUp() override { BuildScene(); }
-};
-
-TEST_P(CameraOverlapTest, EndsOnTheTargetOfAllChanges) {
-    const OverlapCase& c = GetParam();
-    const float frame = 0.05f;
-    size_t e = 0, u = 0;
-    float xp = 50.0f;
-    for (int i = 0; i < 140; ++i) {  // 7 s
-        const float t = static_cast<float>(i) * frame;
-        while (e < c.events.size() && c.events[e].first <= t + 1e-4f) LevelEventBus::Publish(c.events[e++].second);
-        while (u < c.levelUpsAt.size() && c.levelUpsAt[u] <= t + 1e-4f) {
-            Slime()->AddExperience(xp);  // exactly one level
-            xp = static_cast<float>(Player::CalculateExpForLevel(Slime()->Level()));
-            ++u;
-        }
-        Step(1, frame);
+const char* EvName(Ev e) {
+    switch (e) {
+        case Ev::LevelUp: return "LevelUp";
+        case Ev::EnlargeStart: return "EnlargeStart";
+        case Ev::EnlargeEnd: return "EnlargeEnd";
+        case Ev::MagnetStart: return "MagnetStart";
+        case Ev::MagnetEnd: return "MagnetEnd";
+        case Ev::Complete: return "Complete";
+        case Ev::BiteToSeven: return "BiteToSeven";
     }
-    EXPECT_FALSE(Camera()->OffsetTweening());
-    EXPECT_NEAR(Camera()->Offset().y, c.y, 1e-3f) << c.name;
-    EXPECT_NEAR(Camera()->Offset().z, c.z, 1e-3f) << c.name;
+    return "?";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Overlaps, CameraOverlapTest,
-    ::testing::Values(
-        // Magnet (10 -> 20), a level (-> 30), the Magnet's end 0.1 s later halves it all.
-        OverlapCase{"MagnetEndJustAfterALevel",
-                    {{0.0f, LevelEventType::MagnetStarted}, {2.1f, LevelEventType::MagnetFinished}},
-                    {2.0f},
-                    15,
-                    -15},
-        // The completion zoom-in while level steps are still on the way halves their sum.
-        OverlapCase{"CompletionDuringLevelSteps", {{0.6f, LevelEventType::MagnetFinished}}, {0.0f, 0.3f, 0.5f}, 20, -20},
-        // Levels in quick succession add up, each a full step.
-        OverlapCase{"LevelsInQuickSuccession", {}, {0.0f, 0.2f, 0.4f, 0.6f}, 50, -50},
-        // The lost close-up replaces whatever is on the way, a later Magnet end scales it.
-        OverlapCase{
-            "LostDuringAMagnet",
-            {{0.0f, LevelEventType::MagnetStarted}, {0.3f, LevelEventType::LevelLost}, {0.5f, LevelEventType::MagnetFinished}},
-            {0.1f},
-            3.77f / 2,
-            -2.67f / 2}),
-    [](const ::testing::TestParamInfo<OverlapCase>& p) { return std::string(p.param.name); });
+struct OrderCase {
+    std::string name;
+    std::vector<Ev> events;  // in the order they arrive, 0.3 s apart
+    float y, z;              // where every order of them rests
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+// Every order of `events` in which each start comes before its end.
+std::vector<OrderCase> AllOrders(const std::string& name, std::vector<Ev> events, float y, float z) {
+    std::vector<OrderCase> out;
+    std::sort(events.begin(), events.end());
+    do {
+        auto at = [&](Ev e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
+        if (at(Ev::EnlargeStart) > at(Ev::EnlargeEnd) || at(Ev::MagnetStart) > at(Ev::MagnetEnd)) continue;
+        std::string n = name;
+        for (Ev e : events) n += std::string("_") + EvName(e);
+        out.push_back({n, events, y, z});
+    } while (std::next_permutation(events.begin(), events.end()));
+    return out;
+}
+
+std::vector<OrderCase> OrderCases() {
+    std::vector<OrderCase> all;
+    auto add = [&](std::vector<OrderCase> more) { all.insert(all.end(), more.begin(), more.end()); };
+    // A free Enlarge ending at or after the completion, before a level was earned: the
+    // level-1 close-up, 9 / 2 (it used to end under the floor).
+    add(AllOrders("EnlargeAndCompletion", {Ev::EnlargeStart, Ev::EnlargeEnd, Ev::Complete}, 4.5f, -3.75f));
+    // A Magnet and an Enlarge overlapping either way: back to the level-1 rest, 9.
+    add(AllOrders("MagnetAndEnlarge", {Ev::MagnetStart, Ev::MagnetEnd, Ev::EnlargeStart, Ev::EnlargeEnd}, 9.0f, -7.5f));
+    // Levels gained before or after the completion: the close-up of a level-3 slime, 22.5 / 2.
+    add(AllOrders("LevelsAndCompletion", {Ev::LevelUp, Ev::LevelUp, Ev::Complete}, 11.25f, -9.375f));
+    // Across the level limit in one bite or level by level: 9 + 5 x 6.75 + 9.
+    const float y7 = 9.0f + 5 * 6.75f + 9.0f, z7 = -7.5f - 5 * 5.625f - 7.5f;
+    all.push_back({"OneBiteToSeven", {Ev::BiteToSeven}, y7, z7});
+    all.push_back({"StepsToSeven", std::vector<Ev>(6, Ev::LevelUp), y7, z7});
+    // A Magnet running across the completion: the close-up all the same.
+    add(AllOrders("MagnetAndCompletion", {Ev::MagnetStart, Ev::MagnetEnd, Ev::Complete, Ev::LevelUp}, 7.875f, -6.5625f));
+    return all;
+}
+
+class CameraOrderTest : public GameplayTest, public ::testing::WithParamInterface<OrderCase> {
+protected:
+    void SetUp() override {
+        BuildScene();
+        CameraFollow* rig = Camera();
+        rig->offset = {0.0f, 9.0f, -7.5f};
+        rig->increaseModifier = 0.75f;
+        rig->customIncreaseLevelLimit = 6;
+        rig->Start();  // re-read the authored offset (no new subscriptions)
+    }
+    void Apply(Ev e) {
+        Player* slime = Slime();
+        switch (e) {
+            case Ev::LevelUp: slime->AddExperience(Player::CalculateExpForLevel(slime->Level()) - slime->CurrentXp()); break;
+            case Ev::BiteToSeven: {
+                float xp = -slime->CurrentXp();
+                for (int l = slime->Level(); l < 7; ++l) xp += static_cast<float>(Player::CalculateExpForLevel(l));
+                slime->AddExperience(xp);
+                break;
+            }
+            case Ev::EnlargeStart: LevelEventBus::Publish(LevelEventType::EnlargeStart); break;
+            case Ev::EnlargeEnd: LevelEventBus::Publish(LevelEventType::EnlargeFinished); break;
+            case Ev::MagnetStart:
+                UI::MagnetButton::Active = true;
+                LevelEventBus::Publish(LevelEventType::MagnetStarted);
+                break;
+            case Ev::MagnetEnd:
+                UI::MagnetButton::Active = false;
+                LevelEventBus::Publish(LevelEventType::MagnetFinished);
+                break;
+            case Ev::Complete: LevelEventBus::Publish(LevelEventType::TargetsCompleted); break;
+        }
+    }
+};
+
+TEST_P(CameraOrderTest, EveryOrderRestsAtTheSamePlace) {
+    const OrderCase& c = GetParam();
+    for (Ev e : c.events) {
+        Apply(e);
+        Step(18);  // 0.3 s: the change before is still on its way
+        EXPECT_GT(Camera()->Offset().y, 0.0f) << "under the floor after " << EvName(e);
+    }
+    Step(180);
+    EXPECT_FALSE(Camera()->OffsetTweening());
+    EXPECT_NEAR(Camera()->Offset().y, c.y, 1e-3f);
+    EXPECT_NEAR(Camera()->Offset().z, c.z, 1e-3f);
+    EXPECT_EQ(Camera()->RestingOffset(), Camera()->Offset());
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, CameraOrderTest, ::testing::ValuesIn(OrderCases()),
+                         [](const ::testing::TestParamInfo<OrderCase>& p) { return p.param.name; });
+
+TEST_F(CameraTest, ALostLevelClosesInWhateverComesAfter) {
+    LevelEventBus::Publish(LevelEventType::MagnetStarted);
+    Slime()->AddExperience(50.0f);
+    Step(6);
+    LevelEventBus::Publish(LevelEventType::LevelLost);
+    Step(6);
+    LevelEventBus::Publish(LevelEventType::MagnetFinished);
+    Step(120);
+    ExpectOffset(3.77f, -2.67f);
+}
 
 TEST_F(CameraTest, AChangeFromElsewhereTweensFromTheCurrentOffsetToTheTarget) {
     Slime()->AddExperience(50.0f);  // heading for 20

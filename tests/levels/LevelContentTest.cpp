@@ -9,13 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/spline/Spline.h"
 #include "gameplay/edibles/Edible.h"
 #include "levels/LevelFixture.h"
 #include "levels/generation/InfiniteJump.h"
 #include "levels/generation/Packs.h"
 #include "levels/generation/SelfRotation.h"
+#include "levels/items/Shape.h"
 
 using namespace Slurp::Test;
 using Engine::Vector3;
@@ -155,4 +161,39 @@ TEST_F(LevelContentTest, FreshLevelNineteenStandsStill) {
         if (moved > worst) worst = moved, worstName = item->transform()->Parent()->gameObject()->Name();
     }
     EXPECT_LT(worst, 0.05f) << "an item of " << worstName << " moved " << worst;
+}
+
+// Every place has material: the play floor wears its texture laid on in world metres, so a
+// bigger floor shows more repeats, not bigger ones. The lowest quality keeps plain colours.
+TEST_F(LevelContentTest, FloorsWearTheirTextureInWorldMetres) {
+    const int before = Engine::QualitySettings::GetQualityLevel();
+    for (int quality : {2, 0}) {
+        Engine::QualitySettings::SetQualityLevel(quality);
+        for (int n : {1, 2, 7, 13}) {
+            SCOPED_TRACE(testing::Message() << "quality " << quality << " level " << n);
+            auto* spawner = MakeSpawner(n, true, Generation::PackType::Sushi);
+            Engine::Transform* mesh = spawner->transform()->GetChild(0)->Find("Floor/Mesh");
+            ASSERT_NE(mesh, nullptr);
+            auto* shape = mesh->GetComponent<Generation::Shape>();
+            auto* renderer = mesh->GetComponent<Engine::MeshRenderer>();
+            ASSERT_TRUE(shape && renderer && renderer->SharedMaterial());
+            EXPECT_FALSE(shape->texture.empty());
+            const auto map = renderer->SharedMaterial()->GetTexture("_BaseMap");
+            if (quality == 0) {
+                EXPECT_EQ(map, nullptr);
+                continue;
+            }
+            ASSERT_NE(map, nullptr);
+            EXPECT_TRUE(map->mipmaps);
+            EXPECT_EQ(map->wrap, Engine::TextureWrap::Repeat);
+            // The UVs of the top face span the floor's width in repeats of `tile` metres.
+            const Engine::Mesh* drawn = mesh->GetComponent<Engine::MeshFilter>()->sharedMesh.get();
+            float lo = 1e9f, hi = -1e9f;
+            for (size_t i = 0; i < drawn->vertices.size(); ++i)
+                if (drawn->normals[i].y > 0.9f) lo = std::min(lo, drawn->uvs[i].x), hi = std::max(hi, drawn->uvs[i].x);
+            EXPECT_NEAR(hi - lo, mesh->LossyScale().x / shape->tile, 1e-3f);
+            Engine::Object::DestroyImmediate(spawner->gameObject());
+        }
+    }
+    Engine::QualitySettings::SetQualityLevel(before);
 }

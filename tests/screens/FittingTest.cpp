@@ -35,6 +35,8 @@ const std::vector<Filled>& FilledLabels() {
         {"MainPanel/Popup/LevelPill/LevelText", "main.level", {888LL}},
         {"RibbonText", "complete.ribbon", {888LL}},
         {"LosePanel/Popup/Card/Message", "lose.left", {23LL}},
+        {"Card/Message", "lose.targetsLeft", {23LL}},
+        {"Card/Hint", "lose.growFirst", {}},
         {"GetBonusPanel/Popup/Card/Title", "booster.Enlarge", {}},
         {"GetBonusPanel/Popup/Card/Description", "booster.Compass.description", {}},
         {"BuyBonusPanel/Popup/Card/Description", "booster.Compass.description", {}},

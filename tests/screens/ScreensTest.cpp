@@ -16,6 +16,7 @@
 #include "screens/ChestOpen.h"
 #include "screens/GamePanel.h"
 #include "screens/LevelCompletePanel.h"
+#include "engine/text/Strings.h"
 #include "screens/LosePanel.h"
 #include "screens/SettingsPanel.h"
 #include "screens/StartControl.h"
@@ -235,7 +236,7 @@ TEST_F(ScreensTest, ContinueAndRetryReloadTheGameScene) {
             TapOn(PlayButton());
             ASSERT_TRUE(IsOpen(Find<GamePanel>()));
         }
-        MainPanel* before = Main();
+        MainPanel* before = Main();  // the continue's scene, still on its main screen
         Engine::Button* button = nullptr;
         if (lose) {
             Manager().Open<LosePanel>();
@@ -251,7 +252,7 @@ TEST_F(ScreensTest, ContinueAndRetryReloadTheGameScene) {
         TapOn(button);
         ASSERT_TRUE(WaitForGameScene());
         EXPECT_NE(Main(), before) << "a fresh scene";
-        EXPECT_TRUE(IsOpen(Main()));
+        EXPECT_EQ(IsOpen(Main()), !lose) << "a retry goes straight into play";
         EXPECT_EQ(Spawner()->LevelNumber(), 6) << "nothing was completed, so nothing advanced";
     }
 }
@@ -354,7 +355,7 @@ TEST_F(ScreensTest, TargetCardsFitOnEveryPhoneShape) {
 }
 
 // The lose card shows how close the player came: a cell per target still open with what was
-// missing, and the count of everything left.
+// missing, and words that tell the truth about it.
 TEST_F(ScreensTest, TheLoseCardShowsTheTargetsLeft) {
     BootAndStart(5, 5);
     auto* targets = Find<UI::TargetPanel>();
@@ -367,12 +368,55 @@ TEST_F(ScreensTest, TheLoseCardShowsTheTargetsLeft) {
     auto* lose = Find<LosePanel>();
     EXPECT_EQ(lose->CellsShown(), open);
     EXPECT_EQ(lose->targetsRow->ChildCount(), open);
-    EXPECT_EQ(lose->messageText->Text(), LosePanel::LeftMessage(left));
+    // Nothing was found yet: no "so close", but how many are left.
+    EXPECT_EQ(lose->messageText->Text(), Engine::Strings::Format("lose.targetsLeft", {static_cast<long long>(left)}));
+    EXPECT_EQ(lose->hintText->Text(), "Grow first, then go again!");
     EXPECT_EQ(LosePanel::LeftMessage(1), "Just 1 left!");
     EXPECT_EQ(LosePanel::LeftMessage(4), "Only 4 left!");
     auto* dim = lose->transform()->Find("Dim");
     ASSERT_NE(dim, nullptr);
     EXPECT_GT(dim->GetComponent<Engine::CanvasGroup>()->Alpha(), 0.95f) << "the dim has faded in";
+}
+
+// TRY AGAIN goes straight back into play: no decorative phase of the loading bar, no main
+// screen to tap through. A level switch (any other reload) still shows both.
+TEST_F(ScreensTest, RetryGoesStraightBackIntoPlay) {
+    BootAndStart(5, 5);
+    Manager().Open<LosePanel>();
+    StepSeconds(0.5f);
+    int frames = 0;
+    LosePanel::Retry();
+    ASSERT_TRUE(Controller()->IsLoading());
+    while (Controller()->IsLoading() && frames < 600) Step(), ++frames;
+    EXPECT_LT(frames, 30) << "the reload shows no fixed 0.6 s phase";
+    Step(3);
+    ASSERT_NE(Spawner(), nullptr);
+    EXPECT_TRUE(Spawner()->GameStarted()) << "play starts without the main screen";
+    EXPECT_TRUE(IsOpen(Find<GamePanel>()));
+    EXPECT_FALSE(IsOpen(Main()));
+    EXPECT_EQ(SavedLevel(), 5) << "the same level";
+
+    Controller()->ReloadScene(1);  // not a retry: the main screen waits for the player again
+    ASSERT_TRUE(WaitForGameScene());
+    Step(3);
+    EXPECT_FALSE(Spawner()->GameStarted());
+    EXPECT_TRUE(IsOpen(Main()));
+}
+
+// "So close!" only when more than half of the targets were found; otherwise the count left.
+TEST(LoseWords, SoCloseOnlyWhenMostAreDone) {
+    const std::tuple<int, int, const char*, const char*> cases[] = {
+        {12, 12, "lose.targetsLeft", "lose.growFirst"}, {6, 12, "lose.targetsLeft", "lose.growFirst"},
+        {5, 12, "lose.soCloseTitle", "lose.left"},      {1, 3, "lose.soCloseTitle", "lose.left"},
+        {0, 3, "lose.outOfTime", "lose.growFirst"},
+    };
+    for (auto [left, required, message, hint] : cases) {
+        const LosePanel::Words w = LosePanel::WordsFor(left, required);
+        EXPECT_EQ(w.message, message) << left << " of " << required;
+        EXPECT_EQ(w.hint, hint) << left << " of " << required;
+    }
+    EXPECT_EQ(Engine::Strings::Format("lose.targetsLeft", {12LL}), "12 targets left");
+    EXPECT_EQ(Engine::Strings::Format("lose.soCloseTitle", {}), "So close!");
 }
 
 // A completed level: the earned coins fly from the coins row into the wallet pill, which counts

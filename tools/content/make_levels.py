@@ -190,21 +190,49 @@ def train(node, points):
     return node
 
 
+# The material of each place's surfaces: (texture, metres a repeat) for the play floor, for the
+# frame round it, and for the big surfaces of the room by name. The textures are light greys
+# (tools/content/make_textures.py) that each surface's colour tints.
+MATERIALS = {
+    "counter": (("Textures/Wood", 1.2), ("Textures/Wood", 1.0),
+                {"Ground": ("Textures/Wood", 8.0), "Counter": ("Textures/Wood", 4.0), "BackWall": ("Textures/Tiles", 6.0)}),
+    "tatami": (("Textures/Tatami", 1.0), ("Textures/Wood", 1.0),
+               {"Ground": ("Textures/Tatami", 6.0), "Stand": ("Textures/Wood", 3.0)}),
+    "park": (("Textures/Cloth", 1.0), ("Textures/Cloth", 0.5), {"Ground": ("Textures/Stone", 10.0)}),
+    "street": (("Textures/Wood", 1.2), ("Textures/Wood", 1.0),
+               {"Ground": ("Textures/Stone", 5.0), "Stage": ("Textures/Wood", 3.0)}),
+    "garden": (("Textures/Stone", 1.4), ("Textures/Wood", 1.0),
+               {"Ground": ("Textures/Stone", 6.0), "Deck": ("Textures/Wood", 3.0)}),
+    "kitchen": (("Textures/Tiles", 1.0), ("Textures/Tiles", 0.5),
+                {"Ground": ("Textures/Tiles", 5.0), "Worktop": ("Textures/Stone", 4.0)}),
+}
+
+
+def textured(node, material):
+    """Gives the Shape of `node` the (texture, tile) surface."""
+    for c in node["components"]:
+        if c["type"] == "Shape":
+            c["texture"], c["tile"] = material
+    return node
+
+
 def level_json(n, floor_scale, generators, place):
     """A level: its floor (scale `floor_scale`, inner play area 3 x scale across), the generators
     and its place (theme and colours, see PLACES)."""
+    floor_material, border_material, room = MATERIALS[place["theme"]]
+    around = [textured(d, room[d["name"]]) if d["name"] in room else d for d in surroundings(place, 2.5 * floor_scale)]
+    floor = {"name": "Mesh", "transform": {"position": [2.5, -0.05, 2.5], "scale": [5, 0.1, 5]},
+             "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
+                            {"type": "Shape", "primitive": "Cube", "color": place["floor"], "glossiness": 0.2},
+                            {"type": "BoxCollider"}]}
     return {"name": "Level%d" % n,
             "components": [{"type": "Packs", "itemFolder": "Sushi", "floorRenderer": {"path": "Floor/Mesh"}},
                            ambience_json(place)],
             "children": [{"name": "Floor", "transform": {"scale": [floor_scale, 1, floor_scale]},
                           "components": [{"type": "WallSpawner", "wallTemplate": "Level/Wall", "wallHeight": 8}],
-                          "children": [{"name": "Mesh", "transform": {"position": [2.5, -0.05, 2.5],
-                                                                        "scale": [5, 0.1, 5]},
-                                        "components": [{"type": "MeshFilter"}, {"type": "MeshRenderer"},
-                                                       {"type": "Shape", "primitive": "Cube", "color": place["floor"],
-                                                        "glossiness": 0.2},
-                                                       {"type": "BoxCollider"}]}] + border_json(place["border"])},
-                         {"name": "Surroundings", "children": surroundings(place, 2.5 * floor_scale)}] + generators}
+                          "children": [textured(floor, floor_material)] +
+                                      [textured(b, border_material) for b in border_json(place["border"])]},
+                         {"name": "Surroundings", "children": around}] + generators}
 
 
 def border_json(colour):
@@ -694,7 +722,7 @@ def levels():
                   stroke("Tamago", 60, 3, 4, gap=0.15, near=(-0.55, 0.55)),
                   circle("Shrimp", 70, 5, 1.1, rotateTowardsCenter=True, near=(0.55, 0.55))],
               data_json(70, [("Tamago", 8), ("Shrimp", 5)]),
-              place("counter", "#2B2B2B", "#B71C1C", "#F5E6CC", board="#2B2B2B", counter="#6D4C41"))
+              place("counter", "#7A5646", "#9E2A2B", "#F5E6CC", board="#7A5646", counter="#4E342E"))
     # 3. Rings round the slime on a low table, nigiri stacks in the four corners, onigiri heaps
     # on two sides and two soy bottles: the Enlarge this level hands out clears the small food
     # in a rush, the bottles wait for a slime that has grown to level 4 by itself.

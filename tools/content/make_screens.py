@@ -282,7 +282,7 @@ def lose_panel():
              "openAnimation": {"enabled": True, "value": {"path": "Popup"}},
              "retryButton": {"path": base + "RetryButton"}, "loseSound": "Sounds/Lose",
              "targetsRow": {"path": base + "TargetsRow"}, "targetCell": "UI/Screens/LoseTargetCell",
-             "messageText": {"path": base + "Message"}, "cellSpacing": 170}
+             "messageText": {"path": base + "Message"}, "hintText": {"path": base + "Hint"}, "cellSpacing": 170}
     return {"name": "LosePanel", "active": False, "components": [stretch(), panel], "children": [end_dim(), popup]}
 
 

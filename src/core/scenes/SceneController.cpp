@@ -45,6 +45,17 @@ void SceneController::Awake() {
 
 void SceneController::ReloadScene(int sceneIndex) { StartLoading(sceneIndex, sceneIndex); }
 
+void SceneController::QuickReloadScene(int sceneIndex) {
+    if (_loading) {
+        StartLoading(sceneIndex, sceneIndex);  // refused and logged like any second request
+        return;
+    }
+    _quick = true;
+    _playOnLoad = true;
+    StartLoading(sceneIndex, sceneIndex);
+    if (!_loading) _quick = _playOnLoad = false;
+}
+
 void SceneController::ReloadScene(int sceneIndex, std::function<void()> whileUnloaded) {
     StartLoading(sceneIndex, sceneIndex, std::move(whileUnloaded));
 }
@@ -67,7 +78,10 @@ Engine::Routine SceneController::GetLoadingProgressAsync(int loadScene, int unlo
     ToggleLoadingPanel(true);
     SetSlider(0);
     _sliderTargetValue = 0.3f;
-    co_await SmoothFillSliderAsync(0.3f, FakeSliderFillDurationTime);
+    const bool quick = _quick;
+    _quick = false;
+    if (quick) SetSlider(0.3f);
+    else co_await SmoothFillSliderAsync(0.3f, FakeSliderFillDurationTime);
 
     if (unloadScene != -1) {
         _sliderTargetValue = 0.6f;

@@ -3,7 +3,7 @@
 // sync off, loads the game scene 1 on top of scene 0 at start, and reloads it on request
 // behind a loading screen whose bar fills in three phases:
 //   0 -> 0.3 over a fixed 0.6 s, 0.3 -> 0.6 with the unload of the old scene (reloads only),
-//   0.6 -> 1.0 with the load of the new one.
+//   0.6 -> 1.0 with the load of the new one. A quick reload (a retry) skips the fixed phase.
 // The bar runs on real time: a reload asked for while the game is paused (time scale 0)
 // still goes through.
 #include <functional>
@@ -37,6 +37,15 @@ public:
     // loads: what it writes to the stores cannot be overwritten by the old scene's last saves
     // (a delayed save, a completion in flight). Not run when the request is ignored.
     void ReloadScene(int sceneIndex, std::function<void()> whileUnloaded);
+    // A retry: the same reload without the fixed first phase of the bar (it only decorates),
+    // and the reloaded game scene goes straight into play (TakePlayOnLoad).
+    void QuickReloadScene(int sceneIndex);
+    // True once after a quick reload: the main screen then starts play by itself.
+    bool TakePlayOnLoad() {
+        const bool play = _playOnLoad;
+        _playOnLoad = false;
+        return play;
+    }
     bool IsLoading() const { return _loading; }
     float SliderTargetValue() const { return _sliderTargetValue; }
 
@@ -53,6 +62,8 @@ private:
 
     float _sliderTargetValue = 0;
     bool _loading = false;
+    bool _quick = false;       // the running load skips the fixed phase
+    bool _playOnLoad = false;  // the next game scene starts play at once
 };
 
 }  // namespace CoreTemplate::Scripts::Core

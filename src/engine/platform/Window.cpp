@@ -198,6 +198,19 @@ bool Window::PushEvent(SimulatedEvent kind) {
     return SDL_PushEvent(&e) >= 0;
 }
 
+void Window::WaitForEvent(int milliseconds) {
+    // In slices rather than SDL_WaitEventTimeout: without a driver that can block on events
+    // (offscreen, some phones) SDL would poll every millisecond.
+    const uint32_t end = SDL_GetTicks() + static_cast<uint32_t>(std::max(0, milliseconds));
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+        const uint32_t now = SDL_GetTicks();
+        if (SDL_TICKS_PASSED(now, end)) return;
+        SDL_Delay(std::min<uint32_t>(10, end - now));
+    }
+}
+
 WindowEvents Window::PumpEvents(void (*forward)(const void* sdlEvent)) {
     WindowEvents out;
     SDL_Event e;
@@ -210,6 +223,22 @@ WindowEvents Window::PumpEvents(void (*forward)(const void* sdlEvent)) {
             out.background = e.type == SDL_APP_WILLENTERBACKGROUND;
         }
         if (e.type == SDL_APP_LOWMEMORY) out.lowMemory = true;
+        switch (e.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            case SDL_TEXTINPUT:
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEWHEEL:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+            case SDL_CONTROLLERAXISMOTION:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: out.input = true; break;
+            default: break;
+        }
         // The desktop's fullscreen keys: F11, and Alt+Enter.
         if (e.type == SDL_KEYDOWN && !e.key.repeat &&
             (e.key.keysym.sym == SDLK_F11 ||
@@ -245,6 +274,7 @@ WindowEvents Window::PumpEvents(void (*forward)(const void* sdlEvent)) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: out.resized = true; break;
+                case SDL_WINDOWEVENT_EXPOSED: out.exposed = true; break;
                 default: break;
             }
         }

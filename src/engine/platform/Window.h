@@ -34,6 +34,8 @@ struct WindowEvents {
     bool backgroundChanged = false;
     bool background = false;  // valid when backgroundChanged: the app goes to / comes from the background
     bool lowMemory = false;   // the system is short of memory
+    bool exposed = false;     // the window's contents were lost (uncovered) and need drawing again
+    bool input = false;       // a key, mouse, touch or game pad event arrived
     bool fullscreenToggle = false;  // F11 or Alt+Enter was pressed
 };
 
@@ -86,6 +88,8 @@ public:
     bool PushEvent(SimulatedEvent kind);
     // Handles window events and hands every event (as an SDL_Event*) to `forward`, if set.
     WindowEvents PumpEvents(void (*forward)(const void* sdlEvent));
+    // Sleeps until an event is waiting (left for PumpEvents) or `milliseconds` have passed.
+    void WaitForEvent(int milliseconds);
 
     // Tells the player of an error that ends the game, in a message box over the open window
     // (the player would otherwise only see the window close); nothing when no window is open.

@@ -190,8 +190,8 @@ struct GlRenderer::Impl {
     GLuint white = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
-    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, resolveFbo = 0, resolveColor = 0;
-    int sceneW = 0, sceneH = 0, sceneSamples = -1;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, resolveFbo = 0, resolveColor = 0, keptFbo = 0, keptColor = 0;
+    int sceneW = 0, sceneH = 0, sceneSamples = -1, resolveW = 0, resolveH = 0, keptW = 0, keptH = 0;
 
     void Drain();
     void EnsureMesh(const Mesh& m);
@@ -199,6 +199,8 @@ struct GlRenderer::Impl {
     GLuint TextureName(const Texture* t);
     void EnsureShadowMap(int size);
     void EnsureScene(int w, int h, int samples);
+    void EnsureResolve(int w, int h);
+    void EnsureKept(int w, int h);
     void SetInstanceAttributes(uint32_t first);
     void DrawBatch(const RenderSystem::Batch& b, uint32_t count);
     void SetDeform(const Program& p, const RenderSystem::Batch& b);
@@ -206,7 +208,7 @@ struct GlRenderer::Impl {
     void DrawView(const RenderSystem::Frame& f, const RenderEnvironment& env, const RenderSystem::View& v, float scale);
     void DrawSilhouettes(const RenderSystem::Frame& f, const RenderSystem::View& v, float vw, float vh);
     void DrawParticles(const RenderSystem::View& v);
-    void DrawUi(const UiDrawList& list, int w, int h);
+    void DrawUi(const UiDrawList& list, int w, int h, GLuint fbo, const int* rect);
 };
 
 void GlRenderer::Impl::Drain() {
@@ -300,7 +302,7 @@ void GlRenderer::Impl::EnsureTarget(RenderTexture& rt) {
 
 GLuint GlRenderer::Impl::TextureName(const Texture* t) {
     if (!t) return white;
-    if (auto* rt = dynamic_cast<const RenderTexture*>(t)) {
+    if (const RenderTexture* rt = t->AsRenderTexture()) {
         EnsureTarget(const_cast<RenderTexture&>(*rt));
         return rt->gpuHandle;
     }
@@ -378,8 +380,6 @@ void GlRenderer::Impl::EnsureScene(int w, int h, int samples) {
         glGenFramebuffers(1, &sceneFbo);
         glGenRenderbuffers(1, &sceneColor);
         glGenRenderbuffers(1, &sceneDepth);
-        glGenFramebuffers(1, &resolveFbo);
-        glGenRenderbuffers(1, &resolveColor);
     }
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -392,13 +392,40 @@ void GlRenderer::Impl::EnsureScene(int w, int h, int samples) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("Renderer: scene framebuffer incomplete");
+    sceneW = w;
+    sceneH = h;
+    sceneSamples = samples;
+}
+
+// A single-sampled copy of the multisampled scene, for scaling it onto the screen.
+void GlRenderer::Impl::EnsureResolve(int w, int h) {
+    if (resolveFbo && resolveW == w && resolveH == h) return;
+    if (!resolveFbo) {
+        glGenFramebuffers(1, &resolveFbo);
+        glGenRenderbuffers(1, &resolveColor);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
-    sceneW = w;
-    sceneH = h;
-    sceneSamples = samples;
+    resolveW = w;
+    resolveH = h;
+}
+
+// The kept copy of the last frame drawn (scene and UI), at the screen's size.
+void GlRenderer::Impl::EnsureKept(int w, int h) {
+    if (keptFbo && keptW == w && keptH == h) return;
+    if (!keptFbo) {
+        glGenFramebuffers(1, &keptFbo);
+        glGenRenderbuffers(1, &keptColor);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, keptColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, keptFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("Renderer: frame copy incomplete");
+    keptW = w;
+    keptH = h;
 }
 
 void GlRenderer::Impl::SetDeform(const Program& p, const RenderSystem::Batch& b) {
@@ -591,9 +618,10 @@ void GlRenderer::Impl::DrawParticles(const RenderSystem::View& v) {
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::Impl::DrawUi(const UiDrawList& list, int w, int h) {
+// Into `fbo`, only inside `rect` (screen pixels) when given.
+void GlRenderer::Impl::DrawUi(const UiDrawList& list, int w, int h, GLuint fbo, const int* rect) {
     if (list.commands.empty() || list.vertices.empty()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, w, h);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -616,11 +644,23 @@ void GlRenderer::Impl::DrawUi(const UiDrawList& list, int w, int h) {
     float kx = static_cast<float>(w) / sw, ky = static_cast<float>(h) / sh;
     for (const UiDrawCommand& cmd : list.commands) {
         if (cmd.indexCount == 0) continue;
+        int x0 = 0, y0 = 0, x1 = w, y1 = h;
         if (cmd.clip.z >= 0) {
+            x0 = static_cast<int>(cmd.clip.x * kx);
+            y0 = static_cast<int>(cmd.clip.y * ky);
+            x1 = x0 + static_cast<int>(std::max(0.0f, cmd.clip.z * kx));
+            y1 = y0 + static_cast<int>(std::max(0.0f, cmd.clip.w * ky));
+        }
+        if (rect) {
+            x0 = std::max(x0, rect[0]);
+            y0 = std::max(y0, rect[1]);
+            x1 = std::min(x1, rect[0] + rect[2]);
+            y1 = std::min(y1, rect[1] + rect[3]);
+        }
+        if (x1 <= x0 || y1 <= y0) continue;
+        if (cmd.clip.z >= 0 || rect) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(cmd.clip.x * kx), static_cast<GLint>(cmd.clip.y * ky),
-                      static_cast<GLsizei>(std::max(0.0f, cmd.clip.z * kx)),
-                      static_cast<GLsizei>(std::max(0.0f, cmd.clip.w * ky)));
+            glScissor(x0, y0, x1 - x0, y1 - y0);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -714,15 +754,54 @@ GlRenderer::~GlRenderer() {
     _impl->Drain();
 }
 
-void GlRenderer::Draw(const RenderSystem::Frame& f, const RenderEnvironment& env, int screenW, int screenH) {
+void GlRenderer::Draw(const RenderSystem::Frame& f, const RenderEnvironment& env, int screenW, int screenH, const Reuse& r) {
     Impl& g = *_impl;
     g.Drain();
+    int sw = std::max(1, static_cast<int>(static_cast<float>(screenW) * f.quality.renderScale));
+    int sh = std::max(1, static_cast<int>(static_cast<float>(screenH) * f.quality.renderScale));
+    bool anyScreen = false;
+    for (const auto& v : f.views) anyScreen = anyScreen || !v.target;
+    bool sameScene = r.sameScene && (!anyScreen || (g.sceneW == sw && g.sceneH == sh && g.sceneSamples == f.quality.msaaSamples));
+    if (!sameScene) DrawViews(f, env, screenW, sw, sh);
+    if (!r.keepFrame) {
+        ShowScene(anyScreen, sw, sh, screenW, screenH, 0, nullptr);
+        if (f.ui) g.DrawUi(*f.ui, screenW, screenH, 0, nullptr);
+        glBindVertexArray(0);
+        return;
+    }
+    bool partial = sameScene && r.uiRectOnly && g.keptW == screenW && g.keptH == screenH;
+    g.EnsureKept(screenW, screenH);
+    int rect[4] = {0, 0, screenW, screenH};
+    if (partial && f.ui) {
+        // UI pixels to screen pixels, rounded outwards with a pixel to spare for smoothed edges.
+        float kx = static_cast<float>(screenW) / static_cast<float>(f.ui->screenWidth > 0 ? f.ui->screenWidth : screenW);
+        float ky = static_cast<float>(screenH) / static_cast<float>(f.ui->screenHeight > 0 ? f.ui->screenHeight : screenH);
+        int x0 = std::max(0, static_cast<int>(std::floor(r.uiRect.x * kx)) - 2);
+        int y0 = std::max(0, static_cast<int>(std::floor(r.uiRect.y * ky)) - 2);
+        int x1 = std::min(screenW, static_cast<int>(std::ceil((r.uiRect.x + r.uiRect.z) * kx)) + 2);
+        int y1 = std::min(screenH, static_cast<int>(std::ceil((r.uiRect.y + r.uiRect.w) * ky)) + 2);
+        rect[0] = x0;
+        rect[1] = y0;
+        rect[2] = std::max(0, x1 - x0);
+        rect[3] = std::max(0, y1 - y0);
+    }
+    if (rect[2] > 0 && rect[3] > 0) {
+        ShowScene(anyScreen, sw, sh, screenW, screenH, g.keptFbo, rect);
+        if (f.ui) g.DrawUi(*f.ui, screenW, screenH, g.keptFbo, rect);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.keptFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, screenW, screenH, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawViews(const RenderSystem::Frame& f, const RenderEnvironment& env, int screenW, int sw, int sh) {
+    Impl& g = *_impl;
     Stream(GL_ARRAY_BUFFER, g.instanceVbo, g.instanceCapacity, f.instances.data(),
            f.instances.size() * sizeof(RenderSystem::Instance));
     Stream(GL_ARRAY_BUFFER, g.particleVbo, g.particleCapacity, f.particles.data(),
            f.particles.size() * sizeof(RenderSystem::ParticleVertex));
-    int sw = std::max(1, static_cast<int>(static_cast<float>(screenW) * f.quality.renderScale));
-    int sh = std::max(1, static_cast<int>(static_cast<float>(screenH) * f.quality.renderScale));
     bool anyScreen = false;
     for (const auto& v : f.views) {
         if (!v.target && !anyScreen) {
@@ -736,26 +815,45 @@ void GlRenderer::Draw(const RenderSystem::Frame& f, const RenderEnvironment& env
         if (v.shadows) g.DrawShadows(f, v);
         g.DrawView(f, env, v, static_cast<float>(sw) / static_cast<float>(std::max(1, screenW)));
     }
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+}
+
+// The scene's picture into `fbo` (0: the screen), black when no camera draws to the screen;
+// only inside `rect` (x, y, width, height in screen pixels) when given.
+void GlRenderer::ShowScene(bool anyScreen, int sw, int sh, int screenW, int screenH, unsigned fbo, const int* rect) {
+    Impl& g = *_impl;
+    const int full[4] = {0, 0, screenW, screenH};
+    const int* d = rect ? rect : full;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
     glViewport(0, 0, screenW, screenH);
-    if (anyScreen) {
-        GLuint src = g.sceneFbo;
-        if (g.sceneSamples > 0) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.sceneFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolveFbo);
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            src = g.resolveFbo;
-        }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, sw == screenW ? GL_NEAREST : GL_LINEAR);
-    } else {
+    if (!anyScreen) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(d[0], d[1], d[2], d[3]);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (f.ui) g.DrawUi(*f.ui, screenW, screenH);
-    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    const bool scaled = sw != screenW || sh != screenH;
+    GLuint src = g.sceneFbo;
+    if (g.sceneSamples > 0 && (scaled || fbo == 0)) {
+        // A multisampled picture resolves only at its own size and (on GLES) into the same
+        // format: into a copy of its own, which is then scaled or copied to the screen.
+        g.EnsureResolve(sw, sh);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.resolveFbo);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        src = g.resolveFbo;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    if (!scaled) {
+        glBlitFramebuffer(d[0], d[1], d[0] + d[2], d[1] + d[3], d[0], d[1], d[0] + d[2], d[1] + d[3], GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    } else {
+        // Scaled: the whole picture (a part would filter differently at its edges).
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, screenW, screenH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
 }
 
 void GlRenderer::ClearTarget(RenderTexture& rt, const Color& color, bool depth) {

@@ -17,8 +17,21 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
+    // What a frame may take over from the last one drawn.
+    struct Reuse {
+        // Draw into a kept copy of the frame, then copy that onto the screen (the two below
+        // need it; it costs one colour buffer of the screen's size).
+        bool keepFrame = false;
+        // The views are what the last Draw drew: their pictures (the scene's and the target
+        // textures') are shown again under this frame's UI.
+        bool sameScene = false;
+        // With sameScene and keepFrame: only the UI inside `uiRect` (x, y, width, height in
+        // the UI list's pixels, y from the bottom) differs from the kept frame.
+        bool uiRectOnly = false;
+        Vector4 uiRect{0, 0, 0, 0};
+    };
     // Draws every view, then the UI, into the default framebuffer of `screenW` x `screenH` pixels.
-    void Draw(const RenderSystem::Frame& frame, const RenderEnvironment& env, int screenW, int screenH);
+    void Draw(const RenderSystem::Frame& frame, const RenderEnvironment& env, int screenW, int screenH, const Reuse& reuse);
     void ClearTarget(RenderTexture& rt, const Color& color, bool depth);
     bool ReadTarget(RenderTexture& rt, Texture& out);
     // The default framebuffer's back buffer (what the next swap shows), top row first, opaque.
@@ -28,6 +41,8 @@ public:
 
 private:
     GlRenderer();
+    void DrawViews(const RenderSystem::Frame& f, const RenderEnvironment& env, int screenW, int sw, int sh);
+    void ShowScene(bool anyScreen, int sw, int sh, int screenW, int screenH, unsigned fbo, const int* rect);
     std::unique_ptr<Impl> _impl;
 };
 

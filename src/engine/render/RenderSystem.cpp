@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <type_traits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -124,6 +126,7 @@ bool RenderSystem::AttachGl() {
         Log::Error("Renderer: " + error + "; drawing nothing");
         return false;
     }
+    _redrawNext = true;
     return true;
 }
 
@@ -143,6 +146,7 @@ bool RenderSystem::CaptureScreen(Texture& out) {
 
 void RenderSystem::ClearRenderTexture(RenderTexture& rt, const Color& color, bool depth) {
     if (_gl) _gl->ClearTarget(rt, color, depth);
+    _redrawNext = true;  // a picture on screen may show it
 }
 
 bool RenderSystem::ReadRenderTexture(RenderTexture& rt, Texture& out) {
@@ -154,13 +158,156 @@ void RenderSystem::OnRender() {
     auto start = std::chrono::steady_clock::now();
     SimulateParticles();
     BuildFrame();
+    _drewLastFrame = false;
     if (_gl) {
         int w = _screenWidth > 0 ? _screenWidth : Screen::Width();
         int h = _screenHeight > 0 ? _screenHeight : Screen::Height();
-        _gl->Draw(_frame, _environment, w, h);
+        if (_skipUnchanged) {
+            DrawChanged(w, h);
+        } else {
+            _gl->Draw(_frame, _environment, w, h, GlRenderer::Reuse{});
+            _drewLastFrame = true;
+            ++_framesDrawn;
+        }
     }
     _ui = nullptr;
     _stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+namespace {
+
+// 64-bit FNV-1a over whole words: fast enough to run over every instance and UI vertex of a
+// frame (a few hundred kilobytes at most) in microseconds, and a changed pixel's input changes it.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (; n >= 8; n -= 8, p += 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * 1099511628211ull;
+            h ^= h >> 29;
+        }
+        for (; n > 0; --n, ++p) h = (h ^ *p) * 1099511628211ull;
+    }
+    template <class T>
+    void Value(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Bytes(&v, sizeof v);
+    }
+    template <class T>
+    void Array(const std::vector<T>& v) {
+        Value(v.size());
+        Bytes(v.data(), v.size() * sizeof(T));
+    }
+    void Picture(const Texture* t) {
+        Value(t);
+        if (t) Value(t->Version());
+    }
+};
+
+}  // namespace
+
+uint64_t RenderSystem::SceneSignature(int screenW, int screenH) const {
+    Hasher h;
+    h.Value(screenW);
+    h.Value(screenH);
+    const Frame& f = _frame;
+    h.Value(f.quality);
+    h.Value(f.lightDirection);
+    h.Value(f.lightColor);
+    h.Value(f.shadowStrength);
+    h.Value(_environment);
+    for (const View& v : f.views) {
+        h.Value(v.camera);
+        h.Value(v.target);
+        h.Value(v.viewProjection);
+        h.Value(v.position);
+        h.Value(v.viewport);
+        h.Value(v.shadows);
+        h.Value(v.shadowMatrix);
+        h.Value(v.camera->clearFlags);
+        h.Value(v.camera->clearColor);
+        h.Value(v.firstBatch);
+        h.Value(v.batchCount);
+        h.Value(v.particleCount);
+    }
+    for (const Batch& b : f.batches) {
+        h.Value(b.mesh);
+        h.Value(b.mesh->Version());
+        h.Value(b.material);
+        h.Value(b.material->Kind());
+        h.Picture(b.material->Values().baseMap);
+        h.Value(b.first);
+        h.Value(b.outlined);
+        h.Value(b.visible);
+        h.Value(b.total);
+        h.Value(b.silhouette);
+        h.Value(b.silhouettePull);
+        if (b.skinned) {
+            h.Value(b.skinned->deform);
+            h.Value(b.skinned->BaseHeight());
+        }
+    }
+    h.Array(f.instances);
+    h.Array(f.particles);
+    return h.h;
+}
+
+uint64_t RenderSystem::UiSignature() const {
+    Hasher h;
+    const Frame& f = _frame;
+    if (f.ui) {
+        for (const UiDrawItem& item : f.ui->items) h.Value(item.graphic);
+        h.Picture(f.ui->pictures);
+        h.Value(f.ui->screenWidth);
+        h.Value(f.ui->screenHeight);
+        for (const UiDrawCommand& c : f.ui->commands) {
+            h.Picture(c.texture);
+        }
+    }
+    return h.h;
+}
+
+// Draws only what differs from the frame on screen: nothing, the UI over the last picture of
+// the scene (only where UI changed when the same graphics draw in the same order), or all.
+void RenderSystem::DrawChanged(int w, int h) {
+    uint64_t scene = SceneSignature(w, h), ui = UiSignature();
+    GlRenderer::Reuse reuse;
+    reuse.keepFrame = true;
+    reuse.sameScene = !_redrawNext && scene == _shownScene;
+    bool sameUi = !_redrawNext && ui == _shownUi;
+    static const std::vector<UiDrawItem> none;
+    const std::vector<UiDrawItem>& items = _frame.ui ? _frame.ui->items : none;
+    bool changed = false;
+    if (sameUi && items.size() == _shownItems.size()) {
+        Vector2 lo(1e30f), hi(-1e30f);
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].digest == _shownItems[i].digest) continue;
+            changed = true;
+            for (const Vector4& b : {items[i].bounds, _shownItems[i].bounds}) {
+                lo = glm::min(lo, Vector2(b.x, b.y));
+                hi = glm::max(hi, Vector2(b.x + b.z, b.y + b.w));
+            }
+        }
+        reuse.uiRectOnly = true;
+        reuse.uiRect = changed ? Vector4(lo, hi - lo) : Vector4(0.0f);
+    } else {
+        changed = true;
+    }
+    if (reuse.sameScene && !changed) {
+        ++_framesSkipped;
+        _drewLastFrame = false;
+        return;
+    }
+    _gl->Draw(_frame, _environment, w, h, reuse);
+    _drewLastFrame = true;
+    _redrawNext = false;
+    _shownScene = scene;
+    _shownUi = ui;
+    _shownItems.assign(items.begin(), items.end());
+    ++_framesDrawn;
+    _scenesReused += reuse.sameScene;
 }
 
 void RenderSystem::SimulateParticles() {
@@ -272,7 +419,7 @@ void RenderSystem::CollectItems(const View& view, const Vector4 planes[6], const
         if (!visible && !casts) continue;
         const Material* m = r->SharedMaterial();
         if (!m) m = &DefaultMaterial();
-        auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+        const SkinnedMeshRenderer* skinned = r->AsSkinned();
         bool transparent = m->Kind() == ShaderKind::Transparent;
         uintptr_t deformed = skinned ? reinterpret_cast<uintptr_t>(skinned) << 2 : 0;
         // Silhouettes draw alone too: their batch carries the renderer's own see-through settings.
@@ -316,7 +463,7 @@ void RenderSystem::EmitBatches(View& view) {
             Batch batch{};
             batch.mesh = head.mesh;
             batch.material = m ? m : &DefaultMaterial();
-            batch.skinned = dynamic_cast<const SkinnedMeshRenderer*>(r);
+            batch.skinned = r->AsSkinned();
             batch.first = static_cast<uint32_t>(_frame.instances.size());
             batch.transparent = !shadow && batch.material->Kind() == ShaderKind::Transparent;
             batch.castsShadows = shadow;

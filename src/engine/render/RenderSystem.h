@@ -18,6 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
 #include "engine/render/Bounds.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace Engine {
 
@@ -87,6 +88,19 @@ public:
     void SetScreenSize(int width, int height);
     // Reads the last frame drawn to the screen (UI included) into `out`; false without a GPU.
     bool CaptureScreen(Texture& out);
+
+    // Idle screens: when on, a frame whose picture would be exactly the one on screen (same
+    // views, instances, particles, light, UI triangles and texture contents) is not drawn
+    // again, and DrewLastFrame() tells the runner not to swap; when only the UI changed, the
+    // 3D scene's last picture is reused under the new UI (a paused game behind its card). The
+    // window runner turns it on; screenshots and tests leave it off and draw every frame.
+    // RedrawNext() forces the next frame to draw whole (a window uncovered or resized).
+    void SetSkipUnchangedFrames(bool on) { _skipUnchanged = on; }
+    void RedrawNext() { _redrawNext = true; }
+    bool DrewLastFrame() const { return _drewLastFrame; }
+    uint64_t FramesDrawn() const { return _framesDrawn; }
+    uint64_t FramesSkipped() const { return _framesSkipped; }
+    uint64_t ScenesReused() const { return _scenesReused; }
 
     // --- content -------------------------------------------------------------------------------
     void SubmitUi(const UiDrawList& list) { _ui = &list; }
@@ -178,6 +192,9 @@ private:
     void EmitBatches(View& view);
     void CollectParticles(View& view);
     void CountStats();
+    uint64_t SceneSignature(int screenW, int screenH) const;
+    uint64_t UiSignature() const;
+    void DrawChanged(int w, int h);
 
     std::vector<Renderer*> _renderers;
     std::vector<Camera*> _cameras;
@@ -192,6 +209,12 @@ private:
     const UiDrawList* _ui = nullptr;
     std::unique_ptr<GlRenderer> _gl;
     int _screenWidth = 0, _screenHeight = 0;
+    bool _skipUnchanged = false;
+    bool _redrawNext = true;
+    bool _drewLastFrame = false;
+    uint64_t _shownScene = 0, _shownUi = 0;
+    std::vector<UiDrawItem> _shownItems;
+    uint64_t _framesDrawn = 0, _framesSkipped = 0, _scenesReused = 0;
 };
 
 }  // namespace Engine

@@ -17,6 +17,7 @@ public:
     RenderTexture(int width, int height, bool depth = true);
     ~RenderTexture() override;
 
+    const RenderTexture* AsRenderTexture() const override { return this; }
     bool HasDepth() const { return _depth; }
     // Changes the size; the GPU copy is remade on next use.
     void SetSize(int width, int height);

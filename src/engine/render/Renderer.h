@@ -11,6 +11,7 @@
 namespace Engine {
 
 class Mesh;
+class SkinnedMeshRenderer;
 
 class Renderer : public Behaviour {
 public:
@@ -44,6 +45,8 @@ public:
 
     // The mesh drawn, or null (nothing is drawn then).
     virtual const Mesh* DrawMesh() const = 0;
+    // The deformable renderer this is, or null: what the renderer asks every frame instead of a cast.
+    virtual const SkinnedMeshRenderer* AsSkinned() const { return nullptr; }
     // World-space box around what is drawn (empty at the object's position without a mesh).
     virtual Engine::Bounds Bounds() const;
 

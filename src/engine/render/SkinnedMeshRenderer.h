@@ -30,6 +30,7 @@ public:
     void Update() override;  // advances the wobble clock by scaled time
 
     const Mesh* DrawMesh() const override { return sharedMesh.get(); }
+    const SkinnedMeshRenderer* AsSkinned() const override { return this; }
     Engine::Bounds Bounds() const override;
 
     // The deformed position of mesh point `p` with normal `n` (object space), as the GPU draws it.

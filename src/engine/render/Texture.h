@@ -23,6 +23,8 @@ enum class TextureWrap { Clamp, Repeat };
 // page of glyphs and shapes costs a quarter and draws like its RGBA form.
 enum class TextureFormat { Rgba8, Alpha8 };
 
+class RenderTexture;
+
 class Texture : public Asset {
 public:
     Texture() = default;
@@ -42,6 +44,9 @@ public:
           _height(other._height),
           _pixels(other.Pixels()) {}
     Texture& operator=(const Texture&) = delete;
+
+    // The render target this is, or null (asked per draw instead of a cast).
+    virtual const RenderTexture* AsRenderTexture() const { return nullptr; }
 
     int Width() const { return _width; }
     int Height() const { return _height; }

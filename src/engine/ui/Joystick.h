@@ -80,13 +80,11 @@ private:
 class FloatingJoystick : public Joystick {
 public:
     FloatingJoystick() = default;
-    FloatingJoystick(const FloatingJoystick& o) = default;
 };
 
 class DynamicJoystick : public Joystick {
 public:
     DynamicJoystick() = default;
-    DynamicJoystick(const DynamicJoystick& o) = default;
     float moveThreshold = 1.0f;  // radii
     void VisitFields(FieldVisitor& v) override;
 

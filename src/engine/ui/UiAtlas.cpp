@@ -139,7 +139,7 @@ const Texture* UiAtlas::Packed(const Texture& picture, Vector4& uv) {
     if (it == _packed.end()) {
         if (w <= 0 || h <= 0 || w > MaxPackedSize || h > MaxPackedSize || picture.filter != TextureFilter::Linear ||
             picture.wrap != TextureWrap::Clamp || picture.Format() != TextureFormat::Rgba8 ||
-            dynamic_cast<const RenderTexture*>(&picture) ||
+            picture.AsRenderTexture() ||
             picture.Pixels().size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
             return nullptr;
         if (!_pictures) {

@@ -29,10 +29,20 @@ struct UiDrawCommand {
     bool alphaOnlyTexture = false;
 };
 
+// One graphic's share of the list, in draw order: who drew it, a digest of what it drew (its
+// triangles, colours, texture and clip) and its screen bounds. The renderer compares two
+// frames' items to redraw only the part of the screen that changed.
+struct UiDrawItem {
+    const void* graphic = nullptr;
+    uint64_t digest = 0;
+    Vector4 bounds{0, 0, 0, 0};  // x, y, width, height in screen pixels (y from the bottom)
+};
+
 struct UiDrawList {
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UiDrawCommand> commands;
+    std::vector<UiDrawItem> items;
     // Sampled by every command where a vertex's u is 2 or more (at u - 2): the UI atlas's
     // pictures page, so copied pictures batch with the text and shapes of the UI atlas.
     const Texture* pictures = nullptr;
@@ -42,6 +52,7 @@ struct UiDrawList {
         vertices.clear();
         indices.clear();
         commands.clear();
+        items.clear();
         pictures = nullptr;
     }
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -121,6 +122,36 @@ void UiSystem::BuildDrawList() {
     }
 }
 
+namespace {
+
+// FNV-1a over words of what one graphic added to the list.
+uint64_t Digest(const UiDrawList& list, uint32_t firstVertex, size_t firstIndex, const Texture* tex, const Vector4& clip,
+                bool alphaOnly) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (; n >= 4; n -= 4, p += 4) {
+            uint32_t w;
+            std::memcpy(&w, p, 4);
+            h = (h ^ w) * 1099511628211ull;
+        }
+        for (; n > 0; --n, ++p) h = (h ^ *p) * 1099511628211ull;
+    };
+    mix(list.vertices.data() + firstVertex, (list.vertices.size() - firstVertex) * sizeof(UiVertex));
+    // Indices relative to the graphic's first vertex, so a graphic moved along the list by one
+    // before it keeps its digest.
+    for (size_t i = firstIndex; i < list.indices.size(); ++i) {
+        uint32_t v = list.indices[i] - firstVertex;
+        mix(&v, 4);
+    }
+    mix(&tex, sizeof tex);
+    mix(&clip, sizeof clip);
+    mix(&alphaOnly, 1);
+    return h;
+}
+
+}  // namespace
+
 void UiSystem::AppendGraphic(const Entry& e) {
     if (e.alpha <= 0.0f) return;
     const UiMesh& mesh = e.graphic->WorldMesh();
@@ -167,6 +198,8 @@ void UiSystem::AppendGraphic(const Entry& e) {
     _list.indices.resize(first + mesh.indices.size());
     for (size_t i = 0; i < mesh.indices.size(); ++i) _list.indices[first + i] = mesh.indices[i] + base;
     _list.commands.back().indexCount += static_cast<uint32_t>(mesh.indices.size());
+    const UiRect& b = e.graphic->WorldBounds();
+    _list.items.push_back({e.graphic, Digest(_list, base, first, tex, clipV, alphaOnly), Vector4(b.x, b.y, b.width, b.height)});
 }
 
 Graphic* UiSystem::Raycast(const Vector2& p) const {

@@ -23,6 +23,12 @@ void CameraFollow::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "zoomFactor", zoomFactor);
 }
 
+namespace {
+// The lost level's close-up, whatever the slime's size.
+constexpr float LostY = 3.77f;
+constexpr float LostZ = -2.67f;
+}  // namespace
+
 void CameraFollow::Start() {
     _shiftYLinear = offset.y;
     _shiftZLinear = offset.z;
@@ -30,9 +36,11 @@ void CameraFollow::Start() {
     _shiftZ = offset.z * increaseModifier;
     _cameraWrapper = transform();
     if (Engine::Camera* main = Engine::Camera::Main()) _camera = main->transform();
+    if (_subscribed) return;
     LevelEventBus::Subscribe(LevelEventType::LevelStarted, {this, &CameraFollow::LevelStarted});
     LevelEventBus::Subscribe(LevelEventType::MagnetStarted, {this, &CameraFollow::ZoomOut});
     LevelEventBus::Subscribe(LevelEventType::MagnetFinished, {this, &CameraFollow::ZoomIn});
+    LevelEventBus::Subscribe(LevelEventType::TargetsCompleted, {this, &CameraFollow::TargetsCompleted});
     LevelEventBus::Subscribe(LevelEventType::LevelLost, {this, &CameraFollow::LevelLost});
     _subscribed = true;
 }
@@ -42,6 +50,7 @@ void CameraFollow::OnDestroy() {
     LevelEventBus::Unsubscribe(LevelEventType::LevelStarted, {this, &CameraFollow::LevelStarted});
     LevelEventBus::Unsubscribe(LevelEventType::MagnetStarted, {this, &CameraFollow::ZoomOut});
     LevelEventBus::Unsubscribe(LevelEventType::MagnetFinished, {this, &CameraFollow::ZoomIn});
+    LevelEventBus::Unsubscribe(LevelEventType::TargetsCompleted, {this, &CameraFollow::TargetsCompleted});
     LevelEventBus::Unsubscribe(LevelEventType::LevelLost, {this, &CameraFollow::LevelLost});
 }
 
@@ -66,37 +75,52 @@ void CameraFollow::TweenOffsetTo(const Engine::Vector3& target, float seconds) {
                        .SetEase(Engine::Ease::OutQuad);
 }
 
-void CameraFollow::MoveBack(int times) {
-    if (Player::I()->Level() > customIncreaseLevelLimit) {
-        _shiftY = _shiftYLinear;
-        _shiftZ = _shiftZLinear;
+Engine::Vector3 CameraFollow::RestingOffset(int slimeLevel, bool magnet, bool completed) const {
+    // The authored offset is where a level-1 slime rests: the first step's size gives it back.
+    float y = _shiftYLinear, z = _shiftZLinear;
+    for (int level = 2; level <= slimeLevel; ++level) {
+        const bool unscaled = level > customIncreaseLevelLimit;
+        y += unscaled ? _shiftYLinear : _shiftY;
+        z += unscaled ? _shiftZLinear : _shiftZ;
     }
-    const float n = static_cast<float>(times);
-    const Engine::Vector3 t = OffsetTarget();
-    TweenOffsetTo({t.x, t.y + n * _shiftY, t.z + n * _shiftZ}, 1.25f);
+    if (zoomFactor > 0.0f) {
+        const float k = completed ? 1.0f / zoomFactor : magnet ? zoomFactor : 1.0f;
+        y *= k;
+        z *= k;
+    }
+    return {offset.x, y, z};
 }
 
-void CameraFollow::MoveForward(int times) {
-    const float n = static_cast<float>(times);
-    const Engine::Vector3 t = OffsetTarget();
-    TweenOffsetTo({t.x, t.y - n * _shiftY, t.z - n * _shiftZ}, 1.25f);
+Engine::Vector3 CameraFollow::RestingOffset() const {
+    if (_lost) return {offset.x, LostY, LostZ};
+    const Player* slime = Player::Existing();
+    return RestingOffset(slime ? slime->Level() : 1, _magnet, _completed);
 }
+
+void CameraFollow::Rest(float seconds) { TweenOffsetTo(RestingOffset(), seconds); }
+
+void CameraFollow::MoveBack(int) { Rest(1.25f); }
+
+void CameraFollow::MoveForward(int) { Rest(1.25f); }
 
 void CameraFollow::ZoomOut() {
-    if (zoomFactor <= 0.0f) return;
-    const Engine::Vector3 t = OffsetTarget();
-    TweenOffsetTo({t.x, zoomFactor * t.y, zoomFactor * t.z}, 0.75f);
+    _magnet = true;
+    Rest(0.75f);
 }
 
 void CameraFollow::ZoomIn() {
-    if (zoomFactor <= 0.0f) return;
-    const Engine::Vector3 t = OffsetTarget();
-    TweenOffsetTo({t.x, t.y / zoomFactor, t.z / zoomFactor}, 0.75f);
+    _magnet = false;
+    Rest(0.75f);
+}
+
+void CameraFollow::TargetsCompleted() {
+    _completed = true;
+    Rest(0.75f);
 }
 
 void CameraFollow::LevelLost() {
-    const Engine::Vector3 t = OffsetTarget();
-    TweenOffsetTo({t.x, 3.77f, -2.67f}, 1.25f);
+    _lost = true;
+    Rest(1.25f);
 }
 
 void CameraFollow::Shake() {

@@ -17,6 +17,7 @@ void Target::VisitFields(Engine::FieldVisitor& v) {
 
 void Target::Setup(std::shared_ptr<Engine::Sprite> sprite, int count) {
     _count = count;
+    _required = count;
     if (image) image->SetSprite(std::move(sprite));
     _rectTransform = Engine::Ref<Engine::RectTransform>(GetComponent<Engine::RectTransform>());
     Refresh();

@@ -27,6 +27,8 @@ public:
     Engine::RectTransform* RectTransform() const { return _rectTransform.Get(); }
     std::shared_ptr<Engine::Sprite> Sprite() const { return image ? image->GetSprite() : nullptr; }
     int Count() const { return _count; }
+    // How many the card asked for at Setup.
+    int Required() const { return _required; }
 
     void Setup(std::shared_ptr<Engine::Sprite> sprite, int count);
     void Refresh();
@@ -46,6 +48,7 @@ private:
     Engine::Ref<Engine::RectTransform> _rectTransform{};
     Engine::Tween _pulse{};
     Engine::Tween _slide{};
+    int _required = 0;
 };
 
 }  // namespace UI

@@ -232,5 +232,70 @@ TEST_F(GlRenderTest, ACoveragePictureDrawsWhiteWithItsCoverageAndItsChangedRowsS
     }
 }
 
+// The window runner's idle mode: a frame that would show what is on screen is not drawn, one
+// where only some UI changed redraws that part over the kept scene picture, and every picture
+// shown is the one a full redraw makes.
+TEST_F(GlRenderTest, UnchangedFramesAreNotDrawnAndAPartialRedrawShowsTheFullPicture) {
+    auto& renderer = Rt().GetSystem<RenderSystem>();
+    cam->targetTexture = nullptr;
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>();
+    auto* badgeObject = GameObject::Create("Badge");
+    badgeObject->transform()->SetParent(canvasObject->transform(), false);
+    auto* rect = badgeObject->AddComponent<RectTransform>();
+    rect->SetAnchors({0, 0}, {0, 0});
+    rect->SetSizeDelta({12, 12});
+    rect->SetAnchoredPosition({10, 10});
+    auto* badge = badgeObject->AddComponent<Image>();
+    badge->SetColor(Color(1, 0, 0, 1));
+    auto capture = [&] {
+        Texture shot;
+        EXPECT_TRUE(renderer.CaptureScreen(shot));
+        return shot.Pixels();
+    };
+    auto fullRedraw = [&] {
+        renderer.SetSkipUnchangedFrames(false);
+        Step();
+        auto pixels = capture();
+        renderer.SetSkipUnchangedFrames(true);
+        return pixels;
+    };
+
+    renderer.SetSkipUnchangedFrames(true);
+    Step();
+    EXPECT_TRUE(renderer.DrewLastFrame());
+    const auto first = capture();
+    EXPECT_EQ(first, fullRedraw());
+    const uint64_t drawn = renderer.FramesDrawn(), skipped = renderer.FramesSkipped();
+    Step();
+    Step();
+    EXPECT_FALSE(renderer.DrewLastFrame()) << "nothing changed";
+    EXPECT_EQ(renderer.FramesSkipped(), skipped + 2);
+    EXPECT_EQ(renderer.FramesDrawn(), drawn);
+
+    // Only the badge changes: drawn over the kept scene, and the same picture as drawn whole.
+    badge->SetColor(Color(0, 0, 1, 1));
+    const uint64_t reused = renderer.ScenesReused();
+    Step();
+    EXPECT_TRUE(renderer.DrewLastFrame());
+    EXPECT_EQ(renderer.ScenesReused(), reused + 1);
+    const auto partial = capture();
+    EXPECT_NE(partial, first);
+    EXPECT_EQ(partial, fullRedraw());
+    // The badge moves: its old place shows the scene again.
+    rect->SetAnchoredPosition({40, 30});
+    Step();
+    EXPECT_EQ(renderer.ScenesReused(), reused + 2);
+    EXPECT_EQ(capture(), fullRedraw());
+
+    // The cube turns: the scene is drawn anew.
+    cube->transform()->SetEulerAngles({0, 20, 0});
+    Step();
+    EXPECT_TRUE(renderer.DrewLastFrame());
+    EXPECT_EQ(renderer.ScenesReused(), reused + 2);
+    EXPECT_EQ(capture(), fullRedraw());
+}
+
 }  // namespace
 }  // namespace Slurp::Test
