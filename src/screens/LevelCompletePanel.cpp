@@ -47,6 +47,7 @@ void LevelCompletePanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "initialPosition", initialPosition);
     Engine::Field(v, "starSound", starSound);
     Engine::Field(v, "coinSound", coinSound);
+    Engine::Field(v, "celebrationSound", celebrationSound);
     Engine::Field(v, "wallet", wallet);
     Engine::Field(v, "walletText", walletText);
     Engine::Field(v, "coinIcon", coinIcon);
@@ -99,6 +100,8 @@ void LevelCompletePanel::Open() {
     _coinsShown = Gameplay::LevelSpawner::I()->Coins();
     gameObject()->SetActive(true);
     if (confetti) confetti->SetActive(true);
+    // A sound effect, not music: it plays with the music switched off too.
+    if (celebrationSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(celebrationSound);
     Engine::Ref<LevelCompletePanel> self(this);
     Engine::Tweens::DelayedCall(RevealDelay, [self] {
         if (self) self->ShowContent();

@@ -961,6 +961,19 @@ def levels():
 TIMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_times.json")
 
 
+# Coin rewards (one, two, three stars) by level, proposed from whole playthroughs so that coins
+# per minute do not fall as levels get harder (tools/calibrate/playthroughs.py --rewards --apply);
+# a level missing there keeps the rewards written in levels().
+REWARDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_rewards.json")
+
+
+def calibrated_rewards():
+    if not os.path.exists(REWARDS):
+        return {}
+    with open(REWARDS) as f:
+        return {int(k): [int(x) for x in v] for k, v in json.load(f).items()}
+
+
 def calibrated_times():
     if not os.path.exists(TIMES):
         return {}
@@ -972,6 +985,7 @@ def main():
     global OUT
     OUT = content.output(__doc__)
     times = calibrated_times()
+    rewards = calibrated_rewards()
     write_items()
     for n, (floor_scale, specs, data, where) in levels().items():
         while True:  # a floor too small for its groups grows by half a step until they fit
@@ -985,6 +999,8 @@ def main():
               (n, floor_scale, sum(item_count(sp) for sp in specs), reach(specs)))
         if n in times and not data["bonusLevel"]:
             data["levelTimeInSeconds"] = times[n]
+        if n in rewards and not data["bonusLevel"]:
+            data["coinRewardsByStars"] = rewards[n]
         placed = {}
         for sp in specs:
             placed[sp["item"]] = placed.get(sp["item"], 0) + item_count(sp)
