@@ -385,9 +385,7 @@ void AutoplayBot::Record(bool completed) {
     if (completed) {
         auto* done = Find(_scene.complete);
         r.coins = done ? done->CoinsShown() : spawner ? spawner->Coins() : std::max(0, _finishedCoins);
-        r.stars = !spawner || spawner->BonusLevel() || !timer
-                      ? 0
-                      : Panels::LevelCompletePanel::StarsFor(timer->TimeRemaining(), timer->Duration());
+        r.stars = !spawner || spawner->BonusLevel() || !timer ? 0 : timer->Stars();
     }
     _results.push_back(r);
     if (onAttempt) onAttempt(r);
