@@ -219,8 +219,10 @@ try {
     document.dispatchEvent(new Event('visibilitychange'));
   }, state);
   await setVisibility('hidden');
+  await sleep(500);  // console messages reach the test a little later
   const paused = consoleLines.some((l) => /App sent to the background: paused, progress saved/.test(l));
   await setVisibility('visible');
+  await sleep(500);
   const back = consoleLines.some((l) => /App back in the player's hands/.test(l));
   check('hidden page pauses and saves, shown again goes on', paused && back, consoleLines.filter((l) => /^\[info\] App/.test(l)).join(' | '));
 
