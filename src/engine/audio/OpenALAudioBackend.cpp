@@ -1,4 +1,4 @@
-#include "engine/audio/OpenALAudioBackend.h"
+#include "engine/audio/internal/OpenALAudioBackend.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

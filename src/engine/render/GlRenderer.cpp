@@ -1,4 +1,4 @@
-#include "engine/render/GlRenderer.h"
+#include "engine/render/internal/GlRenderer.h"
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>  // WebGL 2, the browser's GLES 3.0
@@ -11,11 +11,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/internal/GlShaders.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace Engine {

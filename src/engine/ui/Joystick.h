@@ -65,6 +65,7 @@ protected:
 private:
     void MoveHandle(const Vector2& screen);
     void ShowBackground(bool show);
+    Vector2 KeptInside(const Vector2& centre) const;
 
     Vector2 _input{};
     Vector2 _external{};
