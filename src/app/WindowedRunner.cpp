@@ -12,6 +12,7 @@
 #endif
 
 #include "app/AssetsLocation.h"
+#include "app/Demos.h"
 #include "app/FrameWork.h"
 #include "app/Interruptions.h"
 #include "app/Runners.h"
@@ -229,7 +230,9 @@ std::unique_ptr<WindowedLoop> WindowedLoop::Open(const AppOptions& options, int&
             self->_work.Print("attempt", stdout);
         };
     }
-    loop->_frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : 60);
+    const int screenshotFrames =
+        options.demoRequested && DemoRegistry::ScreenshotFrames() > 0 ? DemoRegistry::ScreenshotFrames() : 60;
+    loop->_frames = options.frames >= 0 ? options.frames : (options.screenshot.empty() ? -1 : screenshotFrames);
     loop->_last = loop->_next = loop->_lastInput = Clock::now();
     return loop;
 }

@@ -61,9 +61,6 @@ public:
     Engine::Routine AnimateStar(int index);
     static void Continue();
 
-    // 3 at a share of time left of at least 0.667, 2 from 0.334, else 1 (also when the
-    // share is not a number: a zero duration).
-    static int StarsFor(float timeRemaining, float duration);
     // "<color=#RRGGBBAA>BONUS LEVEL COMPLETE</color>" in the bonus colour.
     static std::string BonusRibbon(const Engine::Color& color);
 

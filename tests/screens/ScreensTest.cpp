@@ -75,7 +75,7 @@ TEST(StarRule, SharesOfTimeLeftAtTheThresholds) {
                                            {0, 1000, 1},
                                            {-0.2f, 1000, 1},
                                            {0, 0, 1}})
-        EXPECT_EQ(LevelCompletePanel::StarsFor(c.remaining, c.duration), c.stars) << c.remaining << " of " << c.duration;
+        EXPECT_EQ(UI::TimerPanel::StarsFor(c.remaining / c.duration), c.stars) << c.remaining << " of " << c.duration;
 }
 
 TEST(BonusRibbon, ColourAsEightUppercaseHexDigitsCutToWholeBytes) {

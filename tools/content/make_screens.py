@@ -369,12 +369,18 @@ def timer_panel():
     frost = node("Freeze", rect((320, 130), (0, 20)), shape("#9FE6FFCC", 65, shadow=False), active=False,
                  children=[node("Caption", stretch(), label("FROZEN", 56, "#FFFFFF", outline="#3FA9F5", width=5))])
     bar = node("Bar", rect((360, 30), (0, -58)), children=[seg(1), seg(2), seg(3)])
+    # A bonus level has no bar: the coins eaten so far stand in its place.
+    coins = coin(62)
+    coins["components"][0]["anchoredPosition"] = [-70, 0]
+    bonus = node("BonusCoins", rect((320, 76), (0, -66)), shape("#00000055", 38, shadow=False), active=False,
+                 children=[coins, node("CoinsText", rect((190, 72), (45, 0)), label("0", 60, C["white"], outline=C["ink"], width=5))])
     panel = {"type": "TimerPanel", "popup": {"path": "."}, "timerText": {"path": "Pill/TimerText"},
+             "bonusCoins": {"path": "BonusCoins"}, "bonusCoinsText": {"path": "BonusCoins/CoinsText"},
              "freeze": {"path": "Freeze"}, "slider1": {"path": "Bar/Slider1"}, "slider2": {"path": "Bar/Slider2"},
              "slider3": {"path": "Bar/Slider3"}, "urgentSeconds": 10, "urgentColor": "#EE2A3A",
              "pulseTarget": {"path": "Pill"}, "tickSound": "Sounds/Tick"}
     return {"name": "TimerPanel", "components": [rect((400, 200), (0, -120), (0.5, 1)), {"type": "CanvasGroup"}, panel],
-            "children": [pill, frost, bar]}
+            "children": [pill, frost, bar, bonus]}
 
 
 def target_panel():

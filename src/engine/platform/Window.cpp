@@ -44,6 +44,20 @@ EM_JS(void, PageSafeArea, (float* out), {
 
 }  // namespace
 
+WindowPlacement FitWindow(int width, int height, int usableX, int usableY, int usableW, int usableH, int titleBar) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    titleBar = std::clamp(titleBar, 0, std::max(0, usableH - 1));
+    const int roomH = std::max(1, usableH - titleBar);
+    const double scale = std::min({1.0, static_cast<double>(usableW) / width, static_cast<double>(roomH) / height});
+    WindowPlacement p;
+    p.width = std::max(1, static_cast<int>(width * scale));
+    p.height = std::max(1, static_cast<int>(height * scale));
+    p.x = usableX + (usableW - p.width) / 2;
+    p.y = usableY + titleBar + (roomH - p.height) / 2;
+    return p;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error) {
     // SIGINT and SIGTERM are the engine's (Shutdown): SDL must not turn them into its own quit.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -95,13 +109,11 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     SDL_Rect usable{};
     if (s.fitToScreen && !s.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        constexpr int TitleBar = 40;
-        const int roomH = std::max(1, usable.h - TitleBar);
-        const double scale = std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(roomH) / height});
-        width = std::max(1, static_cast<int>(width * scale));
-        height = std::max(1, static_cast<int>(height * scale));
-        x = usable.x + (usable.w - width) / 2;
-        y = usable.y + TitleBar + (roomH - height) / 2;
+        WindowPlacement p = FitWindow(width, height, usable.x, usable.y, usable.w, usable.h);
+        x = p.x;
+        y = p.y;
+        width = p.width;
+        height = p.height;
     }
     SDL_Window* w = SDL_CreateWindow(s.title.c_str(), x, y, width, height, flags);
     if (!w) {

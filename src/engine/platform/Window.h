@@ -58,6 +58,14 @@ enum class SimulatedEvent {
     FullscreenKey,  // F11 pressed
 };
 
+// Where a window of `width` x `height` points goes on a screen whose usable area (task bars left
+// out) is `usable` (x, y, w, h): shrunk, keeping its shape, to fit below a title bar of
+// `titleBar` points, and centred. Returns x, y, w, h.
+struct WindowPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+WindowPlacement FitWindow(int width, int height, int usableX, int usableY, int usableW, int usableH, int titleBar = 40);
+
 class Window {
 public:
     // Opens the window with a GL 3.3 core context (falling back to GLES 3.0; only GLES 3.0 with
