@@ -1,5 +1,10 @@
 # Warnings for our own code.
 set(SLURP_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(EMSCRIPTEN)
+  list(REMOVE_ITEM SLURP_WARNINGS -Wshadow=local)  # GCC's spelling; Emscripten is clang
+  # EM_ASM bodies name their arguments $0..$n.
+  list(APPEND SLURP_WARNINGS -Wno-dollar-in-identifier-extension)
+endif()
 
 add_library(slurp_options INTERFACE)
 target_compile_options(slurp_options INTERFACE ${SLURP_WARNINGS})

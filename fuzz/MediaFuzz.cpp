@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/PngFile.h"
 #include "engine/ui/Font.h"
-#include "engine/ui/UiAtlas.h"
+#include "engine/ui/internal/UiAtlas.h"
 
 namespace {
 

@@ -29,6 +29,13 @@ static std::string& DemoArgument() {
 void DemoRegistry::SetArgument(std::string argument) { DemoArgument() = std::move(argument); }
 const std::string& DemoRegistry::Argument() { return DemoArgument(); }
 
+static int& DemoScreenshotFrames() {
+    static int frames = 0;
+    return frames;
+}
+void DemoRegistry::SetScreenshotFrames(int frames) { DemoScreenshotFrames() = frames; }
+int DemoRegistry::ScreenshotFrames() { return DemoScreenshotFrames(); }
+
 std::vector<const Demo*> DemoRegistry::All() {
     std::vector<const Demo*> out;
     for (auto& [n, d] : Registry()) out.push_back(&d);

@@ -24,6 +24,10 @@ public:
     // The word after the demo's name on the command line ("" when none), for the demo to read.
     static void SetArgument(std::string argument);
     static const std::string& Argument();
+    // Frames a screenshot of the demo waits when --frames is not given (0: the runner's own
+    // default): a demo whose moment comes late (a pop-up over the loaded game) says so.
+    static void SetScreenshotFrames(int frames);
+    static int ScreenshotFrames();
 };
 
 }  // namespace Slurp::App

@@ -72,8 +72,11 @@ Engine::Runtime& Session::Start(const Engine::RuntimeSettings& settings) {
     InstallHooks();
     s.runtime = std::make_unique<Engine::Runtime>(settings);
     s.ended = false;
-    // Saves never hold up a frame: a writer thread puts them on the disk, in order.
+#ifndef __EMSCRIPTEN__
+    // Saves never hold up a frame: a writer thread puts them on the disk, in order. (A page has
+    // no threads without cross-origin isolation: it writes them at once, to memory.)
     Engine::SaveStore::SetBackgroundWrites(true);
+#endif
     // A headless run steps fixed frames as fast as it can: what it shows waits for the disk
     // rather than depending on its speed, so a seed replays the same run.
     Engine::SaveStore::SetWaitForDisk(settings.headless);

@@ -43,7 +43,7 @@ void DebugPanel::VisitFields(Engine::FieldVisitor& v) {
 
 void DebugPanel::Open() {
     if (!Engine::Application::IsDebugBuild()) {
-        Engine::Log::Warning("The debug screen exists in developer builds only (or start the game with --debug).");
+        Engine::Log::Warning("The debug screen exists in Debug builds only (or start the game with --debug).");
         return;
     }
     DebugPanelBase::Open();

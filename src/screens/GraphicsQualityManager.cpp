@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -50,8 +52,18 @@ std::string GraphicsQualityManager::FpsText(float smoothedDeltaTime, float avera
     if (averageFps > 0.0f) {
         char buffer[32];
         // Shortest form that reads back as the same number (58.5, 60, 27.333334).
+#ifdef _LIBCPP_VERSION
+        // libc++ 13 (the browser build's) has no std::to_chars for float: the fewest digits
+        // that read back the same.
+        for (int digits = 1; digits <= 9; ++digits) {
+            std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(averageFps));
+            if (std::strtof(buffer, nullptr) == averageFps) break;
+        }
+        text += "(" + std::string(buffer) + ")";
+#else
         auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, averageFps);
         if (ec == std::errc()) text += "(" + std::string(buffer, end) + ")";
+#endif
     }
     return text;
 }

@@ -47,18 +47,12 @@ void LevelCompletePanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "initialPosition", initialPosition);
     Engine::Field(v, "starSound", starSound);
     Engine::Field(v, "coinSound", coinSound);
+    Engine::Field(v, "celebrationSound", celebrationSound);
     Engine::Field(v, "wallet", wallet);
     Engine::Field(v, "walletText", walletText);
     Engine::Field(v, "coinIcon", coinIcon);
     Engine::Field(v, "flyingCoin", flyingCoin);
     Engine::Field(v, "coinsToFly", coinsToFly);
-}
-
-int LevelCompletePanel::StarsFor(float timeRemaining, float duration) {
-    float ratio = timeRemaining / duration;  // NaN for 0 / 0: both comparisons fail
-    if (ratio >= 0.667f) return 3;
-    if (ratio >= 0.334f) return 2;
-    return 1;
 }
 
 std::string LevelCompletePanel::BonusRibbon(const Engine::Color& c) {
@@ -99,6 +93,8 @@ void LevelCompletePanel::Open() {
     _coinsShown = Gameplay::LevelSpawner::I()->Coins();
     gameObject()->SetActive(true);
     if (confetti) confetti->SetActive(true);
+    // A sound effect, not music: it plays with the music switched off too.
+    if (celebrationSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(celebrationSound);
     Engine::Ref<LevelCompletePanel> self(this);
     Engine::Tweens::DelayedCall(RevealDelay, [self] {
         if (self) self->ShowContent();
@@ -109,8 +105,6 @@ void LevelCompletePanel::ShowContent() {
     // Without its clip (missing or unreadable) the card shows at once rather than never.
     if (!(openAnimation.Enabled() && openAnimation.Value() && openAnimation.Value()->Play(OpenClip))) SetPopupVisible(1);
     auto* timer = Screens().GetPanel<UI::TimerPanel>();
-    float duration = timer ? timer->Duration() : 0.0f;
-    float remaining = timer ? timer->TimeRemaining() : 0.0f;
     auto* spawner = Gameplay::LevelSpawner::I();
     StartCoroutine(ShowCoinsOnceSaved(Engine::SaveStore::Mark()));
     if (nextLevel) nextLevel->SetInteractable(false);
@@ -119,7 +113,7 @@ void LevelCompletePanel::ShowContent() {
         if (timerText && timerText->transform()->Parent()) timerText->transform()->Parent()->gameObject()->SetActive(false);
         if (chestImage) chestImage->SetActive(true);
     } else {
-        RunShowStars(StarsFor(remaining, duration));
+        RunShowStars(timer ? timer->Stars() : 1);  // the stars the level was paid for
         if (timerText && timer) timerText->SetText(timer->TimerText());
     }
 }

@@ -41,6 +41,7 @@ public:
     Engine::Vector2 initialPosition{0.0f, 400.0f};  // start offset from the resting place, UI units
     std::shared_ptr<Engine::AudioClip> starSound;   // as each star lands, a little higher each time
     std::shared_ptr<Engine::AudioClip> coinSound;   // as the coins show
+    std::shared_ptr<Engine::AudioClip> celebrationSound;  // as the screen opens, with the confetti
     // The coins' trip to the wallet: the pill where the main screen's wallet strip sits, the
     // coin of the coins row they leave from, and one flying coin (an Image).
     Engine::Ref<Engine::RectTransform> wallet;
@@ -60,9 +61,6 @@ public:
     Engine::Routine AnimateStar(int index);
     static void Continue();
 
-    // 3 at a share of time left of at least 0.667, 2 from 0.334, else 1 (also when the
-    // share is not a number: a zero duration).
-    static int StarsFor(float timeRemaining, float duration);
     // "<color=#RRGGBBAA>BONUS LEVEL COMPLETE</color>" in the bonus colour.
     static std::string BonusRibbon(const Engine::Color& color);
 

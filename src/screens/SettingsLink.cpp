@@ -1,5 +1,7 @@
 #include "screens/SettingsLink.h"
 
+#include "engine/core/GameObject.h"
+#include "screens/PauseActions.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SettingsPanel.h"
 
@@ -10,10 +12,23 @@ void SettingsLink::OpenShop() { Screens().OpenByName("ShopPanel"); }
 
 using Scripts::UI::Panels::SettingsPanel;
 
-void SettingsLink::OpenSettings() { Screens().Open<SettingsPanel>(); }
+namespace {
+// The pause card's row shows only over a running level.
+void ShowPauseActions(SettingsPanel* settings, bool show) {
+    if (!settings) return;
+    if (auto* actions = settings->GetComponentInChildren<PauseActions>(true)) actions->gameObject()->SetActive(show);
+}
+}  // namespace
+
+void SettingsLink::OpenSettings() {
+    ShowPauseActions(Screens().GetPanel<SettingsPanel>(), false);
+    Screens().Open<SettingsPanel>();
+}
 
 void SettingsLink::OpenSettingsWithCallback(const std::string& title, std::function<void()> onClosed) {
-    if (auto* settings = Screens().GetPanel<SettingsPanel>()) settings->SetTitle(title);
+    auto* settings = Screens().GetPanel<SettingsPanel>();
+    ShowPauseActions(settings, true);
+    if (settings) settings->SetTitle(title);
     Screens().OpenWithCallback<SettingsPanel>(std::move(onClosed));
 }
 

@@ -5,6 +5,8 @@
 #include "CoreTest.h"
 #include "core/audio/AudioManager.h"
 #include "core/settings/Prefs.h"
+#include "core/events/EventBuses.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
 
 using namespace Scripts::Core;
@@ -152,5 +154,37 @@ TEST_F(AudioTest, DisabledManagerIgnoresSettings) {
     Prefs::SetMusicVolume(0);
     EXPECT_EQ(m->LoopingMusic().size(), 1u);
     m->SetEnabled(true);
-    EXPECT_EQ(Slurp::Test::TotalBusListeners(), 2u);
+    EXPECT_EQ(Slurp::Test::TotalBusListeners(), 7u);  // its two settings and five level events, once each
+}
+
+// The music steps back under a pause (pauses nest) and stays back once the level has ended;
+// it eases there on real time, so a pause that stops the clock still ducks it.
+TEST_F(AudioTest, MusicDucksUnderPausesAndEndScreens) {
+    using CoreTemplate::Scripts::Events::LevelEventBus;
+    using CoreTemplate::Scripts::Events::LevelEventType;
+    AudioManager* m = MakeManager(1, 0.8f);
+    Engine::AudioSource* src = m->LoopingMusic().at(music).Get();
+    auto volumeAfter = [&](float seconds) {
+        Step(static_cast<int>(seconds * 60.0f), 1.0f / 60.0f);
+        return src->Volume();
+    };
+    LevelEventBus::Publish(LevelEventType::PauseStarted);
+    Engine::Time::SetTimeScale(0.0f);
+    EXPECT_NEAR(volumeAfter(0.5f), 0.8f * m->duckedMusic, 1e-4f);
+    LevelEventBus::Publish(LevelEventType::PauseStarted);  // a booster offer over the pause
+    LevelEventBus::Publish(LevelEventType::PauseFinished);
+    EXPECT_NEAR(volumeAfter(0.5f), 0.8f * m->duckedMusic, 1e-4f) << "one pause still open";
+    LevelEventBus::Publish(LevelEventType::PauseFinished);
+    Engine::Time::SetTimeScale(1.0f);
+    EXPECT_NEAR(volumeAfter(0.5f), 0.8f, 1e-4f);
+    LevelEventBus::Publish(LevelEventType::LevelLost);
+    EXPECT_NEAR(volumeAfter(0.5f), 0.8f * m->duckedMusic, 1e-4f) << "under the lose screen";
+}
+
+// The authored music lasts three minutes and more before it repeats.
+TEST_F(AudioTest, TheGamesMusicRunsThreeMinutes) {
+    auto clip = Engine::Resources::Load<Engine::AudioClip>("Sounds/Music");
+    ASSERT_TRUE(clip);
+    EXPECT_GE(clip->Length(), 180.0f);
+    EXPECT_TRUE(Engine::Resources::Load<Engine::AudioClip>("Sounds/Celebration"));
 }

@@ -12,6 +12,7 @@
 #include "gameplay/edibles/Edible.h"
 #include "gameplay/player/Player.h"
 #include "hud/timer/TimerPanel.h"
+#include "levels/generation/Arrival.h"
 #include "screens/GamePanel.h"
 #include "screens/LevelCompletePanel.h"
 #include "screens/LosePanel.h"
@@ -28,11 +29,13 @@ namespace {
 // time LevelCompleted was published.
 std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>>* g_edibles = nullptr;
 int g_eatenAtCompletion = -1;
+// Eaten: caught, then put away (a dish still to be served is put away too, but never caught).
+bool Eaten(const Engine::Ref<Gameplay::Edible>& e) { return !e || (e->IsMovingToPlayer() && !e->gameObject()->activeSelf()); }
 void SumEatenLevels() {
     if (!g_edibles) return;
     g_eatenAtCompletion = 0;
     for (auto& [e, level] : *g_edibles)
-        if (!e || !e->gameObject()->activeInHierarchy()) g_eatenAtCompletion += level;
+        if (Eaten(e)) g_eatenAtCompletion += level;
 }
 
 class AttemptTest : public GameSceneTest {
@@ -147,9 +150,10 @@ TEST_F(AttemptTest, ABonusLevelEndsOnTimeAndPaysTheLevelsEaten) {
     ASSERT_TRUE(Spawner()->BonusLevel()) << "content level 20 is the bonus level";
     ASSERT_TRUE(Main()->bonusLevel->activeSelf());
     ShortenCountdown(6.0f);
-    // Every edible of the level with its level, to add up what was eaten at the end.
+    // Every edible of the level with its level (those still to be served too), to add up what
+    // was eaten at the end.
     std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> edibles;
-    for (auto* e : Engine::FindObjectsOfType<Gameplay::Edible>(false))
+    for (auto* e : Engine::FindObjectsOfType<Gameplay::Edible>(true))
         edibles.push_back({Engine::Ref<Gameplay::Edible>(e), e->Level()});
     ASSERT_FALSE(edibles.empty());
     int moneyBefore = Money();
@@ -183,12 +187,13 @@ TEST(AttemptReport, OneJsonLinePerAttempt) {
     AttemptResult won{20, 21, true, 0, 254, 0.0f, 3603};
     EXPECT_EQ(won.ToJson(),
               R"({"level":20,"displayLevel":21,"result":"completed","stars":0,"coins":254,"timeLeft":0.00,"frames":3603,)"
-              R"("boostersUsed":{"Enlarge":0,"Magnet":0,"Compass":0,"Freeze":0},"slimeLevel":0,"cameraY":0.00,"stalls":0.00,"caughtUneaten":0})");
+              R"("boostersUsed":{"Enlarge":0,"Magnet":0,"Compass":0,"Freeze":0},"slimeLevel":0,"cameraY":0.00,"stalls":0.00,"caughtUneaten":0,)"
+              R"("timeLimit":0.00,"wallet":0})");
     // A lost attempt names the targets still wanted.
     AttemptResult lost{3, 3, false, 0, 0, 0.0f, 6002, {1, 0, 2, 0}, 4, 3.77f, {"Maki", "Onigiri"}, 2.5f, 1};
     EXPECT_EQ(lost.ToJson(), R"({"level":3,"displayLevel":3,"result":"lost","stars":0,"coins":0,"timeLeft":0.00,"frames":6002,)"
                              R"("boostersUsed":{"Enlarge":1,"Magnet":0,"Compass":2,"Freeze":0},"slimeLevel":4,"cameraY":3.77,)"
-                             R"("stalls":2.50,"caughtUneaten":1,)"
+                             R"("stalls":2.50,"caughtUneaten":1,"timeLimit":0.00,"wallet":0,)"
                              R"("open":["Maki","Onigiri"]})");
 }
 
@@ -200,7 +205,7 @@ TEST_F(AttemptTest, AnItemCaughtAsTheBonusLevelEndsIsEatenAndPaid) {
     ASSERT_TRUE(Spawner()->BonusLevel());
     ShortenCountdown(1.0f);
     std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> edibles;
-    for (auto* e : Engine::FindObjectsOfType<Gameplay::Edible>(false))
+    for (auto* e : Engine::FindObjectsOfType<Gameplay::Edible>(true))
         edibles.push_back({Engine::Ref<Gameplay::Edible>(e), e->Level()});
     g_edibles = &edibles;
     Scripts::Events::LevelEventBus::Subscribe(Scripts::Events::LevelEventType::LevelCompleted, &SumEatenLevels);
@@ -211,7 +216,9 @@ TEST_F(AttemptTest, AnItemCaughtAsTheBonusLevelEndsIsEatenAndPaid) {
     Gameplay::Player* slime = Find<Gameplay::Player>();
     Gameplay::Edible* late = nullptr;
     for (auto& [e, level] : edibles)
-        if (e && slime->CanEat(level) && (!late || level < late->Level())) late = e.Get();
+        if (e && e->gameObject()->activeInHierarchy() && !e->IsMovingToPlayer() && slime->CanEat(level) &&
+            (!late || level < late->Level()))
+            late = e.Get();
     ASSERT_NE(late, nullptr);
     late->transform()->SetPosition(slime->Mouth()->Position() + Engine::Vector3(0.0f, -0.2f, 0.5f));
     ASSERT_TRUE(Rt().StepUntil([&] { return late->IsMovingToPlayer(); }, 3)) << "caught";
@@ -221,7 +228,7 @@ TEST_F(AttemptTest, AnItemCaughtAsTheBonusLevelEndsIsEatenAndPaid) {
     EXPECT_EQ(Spawner()->Coins(), g_eatenAtCompletion) << "the coins paid are the levels eaten";
     int withLate = 0;
     for (auto& [e, level] : edibles)
-        if (!e || !e->gameObject()->activeInHierarchy()) withLate += level;
+        if (Eaten(e)) withLate += level;
     EXPECT_EQ(g_eatenAtCompletion, withLate);
 }
 
@@ -239,4 +246,46 @@ TEST_F(AttemptTest, TheBotNeverRestsOnFoodItCouldEatNorLeavesACatchBehind) {
     EXPECT_TRUE(r.completed) << r.ToJson();
     EXPECT_LT(r.stalls, 0.5f) << r.ToJson();
     EXPECT_EQ(r.caughtUneaten, 0) << r.ToJson();
+}
+
+// The bonus level keeps its table filling: the quickest eater (the bot at skill 1) never finds
+// it eaten out before the minute is up, and the coins eaten so far show under the clock.
+TEST_F(AttemptTest, TheBonusLevelIsNeverEatenOutAndCountsItsCoins) {
+    SaveLevel(20, 20);
+    ASSERT_TRUE(Boot()) << log.Dump();
+    ASSERT_TRUE(Spawner()->BonusLevel());
+    AutoplayBot bot(1);
+    float eatenOutAt = -1.0f;
+    int checks = 0;
+    ASSERT_TRUE(PlayUntil(
+        bot,
+        [&] {
+            auto* timer = Timer();
+            if (!bot.Done() && timer && timer->Running()) {
+                bool food = false;
+                for (auto* e : Engine::FindObjectsOfType<Gameplay::Edible>(false)) food |= !e->IsMovingToPlayer();
+                for (auto* a : Engine::FindObjectsOfType<Generation::Arrival>(false)) food |= !a->Arrived();
+                if (!food && eatenOutAt < 0.0f) eatenOutAt = timer->Duration() - timer->TimeRemaining();
+                if (++checks % 60 == 0) {
+                    EXPECT_TRUE(timer->bonusCoins->activeInHierarchy());
+                    EXPECT_EQ(timer->BonusCoinsShown(), Spawner()->Coins());
+                    EXPECT_EQ(timer->bonusCoinsText->Text(), std::to_string(Spawner()->Coins()));
+                }
+            }
+            return bot.Done();
+        },
+        90))
+        << log.Dump();
+    EXPECT_GT(checks, 3000) << "a minute of play";
+    EXPECT_LT(eatenOutAt, 0.0f) << "eaten out after " << eatenOutAt << " s, with nothing more to come";
+    EXPECT_GT(bot.Results().front().coins, 0);
+}
+
+TEST_F(AttemptTest, AnOrdinaryLevelShowsNoBonusCoins) {
+    SaveLevel(1, 1);
+    ASSERT_TRUE(Boot()) << log.Dump();
+    TapStart();
+    StepSeconds(0.5f);
+    ASSERT_TRUE(IsOpen(Timer()));
+    EXPECT_FALSE(Timer()->bonusCoins->activeInHierarchy());
 }

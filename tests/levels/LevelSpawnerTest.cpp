@@ -64,8 +64,8 @@ TEST_F(LevelSpawnerTest, StarsAndRewardFollowTheTimeLeft) {
         int stars;
         int lo, hi;
     };
-    // Level 1's data: 90 s, rewards 33 / 66 / 100, each paid within 10 percent.
-    for (Case c : {Case{0.667f * 90, 3, 90, 110}, Case{0.334f * 90, 2, 59, 72}, Case{0.3f * 90, 1, 29, 36}}) {
+    // Level 1's data: rewards 20 / 40 / 60, each paid within 10 percent (the countdown is set to 90 s here).
+    for (Case c : {Case{0.667f * 90, 3, 54, 66}, Case{0.334f * 90, 2, 36, 44}, Case{0.3f * 90, 1, 18, 22}}) {
         SCOPED_TRACE(c.stars);
         Engine::Random::InitState(3);
         auto* spawner = MakeSpawner(1, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -9,6 +10,8 @@
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplinePositioner.h"
 #include "levels/LevelFixture.h"
+#include "gameplay/LevelLink.h"
+#include "levels/generation/Arrival.h"
 #include "levels/generation/InfiniteJump.h"
 #include "levels/generation/Packs.h"
 #include "levels/generation/SelfRotation.h"
@@ -270,4 +273,47 @@ TEST_F(PatternGeneratorTest, BuildOrderIsStableByLevel) {
     EXPECT_EQ(order[1], made[3]);
     EXPECT_EQ(order[2], made[2]);
     EXPECT_EQ(order[3], made[0]);
+}
+
+// A group served during play: its items are out of the level until the slime has steered for
+// `afterSeconds` (waiting before the start does not count), then drop in one after another
+// over `spreadSeconds`, from above their places, in a scattered order.
+TEST_F(PatternGeneratorTest, AnArrivingGroupIsServedADishAtATimeDuringPlay) {
+    auto* g = MakeGenerator(PatternType::Rectangle);
+    g->rows = 2;
+    g->columns = 3;
+    auto* arrival = g->gameObject()->AddComponent<Generation::Arrival>();
+    arrival->afterSeconds = 1.0f;
+    arrival->spreadSeconds = 1.0f;
+    g->Generate("Test");
+    std::vector<Vector3> places;
+    for (Engine::GameObject* item : Items(g)) places.push_back(item->transform()->Position());
+    auto shown = [&] {
+        int n = 0;
+        for (Engine::GameObject* item : Items(g)) n += item->activeSelf();
+        return n;
+    };
+    Gameplay::LevelLink::ResetLocal();
+    Step(120);  // not started: nothing comes
+    EXPECT_EQ(shown(), 0);
+    Gameplay::LevelLink::SetGameStarted(true);
+    Step(54);  // 0.9 s of play
+    EXPECT_EQ(shown(), 0);
+    Step(12);  // 1.1 s: the first dish
+    EXPECT_EQ(shown(), 1);
+    std::vector<int> order;
+    for (int f = 0; f < 70 && shown() < 6; ++f) {
+        Step(1);
+        for (size_t i = 0; i < Items(g).size(); ++i)
+            if (Items(g)[i]->activeSelf() && std::find(order.begin(), order.end(), static_cast<int>(i)) == order.end())
+                order.push_back(static_cast<int>(i));
+    }
+    EXPECT_EQ(shown(), 6) << "all served by the end of the spread";
+    EXPECT_TRUE(arrival->Arrived());
+    bool neighbours = true;  // served in the grid's order, one cell after another
+    for (size_t i = 1; i < order.size(); ++i) neighbours &= std::abs(order[i] - order[i - 1]) == 1;
+    EXPECT_FALSE(neighbours);
+    for (size_t i = 0; i < places.size(); ++i)
+        EXPECT_LT(Items(g)[i]->transform()->Position().y, places[i].y + arrival->dropHeight + 1e-3f);
+    Gameplay::LevelLink::ResetLocal();
 }

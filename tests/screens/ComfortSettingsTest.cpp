@@ -121,6 +121,12 @@ TEST_F(ComfortSettingsTest, TheComfortPageStoresEachChoiceAndTheGameFollows) {
     // Back returns to the switches; reopening the pop-up starts there too.
     TapOn(pages->comfortBack.Get());
     EXPECT_FALSE(IsOpen(page));
+    // Wiping all data (the developer tools) brings every comfort setting back at once.
+    Prefs::DeleteAll();
+    EXPECT_FLOAT_EQ(Engine::Label::TextScale(), 1.0f);
+    EXPECT_FALSE(Engine::ReducedMotion::On());
+    EXPECT_FLOAT_EQ(Engine::Joystick::SizeScale(), 1.0f);
+    EXPECT_FALSE(Comfort::IsRelaxedMode());
 }
 
 TEST_F(ComfortSettingsTest, ABadStoredValueReadsAsTheDefaultWithAWarning) {

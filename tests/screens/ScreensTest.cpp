@@ -17,7 +17,9 @@
 #include "screens/GamePanel.h"
 #include "screens/LevelCompletePanel.h"
 #include "engine/text/Strings.h"
+#include "engine/ui/Joystick.h"
 #include "screens/LosePanel.h"
+#include "screens/PauseActions.h"
 #include "screens/SettingsPanel.h"
 #include "screens/StartControl.h"
 #include "screens/UiConfetti.h"
@@ -73,7 +75,7 @@ TEST(StarRule, SharesOfTimeLeftAtTheThresholds) {
                                            {0, 1000, 1},
                                            {-0.2f, 1000, 1},
                                            {0, 0, 1}})
-        EXPECT_EQ(LevelCompletePanel::StarsFor(c.remaining, c.duration), c.stars) << c.remaining << " of " << c.duration;
+        EXPECT_EQ(UI::TimerPanel::StarsFor(c.remaining / c.duration), c.stars) << c.remaining << " of " << c.duration;
 }
 
 TEST(BonusRibbon, ColourAsEightUppercaseHexDigitsCutToWholeBytes) {
@@ -354,6 +356,46 @@ TEST_F(ScreensTest, TargetCardsFitOnEveryPhoneShape) {
     }
 }
 
+// Around the thumb: on every phone shape, upright and turned, the joystick's area and the stick
+// itself, wherever the finger lands (down to the area's corners), never cover a booster button.
+TEST_F(ScreensTest, TheJoystickNeverCoversTheBoosterButtons) {
+    struct Phone {
+        int width, height, notch;  // pixels
+    };
+    BootAndStart(9, 9);  // all four boosters unlocked
+    auto overlaps = [](const Engine::UiRect& a, const Engine::UiRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (Phone phone : {Phone{1080, 1920, 0}, Phone{1080, 2340, 130}, Phone{720, 1560, 90}, Phone{1920, 1080, 0},
+                        Phone{2340, 1080, 0}}) {
+        SCOPED_TRACE(std::to_string(phone.width) + "x" + std::to_string(phone.height));
+        Engine::Screen::SetSize(phone.width, phone.height);
+        Engine::Screen::SetSafeArea({0, 40, static_cast<float>(phone.width), static_cast<float>(phone.height - phone.notch - 40)});
+        Step(2);
+        std::vector<Engine::UiRect> buttons;
+        Engine::Transform* strip = Find<GamePanel>()->transform()->Find("BoostPanel");
+        ASSERT_NE(strip, nullptr);
+        for (Engine::Transform* b : strip->Children())
+            if (b->gameObject()->activeSelf() && b->gameObject()->Name().rfind("Button", 0) == 0)
+                buttons.push_back(b->GetComponent<Engine::RectTransform>()->WorldRect());
+        ASSERT_EQ(buttons.size(), 4u);
+        auto* stick = Find<Engine::FloatingJoystick>();
+        ASSERT_NE(stick, nullptr);
+        const Engine::UiRect area = stick->GetComponent<Engine::RectTransform>()->WorldRect();
+        for (const Engine::UiRect& b : buttons) EXPECT_FALSE(overlaps(area, b)) << "the area starts above the strip";
+        for (Engine::Vector2 at : {Engine::Vector2(area.x + 1, area.y + 1), Engine::Vector2(area.x + area.width - 1, area.y + 1),
+                                   Engine::Vector2(area.x + area.width * 0.5f, area.y + 2)}) {
+            Engine::ScriptedInput::Press(7, at);
+            Step(2);
+            const Engine::UiRect drawn = stick->background->WorldRect();
+            EXPECT_GE(drawn.y, area.y - 0.5f) << "the stick stays in its area";
+            for (const Engine::UiRect& b : buttons) EXPECT_FALSE(overlaps(drawn, b)) << at.x << "," << at.y;
+            Engine::ScriptedInput::Release(7, at);
+            Step(2);
+        }
+    }
+}
+
 // The lose card shows how close the player came: a cell per target still open with what was
 // missing, and words that tell the truth about it.
 TEST_F(ScreensTest, TheLoseCardShowsTheTargetsLeft) {
@@ -401,6 +443,45 @@ TEST_F(ScreensTest, RetryGoesStraightBackIntoPlay) {
     Step(3);
     EXPECT_FALSE(Spawner()->GameStarted());
     EXPECT_TRUE(IsOpen(Main()));
+}
+
+// The pause card: Resume, Restart and Home over a running level, none of them from the main
+// screen's settings. Resume plays on, Restart goes straight back into the same level, Home
+// lands on the main screen.
+TEST_F(ScreensTest, ThePauseCardResumesRestartsAndGoesHome) {
+    BootAndStart(5, 5);
+    auto openPause = [this] {
+        Find<GamePanel>()->OpenSettings();
+        StepSeconds(0.6f);
+        auto* actions = Find<PauseActions>();
+        EXPECT_TRUE(IsOpen(actions)) << "the pause card shows its row";
+        EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+        return actions;
+    };
+    PauseActions* actions = openPause();
+    TapOn(actions->resumeButton.Get());
+    StepSeconds(0.6f);
+    EXPECT_FALSE(IsOpen(Find<CoreTemplate::Scripts::UI::Panels::SettingsPanel>()));
+    EXPECT_GT(Engine::Time::TimeScale(), 0.0f) << "play goes on";
+
+    MainPanel* before = Main();
+    TapOn(openPause()->restartButton.Get());
+    ASSERT_TRUE(Rt().StepUntil([&] { return Main() != before && !Controller()->IsLoading(); }, 600));
+    Step(3);
+    EXPECT_TRUE(Spawner()->GameStarted()) << "straight back into play";
+    EXPECT_EQ(Spawner()->LevelNumber(), 5);
+    EXPECT_GT(Engine::Time::TimeScale(), 0.0f) << "not frozen";
+
+    before = Main();
+    TapOn(openPause()->homeButton.Get());
+    ASSERT_TRUE(Rt().StepUntil([&] { return Main() != before && !Controller()->IsLoading(); }, 600));
+    Step(3);
+    EXPECT_TRUE(IsOpen(Main())) << "home: the main screen";
+    EXPECT_FALSE(Spawner()->GameStarted());
+
+    Main()->OpenSettings();
+    StepSeconds(0.6f);
+    EXPECT_FALSE(IsOpen(Find<PauseActions>())) << "no pause row outside play";
 }
 
 // "So close!" only when more than half of the targets were found; otherwise the count left.

@@ -12,8 +12,13 @@ is game). A header under an `internal/` folder belongs to the folder holding `in
 files under that folder may include it (fuzz/ targets, which drive internal readers directly,
 excepted), and a public header (one outside an `internal/` folder) may include only the internal
 headers of its own folder: one that pulls in another module's internal header hands it to all its
-includers. Third-party engine
+includers. The tests of a module (tests/engine/ui for src/engine/ui) may reach its internals. Third-party engine
 libraries (SDL, OpenGL, Bullet, OpenAL, stb) are included only by src/engine and src/app.
+
+An include is judged by the file it reaches, found as the compiler finds it: a quoted include
+first beside the including file (so `"../../hud/timer/TimerPanel.h"` is src/hud/...), then in
+the include folders (src/, tests/ for the test support, tools/content/capture/); an
+angle-bracket include naming a folder of src/ (`<levels/LevelData.h>`) is that file too.
 
 Usage: check_layers.py [repository root]. Prints every offending include; exit status 1 if any.
 """
@@ -67,6 +72,37 @@ def internal_owner(path):
     return "/".join(parts[: parts.index("internal")])
 
 
+# Include folders besides the including file's own, as the build gives them.
+INCLUDE_ROOTS = ("src", "tests", "tools/content/capture")
+
+
+def resolve(root, rel, kind, target):
+    """The repository-relative file an include reaches, or None when it is outside the repository
+    (a system or third-party header). A project header is known by its first folder even when the
+    file is missing, so a fixture tree needs no targets."""
+    target = target.replace("\\", "/")
+    if kind == '"':
+        beside = os.path.normpath(os.path.join(os.path.dirname(rel), target)).replace(os.sep, "/")
+        if not beside.startswith("../") and os.path.isfile(os.path.join(root, beside)):
+            return beside
+        if target.startswith("../") or target.startswith("./"):
+            # Relative, file missing: still where it points, if that is inside the repository.
+            return None if beside.startswith("../") else beside
+    first = target.split("/")[0]
+    if first in LAYER_OF_TOP:
+        return "src/" + os.path.normpath(target).replace(os.sep, "/")
+    if kind == '"':
+        for top in INCLUDE_ROOTS[1:]:
+            candidate = top + "/" + target
+            if os.path.isfile(os.path.join(root, candidate)):
+                return candidate
+    return None
+
+
+def within(folder, top):
+    return folder == top or folder.startswith(top + "/")
+
+
 def check_file(root, rel):
     problems = []
     layer = layer_of(rel)
@@ -78,20 +114,20 @@ def check_file(root, rel):
                 continue
             kind, target = m.groups()
             where = f"{rel}:{number}: {line.strip()}"
-            if kind == "<":
-                if THIRD_PARTY.match(target) and layer not in ("engine", "app"):
+            if kind == "<" and THIRD_PARTY.match(target):
+                if layer not in ("engine", "app"):
                     problems.append(f"{where}  ({layer} code includes an engine library header)")
                 continue
-            first = target.split("/")[0]
-            if first not in LAYER_OF_TOP:
-                continue  # a test-local or tool-local header
-            owner = internal_owner("src/" + target)
-            if owner and not rel.startswith("fuzz/") and not (src_dir == owner or src_dir.startswith(owner + "/")):
-                problems.append(f"{where}  (internal header of {owner[4:]}/ reached from outside)")
+            reached = resolve(root, rel, kind, target)
+            if reached is None:
+                continue  # a system header, or a test-local or tool-local one
+            owner = internal_owner(reached)
+            if owner and not rel.startswith("fuzz/") and not within(src_dir, owner) and not within(src_dir, "tests" + owner[3:]):
+                problems.append(f"{where}  (internal header of {owner[4:] if owner.startswith('src/') else owner}/ reached from outside)")
             elif owner and rel.startswith("src/") and rel.endswith(HEADERS) and not internal_owner(rel) and src_dir != owner:
                 problems.append(f"{where}  (public header of {src_dir[4:]}/ includes an internal header of {owner[4:]}/)")
-            wanted = LAYER_OF_TOP[first]
-            if layer and wanted not in ALLOWED[layer]:
+            wanted = layer_of(reached)
+            if layer and wanted and wanted not in ALLOWED[layer]:
                 problems.append(f"{where}  ({layer} must not include {wanted})")
     return problems
 

@@ -1,4 +1,4 @@
-// Synthesises the game's sound effects and the music loop and writes them as small WAV files:
+// Synthesises the game's sound effects (small WAV files) and its music (Ogg Vorbis):
 //     soundgen [--out DIR]     writes DIR/Sounds/<name>.wav (DIR: the assets folder, by default
 //                              the source tree's assets/)
 //     soundgen FOLDER          the older form: writes FOLDER/<name>.wav
@@ -13,6 +13,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <ogg/ogg.h>
+#include <vorbis/vorbisenc.h>
 
 #include "engine/audio/WavFile.h"
 
@@ -178,11 +181,13 @@ Signal CoinTick() {
 
 // --- the music --------------------------------------------------------------------------------
 
-// The background loop: 8 bars at 120 beats per minute (16 s) of C - Am - F - G twice, with a
-// plucked bass, a soft arpeggio, a bell melody and light drums. Notes that ring past the end
-// are folded back onto the start, so the loop has no seam.
+// The background music: a song of twelve sections of 8 bars at 120 beats per minute (16 s
+// each, 3 min 12 s in all) before it repeats, in C major: an intro, verses and choruses over four
+// chord progressions, a breakdown and a bridge, each with its own melody and its own mix of
+// plucked bass, soft arpeggio, bell melody and light drums. Notes that ring past the end are
+// folded back onto the start, so the loop has no seam.
 constexpr double Beat = 0.5;  // seconds
-constexpr int Bars = 8;
+constexpr int SectionBars = 8;
 
 struct MusicNote {
     double beat, beats;
@@ -199,6 +204,17 @@ Signal Bell(double seconds, double hz) {
     return Envelope(s, 0.006, 3.2);
 }
 
+// A warm held chord under the breakdown and the bridge.
+Signal Pad(double seconds, double hz) {
+    Signal s = Tone(seconds, hz, {0.3, 0.0, 0.08});
+    const double n = static_cast<double>(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / n;
+        s[i] *= std::min(1.0, t * 6.0) * std::min(1.0, (1.0 - t) * 4.0);
+    }
+    return s;
+}
+
 Signal Kick() { return Envelope(Glide(0.16, 120, 45), 0.002, 5.0); }
 
 Signal Clap(uint32_t seed) {
@@ -208,42 +224,125 @@ Signal Clap(uint32_t seed) {
     return s;
 }
 
-Signal Music() {
-    const double length = Bars * 4 * Beat;
-    Signal s = Silence(length + 2.0);
-    // Chord roots (bass) and chord tones (arpeggio), one chord per bar.
-    const int roots[4] = {-21, -24, -28, -26};  // C3, A2, F2, G2
-    const int chords[4][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};
-    for (int bar = 0; bar < Bars; ++bar) {
-        const int c = bar % 4;
-        const double t0 = bar * 4 * Beat;
-        // Bass: root on beats 1 and 3, the fifth on the "and" of 4 leading on.
-        Mix(s, Pluck(0.9, Note(roots[c])), t0, 0.55);
-        Mix(s, Pluck(0.7, Note(roots[c])), t0 + 2 * Beat, 0.45);
-        Mix(s, Pluck(0.3, Note(roots[c] + 7)), t0 + 3.5 * Beat, 0.3);
-        // Arpeggio in eighths: 1 3 5 3 up an octave...
-        const int pattern[8] = {0, 1, 2, 1, 0, 1, 2, 1};
-        for (int i = 0; i < 8; ++i) {
-            const int n = chords[c][pattern[i]] + (i >= 4 ? 12 : 0);
-            Mix(s, Pluck(0.35, Note(n)), t0 + i * Beat / 2, 0.16);
-        }
-        // Drums: kick on 1 and 3, a soft clap on 2 and 4, ticks on the eighths.
-        Mix(s, Kick(), t0, 0.7);
-        Mix(s, Kick(), t0 + 2 * Beat, 0.6);
-        Mix(s, Clap(100 + bar), t0 + Beat, 0.18);
-        Mix(s, Clap(200 + bar), t0 + 3 * Beat, 0.18);
-        for (int i = 0; i < 8; ++i)
-            Mix(s, Envelope(Noise(0.03, 300 + bar * 8 + i), 0.001, 8.0), t0 + i * Beat / 2, i % 2 ? 0.05 : 0.03);
-    }
-    const MusicNote melody[] = {
-        // C              Am              F               G
-        {0, 1, 7},   {1, 1, 10},  {2, .5, 12},    {2.5, .5, 10}, {3, 1, 7},     {4, 1, 3},      {5, .5, 7},    {5.5, .5, 5},
-        {6, 2, 3},   {8, 1, 0},   {9, 1, 3},      {10, .5, 5},   {10.5, .5, 3}, {11, 1, 0},     {12, 1, 2},    {13, 1, 5},
-        {14, 2, 10}, {16, .5, 7}, {16.5, .5, 10}, {17, 1, 15},   {18, .5, 14},  {18.5, .5, 12}, {19, 1, 10},   {20, 1, 12},
-        {21, 1, 7},  {22, 1, 3},  {23, 1, 7},     {24, 1, 8},    {25, 1, 12},   {26, .5, 10},   {26.5, .5, 8}, {27, 1, 7},
-        {28, 1, 5},  {29, 1, 2},  {30, 1, 5},     {31, 1, -2},
+// A chord: its root for the bass and three tones for the arpeggio (semitones from A4).
+struct Chord {
+    int root;
+    int tones[3];
+};
+constexpr Chord C{-21, {-9, -5, -2}}, Am{-24, {-12, -9, -5}}, F{-28, {-16, -12, -9}}, G{-26, {-14, -10, -7}},
+    Em{-29, {-17, -14, -10}}, Dm{-31, {-19, -16, -12}};
+// Four bars each, played twice in a section.
+const Chord Progressions[4][4] = {{C, Am, F, G}, {F, G, Em, Am}, {Am, F, C, G}, {Dm, G, Em, F}};
+
+// What plays in a section.
+struct Section {
+    int progression;
+    int melody;  // -1: none, 0: the theme, above 0: a tune made from that seed
+    bool bass, arpeggio, drums, pad;
+    int lift;  // semitones the melody is raised
+};
+
+// The theme (the first chorus): two phrases over C Am F G.
+const MusicNote Theme[] = {
+    {0, 1, 7},   {1, 1, 10},  {2, .5, 12},    {2.5, .5, 10}, {3, 1, 7},     {4, 1, 3},      {5, .5, 7},    {5.5, .5, 5},
+    {6, 2, 3},   {8, 1, 0},   {9, 1, 3},      {10, .5, 5},   {10.5, .5, 3}, {11, 1, 0},     {12, 1, 2},    {13, 1, 5},
+    {14, 2, 10}, {16, .5, 7}, {16.5, .5, 10}, {17, 1, 15},   {18, .5, 14},  {18.5, .5, 12}, {19, 1, 10},   {20, 1, 12},
+    {21, 1, 7},  {22, 1, 3},  {23, 1, 7},     {24, 1, 8},    {25, 1, 12},   {26, .5, 10},   {26.5, .5, 8}, {27, 1, 7},
+    {28, 1, 5},  {29, 1, 2},  {30, 1, 5},     {31, 1, -2},
+};
+
+// A tune over a progression: on each beat a chord tone or a step of the scale next to the last
+// note, an octave above the chord, with rests and long notes from a rhythm drawn for the phrase;
+// the second half of the section answers the first with the same rhythm.
+std::vector<MusicNote> Tune(int progression, uint32_t seed) {
+    static const int scale[] = {-9, -7, -5, -4, -2, 0, 2, 3, 5, 7, 8, 10, 12, 14, 15, 17};  // C4 .. F6
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
     };
-    for (const MusicNote& n : melody) Mix(s, Bell(n.beats * Beat + 0.5, Note(n.note)), n.beat * Beat, 0.42);
+    // One bar of rhythm: onsets in beats and lengths, picked from a few cheerful figures.
+    static const std::vector<std::pair<double, double>> figures[] = {
+        {{0, 1}, {1, 1}, {2, 1}, {3, 1}},          {{0, 1.5}, {1.5, .5}, {2, 2}},       {{0, .5}, {.5, .5}, {1, 1}, {2, 2}},
+        {{0, 1}, {1, .5}, {1.5, .5}, {2, 1}, {3, 1}}, {{0, 2}, {2, 1}, {3, 1}},          {{0, 1}, {2, .5}, {2.5, .5}, {3, 1}},
+    };
+    int rhythm[4];
+    for (int& r : rhythm) r = static_cast<int>(next() % 6);
+    std::vector<MusicNote> out;
+    int index = 7;  // the scale degree of the last note
+    for (int bar = 0; bar < SectionBars; ++bar) {
+        const Chord& chord = Progressions[progression][bar % 4];
+        for (const auto& [beat, beats] : figures[rhythm[bar % 4]]) {
+            int target = index + static_cast<int>(next() % 5) - 2;
+            if (beat == 0 || next() % 3 == 0) {  // strong beats land on a chord tone near the last note
+                int best = index, bestDistance = 99;
+                for (int i = 0; i < 16; ++i)
+                    for (int tone : chord.tones)
+                        if ((scale[i] - tone - 24) % 12 == 0 && std::abs(i - target) < bestDistance) best = i, bestDistance = std::abs(i - target);
+                target = best;
+            }
+            index = std::clamp(target, 2, 13);
+            out.push_back({bar * 4 + beat, beats, scale[index]});
+        }
+    }
+    // The last note of the section rests on the tonic's fifth or the tonic.
+    if (!out.empty()) out.back().note = out.back().note > 5 ? 7 : 3;
+    return out;
+}
+
+void PlaySection(Signal& s, const Section& section, double t0, int number) {
+    for (int bar = 0; bar < SectionBars; ++bar) {
+        const Chord& c = Progressions[section.progression][bar % 4];
+        const double b0 = t0 + bar * 4 * Beat;
+        const uint32_t salt = static_cast<uint32_t>(number * 64 + bar * 8);
+        if (section.bass) {  // root on beats 1 and 3, the fifth on the "and" of 4 leading on
+            Mix(s, Pluck(0.9, Note(c.root)), b0, 0.55);
+            Mix(s, Pluck(0.7, Note(c.root)), b0 + 2 * Beat, 0.45);
+            Mix(s, Pluck(0.3, Note(c.root + 7)), b0 + 3.5 * Beat, 0.3);
+        }
+        if (section.arpeggio) {  // eighths: 1 3 5 3, then up an octave
+            const int pattern[8] = {0, 1, 2, 1, 0, 1, 2, 1};
+            for (int i = 0; i < 8; ++i) Mix(s, Pluck(0.35, Note(c.tones[pattern[i]] + (i >= 4 ? 12 : 0))), b0 + i * Beat / 2, 0.16);
+        }
+        if (section.pad)
+            for (int tone : c.tones) Mix(s, Pad(4 * Beat, Note(tone)), b0, 0.07);
+        if (section.drums) {  // kick on 1 and 3, a soft clap on 2 and 4, ticks on the eighths
+            Mix(s, Kick(), b0, 0.7);
+            Mix(s, Kick(), b0 + 2 * Beat, 0.6);
+            Mix(s, Clap(100 + salt), b0 + Beat, 0.18);
+            Mix(s, Clap(200 + salt), b0 + 3 * Beat, 0.18);
+            for (int i = 0; i < 8; ++i)
+                Mix(s, Envelope(Noise(0.03, 300 + salt + static_cast<uint32_t>(i)), 0.001, 8.0), b0 + i * Beat / 2, i % 2 ? 0.05 : 0.03);
+        } else if (section.bass) {  // a quiet pulse keeps the beat in the lighter sections
+            for (int i = 0; i < 4; ++i) Mix(s, Envelope(Noise(0.02, 900 + salt + static_cast<uint32_t>(i)), 0.001, 8.0), b0 + i * Beat, 0.03);
+        }
+    }
+    if (section.melody < 0) return;
+    std::vector<MusicNote> tune;
+    if (section.melody == 0) tune.assign(std::begin(Theme), std::end(Theme));
+    else tune = Tune(section.progression, static_cast<uint32_t>(section.melody) * 7919u);
+    for (const MusicNote& n : tune) Mix(s, Bell(n.beats * Beat + 0.5, Note(n.note + section.lift)), t0 + n.beat * Beat, 0.42);
+}
+
+Signal Music() {
+    // progression, melody, bass, arpeggio, drums, pad, lift
+    const Section song[] = {
+        {0, -1, true, true, false, true, 0},   // intro: the chords alone
+        {0, 0, true, true, true, false, 0},    // the theme
+        {1, 11, true, true, true, false, 0},   // a verse
+        {1, 12, true, false, true, true, 0},   // its answer, softer
+        {0, 0, true, true, true, false, 12},   // the theme, an octave up
+        {2, 13, true, true, false, true, 0},   // breakdown: no drums
+        {2, 14, true, true, true, false, 0},   // and back in
+        {3, 15, false, true, false, true, 0},  // bridge: arpeggio and pad
+        {3, 16, true, true, true, false, 0},
+        {1, 11, true, true, true, false, 12},  // the verse again, brighter
+        {2, 17, true, true, true, true, 0},
+        {0, 0, true, true, true, true, 0},     // the theme to close, then round to the intro
+    };
+    const double sectionSeconds = SectionBars * 4 * Beat;
+    const double length = sectionSeconds * static_cast<double>(std::size(song));
+    Signal s = Silence(length + 3.0);
+    for (size_t i = 0; i < std::size(song); ++i) PlaySection(s, song[i], static_cast<double>(i) * sectionSeconds, static_cast<int>(i));
     // Fold the tail past the loop point back onto the start.
     const size_t loop = static_cast<size_t>(length * Rate);
     for (size_t i = loop; i < s.size(); ++i) s[i - loop] += s[i];
@@ -253,6 +352,22 @@ Signal Music() {
     for (double v : s) max = std::max(max, std::abs(v));
     for (double& v : s) v *= 0.5 / max;
     return s;
+}
+
+// The celebration of a finished level, for those who play with the music off too: a bright
+// rising run, a held major chord with a shimmer, and a last bell.
+Signal Celebration() {
+    Signal s = Silence(1.8);
+    const int run[] = {-9, -5, -2, 3, 7, 10, 15};
+    for (int i = 0; i < 7; ++i) Mix(s, Envelope(Tone(0.2, Note(run[i]), {0.4, 0.15}), 0.003, 3.5), i * 0.06, 0.6);
+    for (int tone : {3, 7, 10, 15}) {
+        Signal held = Tone(1.1, Note(tone), {0.35, 0.1});
+        for (size_t i = 0; i < held.size(); ++i) held[i] *= 1.0 + 0.06 * std::sin(2 * Pi * 5.5 * static_cast<double>(i) / Rate);
+        Mix(s, Envelope(held, 0.02, 3.0), 0.45, 0.3);
+    }
+    Mix(s, Envelope(Glide(0.5, 2200, 5200), 0.02, 5.0), 0.45, 0.08);
+    Mix(s, Bell(1.0, Note(27)), 0.9, 0.35);
+    return Finish(s, 0.75);
 }
 
 bool Write(const std::filesystem::path& folder, const std::string& name, const Signal& s) {
@@ -270,6 +385,76 @@ bool Write(const std::filesystem::path& folder, const std::string& name, const S
         return false;
     }
     std::printf("%-10s %5.2f s %7zu bytes\n", name.c_str(), static_cast<double>(s.size()) / Rate, bytes.size());
+    return true;
+}
+
+// Ogg Vorbis for the long music: a tenth of the size of its WAV. The stream's serial number is
+// fixed, so the same samples give the same bytes on every run.
+bool WriteOgg(const std::filesystem::path& path, const Signal& s) {
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, Rate, 0.4f) != 0) {
+        vorbis_info_clear(&info);
+        std::fprintf(stderr, "soundgen: the Vorbis encoder refused its settings\n");
+        return false;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_comment_add_tag(&comment, "ENCODER", "slurp soundgen");
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 0x534C5550);
+    std::vector<unsigned char> bytes;
+    auto flush = [&](bool all) {
+        ogg_page page;
+        while (all ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
+            bytes.insert(bytes.end(), page.header, page.header + page.header_len);
+            bytes.insert(bytes.end(), page.body, page.body + page.body_len);
+        }
+    };
+    ogg_packet header, commentPacket, codebooks;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentPacket, &codebooks);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentPacket);
+    ogg_stream_packetin(&stream, &codebooks);
+    flush(true);
+    auto drain = [&] {
+        ogg_packet packet;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                flush(false);
+            }
+        }
+    };
+    constexpr size_t Chunk = 4096;
+    for (size_t at = 0; at < s.size(); at += Chunk) {
+        const size_t n = std::min(Chunk, s.size() - at);
+        float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+        for (size_t i = 0; i < n; ++i) buffer[0][i] = static_cast<float>(std::clamp(s[at + i], -1.0, 1.0));
+        vorbis_analysis_wrote(&dsp, static_cast<int>(n));
+        drain();
+    }
+    vorbis_analysis_wrote(&dsp, 0);
+    drain();
+    flush(true);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        std::fprintf(stderr, "soundgen: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    std::printf("%-10s %5.2f s %7zu bytes (ogg)\n", path.stem().string().c_str(), static_cast<double>(s.size()) / Rate, bytes.size());
     return true;
 }
 
@@ -299,9 +484,10 @@ int main(int argc, char** argv) {
         {"Star", Star},
         {"CoinTick", CoinTick},
         {"Tick", Tick},
-        {"Music", Music},
+        {"Celebration", Celebration},
     };
     bool ok = true;
     for (const auto& [name, make] : sounds) ok = Write(folder, name, make()) && ok;
+    ok = WriteOgg(folder / "Music.ogg", Music()) && ok;
     return ok ? 0 : 1;
 }

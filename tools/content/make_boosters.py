@@ -16,16 +16,16 @@ from make_screens import BODY, C, coin, label, node, pill_button, rect, shape, s
 BOOSTERS = [
     dict(type="Enlarge", button="EnlargeButton", color=C["green"], dark=C["greenDark"], title="Enlarge",
          description="Grow two sizes for a while and swallow the big stuff!", ribbon="NEW BOOSTER!",
-         count=3, requiredLevel=3, timerDuration=10, price=120),
+         count=3, requiredLevel=3, timerDuration=10, price=40),
     dict(type="Magnet", button="MagnetButton", color=C["pink"], dark=C["pinkDark"], title="Magnet",
          description="Pull everything you can eat straight into your mouth!", ribbon="NEW BOOSTER!",
-         count=3, requiredLevel=5, timerDuration=10, price=150),
+         count=3, requiredLevel=5, timerDuration=10, price=40),
     dict(type="Compass", button="CompassButton", color=C["orange"], dark=C["orangeDark"], title="Compass",
          description="Arrows at the screen edge point to the targets you still need.", ribbon="NEW BOOSTER!",
-         count=3, requiredLevel=7, timerDuration=15, price=100),
+         count=3, requiredLevel=7, timerDuration=15, price=75),
     dict(type="Freeze", button="FreezeButton", color=C["sky"], dark=C["skyDark"], title="Freeze",
          description="Stop the clock for ten seconds while you keep eating.", ribbon="NEW BOOSTER!",
-         count=2, requiredLevel=9, timerDuration=10, price=200),
+         count=2, requiredLevel=9, timerDuration=10, price=75),
 ]
 
 

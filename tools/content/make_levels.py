@@ -502,11 +502,13 @@ ORIGIN = (0.0, 0.0)
 
 
 def group_of(item, pattern, xp, foot, at=None, near=None, name=None, level=None, scale=None, spin_speed=None,
-         train_radius=None, reverse=False, **fields):
+         train_radius=None, reverse=False, arrive=None, **fields):
+    """`arrive`: seconds of play after which the group drops in (an Arrival), or (seconds, spread):
+    its items drop in one after another over `spread` seconds; None: there from the start."""
     lv, sc = KIND[item]
     return {"item": item, "pattern": pattern, "xp": xp, "foot": foot, "at": at, "near": near,
             "name": name or item, "level": level or lv, "scale": scale or sc, "spin": spin_speed,
-            "train": train_radius, "reverse": reverse, "fields": fields}
+            "train": train_radius, "reverse": reverse, "arrive": arrive, "fields": fields}
 
 
 def _half(item, kw, turned=False):
@@ -661,6 +663,9 @@ def layout(n, floor_scale, specs):
                    **sp["fields"])
         if sp["spin"]:
             spin(node, sp["spin"])
+        if sp["arrive"]:
+            after, spread = sp["arrive"] if isinstance(sp["arrive"], tuple) else (sp["arrive"], 0)
+            node["components"].append({"type": "Arrival", "afterSeconds": after, "spreadSeconds": spread})
         if sp["train"]:
             pts = ring_points(sp["train"], rest_height(sp["item"], sp["level"], sp["scale"]), 16)
             if sp["reverse"]:
@@ -940,7 +945,9 @@ def levels():
                   grid("Table", 1500, 2, 1, gap=1.0, name="Table2", near=(0.9, 0))],
               data_json(210, [("SoyBottle", 6), ("Lantern", 3), ("Table", 3)]),
               place("garden", "#BCAAA4", "#6D4C41", "#E8F5E9", cloth="#558B2F"))
-    # 20. Bonus: the feast. A minute against the clock at a table heaped with everything.
+    # 20. Bonus: the feast. A minute against the clock at a street stall where the cooks keep
+    # serving: the table is heaped at the start, and every twelve seconds of play a new course
+    # drops in, bigger each time, so that even the quickest eater still has food at the end.
     L[20] = (7, [circle("Maki", 60, 12, 2.0, at=O),
                  circle("Edamame", 60, 22, 3.3, at=O),
                  grid("Nigiri", 120, 4, 4, gap=0.2, near=(-0.75, -0.75)),
@@ -950,7 +957,18 @@ def levels():
                  grid("Shrimp", 120, 2, 5, gap=0.2, near=(0, -0.85)),
                  grid("SoyBottle", 300, 1, 4, gap=0.5, near=(0, 0.85)),
                  grid("Bowl", 300, 2, 1, gap=0.5, near=(-0.9, 0)),
-                 grid("Bowl", 300, 2, 1, gap=0.5, name="Bowl2", near=(0.9, 0))],
+                 grid("Bowl", 300, 2, 1, gap=0.5, name="Bowl2", near=(0.9, 0)),
+                 # Then the cooks keep serving: courses that drop in a dish at a time, the small
+                 # ones from the first seconds, the big ones once the slime has grown, the last
+                 # dishes landing just before the minute is up.
+                 grid("Maki", 60, 4, 5, gap=0.2, name="ServedMaki", near=(0.9, -0.5), arrive=(4, 40)),
+                 grid("Edamame", 60, 5, 6, gap=0.2, name="ServedEdamame", near=(-0.6, 0.9), arrive=(6, 53)),
+                 grid("Tamago", 80, 4, 5, gap=0.2, name="ServedTamago", near=(0.6, -0.9), arrive=(12, 47)),
+                 grid("Chopsticks", 120, 3, 4, gap=0.3, name="ServedChopsticks", near=(-0.4, -0.9), arrive=(8, 44)),
+                 grid("Nigiri", 100, 4, 4, gap=0.2, name="ServedNigiri", near=(0.4, 0.9), arrive=(10, 48)),
+                 grid("SoyBottle", 200, 2, 4, gap=0.4, name="ServedSoy", near=(-0.9, 0.5), arrive=(16, 42)),
+                 grid("Lantern", 400, 2, 2, gap=0.6, name="ServedLanterns", near=(0.9, 0.5), arrive=(22, 37)),
+                 grid("Table", 600, 1, 3, gap=0.8, name="ServedTables", near=(-0.9, -0.5), arrive=(28, 31))],
              data_json(60, [], bonus=True),
              place("street", "#FFCC80", "#E65100", "#2A1B3D", cloth="#F9A825"))
     return L
@@ -959,6 +977,19 @@ def levels():
 # Countdowns proposed by the calibration tool (tools/calibrate/calibrate_levels.py --apply), by
 # level; a level missing there keeps the seconds written in levels().
 TIMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_times.json")
+
+
+# Coin rewards (one, two, three stars) by level, proposed from whole playthroughs so that coins
+# per minute do not fall as levels get harder (tools/calibrate/playthroughs.py --rewards --apply);
+# a level missing there keeps the rewards written in levels().
+REWARDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_rewards.json")
+
+
+def calibrated_rewards():
+    if not os.path.exists(REWARDS):
+        return {}
+    with open(REWARDS) as f:
+        return {int(k): [int(x) for x in v] for k, v in json.load(f).items()}
 
 
 def calibrated_times():
@@ -972,6 +1003,7 @@ def main():
     global OUT
     OUT = content.output(__doc__)
     times = calibrated_times()
+    rewards = calibrated_rewards()
     write_items()
     for n, (floor_scale, specs, data, where) in levels().items():
         while True:  # a floor too small for its groups grows by half a step until they fit
@@ -985,6 +1017,8 @@ def main():
               (n, floor_scale, sum(item_count(sp) for sp in specs), reach(specs)))
         if n in times and not data["bonusLevel"]:
             data["levelTimeInSeconds"] = times[n]
+        if n in rewards and not data["bonusLevel"]:
+            data["coinRewardsByStars"] = rewards[n]
         placed = {}
         for sp in specs:
             placed[sp["item"]] = placed.get(sp["item"], 0) + item_count(sp)

@@ -98,7 +98,7 @@ def main_panel():
                                    children=[node("Dot", rect((44, 44)), shape("#FFFFFF", circle=True, shadow=False))]),
                               node("Text", rect((560, 200), (70, 0)),
                                    label("Drag to move.\nEat what is smaller than you!", 50, C["ink"], BODY, shadow=False))])
-    bonus = node("BonusBadge", rect((640, 130), (0, -560), (0.5, 1)), shape(C["purple"], 65),
+    bonus = node("BonusBadge", rect((640, 130), (0, -680), (0.5, 1)), shape(C["purple"], 65),
                  {"type": "Pulse", "scale": 1.06, "period": 0.7},
                  children=[node("Caption", stretch(), label("BONUS LEVEL!", 76, outline=C["purpleDark"], width=7))])
     start = node("StartArea", stretch(), {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": True},
@@ -151,8 +151,14 @@ def game_panel():
     struggle = node("StruggleCue", stretch(), {"type": "StruggleCue", "mark": {"path": "StruggleCue/Mark"}}, children=[mark])
     panel = {"type": "GamePanel", "popup": {"path": "."}, "tutorial": {"path": "Tutorial"},
              "settingsButton": {"path": "SettingsButton"}}
+    # Whatever stands tall into the top band (stacks, lanterns) fades under a soft shade there,
+    # so the badges, the timer and the cards always read.
+    shade = node("TopShade", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                              "anchoredPosition": [0, 0], "sizeDelta": [0, 560]},
+                 {"type": "SpriteImage", "sprite": "UI/Hud/TopShade.png"},
+                 {"type": "Image", "color": "#1B114066", "raycastTarget": False})
     return {"name": "GamePanel", "active": False, "components": [stretch(), {"type": "CanvasGroup", "alpha": 0}, panel],
-            "children": [*hud, struggle, tutorial, pause]}
+            "children": [shade, *hud, struggle, tutorial, pause]}
 
 
 def star_slot(i, x, y, size, tilt):
@@ -240,7 +246,7 @@ def level_complete_panel():
              "stars": [{"path": base + "Stars/Slot%d/Star" % i} for i in (1, 2, 3)],
              "animationDuration": 1, "delayBetweenStars": 0.5, "delayBeforeStarAnimation": 0.2,
              "confetti": {"path": "Confetti"}, "enlargedScale": [2, 2], "initialPosition": [0, 400],
-             "starSound": "Sounds/Star", "coinSound": "Sounds/Coin",
+             "starSound": "Sounds/Star", "coinSound": "Sounds/Coin", "celebrationSound": "Sounds/Celebration",
              "wallet": {"path": "WalletArea/Pill"}, "walletText": {"path": "WalletArea/Pill/MoneyText"},
              "coinIcon": {"path": base + "CoinsRow/Coin"}, "flyingCoin": "UI/Screens/FlyingCoin", "coinsToFly": 10}
     return {"name": "LevelCompletePanel", "active": False, "components": [stretch(), panel],
@@ -336,8 +342,14 @@ def joystick_panel():
                    "dynamicJoystick": {"path": "Joysticks/DynamicJoystick"}},
                   children=[stick("FloatingJoystick"), stick("DynamicJoystick")])
     n = simple_panel("JoystickPanel", [sticks], active=True, group_alpha=1)
-    n["components"][0] = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.7], "sizeDelta": [0, 0]}
+    # The thumb's area starts above the booster strip (70 up, 200 tall) with room for a notched
+    # phone's bottom inset, and the stick never leaves it: the two never overlap.
+    n["components"][0] = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.7],
+                          "anchoredPosition": [0, JOYSTICK_FLOOR / 2], "sizeDelta": [0, -JOYSTICK_FLOOR]}
     return n
+
+
+JOYSTICK_FLOOR = 330  # UI units from the screen's bottom to the joystick area
 
 
 # --- the in-level HUD strips (children of the game screen, so they wake when play starts) ---
@@ -357,12 +369,18 @@ def timer_panel():
     frost = node("Freeze", rect((320, 130), (0, 20)), shape("#9FE6FFCC", 65, shadow=False), active=False,
                  children=[node("Caption", stretch(), label("FROZEN", 56, "#FFFFFF", outline="#3FA9F5", width=5))])
     bar = node("Bar", rect((360, 30), (0, -58)), children=[seg(1), seg(2), seg(3)])
+    # A bonus level has no bar: the coins eaten so far stand in its place.
+    coins = coin(62)
+    coins["components"][0]["anchoredPosition"] = [-70, 0]
+    bonus = node("BonusCoins", rect((320, 76), (0, -66)), shape("#00000055", 38, shadow=False), active=False,
+                 children=[coins, node("CoinsText", rect((190, 72), (45, 0)), label("0", 60, C["white"], outline=C["ink"], width=5))])
     panel = {"type": "TimerPanel", "popup": {"path": "."}, "timerText": {"path": "Pill/TimerText"},
+             "bonusCoins": {"path": "BonusCoins"}, "bonusCoinsText": {"path": "BonusCoins/CoinsText"},
              "freeze": {"path": "Freeze"}, "slider1": {"path": "Bar/Slider1"}, "slider2": {"path": "Bar/Slider2"},
              "slider3": {"path": "Bar/Slider3"}, "urgentSeconds": 10, "urgentColor": "#EE2A3A",
              "pulseTarget": {"path": "Pill"}, "tickSound": "Sounds/Tick"}
     return {"name": "TimerPanel", "components": [rect((400, 200), (0, -120), (0.5, 1)), {"type": "CanvasGroup"}, panel],
-            "children": [pill, frost, bar]}
+            "children": [pill, frost, bar, bonus]}
 
 
 def target_panel():
@@ -402,9 +420,12 @@ def player_panel():
 
 def freeze_overlay():
     return {"name": "FreezeOverlay", "active": False,
-            "components": [stretch(), {"type": "Image", "color": "#BFF0FF40", "raycastTarget": False},
+            "components": [stretch(), {"type": "Image", "color": "#BFF0FF26", "raycastTarget": False},
                            {"type": "FreezeOverlay"}],
-            "children": [node("Top", {"type": "RectTransform", "anchorMin": [0, 0.9], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            # Frost creeps in at the sides and the bottom; the HUD's top band is left clear.
+            "children": [node("Left", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.04, 0.82], "sizeDelta": [0, 0]},
+                              {"type": "Image", "color": "#E8FBFF80", "raycastTarget": False}),
+                         node("Right", {"type": "RectTransform", "anchorMin": [0.96, 0], "anchorMax": [1, 0.82], "sizeDelta": [0, 0]},
                               {"type": "Image", "color": "#E8FBFF80", "raycastTarget": False}),
                          node("Bottom", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.08], "sizeDelta": [0, 0]},
                               {"type": "Image", "color": "#E8FBFF80", "raycastTarget": False})]}
@@ -577,10 +598,10 @@ def comfort_page(base):
 
 def settings_pages(base):
     """The two pills at the foot of the switches, and the pages they open over the card."""
-    language = node("LanguageButton", rect((370, 96), (-190, -410)), shape(C["purple"], 48, ray=True),
+    language = node("LanguageButton", rect((370, 96), (-190, -485)), shape(C["purple"], 48, ray=True),
                     CLICK, {"type": "Button", "pressedScale": 0.94},
                     children=[node("Name", stretch(14), label("English", 46, outline=C["purpleDark"], width=5))])
-    comfort = node("ComfortButton", rect((370, 96), (190, -410)), shape(C["green"], 48, ray=True),
+    comfort = node("ComfortButton", rect((370, 96), (190, -485)), shape(C["green"], 48, ray=True),
                    CLICK, {"type": "Button", "pressedScale": 0.94},
                    children=[node("Caption", stretch(14), label("Controls & comfort", 40, outline=C["greenDark"], width=5))])
     pages = {"type": "SettingsPages", "languageButton": {"path": base + "LanguageButton"},
@@ -592,22 +613,31 @@ def settings_pages(base):
 
 def settings_panel():
     base = "Popup/Content/Card/"
-    rows = [settings_row("SoundRow", 415, "Sound", C["sky"], speaker_icon("#FFFFFF"), base, slider=True),
-            settings_row("MusicRow", 245, "Music", C["purple"], note_icon("#FFFFFF"), base, slider=True),
-            settings_row("VibrationRow", 75, "Vibration", C["orange"], phone_icon("#FFFFFF", C["orange"]), base),
-            settings_row("JoystickRow", -95, "Dynamic\njoystick", C["green"], stick_icon("#FFFFFF", C["green"]), base),
-            settings_row("BatteryRow", -265, "Battery\nsaver", C["pink"], battery_icon("#FFFFFF"), base)]
+    rows = [settings_row("SoundRow", 500, "Sound", C["sky"], speaker_icon("#FFFFFF"), base, slider=True),
+            settings_row("MusicRow", 330, "Music", C["purple"], note_icon("#FFFFFF"), base, slider=True),
+            settings_row("VibrationRow", 160, "Vibration", C["orange"], phone_icon("#FFFFFF", C["orange"]), base),
+            settings_row("JoystickRow", -10, "Dynamic\njoystick", C["green"], stick_icon("#FFFFFF", C["green"]), base),
+            settings_row("BatteryRow", -180, "Battery\nsaver", C["pink"], battery_icon("#FFFFFF"), base)]
+    # Over a running level the card is the pause card: back to play, the level again, or home.
+    pause_row = node("PauseActions", rect((800, 124), (0, -345)),
+                     {"type": "PauseActions", "resumeButton": {"path": base + "PauseActions/Resume"},
+                      "restartButton": {"path": base + "PauseActions/Restart"},
+                      "homeButton": {"path": base + "PauseActions/Home"}}, active=False,
+                     children=[pill_button("Resume", rect((260, 120), (-270, 0)), C["green"], C["greenDark"], "Resume", 54),
+                               pill_button("Restart", rect((250, 120), (0, 0)), C["orange"], C["orangeDark"], "Restart", 54),
+                               pill_button("Home", rect((250, 120), (265, 0)), C["sky"], C["skyDark"], "Home", 54)])
     developer = node("DeveloperButton", rect((380, 90), (0, 150), (0.5, 0)), shape(C["grey"], 45, shadow=False, ray=True),
                      CLICK, {"type": "Button", "pressedScale": 0.94}, {"type": "DebugButton"},
                      children=[node("Caption", stretch(), label("Developer tools", 40, C["ink"], BODY, shadow=False))])
     extra, pages = settings_pages(base)
-    card = node("Card", rect((860, 1330), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
+    card = node("Card", rect((860, 1500), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
                 {"type": "CanvasGroup"},
                 {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json", "UI/Clips/ClosePopupTwist.json"],
                  "unscaledTime": True},
                 children=[node("Ribbon", rect((760, 170), (0, 50), (0.5, 1)), shape(C["sky"], 85),
                                children=[node("TitleText", stretch(20), label("SETTINGS", 92, outline=C["skyDark"], width=8))]),
                           *rows,
+                          pause_row,
                           developer,
                           node("Version", rect((700, 70), (0, 70), (0.5, 0)), label("Version: 0.0.0", 36, "#8C84A3", BODY, shadow=False)),
                           *extra,

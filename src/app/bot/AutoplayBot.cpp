@@ -82,9 +82,9 @@ std::string AttemptResult::ToJson() const {
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"displayLevel\":%d,\"result\":\"%s\",\"stars\":%d,\"coins\":%d,\"timeLeft\":%.2f,"
                   "\"frames\":%d,\"boostersUsed\":{\"Enlarge\":%d,\"Magnet\":%d,\"Compass\":%d,\"Freeze\":%d},"
-                  "\"slimeLevel\":%d,\"cameraY\":%.2f,\"stalls\":%.2f,\"caughtUneaten\":%d",
+                  "\"slimeLevel\":%d,\"cameraY\":%.2f,\"stalls\":%.2f,\"caughtUneaten\":%d,\"timeLimit\":%.2f,\"wallet\":%d",
                   level, displayLevel, completed ? "completed" : "lost", stars, coins, timeLeft, frames, boostersUsed[0],
-                  boostersUsed[1], boostersUsed[2], boostersUsed[3], slimeLevel, cameraY, stalls, caughtUneaten);
+                  boostersUsed[1], boostersUsed[2], boostersUsed[3], slimeLevel, cameraY, stalls, caughtUneaten, timeLimit, wallet);
     std::string out = line;
     if (!openTargets.empty()) {
         out += ",\"open\":[";
@@ -361,14 +361,19 @@ void AutoplayBot::Record(bool completed) {
     if (auto* rig = Engine::FindObjectOfType<Gameplay::CameraFollow>()) r.cameraY = rig->OffsetTarget().y;
     auto* spawner = Find(_scene.spawner);
     auto* timer = Find(_scene.timer);
-    if (timer) r.timeLeft = std::max(0.0f, timer->TimeRemaining());
+    if (timer) {
+        r.timeLeft = std::max(0.0f, timer->TimeRemaining());
+        r.timeLimit = timer->Duration();
+    }
+    r.wallet = CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
+                   .CurrencySaveData()
+                   .Money();
     if (!completed)
         if (auto* targets = Find(_scene.targets)) r.openTargets = targets->OpenTargetNames();
     if (completed && spawner) {
         auto* done = Find(_scene.complete);
         r.coins = done ? done->CoinsShown() : spawner->Coins();
-        r.stars =
-            spawner->BonusLevel() || !timer ? 0 : Panels::LevelCompletePanel::StarsFor(timer->TimeRemaining(), timer->Duration());
+        r.stars = spawner->BonusLevel() || !timer ? 0 : timer->Stars();
     }
     _results.push_back(r);
     if (onAttempt) onAttempt(r);

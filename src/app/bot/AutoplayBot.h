@@ -66,9 +66,11 @@ struct AttemptResult {
     std::vector<std::string> openTargets;  // targets still wanted when a level was lost
     float stalls = 0;                      // seconds of play spent touching food the slime could eat, uneaten
     int caughtUneaten = 0;                 // items caught but not yet swallowed when the attempt ended
+    float timeLimit = 0;                   // the level's countdown, seconds
+    int wallet = 0;                        // coins held once the attempt's reward is paid
     // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…,
     //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…,
-    //  "stalls":…,"caughtUneaten":…} and, when lost, "open":["Name",…]
+    //  "stalls":…,"caughtUneaten":…,"timeLimit":…,"wallet":…} and, when lost, "open":["Name",…]
     std::string ToJson() const;
 };
 

@@ -88,6 +88,9 @@ void Build() {
     Runtime::Current()->Scenes().DontDestroyOnLoad(go);
     auto* driver = go->AddComponent<ScreensDemoDriver>();
     driver->screen = DemoRegistry::Argument().empty() ? "settings" : DemoRegistry::Argument();
+    // The pop-up opens 30 frames after the game scene has loaded, and a second one (pause,
+    // debug, pages) a second later: a screenshot waits until both have settled.
+    DemoRegistry::SetScreenshotFrames(200);
 }
 
 }  // namespace

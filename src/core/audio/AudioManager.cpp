@@ -3,11 +3,14 @@
 #include "core/events/EventBuses.h"
 #include "core/settings/Prefs.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace CoreTemplate::Scripts::Core {
 
 SLURP_COMPONENT(AudioManager, "AudioManager");
 
+using Events::LevelEventBus;
+using Events::LevelEventType;
 using Events::PrefsEventBus;
 using Events::PrefsEventType;
 
@@ -20,16 +23,40 @@ void AudioManager::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "backgroundMusic", backgroundMusic);
     Engine::Field(v, "defaultPoolCapacity", defaultPoolCapacity);
     Engine::Field(v, "collectionChecks", collectionChecks);
+    Engine::Field(v, "duckedMusic", duckedMusic);
 }
 
 void AudioManager::OnEnable() {
     PrefsEventBus::Subscribe(PrefsEventType::OnSoundVolumeChanged, {this, &AudioManager::OnSoundVolumeChanged});
     PrefsEventBus::Subscribe(PrefsEventType::OnMusicVolumeChanged, {this, &AudioManager::OnMusicVolumeChanged});
+    LevelEventBus::Subscribe(LevelEventType::PauseStarted, {this, &AudioManager::OnPauseStarted});
+    LevelEventBus::Subscribe(LevelEventType::PauseFinished, {this, &AudioManager::OnPauseFinished});
+    LevelEventBus::Subscribe(LevelEventType::LevelLost, {this, &AudioManager::OnLevelEnded});
+    LevelEventBus::Subscribe(LevelEventType::TargetsCompleted, {this, &AudioManager::OnLevelEnded});
+    LevelEventBus::Subscribe(LevelEventType::LevelCompleted, {this, &AudioManager::OnLevelEnded});
 }
 
 void AudioManager::OnDisable() {
     PrefsEventBus::Unsubscribe(PrefsEventType::OnSoundVolumeChanged, {this, &AudioManager::OnSoundVolumeChanged});
     PrefsEventBus::Unsubscribe(PrefsEventType::OnMusicVolumeChanged, {this, &AudioManager::OnMusicVolumeChanged});
+    LevelEventBus::Unsubscribe(LevelEventType::PauseStarted, {this, &AudioManager::OnPauseStarted});
+    LevelEventBus::Unsubscribe(LevelEventType::PauseFinished, {this, &AudioManager::OnPauseFinished});
+    LevelEventBus::Unsubscribe(LevelEventType::LevelLost, {this, &AudioManager::OnLevelEnded});
+    LevelEventBus::Unsubscribe(LevelEventType::TargetsCompleted, {this, &AudioManager::OnLevelEnded});
+    LevelEventBus::Unsubscribe(LevelEventType::LevelCompleted, {this, &AudioManager::OnLevelEnded});
+}
+
+// Real time: a pause stops the game's clock, not this.
+void AudioManager::Update() {
+    const float target = MusicDucked() ? Engine::Mathf::Clamp01(duckedMusic) : 1.0f;
+    if (_duck == target) return;
+    _duck = Engine::Mathf::MoveTowards(_duck, target, Engine::Time::UnscaledDeltaTime() * 3.0f);
+    ApplyDuck();
+}
+
+void AudioManager::ApplyDuck() {
+    for (auto& [clip, source] : _loopingMusic)
+        if (source) source->SetVolume(_musicVolume * _duck);
 }
 
 void AudioManager::Start() {
@@ -64,7 +91,7 @@ void AudioManager::PlayMusic(const Clip& clip) { PlayMusic(clip, _musicVolume); 
 void AudioManager::PlayMusic(const Clip& clip, float musicVolume) {
     if (_musicVolume == 0 || !clip) return;
     if (AlreadyLooping(_loopingMusic, clip)) return;
-    Source source = StartSource(clip, true, musicVolume, 1.0f);
+    Source source = StartSource(clip, true, musicVolume * _duck, 1.0f);
     if (source) _loopingMusic[clip] = source;
 }
 

@@ -25,6 +25,7 @@ public:
     Clip backgroundMusic;          // may be empty
     int defaultPoolCapacity = 5;   // idle storage reserved (nothing created in advance)
     bool collectionChecks = true;  // the pool refuses returning an idle source
+    float duckedMusic = 0.3f;      // share of the music volume under a pause or an end screen
 
     AudioManager() = default;
     // Copies (Instantiate) take the authored fields; the pool and the maps are per instance.
@@ -33,6 +34,7 @@ public:
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+    void Update() override;
 
     bool SoundOff() const { return _soundVolume == 0; }
     bool MusicOff() const { return _musicVolume == 0; }
@@ -50,6 +52,11 @@ public:
     void StopAllLoopingMusic();
     void StopBackgroundMusic();
 
+    // Under a pause and once the level has ended (lost, or its targets done) the music steps
+    // back to `duckedMusic`, within a third of a second of real time; a resume brings it back.
+    bool MusicDucked() const { return _pauses > 0 || _levelEnded; }
+    float MusicDuck() const { return _duck; }  // the share applied now, 1 when not ducked
+
     // Settings handlers (PrefsEventBus).
     void OnSoundVolumeChanged(float value);
     void OnMusicVolumeChanged(float value);
@@ -66,6 +73,15 @@ public:
     int IdleSourceCount() const { return _pool ? _pool->CountInactive() : 0; }
 
 private:
+    void OnPauseStarted() { ++_pauses; }
+    void OnPauseFinished() { _pauses = _pauses > 0 ? _pauses - 1 : 0; }
+    void OnLevelEnded() { _levelEnded = true; }
+    void ApplyDuck();
+
+    int _pauses = 0;           // pauses open now (they nest)
+    bool _levelEnded = false;  // until the scene reloads, which makes a new manager
+    float _duck = 1.0f;
+
     // Takes a source and starts `clip` on it. Null when the pool is not made yet.
     Source StartSource(const Clip& clip, bool loop, float volume, float pitch);
     // A clip already looping under `map` keeps its one source: a second start is ignored, so no

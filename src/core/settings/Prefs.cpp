@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/events/EventBuses.h"
+#include "core/settings/Comfort.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
@@ -120,6 +121,8 @@ void Prefs::DeleteAll() {
     // Otherwise the switches would read as they were before the wipe until the next launch.
     ForgetCachedSwitches();
     ApplyFrameRate();
+    // The text size, stick and motion settings the engine holds go back to their defaults too.
+    Comfort::ApplyToEngine();
 }
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/OpenALAudioBackend.h"
+#include "engine/audio/internal/NullAudioBackend.h"
+#include "engine/audio/internal/OpenALAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"

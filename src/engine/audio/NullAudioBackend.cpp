@@ -1,4 +1,4 @@
-#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/internal/NullAudioBackend.h"
 
 #include <algorithm>
 #include <cmath>

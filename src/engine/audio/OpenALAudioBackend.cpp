@@ -1,8 +1,11 @@
-#include "engine/audio/OpenALAudioBackend.h"
+#include "engine/audio/internal/OpenALAudioBackend.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define SLURP_AL_LOOPBACK 1
+#endif
 
 #include <algorithm>
 
@@ -31,6 +34,12 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenDefault(std::string*
 }
 
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenLoopback(int frequency, std::string* whyNot) {
+#ifndef SLURP_AL_LOOPBACK
+    // A browser's OpenAL (over Web Audio) has no loopback device.
+    (void)frequency;
+    if (whyNot) *whyNot = "this OpenAL has no loopback device (ALC_SOFT_loopback)";
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         if (whyNot) *whyNot = "this OpenAL has no loopback device (ALC_SOFT_loopback)";
         return nullptr;
@@ -52,6 +61,7 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenLoopback(int frequen
     b->_frequency = frequency;
     b->_render = reinterpret_cast<void*>(render);
     return b;
+#endif
 }
 
 bool OpenALAudioBackend::MakeContext(const int* attributes, std::string* whyNot) {
@@ -269,8 +279,13 @@ void OpenALAudioBackend::Update(float seconds) {
 
 bool OpenALAudioBackend::RenderSamples(float* out, int frames) {
     if (!_loopback || !_render || frames <= 0) return false;
+#ifdef SLURP_AL_LOOPBACK
     reinterpret_cast<LPALCRENDERSAMPLESSOFT>(_render)(Dev(_device), out, frames);
     return true;
+#else
+    (void)out;
+    return false;
+#endif
 }
 
 }  // namespace Engine

@@ -12,7 +12,19 @@
 // it), by StopCoroutine(handle) or StopAllCoroutines(). Awaiting another Routine runs it to its
 // end first. Waits resume after Update (seconds, real time, next frame, until), after the
 // physics step (fixed update) or at the end of the frame.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// libc++ 13 (the browser build's) has only the Coroutines TS header; its types serve as the
+// standard ones, which is all the compiler looks for.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <exception>
 #include <functional>
 #include <memory>

@@ -46,11 +46,12 @@ struct RuntimeSettings {
     std::string assetsPath;             // the assets/ folder; empty: found next to the binary
     std::string version = GameVersion();  // the project version in CMakeLists.txt
     bool headless = true;  // no window: null renderer and audio
-    // Developer tools (debug screen, debug keys): on in developer builds, off in the shipped
-    // (Release) build unless the runner asks for them (--debug).
+    // Developer tools (debug screen, debug keys): on in Debug builds, off in every other build
+    // type unless the runner asks for them (--debug).
     bool debugBuild = DeveloperBuild();
 
-    // Whether this binary was built as a developer build (a Debug build, or SLURP_DEVELOPER_BUILD).
+    // Whether this binary carries the developer tools without --debug: a Debug build, or one
+    // configured with SLURP_DEVELOPER_TOOLS=ON.
     static bool DeveloperBuild();
     static const char* GameVersion();
 };

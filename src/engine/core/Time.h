@@ -34,7 +34,7 @@ public:
     // The folder for saves, preferences and analytics (never the source tree).
     static const char* PersistentDataPath();
     static bool IsFocused();
-    // True in developer builds and when the runner was started with --debug: the debug screen
+    // True in Debug builds and when the runner was started with --debug: the debug screen
     // and the debug keys exist only then.
     static bool IsDebugBuild();
     static void SetDebugBuild(bool on);

@@ -8,8 +8,8 @@
 // Sizes are in the object's local units and follow its LossyScale.
 #include <cstdint>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
-#include "engine/physics/Bounds.h"
 
 namespace Engine {
 

@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
-#include "engine/physics/Bounds.h"
 
 namespace Engine {
 

@@ -3,8 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 namespace Engine {
 
@@ -25,7 +31,32 @@ SDL_GLContext CreateContext(SDL_Window* w, bool es) {
     return SDL_GL_CreateContext(w);
 }
 
+#ifdef __EMSCRIPTEN__
+constexpr const char* Canvas = "#canvas";
+
+// The page's safe-area insets in CSS pixels (left, top, right, bottom), from its
+// env(safe-area-inset-*) probe; zeros when the page has none.
+EM_JS(void, PageSafeArea, (float* out), {
+    var a = Module.safeAreaInsets ? Module.safeAreaInsets() : [0, 0, 0, 0];
+    for (var i = 0; i < 4; ++i) HEAPF32[(out >> 2) + i] = +a[i] || 0;
+});
+#endif
+
 }  // namespace
+
+WindowPlacement FitWindow(int width, int height, int usableX, int usableY, int usableW, int usableH, int titleBar) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    titleBar = std::clamp(titleBar, 0, std::max(0, usableH - 1));
+    const int roomH = std::max(1, usableH - titleBar);
+    const double scale = std::min({1.0, static_cast<double>(usableW) / width, static_cast<double>(roomH) / height});
+    WindowPlacement p;
+    p.width = std::max(1, static_cast<int>(width * scale));
+    p.height = std::max(1, static_cast<int>(height * scale));
+    p.x = usableX + (usableW - p.width) / 2;
+    p.y = usableY + titleBar + (roomH - p.height) / 2;
+    return p;
+}
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error) {
     // SIGINT and SIGTERM are the engine's (Shutdown): SDL must not turn them into its own quit.
@@ -63,21 +94,26 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+#ifdef __EMSCRIPTEN__
+    // The page's canvas: its size and pixel ratio are FitCanvas's, its context WebGL 2.
+    const uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    const bool gles = true;
+#else
     uint32_t flags = SDL_WINDOW_OPENGL | (s.resizable ? SDL_WINDOW_RESIZABLE : 0) | (s.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0) |
                      (s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    const bool gles = s.gles;
+#endif
     // Centred in the usable area of the first screen (the task bars left out), shrunk to fit it
     // with room for the title bar: a tall phone-shaped window on a laptop screen stays whole.
     int width = s.width, height = s.height;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     SDL_Rect usable{};
     if (s.fitToScreen && !s.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        constexpr int TitleBar = 40;
-        const int roomH = std::max(1, usable.h - TitleBar);
-        const double scale = std::min({1.0, static_cast<double>(usable.w) / width, static_cast<double>(roomH) / height});
-        width = std::max(1, static_cast<int>(width * scale));
-        height = std::max(1, static_cast<int>(height * scale));
-        x = usable.x + (usable.w - width) / 2;
-        y = usable.y + TitleBar + (roomH - height) / 2;
+        WindowPlacement p = FitWindow(width, height, usable.x, usable.y, usable.w, usable.h);
+        x = p.x;
+        y = p.y;
+        width = p.width;
+        height = p.height;
     }
     SDL_Window* w = SDL_CreateWindow(s.title.c_str(), x, y, width, height, flags);
     if (!w) {
@@ -86,10 +122,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    SDL_GLContext ctx = s.gles ? nullptr : CreateContext(w, false);
+    SDL_GLContext ctx = gles ? nullptr : CreateContext(w, false);
     if (!ctx) ctx = CreateContext(w, true);
     if (!ctx) {
-        error = std::string(s.gles ? "cannot create a GLES 3.0 context: " : "cannot create an OpenGL 3.3 or GLES 3.0 context: ") +
+        error = std::string(gles ? "cannot create a GLES 3.0 context: " : "cannot create an OpenGL 3.3 or GLES 3.0 context: ") +
                 SDL_GetError();
         SDL_DestroyWindow(w);
         if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -114,7 +150,13 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_impl->window, &width, &height); }
+void Window::DrawableSize(int& width, int& height) const {
+#ifdef __EMSCRIPTEN__
+    // The canvas's own size, which FitCanvas sets apart from SDL's window.
+    if (emscripten_get_canvas_element_size(Canvas, &width, &height) == EMSCRIPTEN_RESULT_SUCCESS) return;
+#endif
+    SDL_GL_GetDrawableSize(_impl->window, &width, &height);
+}
 
 float Window::PixelScale() const {
     int pw = 0, ph = 0, ww = 0, wh = 0;
@@ -122,6 +164,41 @@ float Window::PixelScale() const {
     SDL_GetWindowSize(_impl->window, &ww, &wh);
     return ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
 }
+
+#ifdef __EMSCRIPTEN__
+bool Window::FitCanvas(float maxPixelRatio) {
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size(Canvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1) return false;
+    double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, static_cast<double>(std::max(1.0f, maxPixelRatio)));
+    const int ww = static_cast<int>(std::lround(cssW)), wh = static_cast<int>(std::lround(cssH));
+    const int pw = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
+    const int ph = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+    int curW = 0, curH = 0, canvasW = 0, canvasH = 0;
+    SDL_GetWindowSize(_impl->window, &curW, &curH);
+    emscripten_get_canvas_element_size(Canvas, &canvasW, &canvasH);
+    if (curW == ww && curH == wh && canvasW == pw && canvasH == ph) return false;
+    // SDL sizes the canvas to the window; its drawable is then set to the capped ratio. Mouse
+    // points stay CSS pixels, fingers fractions of the canvas: both map onto the drawable.
+    if (curW != ww || curH != wh) SDL_SetWindowSize(_impl->window, ww, wh);
+    emscripten_set_canvas_element_size(Canvas, pw, ph);
+    return true;
+}
+
+bool Window::SafeAreaInsets(Vector4& insets) const {
+    float css[4] = {0, 0, 0, 0};
+    PageSafeArea(css);
+    double cssW = 0, cssH = 0;
+    int pw = 0, ph = 0;
+    if (emscripten_get_element_css_size(Canvas, &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW < 1 || cssH < 1) return false;
+    DrawableSize(pw, ph);
+    const float sx = static_cast<float>(pw / cssW), sy = static_cast<float>(ph / cssH);
+    insets = {css[0] * sx, css[1] * sy, css[2] * sx, css[3] * sy};
+    return true;
+}
+#else
+bool Window::FitCanvas(float) { return false; }
+bool Window::SafeAreaInsets(Vector4&) const { return false; }
+#endif
 
 bool Window::Minimized() const { return (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_MINIMIZED) != 0; }
 

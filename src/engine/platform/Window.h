@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace Engine {
 
 struct WindowSettings {
@@ -56,6 +58,14 @@ enum class SimulatedEvent {
     FullscreenKey,  // F11 pressed
 };
 
+// Where a window of `width` x `height` points goes on a screen whose usable area (task bars left
+// out) is `usable` (x, y, w, h): shrunk, keeping its shape, to fit below a title bar of
+// `titleBar` points, and centred. Returns x, y, w, h.
+struct WindowPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+WindowPlacement FitWindow(int width, int height, int usableX, int usableY, int usableW, int usableH, int titleBar = 40);
+
 class Window {
 public:
     // Opens the window with a GL 3.3 core context (falling back to GLES 3.0; only GLES 3.0 with
@@ -83,6 +93,14 @@ public:
     void Swap();
     // 0: no vertical sync, n > 0: sync to the display. False when the driver refuses.
     bool SetSwapInterval(int interval);
+
+    // In a web page: sizes the window to the canvas's CSS box and its drawable to that times
+    // the device pixel ratio, at most `maxPixelRatio`. True when either changed. Elsewhere the
+    // window's size is the user's, and this is false.
+    bool FitCanvas(float maxPixelRatio);
+    // In a web page: the screen edges the phone covers (notch, rounded corners, home bar), as
+    // left, top, right, bottom in drawable pixels. False where the platform tells none.
+    bool SafeAreaInsets(Vector4& insets) const;
 
     // Queues `kind` as the next event PumpEvents sees; false when SDL refused it.
     bool PushEvent(SimulatedEvent kind);

@@ -1,6 +1,10 @@
-#include "engine/render/GlRenderer.h"
+#include "engine/render/internal/GlRenderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2, the browser's GLES 3.0
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -9,11 +13,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlShaders.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/internal/GlShaders.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace Engine {
@@ -51,6 +55,7 @@ enum Uniform {
     U_Silhouette,
     U_SilhouettePull,
     U_Pictures,
+    U_TextureRed,
     U_Count
 };
 const char* const UniformNames[U_Count] = {
@@ -59,7 +64,8 @@ const char* const UniformNames[U_Count] = {
     "u_FogColor",     "u_Fog",       "u_Rim",         "u_Gloss",          "u_Unlit",
     "u_HasBaseMap",   "u_BaseMap",   "u_ShadowTaps",  "u_ShadowStrength", "u_ShadowTexel",
     "u_ShadowMatrix", "u_ShadowMap", "u_CameraRight", "u_CameraUp",       "u_Screen",
-    "u_Texture",      "u_AlphaOnly", "u_Silhouette",  "u_SilhouettePull", "u_Pictures"};
+    "u_Texture",      "u_AlphaOnly", "u_Silhouette",  "u_SilhouettePull", "u_Pictures",
+    "u_TextureRed"};
 
 struct Program {
     GLuint id = 0;
@@ -378,10 +384,13 @@ GLuint GlRenderer::Impl::TextureName(const Texture* t) {
     }
     t->ReleasePixels();  // the GPU holds them; a texture decoded from a file decodes again if asked
     // One coverage channel reads as white with that alpha, so shaders sample it like RGBA.
+    // WebGL 2 has no swizzle: there the UI shader reads the red channel itself (u_TextureRed).
+#ifndef __EMSCRIPTEN__
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, alpha8 ? GL_ONE : GL_RED);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, alpha8 ? GL_ONE : GL_GREEN);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, alpha8 ? GL_ONE : GL_BLUE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, alpha8 ? GL_RED : GL_ALPHA);
+#endif
     t->gpuWidth = t->Width();
     t->gpuHeight = t->Height();
     t->gpuFormat = t->Format();
@@ -720,6 +729,9 @@ void GlRenderer::Impl::DrawUi(const UiDrawList& list, int w, int h, GLuint fbo, 
         }
         glBindTexture(GL_TEXTURE_2D, TextureName(cmd.texture));
         SetInt(ui, U_AlphaOnly, cmd.alphaOnlyTexture ? 1 : 0);
+#ifdef __EMSCRIPTEN__
+        SetInt(ui, U_TextureRed, cmd.texture && cmd.texture->Format() == TextureFormat::Alpha8 ? 1 : 0);
+#endif
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<size_t>(cmd.firstIndex) * 4));
     }
@@ -732,8 +744,13 @@ void GlRenderer::Impl::DrawUi(const UiDrawList& list, int w, int h, GLuint fbo, 
 GlRenderer::GlRenderer() : _impl(std::make_unique<Impl>()) {}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
+#ifdef __EMSCRIPTEN__
+    const bool es = true;  // a WebGL 2 context, asked for by the window
+    const int version = 30;
+#else
     bool es = !epoxy_is_desktop_gl();
     int version = epoxy_gl_version();
+#endif
     if ((es && version < 30) || (!es && version < 33)) {
         error = "OpenGL " + std::string(es ? "ES 3.0" : "3.3") + " needed, the context offers " + std::to_string(version / 10) +
                 "." + std::to_string(version % 10);

@@ -1,4 +1,4 @@
-#include "engine/render/GlShaders.h"
+#include "engine/render/internal/GlShaders.h"
 
 namespace Engine::GlShaders {
 
@@ -257,10 +257,13 @@ flat in float v_Page;
 uniform sampler2D u_Texture;
 uniform sampler2D u_Pictures;
 uniform int u_AlphaOnly;
+uniform int u_TextureRed;  // 1: u_Texture is one coverage channel the context cannot swizzle
 layout(location = 0) out vec4 o_Color;
 void main() {
+    vec4 page = texture(u_Texture, v_Uv);
+    if (u_TextureRed != 0) page = vec4(1.0, 1.0, 1.0, page.r);
     // Both are sampled (no mipmaps, so no derivative trouble) and one is kept.
-    vec4 t = mix(texture(u_Texture, v_Uv), texture(u_Pictures, v_Uv), v_Page);
+    vec4 t = mix(page, texture(u_Pictures, v_Uv), v_Page);
     o_Color = u_AlphaOnly != 0 ? vec4(v_Color.rgb, v_Color.a * t.a) : v_Color * t;
 }
 )";

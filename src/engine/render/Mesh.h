@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
-#include "engine/render/Bounds.h"
 
 namespace Engine {
 

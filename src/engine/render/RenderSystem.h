@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
-#include "engine/render/Bounds.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace Engine {

@@ -1,6 +1,9 @@
 #include "engine/services/HapticsService.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/core/Runtime.h"
 #include "engine/core/System.h"
@@ -36,6 +39,13 @@ DesktopHaptics::~DesktopHaptics() {
 void DesktopHaptics::Play(HapticPreset preset) {
     // Headless runs never touch SDL: no controller belongs to them.
     if (Runtime* rt = Runtime::Current(); !rt || rt->Settings().headless) return;
+#ifdef __EMSCRIPTEN__
+    // A phone's browser buzzes through the Vibration API where it has one (not iOS Safari).
+    // Browsers refuse (and complain) before the player has touched the page.
+    EM_ASM({
+        if (navigator.vibrate && (!navigator.userActivation || navigator.userActivation.hasBeenActive)) navigator.vibrate($0);
+    }, static_cast<int>(PulseOf(preset).ms));
+#endif
     if (!_triedSubsystem) {
         _triedSubsystem = true;
         if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) _subsystemStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;

@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -67,6 +71,12 @@ public:
     const std::string& Name() const { return _name; }
     // Makes a rename or removal inside the folder durable.
     void SyncFolder() const {
+#ifdef __EMSCRIPTEN__
+        // In a page the folder lives in memory and the page copies it to IndexedDB (in one
+        // transaction, so the copy too is the old or the new state, never half of one).
+        EM_ASM({ if (Module.persistData) Module.persistData(); });
+        return;
+#endif
         if (Held()) {
             ::fsync(_dir);
             return;

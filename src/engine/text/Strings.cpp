@@ -18,13 +18,13 @@ namespace {
 using Json = nlohmann::json;
 
 // A table's entry: plain text, or forms by plural category.
-struct Entry {
+struct TableEntry {
     std::string text;
     std::map<PluralCategory, std::string> forms;  // empty for plain text
 };
-using Table = std::unordered_map<std::string, Entry>;
+using Table = std::unordered_map<std::string, TableEntry>;
 
-struct State {
+struct StringsState {
     std::string language = Strings::DefaultLanguage;
     Table english;
     Table chosen;  // empty while the language is English
@@ -36,8 +36,8 @@ struct State {
     std::vector<std::string> fallbackFonts;
 };
 
-State& S() {
-    static State s;
+StringsState& Tables() {
+    static StringsState s;
     return s;
 }
 
@@ -73,7 +73,7 @@ bool ReadTable(const std::string& code, Table& out) {
     out.clear();
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key().rfind("//", 0) == 0) continue;  // notes for translators
-        Entry e;
+        TableEntry e;
         if (it->is_string()) {
             e.text = it->get<std::string>();
         } else if (it->is_object() && it->contains("other") && (*it)["other"].is_string()) {
@@ -94,14 +94,14 @@ bool ReadTable(const std::string& code, Table& out) {
 }
 
 void EnsureEnglish() {
-    State& s = S();
+    StringsState& s = Tables();
     if (s.englishLoaded) return;
     s.englishLoaded = true;
     ReadTable(Strings::DefaultLanguage, s.english);
 }
 
-const Entry* Lookup(const std::string& key) {
-    State& s = S();
+const TableEntry* Lookup(const std::string& key) {
+    StringsState& s = Tables();
     EnsureEnglish();
     if (!s.chosen.empty()) {
         if (auto it = s.chosen.find(key); it != s.chosen.end()) return &it->second;
@@ -136,7 +136,7 @@ std::vector<std::string> LocaleParts(const std::string& locale) {
     return parts;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
+void AppendCodepoint(std::string& out, uint32_t cp) {
     if (cp < 0x80) out += static_cast<char>(cp);
     else if (cp < 0x800) {
         out += static_cast<char>(0xC0 | (cp >> 6));
@@ -151,7 +151,7 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 }  // namespace
 
 bool Strings::SetLanguage(const std::string& code) {
-    State& s = S();
+    StringsState& s = Tables();
     EnsureEnglish();
     if (code == s.language) return true;
     if (code == DefaultLanguage) {
@@ -176,27 +176,27 @@ bool Strings::SetLanguage(const std::string& code) {
     return true;
 }
 
-const std::string& Strings::Language() { return S().language; }
-uint32_t Strings::Generation() { return S().generation; }
+const std::string& Strings::Language() { return Tables().language; }
+uint32_t Strings::Generation() { return Tables().generation; }
 
 std::string Strings::Get(const std::string& key) {
-    const Entry* e = Lookup(key);
+    const TableEntry* e = Lookup(key);
     return e ? e->text : key;
 }
 
 bool Strings::Has(const std::string& key) {
     EnsureEnglish();
-    return S().english.count(key) > 0 || S().chosen.count(key) > 0;
+    return Tables().english.count(key) > 0 || Tables().chosen.count(key) > 0;
 }
 
 std::string Strings::Format(const std::string& key, const std::vector<Arg>& args) {
-    const Entry* e = Lookup(key);
+    const TableEntry* e = Lookup(key);
     if (!e) return key;
     const std::string* pattern = &e->text;
     if (!e->forms.empty()) {
         for (const Arg& a : args)
             if (auto* n = std::get_if<long long>(&a)) {
-                auto it = e->forms.find(Plural(S().language, *n));
+                auto it = e->forms.find(Plural(Tables().language, *n));
                 if (it != e->forms.end()) pattern = &it->second;
                 break;
             }
@@ -227,7 +227,7 @@ std::string Strings::Fill(const std::string& pattern, const std::vector<Arg>& ar
     return out;
 }
 
-std::string Strings::FormatNumber(long long n) { return FormatNumber(n, S().language); }
+std::string Strings::FormatNumber(long long n) { return FormatNumber(n, Tables().language); }
 
 std::string Strings::FormatNumber(long long n, const std::string& language) {
     const std::string lang = LocaleParts(language).empty() ? "en" : LocaleParts(language)[0];
@@ -244,7 +244,7 @@ std::string Strings::FormatNumber(long long n, const std::string& language) {
     const size_t len = digits.size();
     const bool group = len >= 3 + minimumGrouping;
     for (size_t i = 0; i < len; ++i) {
-        if (group && i > 0 && (len - i) % 3 == 0) AppendUtf8(out, separator);
+        if (group && i > 0 && (len - i) % 3 == 0) AppendCodepoint(out, separator);
         out += digits[i];
     }
     return out;
@@ -286,7 +286,7 @@ const char* Strings::CategoryName(PluralCategory c) {
 }
 
 const std::vector<LanguageInfo>& Strings::Languages() {
-    State& s = S();
+    StringsState& s = Tables();
     if (s.languagesRead) return s.languages;
     s.languagesRead = true;
     std::string text;
@@ -325,7 +325,7 @@ const LanguageInfo* Strings::Find(const std::string& code) {
 }
 
 const std::vector<std::string>& Strings::FallbackFonts() {
-    State& s = S();
+    StringsState& s = Tables();
     if (s.fallbackFonts.empty()) {
         auto add = [&](const LanguageInfo& l) {
             for (const std::string& f : l.fonts)
@@ -357,8 +357,8 @@ std::string Strings::MatchLocale(const std::vector<std::string>& locales) {
 }
 
 void Strings::Reset() {
-    State& s = S();
-    s = State{};
+    StringsState& s = Tables();
+    s = StringsState{};
 }
 
 }  // namespace Engine

@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/UiAssets.h"
-#include "engine/ui/UiAtlas.h"
+#include "engine/ui/internal/UiAtlas.h"
 
 namespace Engine {
 

@@ -84,13 +84,26 @@ void Joystick::OnPointerDown(PointerEventData& e) {
         const Vector3 p = background->transform()->Position();
         _centre = Vector2(p.x, p.y);
     } else if (background) {
-        _centre = e.position;
+        _centre = KeptInside(e.position);
         Vector3 p = background->transform()->Position();
-        background->transform()->SetPosition({e.position.x, e.position.y, p.z});
+        background->transform()->SetPosition({_centre.x, _centre.y, p.z});
     } else {
         _centre = e.position;
     }
     MoveHandle(e.position);
+}
+
+// A centre at which the whole background lies inside this control's own rectangle (its touch
+// area), so the stick is never drawn over what lies outside it (the booster strip).
+Vector2 Joystick::KeptInside(const Vector2& centre) const {
+    auto* area = GetComponent<RectTransform>();
+    if (!area) return centre;
+    const UiRect r = area->WorldRect();
+    const float radius = RadiusPixels();
+    auto clampAxis = [radius](float v, float lo, float size) {
+        return size > 2.0f * radius ? std::clamp(v, lo + radius, lo + size - radius) : lo + size * 0.5f;
+    };
+    return {clampAxis(centre.x, r.x, r.width), clampAxis(centre.y, r.y, r.height)};
 }
 
 void Joystick::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
@@ -111,7 +124,7 @@ void Joystick::MoveHandle(const Vector2& screen) {
     float follow = _fixedCentre ? -1.0f : FollowThreshold();
     if (follow >= 0 && mag > follow) {  // drag the background along behind the finger
         Vector2 shift = v / mag * (mag - follow) * radius;
-        _centre = _centre + shift;
+        _centre = KeptInside(_centre + shift);
         if (background) {
             Vector3 p = background->transform()->Position();
             background->transform()->SetPosition({_centre.x, _centre.y, p.z});

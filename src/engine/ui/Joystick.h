@@ -65,6 +65,7 @@ protected:
 private:
     void MoveHandle(const Vector2& screen);
     void ShowBackground(bool show);
+    Vector2 KeptInside(const Vector2& centre) const;
 
     Vector2 _input{};
     Vector2 _external{};
@@ -80,13 +81,11 @@ private:
 class FloatingJoystick : public Joystick {
 public:
     FloatingJoystick() = default;
-    FloatingJoystick(const FloatingJoystick& o) = default;
 };
 
 class DynamicJoystick : public Joystick {
 public:
     DynamicJoystick() = default;
-    DynamicJoystick(const DynamicJoystick& o) = default;
     float moveThreshold = 1.0f;  // radii
     void VisitFields(FieldVisitor& v) override;
 

@@ -303,24 +303,31 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
 
 // Each character's font: the label's own when it has the glyph, else the first fallback font
 // (the language's first) that has it; with none, the label's own draws its missing-glyph box.
+// A label whose own font lacks some of its CJK characters draws all of them with the fallback
+// that has them, so kana and kanji of one sentence never come from two typefaces.
 void Label::ResolveCharFonts(Font& primary) {
     const auto& cs = _chars;
     _charFonts.assign(cs.size(), nullptr);
     _missingGlyphs = 0;
     UiSystem* ui = System();
+    auto fallbackFor = [&](uint32_t cp) -> Font* {
+        if (!ui) return nullptr;
+        for (const std::string& path : Strings::FallbackFonts())
+            if (Font* fb = ui->GetFallbackFont(path); fb && fb->HasGlyph(cp)) return fb;
+        return nullptr;
+    };
+    Font* cjk = nullptr;
+    for (const RichChar& c : cs)
+        if (BreaksAfter(c.codepoint) && !primary.HasGlyph(c.codepoint) && (cjk = fallbackFor(c.codepoint))) break;
     for (size_t i = 0; i < cs.size(); ++i) {
         const uint32_t cp = cs[i].codepoint;
-        if (Invisible(cp) || primary.HasGlyph(cp)) continue;
-        Font* found = nullptr;
-        if (ui)
-            for (const std::string& path : Strings::FallbackFonts()) {
-                Font* fb = ui->GetFallbackFont(path);
-                if (fb && fb->HasGlyph(cp)) {
-                    found = fb;
-                    break;
-                }
-            }
-        if (found) _charFonts[i] = found;
+        if (Invisible(cp)) continue;
+        if (cjk && BreaksAfter(cp) && cjk->HasGlyph(cp)) {
+            _charFonts[i] = cjk;
+            continue;
+        }
+        if (primary.HasGlyph(cp)) continue;
+        if (Font* found = fallbackFor(cp)) _charFonts[i] = found;
         else ++_missingGlyphs;
     }
 }

@@ -1,4 +1,4 @@
-#include "engine/ui/UiAtlas.h"
+#include "engine/ui/internal/UiAtlas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,9 +13,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
-#include "engine/ui/UiAtlas.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/internal/UiAtlas.h"
 
 namespace Engine {
 

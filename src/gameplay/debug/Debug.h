@@ -1,5 +1,5 @@
 #pragma once
-// Developer keys, in developer builds or with --debug only (Application::IsDebugBuild).
+// Developer keys, in Debug builds or with --debug only (Application::IsDebugBuild).
 // R: close the wallet, level-complete, target and debug panels and reload the game scene,
 // wiping the save file and the preferences while it is unloaded. M: run the Magnet as if the
 // booster had been used, without spending one, for MagnetSeconds (a second M while it runs

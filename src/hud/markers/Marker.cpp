@@ -46,7 +46,9 @@ bool Marker::Place(Engine::Vector3 v, float aspect, Engine::Vector2& anchor, flo
     const float k = std::min(aspect * SpreadPerAspect, MaxSpread);
     anchor.x = std::clamp(0.5f + d.x, MinX, MaxX);
     anchor.y = std::clamp(0.5f + d.y, 0.5f - k, 0.5f + k);
-    angleDegrees = std::atan2(d.y, d.x) * 57.29577951308232f;
+    // The turn is taken on the screen, in pixels: viewport units stretch the width to the height,
+    // which on a tall phone turned a marker off a corner some 15 degrees from its target.
+    angleDegrees = std::atan2(d.y, d.x * aspect) * 57.29577951308232f;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -58,6 +59,20 @@ void ParticleTextEffect::OnDisable() {
     _age = 1e9f;
 }
 
+// A bite at the edge of the view would put the phrase half off the screen, or under a notch:
+// the phrase's rectangle at scale `s`, turned by its lean, is moved inside the safe area.
+Engine::Vector2 ParticleTextEffect::InsideSafeArea(Engine::Vector2 centre, const Engine::RectTransform& rt, float s,
+                                                   float unit) const {
+    const Engine::Vector2 box(std::max(rt.SizeDelta().x, label->PreferredWidth()), std::max(rt.SizeDelta().y, label->PreferredHeight()));
+    const Engine::Vector2 half = 0.5f * s * box;
+    const float lean = rotation * 0.017453292519943295f;
+    const float c = std::fabs(std::cos(lean)), n = std::fabs(std::sin(lean));
+    const Engine::Vector2 reach(half.x * c + half.y * n, half.x * n + half.y * c);
+    const Engine::Vector4 safe = Engine::Screen::SafeArea() / unit;  // x, y from the bottom, width, height
+    auto keep = [](float v, float lo, float hi) { return lo <= hi ? std::clamp(v, lo, hi) : 0.5f * (lo + hi); };
+    return {keep(centre.x, safe.x + reach.x, safe.x + safe.z - reach.x), keep(centre.y, safe.y + reach.y, safe.y + safe.w - reach.y)};
+}
+
 // Pops in over the first fifth (overshooting a little), climbs steadily, fades in the last 40%.
 void ParticleTextEffect::Place() {
     Engine::Camera* camera = Engine::Camera::Main();
@@ -77,12 +92,12 @@ void ParticleTextEffect::Place() {
     Engine::Transform* parent = label->transform()->Parent();
     const float unit = parent && std::abs(parent->LossyScale().y) > 0.0f ? std::abs(parent->LossyScale().y) : 1.0f;
     Engine::Transform* lt = label->transform();
-    if (auto* rt = label->GetComponent<Engine::RectTransform>()) {
-        rt->SetAnchors(Engine::Vector2(0.0f), Engine::Vector2(0.0f));
-        rt->SetAnchoredPosition(Engine::Vector2(screen.x / unit, screen.y / unit + rise * t));
-    }
     const float popIn = std::min(1.0f, t / 0.2f);
     const float s = size * (0.4f + 0.6f * popIn + 0.25f * std::sin(popIn * 3.14159265f));
+    if (auto* rt = label->GetComponent<Engine::RectTransform>()) {
+        rt->SetAnchors(Engine::Vector2(0.0f), Engine::Vector2(0.0f));
+        rt->SetAnchoredPosition(InsideSafeArea(Engine::Vector2(screen.x / unit, screen.y / unit + rise * t), *rt, s, unit));
+    }
     lt->SetLocalScale(Engine::Vector3(s, s, 1.0f));
     lt->SetLocalRotation(Engine::Quat::Euler(0.0f, 0.0f, -rotation));
     label->SetAlpha(t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f);

@@ -2,13 +2,17 @@
 // A short phrase shown in the world: it keeps the phrase and its lean, turns its object by the
 // lean, and draws the phrase on `label` (a text label on the HUD canvas) as a billboard that
 // stands at this object's world point every frame, so it reads as text in the scene above the
-// slime. Each new phrase pops in, rises a little and fades out over `lifetime` seconds. A
+// slime, kept whole inside the screen's safe area. Each new phrase pops in, rises a little and fades out over `lifetime` seconds. A
 // particle system on the same object, if any, gives the burst.
 #include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/ui/Label.h"
+
+namespace Engine {
+class RectTransform;
+}
 
 namespace UI {
 
@@ -38,6 +42,7 @@ public:
 
 private:
     void Place();
+    Engine::Vector2 InsideSafeArea(Engine::Vector2 centre, const Engine::RectTransform& rt, float s, float unit) const;
 
     float _age{1e9f};
 };

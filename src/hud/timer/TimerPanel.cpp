@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TransformTweens.h"
+#include "gameplay/LevelLink.h"
 #include "screens/LevelCompletePanel.h"
 #include "screens/LosePanel.h"
 
@@ -34,6 +35,8 @@ void TimerPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "urgentColor", urgentColor);
     Engine::Field(v, "pulseTarget", pulseTarget);
     Engine::Field(v, "tickSound", tickSound);
+    Engine::Field(v, "bonusCoins", bonusCoins);
+    Engine::Field(v, "bonusCoinsText", bonusCoinsText);
 }
 
 void TimerPanel::Awake() {
@@ -87,6 +90,9 @@ void TimerPanel::Setup(float duration, bool bonusLevel) {
     _relaxed = Scripts::Core::Comfort::IsRelaxedMode();
     _duration = _timeRemaining = duration;
     ShowTime(duration);
+    if (bonusCoins) bonusCoins->SetActive(bonusLevel);
+    _shownCoins = -1;
+    if (bonusLevel) ShowBonusCoins();
     if (!_bonusLevel) {
         for (Engine::Slider* s : {slider1.Get(), slider2.Get(), slider3.Get()}) {
             if (!s) continue;
@@ -142,7 +148,15 @@ void TimerPanel::UpdateBar(float t) {
     }
 }
 
+void TimerPanel::ShowBonusCoins() {
+    const int coins = Gameplay::LevelLink::Coins();
+    if (coins == _shownCoins) return;
+    _shownCoins = coins;
+    if (bonusCoinsText) bonusCoinsText->SetText(std::to_string(coins));
+}
+
 void TimerPanel::Update() {
+    if (_bonusLevel) ShowBonusCoins();
     if (!Running()) return;
     _timeRemaining -= Engine::Time::DeltaTime();
     ShowTime(_timeRemaining);

@@ -20,7 +20,8 @@ namespace UI {
 
 class TimerPanel : public Scripts::UI::Core::Panels::Panel {
 public:
-    // Share of time left at or above which a level earns 3 (resp. 2) stars.
+    // Share of time left at or above which a level earns 3 (resp. 2) stars: the one home of the
+    // star rule (the pay, the completion screen and the bot all ask Stars() or StarsFor()).
     static constexpr float ThreeStarRatio = 0.667f;
     static constexpr float TwoStarRatio = 0.334f;
 
@@ -34,6 +35,9 @@ public:
     Engine::Color urgentColor{0.93f, 0.16f, 0.22f, 1.0f};  // of the time in those seconds
     Engine::Ref<Engine::Transform> pulseTarget;            // pulses on every tick (the time pill)
     std::shared_ptr<Engine::AudioClip> tickSound;
+    // A bonus level pays the levels eaten: this row, shown only there, counts them as they come.
+    Engine::Ref<Engine::GameObject> bonusCoins;
+    Engine::Ref<Engine::Label> bonusCoinsText;
 
     TimerPanel() = default;
     void VisitFields(Engine::FieldVisitor& v) override;
@@ -70,7 +74,7 @@ public:
     void UnPause();
     void TargetsCompleted();
 
-    // 3, 2 or 1 for a share of time left; not-a-number gives 1.
+    // 3, 2 or 1 for a share of time left; not-a-number (a zero duration) gives 1.
     static int StarsFor(float ratio);
     // "mm:ss" of t seconds; below zero shows 00:00.
     static std::string FormatTime(float seconds);
@@ -78,8 +82,11 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
+    // The coins shown in the bonus row (-1 before the first showing).
+    int BonusCoinsShown() const { return _shownCoins; }
 
 private:
+    void ShowBonusCoins();
     void ShowTime(float t);
     void UpdateBar(float t);
     void TimeOut();
@@ -102,6 +109,7 @@ private:
     int _ticks{};
     Engine::Color _normalColor{};
     Engine::Tween _pulse{};
+    int _shownCoins = -1;  // the bonus row's count as shown
 };
 
 }  // namespace UI

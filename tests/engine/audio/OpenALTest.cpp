@@ -7,7 +7,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/OpenALAudioBackend.h"
+#include "engine/audio/internal/OpenALAudioBackend.h"
 #include "support/TestEngine.h"
 
 using namespace Engine;

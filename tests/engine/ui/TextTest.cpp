@@ -6,7 +6,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RichText.h"
-#include "engine/ui/UiAtlas.h"
+#include "engine/ui/internal/UiAtlas.h"
 
 using namespace Engine;
 using Slurp::Test::UiTest;

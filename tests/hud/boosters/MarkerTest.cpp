@@ -37,7 +37,11 @@ TEST(MarkerPlacement, EdgeAnchorAndTurnForAViewportPoint) {
         {"on screen", {0.5f, 0.5f, 5}, portrait, false, {}, 0},
         {"straight right", {1.3f, 0.5f, 5}, portrait, true, {0.92f, 0.5f}, 0},
         {"straight up", {0.5f, 1.4f, 5}, portrait, true, {0.5f, 0.5f + k}, 90},
-        {"down left", {-1.0f, -1.0f, 5}, portrait, true, {0.08000001f, 0.5f - k}, -135},
+        // The turn is the direction on the screen, in pixels: on a 9:16 screen a point off a
+        // corner of the view lies steeper than 45 degrees (a viewport turn was 15 degrees off).
+        {"down left", {-1.0f, -1.0f, 5}, portrait, true, {0.08000001f, 0.5f - k}, -119.35775f},
+        {"up right off the corner", {1.2f, 1.2f, 5}, portrait, true, {0.92f, 0.5f + k}, 60.642246f},
+        {"up right on a square screen", {1.2f, 1.2f, 5}, 1.0f, true, {0.92f, 0.5f + 0.42f}, 45},
         // Landscape: the vertical spread is capped so the marker stays on screen.
         {"up in landscape", {0.5f, 3.0f, 5}, 1920.0f / 1080.0f, true, {0.5f, 0.92f}, 90},
         // Behind the camera the projection is mirrored through the centre: a point that lands

@@ -7,6 +7,7 @@
 #include "core/pools/ObjectPoolManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "gameplay/player/Player.h"
 #include "hud/player/OmNomText.h"
+#include "hud/player/ParticleTextEffect.h"
 #include "hud/player/PlayerPanel.h"
 #include "hud/player/XpPopup.h"
 
@@ -251,4 +253,50 @@ TEST_F(OmNomTest, ThePhraseIsDrawnAboveTheSlimeAndBitesAreRationed) {
     om->Bite();
     EXPECT_EQ(om->Said(), 2);
     slime->transform()->SetPosition({0, 0, 0});
+}
+
+// A bite at the edge of the view or under a notch: the phrase is moved so that its whole
+// rectangle, leaning and popping, stays inside the safe area.
+TEST_F(OmNomTest, ThePhraseStaysInsideTheSafeArea) {
+    Engine::GameObject* cam = Make("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Engine::Camera>();
+    cam->transform()->SetPosition({0, 10, -10});
+    cam->transform()->SetRotation(Engine::Quat::Euler(45, 0, 0));
+    Engine::Screen::SetSafeArea({40, 60, static_cast<float>(Engine::Screen::Width()) - 80, static_cast<float>(Engine::Screen::Height()) - 180});
+    const Engine::Vector4 safe = Engine::Screen::SafeArea();
+    Engine::GameObject* canvas = Make("Canvas");
+    canvas->AddComponent<Engine::RectTransform>();
+    canvas->AddComponent<Engine::Canvas>();
+    Engine::GameObject* text = Make("Label", canvas->transform());
+    auto* rt = text->AddComponent<Engine::RectTransform>();
+    rt->SetSizeDelta({620, 130});
+    auto* label = text->AddComponent<Engine::Label>();
+    Engine::GameObject* g = Make("Phrase");
+    auto* effect = g->AddComponent<ParticleTextEffect>();
+    effect->label = label;
+    struct Case {
+        const char* where;
+        Engine::Vector3 at;
+        float lean;
+    };
+    for (const Case& c : {Case{"left edge", {-40, 0, 5}, -35}, Case{"right edge", {40, 0, 5}, 35}, Case{"top", {0, 0, 60}, 0},
+                          Case{"bottom", {0, 0, -6}, 20}}) {
+        SCOPED_TRACE(c.where);
+        g->transform()->SetPosition(c.at);
+        effect->UpdateText("Yum!", c.lean);
+        for (int f = 0; f < 50; f += 7) {
+            Step(7);
+            if (!text->activeSelf()) break;
+            const Engine::Vector3 p = text->transform()->Position();
+            const float s = text->transform()->LocalScale().x;
+            const float a = c.lean * 0.0174533f;
+            const float rx = 0.5f * s * (620 * std::fabs(std::cos(a)) + 130 * std::fabs(std::sin(a)));
+            const float ry = 0.5f * s * (620 * std::fabs(std::sin(a)) + 130 * std::fabs(std::cos(a)));
+            EXPECT_GE(p.x - rx, safe.x - 0.5f) << "frame " << f;
+            EXPECT_LE(p.x + rx, safe.x + safe.z + 0.5f) << "frame " << f;
+            EXPECT_GE(p.y - ry, safe.y - 0.5f) << "frame " << f;
+            EXPECT_LE(p.y + ry, safe.y + safe.w + 0.5f) << "frame " << f;
+        }
+    }
 }

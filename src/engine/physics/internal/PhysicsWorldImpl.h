@@ -56,9 +56,9 @@ struct ShapeKeyHash {
         std::memcpy(&h[1], &k.b, 4);
         std::memcpy(&h[2], &k.c, 4);
         h[3] = static_cast<uint32_t>(k.kind * 8 + k.axis);
-        size_t s = 1469598103934665603ull;
+        uint64_t s = 1469598103934665603ull;  // FNV-1a in 64 bits, also where size_t has 32
         for (uint32_t v : h) s = (s ^ v) * 1099511628211ull;
-        return s;
+        return static_cast<size_t>(s);
     }
 };
 struct ShapeEntry {

@@ -2,6 +2,7 @@
 // An axis-aligned box in world units: a centre and half sizes (extents), as colliders and
 // renderers report their world bounds. Extents are never negative for a valid box.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Math.h"
 
@@ -43,5 +44,15 @@ struct Bounds {
 
     bool operator==(const Bounds&) const = default;
 };
+
+// The box that holds `local` after the transform `m` (rotation and scale included).
+inline Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
+    Bounds out;
+    out.center = Vector3(m * Vector4(local.center, 1.0f));
+    for (int i = 0; i < 3; ++i)
+        out.extents[i] =
+            std::fabs(m[0][i]) * local.extents.x + std::fabs(m[1][i]) * local.extents.y + std::fabs(m[2][i]) * local.extents.z;
+    return out;
+}
 
 }  // namespace Engine

@@ -1,0 +1,34 @@
+#pragma once
+// The pause card's own row on the settings pop-up: Resume (back into play), Restart (the level
+// again from its start, straight into play, as a retry) and Home (the main screen). Shown only
+// when the game screen opens the pop-up as its pause; from the main screen it stays hidden.
+#include "engine/core/Component.h"
+#include "engine/ui/Button.h"
+
+namespace CoreTemplate::Scripts::UI::Panels {
+class SettingsPanel;
+}
+
+namespace Panels {
+
+class PauseActions : public Engine::Behaviour {
+public:
+    // Authored.
+    Engine::Ref<Engine::Button> resumeButton;
+    Engine::Ref<Engine::Button> restartButton;
+    Engine::Ref<Engine::Button> homeButton;
+
+    void VisitFields(Engine::FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void Resume();
+    void Restart();
+    void Home();
+
+private:
+    CoreTemplate::Scripts::UI::Panels::SettingsPanel* Settings() const;
+    void Listen(bool on);
+};
+
+}  // namespace Panels
