@@ -11,8 +11,8 @@
 #include "core/services/ServiceLocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/storage/SaveStore.h"
@@ -184,6 +184,7 @@ void AutoplayBot::Starting() {
         _used = {};
         _wasRunning = {};
         _stallSeconds = 0.0f;
+        _finishedCoins = -1;
         _touching.clear();
         _nextBoosterFrame = _frame + PopupSettleFrames;
         _popupSeenFrame = -1;
@@ -221,7 +222,17 @@ void AutoplayBot::Playing() {
         return;
     }
     auto* spawner = Find(_scene.spawner);
+    if (auto* controller = Find(_scene.controller); controller && controller->IsLoading()) {
+        // The game went on without an end screen (one missing from the content): the attempt ended.
+        ReleaseFinger();
+        _completed = _finishedCoins >= 0;
+        _recordAtFrame = _frame;
+        _phase = Phase::Finishing;
+        _phaseFrame = _frame;
+        return;
+    }
     if (spawner && spawner->LevelFinished()) {
+        _finishedCoins = spawner->Coins();
         ReleaseFinger();  // targets done: the celebration runs before the complete screen
         return;
     }
@@ -268,7 +279,8 @@ void AutoplayBot::CountStall() {
     for (Gameplay::Edible* e : Engine::FindObjectsOfType<Gameplay::Edible>(false)) {
         if (e->IsMovingToPlayer() || !player->CanEat(e->Level())) continue;
         bool touches = false;
-        for (auto* c : e->GetComponentsInChildren<Engine::Collider>(false)) touches |= c->enabled() && c->OverlapsSphere(centre, radius);
+        for (auto* c : e->GetComponentsInChildren<Engine::Collider>(false))
+            touches |= c->enabled() && c->OverlapsSphere(centre, radius);
         if (!touches) continue;
         int frames = 1;
         for (auto& [seen, count] : _touching)
@@ -370,10 +382,10 @@ void AutoplayBot::Record(bool completed) {
                    .Money();
     if (!completed)
         if (auto* targets = Find(_scene.targets)) r.openTargets = targets->OpenTargetNames();
-    if (completed && spawner) {
+    if (completed) {
         auto* done = Find(_scene.complete);
-        r.coins = done ? done->CoinsShown() : spawner->Coins();
-        r.stars = spawner->BonusLevel() || !timer ? 0 : timer->Stars();
+        r.coins = done ? done->CoinsShown() : spawner ? spawner->Coins() : std::max(0, _finishedCoins);
+        r.stars = !spawner || spawner->BonusLevel() || !timer ? 0 : timer->Stars();
     }
     _results.push_back(r);
     if (onAttempt) onAttempt(r);
@@ -392,6 +404,11 @@ void AutoplayBot::Finishing() {
         _recordMark.reset();
     }
     if (Done()) return;
+    if (!Live(_scene.complete) && !Live(_scene.lose)) {  // no end screen to press: the game goes on
+        _phase = Phase::Leaving;
+        _phaseFrame = _frame;
+        return;
+    }
     Engine::Button* button = nullptr;
     if (_completed) {
         // A player presses continue once the content has been revealed.

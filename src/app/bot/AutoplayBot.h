@@ -166,6 +166,7 @@ private:
     bool _completed = false;
     int _recordAtFrame = -1;              // coins are final one frame after the complete screen opens
     std::optional<uint64_t> _recordMark;  // the save store's writes the result line waits for
+    int _finishedCoins = -1;              // the level's coins once it completed; -1 before
     float _stallSeconds = 0.0f;           // this attempt's (see CountStall)
     std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> _touching;  // edible food in the catcher, frames running
 
