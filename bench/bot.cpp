@@ -124,19 +124,17 @@ int main(int argc, char** argv) {
         auto runStart = Clock::now();
         std::string previous;
         int loads = 0;
+        bool reloading = false;  // from the frame a scene load starts to the first frame of play
         double loadCpu = 0, loadMax = 0;
         // Until level 20 has been played.
         while (!bot.Done() && lastLevel < 20) {
             bot.Tick();
             std::string activity = bot.Activity();
-            if (activity == "load" && previous != "load") loadCpu = loadMax = 0;
-            if (activity != "load" && previous == "load") {
-                if (loads++ == 0) coldStartMs = Ms(Clock::now() - processStart);
-                else {
-                    reloadCpu.push_back(loadCpu);
-                    reloadMaxFrame.push_back(loadMax);
-                }
+            if (activity == "load" && previous != "load") {
+                loadCpu = loadMax = 0;
+                reloading = true;
             }
+            if (activity != "load" && previous == "load" && loads++ == 0) coldStartMs = Ms(Clock::now() - processStart);
             previous = activity;
             auto t0 = Clock::now();
             double c0 = ThreadCpuMs();
@@ -145,9 +143,17 @@ int main(int argc, char** argv) {
             if (all.wall.empty()) bootFirstFrameMs = wall;
             all.Add(wall, cpu);
             byActivity[activity].Add(wall, cpu);
-            if (activity == "load") {
+            if (reloading) {
                 loadCpu += cpu;
                 loadMax = std::max(loadMax, cpu);
+                // The first frame of play builds what the level still lacks: it belongs to the reload.
+                if (activity == "play") {
+                    reloading = false;
+                    if (loads > 1) {
+                        reloadCpu.push_back(loadCpu);
+                        reloadMaxFrame.push_back(loadMax);
+                    }
+                }
             }
             if (activity == "play") {
                 if (auto* physics = Engine::PhysicsWorld::Find()) {
@@ -202,8 +208,12 @@ int main(int argc, char** argv) {
                 Verdict(bootCallMs + bootFirstFrameMs <= 30));
     std::printf("  headless cold start <= 100 ms: %.1f ms from main() to the main screen %s\n", coldStartMs,
                 Verdict(coldStartMs <= 100));
-    std::printf("  next-level reload <= 50 ms CPU: %zu reloads, max %.2f ms CPU (largest frame %.2f ms) %s\n", reloadCpu.size(),
-                Max(reloadCpu), Max(reloadMaxFrame), Verdict(Max(reloadCpu) <= 50));
+    std::printf("  next-level reload <= 50 ms CPU (every frame from the load to the first frame of play): %zu reloads, max %.2f ms"
+                " CPU (largest frame %.2f ms) %s\n",
+                reloadCpu.size(), Max(reloadCpu), Max(reloadMaxFrame), Verdict(Max(reloadCpu) <= 50));
+    size_t over4 = static_cast<size_t>(std::count_if(all.cpu.begin(), all.cpu.end(), [](double ms) { return ms > 4; }));
+    std::printf("  no frame of the run over 4 ms CPU (a phone's budget over six): max %.2f ms, %zu frames over %s\n", Max(all.cpu),
+                over4, Verdict(over4 == 0));
     std::printf("  UI atlas never cleared: %d clears, atlas 1024x%d (%d rows used), %llu glyph bitmaps rasterised %s\n",
                 atlasResets, atlasHeight, atlasUsed, static_cast<unsigned long long>(glyphBitmaps), Verdict(atlasResets == 0));
     std::printf("  peak memory: %.1f MB\n", static_cast<double>(PeakResidentKb()) / 1024.0);
