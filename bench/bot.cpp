@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     std::map<int, Frames> playByLevel;
     std::map<int, int> bodiesByLevel;               // most dynamic bodies seen while playing
     std::map<int, double> awakeSumByLevel;          // awake bodies summed over play frames
+    std::map<int, Frames> asleepByLevel;            // play frames with at most one body awake
     std::vector<double> reloadCpu, reloadMaxFrame;  // per reload after the first: total, largest frame
     double bootCallMs = 0, bootFirstFrameMs = 0, coldStartMs = 0;
     int completedLevels = 0, attempts = 0, lastLevel = 0, atlasResets = 0, atlasHeight = 0, atlasUsed = 0;
@@ -162,6 +163,8 @@ int main(int argc, char** argv) {
                     playByLevel[currentLevel].Add(wall, cpu);
                     bodiesByLevel[currentLevel] = std::max(bodiesByLevel[currentLevel], st.awakeBodies + st.sleepingBodies);
                     awakeSumByLevel[currentLevel] += st.awakeBodies;
+                    // Frames where nothing but (at most) the slime is awake: the level "asleep".
+                    if (st.awakeBodies <= 1) asleepByLevel[currentLevel].Add(wall, cpu);
                 }
             }
             if (all.wall.size() > 60u * 60 * 60 * 3) break;  // three hours of game time: stuck
@@ -200,6 +203,11 @@ int main(int argc, char** argv) {
         double p50 = Percentile(h.wall, 0.5), p99 = Percentile(h.wall, 0.99);
         std::printf("  heaviest level (%d, %d bodies) play frame p50 %.3f ms (goal <= 0.3) %s, p99 %.3f ms (goal <= 1.5) %s\n",
                     heaviest, bodiesByLevel[heaviest], p50, Verdict(p50 <= 0.3), p99, Verdict(p99 <= 1.5));
+    }
+    if (heaviest && !asleepByLevel[heaviest].cpu.empty()) {
+        double play = Percentile(playByLevel[heaviest].cpu, 0.5), asleep = Percentile(asleepByLevel[heaviest].cpu, 0.5);
+        std::printf("  heaviest level play frame <= 1.3x its frames with at most the slime awake: cpu p50 %.3f ms vs %.3f ms asleep (%zu frames): %.2fx %s\n",
+                    play, asleep, asleepByLevel[heaviest].cpu.size(), play / asleep, Verdict(play <= 1.3 * asleep));
     }
     size_t over30 = static_cast<size_t>(std::count_if(all.wall.begin(), all.wall.end(), [](double ms) { return ms > 30; }));
     std::printf("  every frame of the run <= 30 ms: max %.2f ms wall (%.2f ms cpu), %zu frames over %s\n", Max(all.wall),
