@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Shutdown.h"
+#include "engine/platform/Window.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SaveStore.h"
 
@@ -45,6 +46,7 @@ void AtExit() { Session::End(); }
         } catch (...) {}
     }
     std::fprintf(stderr, "slurp: fatal error: %s; saving and stopping\n", what.c_str());
+    Engine::Window::ShowFatalError("Slurp has to stop: " + what + ".");
     if (!inside) {
         inside = true;
         try {

@@ -297,6 +297,10 @@ int WindowedLoop::Finish() {
     Engine::Log::Info("Renderer: " + std::to_string(renderer.FramesDrawn()) + " frames drawn (" +
                       std::to_string(renderer.ScenesReused()) + " over the last scene picture), " +
                       std::to_string(renderer.FramesSkipped()) + " unchanged frames not drawn again");
+    auto mb = [](size_t bytes) { return std::to_string(static_cast<double>(bytes) / 1e6).substr(0, 5) + " MB"; };
+    const Engine::GpuMemoryStats now = renderer.GpuMemory();
+    Engine::Log::Info("Renderer: GPU memory at the end " + mb(now.Total()) + " (pictures " + mb(now.textures) + ", targets " +
+                      mb(now.targets) + ", buffers " + mb(now.buffers) + "), at most " + mb(renderer.PeakGpuMemory().Total()));
     // The GL context goes with the window, after the engine that draws with it.
     renderer.DetachGl();
     Session::End();
