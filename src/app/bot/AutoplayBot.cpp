@@ -484,6 +484,8 @@ Gameplay::Edible* AutoplayBot::ChooseTarget(const Engine::Vector3& from) {
     return best;
 }
 
+// One frame of the thumb: pick what to go for, notice being stuck, aim, turn the stick and
+// drag the finger there.
 void AutoplayBot::Steer() {
     auto* player = Live(_scene.player);
     auto* joysticks = Find(_scene.joysticks);
@@ -492,19 +494,41 @@ void AutoplayBot::Steer() {
         ReleaseFinger();
         return;
     }
-    Engine::Vector3 at = player->transform()->Position();
-    const int retargetFrames = Casual() ? static_cast<int>(RetargetFrames / (_skill * _skill)) : RetargetFrames;
-    if (!_target || _frame >= _retargetFrame || _target->IsMovingToPlayer()) {
-        _target = ChooseTarget(at);
-        _retargetFrame = _frame + retargetFrames;
-        if (Casual()) {
-            _aimError = (NextRandom() * 2.0f - 1.0f) * (1.0f - _skill) * 1.2f;  // up to 34 degrees at 0.5
-            if (NextRandom() < 0.5f * (1.0f - _skill)) _pauseUntil = _frame + static_cast<int>(40 * (1.0f - _skill));
-            if (_target) _aimPoint = _target->transform()->Position();
-            _lookFrame = _frame;
-        }
+    const Engine::Vector3 at = player->transform()->Position();
+    RetargetIfDue(at);
+    CheckHeadway(at);
+    if (Casual() && _frame < _pauseUntil && _frame >= _detourUntil) {  // the thumb is lifted a while
+        ReleaseFinger();
+        return;
     }
-    // Headway check: stuck against something too big or a wall, go round it for a while.
+    Engine::Vector2 direction = WantedDirection(at);
+    float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (length < 1e-4f) {
+        ReleaseFinger();
+        return;
+    }
+    direction /= length;
+    if (Casual()) direction = TurnThumbToward(direction);
+    DragFinger(*stick, direction);
+}
+
+// A new target when the old one is gone, flying to the mouth, or due for a fresh look; the
+// casual player also draws how far off the mark they aim and whether they lift the thumb.
+void AutoplayBot::RetargetIfDue(const Engine::Vector3& at) {
+    const int retargetFrames = Casual() ? static_cast<int>(RetargetFrames / (_skill * _skill)) : RetargetFrames;
+    if (_target && _frame < _retargetFrame && !_target->IsMovingToPlayer()) return;
+    _target = ChooseTarget(at);
+    _retargetFrame = _frame + retargetFrames;
+    if (!Casual()) return;
+    _aimError = (NextRandom() * 2.0f - 1.0f) * (1.0f - _skill) * 1.2f;  // up to 34 degrees at 0.5
+    if (NextRandom() < 0.5f * (1.0f - _skill)) _pauseUntil = _frame + static_cast<int>(40 * (1.0f - _skill));
+    if (_target) _aimPoint = _target->transform()->Position();
+    _lookFrame = _frame;
+}
+
+// Headway check: stuck against something too big or a wall, go round it for a while and leave
+// that target alone for longer.
+void AutoplayBot::CheckHeadway(const Engine::Vector3& at) {
     const int stuckFrames = Casual() ? static_cast<int>(StuckFrames / _skill) : StuckFrames;
     Engine::Vector3 moved = at - _lastPosition;
     if (moved.x * moved.x + moved.z * moved.z > 0.04f) {
@@ -518,57 +542,57 @@ void AutoplayBot::Steer() {
         _target = {};
         _progressFrame = _frame;
     }
-    if (Casual() && _frame < _pauseUntil && _frame >= _detourUntil) {
-        ReleaseFinger();
-        return;
+}
+
+// Where the thumb wants to go, not yet of unit length (zero: nowhere): the detour while one
+// runs, else toward the target, as the casual player last saw it and off by their aim error.
+Engine::Vector2 AutoplayBot::WantedDirection(const Engine::Vector3& at) {
+    if (_frame < _detourUntil) return _detour;
+    if (!_target) return {0.0f, 0.0f};
+    // The casual player looks at a moving object again only every few frames.
+    const int lookFrames = 1 + static_cast<int>(12.0f * (1.0f - _skill));
+    if (!Casual() || _frame - _lookFrame >= lookFrames) {
+        _aimPoint = _target->transform()->Position();
+        _lookFrame = _frame;
     }
-    Engine::Vector2 direction{0.0f, 0.0f};
-    if (_frame < _detourUntil) direction = _detour;
-    else if (_target) {
-        // The casual player looks at a moving object again only every few frames.
-        const int lookFrames = 1 + static_cast<int>(12.0f * (1.0f - _skill));
-        if (!Casual() || _frame - _lookFrame >= lookFrames) {
-            _aimPoint = _target->transform()->Position();
-            _lookFrame = _frame;
-        }
-        Engine::Vector3 d = _aimPoint - at;
-        direction = {d.x, d.z};
-        if (Casual()) {
-            float c = std::cos(_aimError), s = std::sin(_aimError);
-            direction = {c * direction.x - s * direction.y, s * direction.x + c * direction.y};
-        }
-    }
-    float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-    if (length < 1e-4f) {
-        ReleaseFinger();
-        return;
-    }
-    direction /= length;
+    Engine::Vector3 d = _aimPoint - at;
+    Engine::Vector2 direction{d.x, d.z};
     if (Casual()) {
-        // The thumb turns the stick gradually: at most `turn` radians a frame.
-        const float turn = 0.02f + 0.2f * _skill * _skill;
-        float held = std::atan2(_stick.y, _stick.x), wanted = std::atan2(direction.y, direction.x);
-        float delta = std::remainder(wanted - held, 6.2831853f);
-        if (_stick.x * _stick.x + _stick.y * _stick.y < 0.5f) {  // a fresh touch lands where it is meant
-            held = wanted;
-            delta = 0.0f;
-        }
-        held += std::clamp(delta, -turn, turn);
-        _stick = {std::cos(held), std::sin(held)};
-        direction = _stick;
+        float c = std::cos(_aimError), s = std::sin(_aimError);
+        direction = {c * direction.x - s * direction.y, s * direction.x + c * direction.y};
     }
-    // The finger lands in the lower middle of the joystick's area and drags within the
-    // stick's radius, as a thumb does.
-    auto* area = stick->GetComponent<Engine::RectTransform>();
+    return direction;
+}
+
+// The casual thumb turns the stick gradually: at most `turn` radians a frame toward `wanted`
+// (a unit direction); returns the direction it holds now.
+Engine::Vector2 AutoplayBot::TurnThumbToward(const Engine::Vector2& wanted) {
+    const float turn = 0.02f + 0.2f * _skill * _skill;
+    float held = std::atan2(_stick.y, _stick.x), aim = std::atan2(wanted.y, wanted.x);
+    float delta = std::remainder(aim - held, 6.2831853f);
+    if (_stick.x * _stick.x + _stick.y * _stick.y < 0.5f) {  // a fresh touch lands where it is meant
+        held = aim;
+        delta = 0.0f;
+    }
+    held += std::clamp(delta, -turn, turn);
+    _stick = {std::cos(held), std::sin(held)};
+    return _stick;
+}
+
+// The finger lands in the lower middle of the joystick's area and drags within the stick's
+// radius, as a thumb does; a new touch (or another stick) first lands, and moves from the next
+// frame.
+void AutoplayBot::DragFinger(Engine::Joystick& stick, const Engine::Vector2& direction) {
+    auto* area = stick.GetComponent<Engine::RectTransform>();
     Engine::UiRect r = area ? area->WorldRect() : Engine::UiRect{0, 0, 540, 480};
     float radius = 60.0f;
-    if (stick->background) radius = std::max(20.0f, stick->background->WorldRect().width * 0.5f);
-    if (!_fingerDown || _joystick.Get() != stick) {
+    if (stick.background) radius = std::max(20.0f, stick.background->WorldRect().width * 0.5f);
+    if (!_fingerDown || _joystick.Get() != &stick) {
         ReleaseFinger();
         _fingerOrigin = {r.x + r.width * 0.5f, r.y + std::min(r.height * 0.35f, radius * 2.5f)};
         Engine::ScriptedInput::Press(Finger, _fingerOrigin);
         _fingerDown = true;
-        _joystick = stick;
+        _joystick = &stick;
         return;
     }
     Engine::ScriptedInput::Move(Finger, _fingerOrigin + direction * radius * 1.05f);

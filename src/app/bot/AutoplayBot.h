@@ -119,6 +119,11 @@ private:
     // eat, uneaten, for three frames running (a fresh touch is caught at the next physics step).
     void CountStall();
     void Steer();
+    void RetargetIfDue(const Engine::Vector3& at);
+    void CheckHeadway(const Engine::Vector3& at);
+    Engine::Vector2 WantedDirection(const Engine::Vector3& at);
+    Engine::Vector2 TurnThumbToward(const Engine::Vector2& wanted);
+    void DragFinger(Engine::Joystick& stick, const Engine::Vector2& direction);
     void ReleaseFinger();
     Gameplay::Edible* ChooseTarget(const Engine::Vector3& from);
     bool EndScreenShown(bool& completed);
