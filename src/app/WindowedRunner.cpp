@@ -20,7 +20,6 @@
 #include "app/SimulatedEvents.h"
 #include "app/bot/AutoplayBot.h"
 #include "core/scenes/SceneController.h"
-#include "levels/LevelSpawner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -32,6 +31,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PreferenceStore.h"
+#include "levels/LevelSpawner.h"
 #include "screens/StartControl.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/ui/RectTransform.h"
@@ -104,8 +104,11 @@ void Pace(Clock::time_point& next, bool idle, Engine::Window& window) {
     auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     next += period;
     auto now = Clock::now();
-    // After a long stall, start afresh instead of racing to catch up.
+    // After a long stall, start afresh instead of racing to catch up. A deadline more than a
+    // frame away (the clock jumped) is re-anchored: the loop never sleeps longer than one frame,
+    // so it cannot freeze, nor stop answering a quit request.
     if (next < now - period) next = now;
+    else if (next > now + period) next = now + period;
     if (idle) {
         auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
         window.WaitForEvent(static_cast<int>(wait));
@@ -319,14 +322,18 @@ public:
     void AfterFrame() {
         if (!_firstFrame) {
             _firstFrame = true;
-            EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+            EM_ASM({
+                if (Module.onFirstFrame) Module.onFirstFrame();
+            });
         }
         if (_mainScreen) return;
         auto* start = Engine::FindObjectOfType<Panels::StartControl>(false);
         auto* controller = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true);
         if (!start || !start->gameObject()->activeInHierarchy() || (controller && controller->IsLoading())) return;
         _mainScreen = true;
-        EM_ASM({ if (Module.onMainScreen) Module.onMainScreen(); });
+        EM_ASM({
+            if (Module.onMainScreen) Module.onMainScreen();
+        });
     }
 
 private:
@@ -355,7 +362,11 @@ void PageFrame(void*) {
     int code = g_pageLoop->Finish();
     delete g_pageLoop;
     g_pageLoop = nullptr;
-    EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, code);
+    EM_ASM(
+        {
+            if (Module.onGameEnded) Module.onGameEnded($0);
+        },
+        code);
 }
 }  // namespace
 
@@ -373,7 +384,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void slurp_web_interrupt(int hidden) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* slurp_web_probe() {
     static std::string out;
     float scale = 1.0f;
-    if (double cssW = 0, cssH = 0; emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS && cssW > 0)
+    if (double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS && cssW > 0)
         scale = static_cast<float>(Engine::Screen::Width() / cssW);
     auto live = [](const Engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
     auto* start = Engine::FindObjectOfType<Panels::StartControl>(false);
@@ -410,8 +422,7 @@ int RunWindowed(const AppOptions& options) {
     emscripten_set_main_loop_arg(&PageFrame, nullptr, 0, 1);
     return 0;
 #else
-    while (loop->Frame()) {
-    }
+    while (loop->Frame()) {}
     return loop->Finish();
 #endif
 }

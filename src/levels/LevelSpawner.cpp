@@ -26,6 +26,7 @@
 #include "levels/generation/PatternGenerator.h"
 #include "screens/CurrencyPanel.h"
 #include "screens/GamePanel.h"
+#include "screens/LevelCompletePanel.h"
 #include "screens/MainPanel.h"
 
 namespace Gameplay {
@@ -241,6 +242,9 @@ void LevelSpawner::LevelCompleted() {
         ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(_coins, false);
     else Engine::Log::Error("LevelSpawner: no CurrencySaveManager registered; " + std::to_string(_coins) + " coins not paid.");
     Engine::Analytics::Progression(Engine::ProgressionStatus::Complete, LevelName(levelNumber));
+    // The completion screen shows what was paid, handed over here: whether it opened before this
+    // publish or opens after it, and whichever listener of the publish ran first.
+    if (PanelsManager().HasPanel<Panels::LevelCompletePanel>()) PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid(_coins);
     AdvanceLevel();
 }
 
