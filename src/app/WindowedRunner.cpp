@@ -326,7 +326,7 @@ public:
         }
         if (_mainScreen) return;
         auto* start = Engine::FindObjectOfType<Panels::StartControl>(false);
-        auto* controller = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true);
+        auto* controller = Engine::FindObjectOfType<Scripts::Core::SceneController>(true);
         if (!start || !start->gameObject()->activeInHierarchy() || (controller && controller->IsLoading())) return;
         _mainScreen = true;
         EM_ASM({
