@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     std::map<int, Frames> playByLevel;
     std::map<int, int> bodiesByLevel;               // most dynamic bodies seen while playing
     std::map<int, double> awakeSumByLevel;          // awake bodies summed over play frames
+    std::map<int, Frames> asleepByLevel;            // play frames with at most one body awake
     std::vector<double> reloadCpu, reloadMaxFrame;  // per reload after the first: total, largest frame
     double bootCallMs = 0, bootFirstFrameMs = 0, coldStartMs = 0;
     int completedLevels = 0, attempts = 0, lastLevel = 0, atlasResets = 0, atlasHeight = 0, atlasUsed = 0;
@@ -124,19 +125,17 @@ int main(int argc, char** argv) {
         auto runStart = Clock::now();
         std::string previous;
         int loads = 0;
+        bool reloading = false;  // from the frame a scene load starts to the first frame of play
         double loadCpu = 0, loadMax = 0;
         // Until level 20 has been played.
         while (!bot.Done() && lastLevel < 20) {
             bot.Tick();
             std::string activity = bot.Activity();
-            if (activity == "load" && previous != "load") loadCpu = loadMax = 0;
-            if (activity != "load" && previous == "load") {
-                if (loads++ == 0) coldStartMs = Ms(Clock::now() - processStart);
-                else {
-                    reloadCpu.push_back(loadCpu);
-                    reloadMaxFrame.push_back(loadMax);
-                }
+            if (activity == "load" && previous != "load") {
+                loadCpu = loadMax = 0;
+                reloading = true;
             }
+            if (activity != "load" && previous == "load" && loads++ == 0) coldStartMs = Ms(Clock::now() - processStart);
             previous = activity;
             auto t0 = Clock::now();
             double c0 = ThreadCpuMs();
@@ -145,9 +144,17 @@ int main(int argc, char** argv) {
             if (all.wall.empty()) bootFirstFrameMs = wall;
             all.Add(wall, cpu);
             byActivity[activity].Add(wall, cpu);
-            if (activity == "load") {
+            if (reloading) {
                 loadCpu += cpu;
                 loadMax = std::max(loadMax, cpu);
+                // The first frame of play builds what the level still lacks: it belongs to the reload.
+                if (activity == "play") {
+                    reloading = false;
+                    if (loads > 1) {
+                        reloadCpu.push_back(loadCpu);
+                        reloadMaxFrame.push_back(loadMax);
+                    }
+                }
             }
             if (activity == "play") {
                 if (auto* physics = Engine::PhysicsWorld::Find()) {
@@ -156,6 +163,8 @@ int main(int argc, char** argv) {
                     playByLevel[currentLevel].Add(wall, cpu);
                     bodiesByLevel[currentLevel] = std::max(bodiesByLevel[currentLevel], st.awakeBodies + st.sleepingBodies);
                     awakeSumByLevel[currentLevel] += st.awakeBodies;
+                    // Frames where nothing but (at most) the slime is awake: the level "asleep".
+                    if (st.awakeBodies <= 1) asleepByLevel[currentLevel].Add(wall, cpu);
                 }
             }
             if (all.wall.size() > 60u * 60 * 60 * 3) break;  // three hours of game time: stuck
@@ -195,6 +204,11 @@ int main(int argc, char** argv) {
         std::printf("  heaviest level (%d, %d bodies) play frame p50 %.3f ms (goal <= 0.3) %s, p99 %.3f ms (goal <= 1.5) %s\n",
                     heaviest, bodiesByLevel[heaviest], p50, Verdict(p50 <= 0.3), p99, Verdict(p99 <= 1.5));
     }
+    if (heaviest && !asleepByLevel[heaviest].cpu.empty()) {
+        double play = Percentile(playByLevel[heaviest].cpu, 0.5), asleep = Percentile(asleepByLevel[heaviest].cpu, 0.5);
+        std::printf("  heaviest level play frame <= 1.3x its frames with at most the slime awake: cpu p50 %.3f ms vs %.3f ms asleep (%zu frames): %.2fx %s\n",
+                    play, asleep, asleepByLevel[heaviest].cpu.size(), play / asleep, Verdict(play <= 1.3 * asleep));
+    }
     size_t over30 = static_cast<size_t>(std::count_if(all.wall.begin(), all.wall.end(), [](double ms) { return ms > 30; }));
     std::printf("  every frame of the run <= 30 ms: max %.2f ms wall (%.2f ms cpu), %zu frames over %s\n", Max(all.wall),
                 Max(all.cpu), over30, Verdict(over30 == 0));
@@ -202,8 +216,12 @@ int main(int argc, char** argv) {
                 Verdict(bootCallMs + bootFirstFrameMs <= 30));
     std::printf("  headless cold start <= 100 ms: %.1f ms from main() to the main screen %s\n", coldStartMs,
                 Verdict(coldStartMs <= 100));
-    std::printf("  next-level reload <= 50 ms CPU: %zu reloads, max %.2f ms CPU (largest frame %.2f ms) %s\n", reloadCpu.size(),
-                Max(reloadCpu), Max(reloadMaxFrame), Verdict(Max(reloadCpu) <= 50));
+    std::printf("  next-level reload <= 50 ms CPU (every frame from the load to the first frame of play): %zu reloads, max %.2f ms"
+                " CPU (largest frame %.2f ms) %s\n",
+                reloadCpu.size(), Max(reloadCpu), Max(reloadMaxFrame), Verdict(Max(reloadCpu) <= 50));
+    size_t over4 = static_cast<size_t>(std::count_if(all.cpu.begin(), all.cpu.end(), [](double ms) { return ms > 4; }));
+    std::printf("  no frame of the run over 4 ms CPU (a phone's budget over six): max %.2f ms, %zu frames over %s\n", Max(all.cpu),
+                over4, Verdict(over4 == 0));
     std::printf("  UI atlas never cleared: %d clears, atlas 1024x%d (%d rows used), %llu glyph bitmaps rasterised %s\n",
                 atlasResets, atlasHeight, atlasUsed, static_cast<unsigned long long>(glyphBitmaps), Verdict(atlasResets == 0));
     std::printf("  peak memory: %.1f MB\n", static_cast<double>(PeakResidentKb()) / 1024.0);

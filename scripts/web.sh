@@ -97,7 +97,7 @@ emcmake_build() {  # emcmake_build SRC BUILD INSTALL cmake-args...
 build_lib() {  # build_lib PKG: cached build of one source package into the prefix
   local pkg=$1 ver key inst src
   ver=$(src_version "$pkg")
-  key=$pkg-${ver//:/_}-$({ declare -f "recipe_$pkg" emcmake_build; emcc --version | head -1; } | sha1sum | cut -c1-8)
+  key=$pkg-${ver//:/_}-$({ declare -f "recipe_$pkg" emcmake_build; emcc -dumpversion; } | sha1sum | cut -c1-8)
   inst=$cache/lib/$key
   if [[ ! -f $inst/.done ]]; then
     log "building $pkg $ver from its Debian source package"
@@ -128,32 +128,72 @@ recipe_bullet() {
     -DBUILD_SOFTBODY_LIBRARY=OFF -DBUILD_INVERSE_DYNAMIC_EXTRA=OFF -DCMAKE_POLICY_DEFAULT_CMP0077=NEW
 }
 recipe_freetype() {
-  emcmake_build "$1" "$2" "$3" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  # Our zlib, not FreeType's bundled copy (its symbols would clash with ours at the link).
+  emcmake_build "$1" "$2" "$3" -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 recipe_zlib() {
   # Debian's zlib source has no win32/ folder, which its CMake file wants: the library is a
   # handful of C files, compiled directly.
   local f objs=()
   mkdir -p "$2" "$3/lib" "$3/include"
-  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do
-    emcc -Os -DNDEBUG -c "$1/$f.c" -o "$2/$f.o" || { echo "web: building zlib failed ($f.c)" >&2; exit 1; }
+  cp "$1/zconf.h.in" "$2/zconf.h"  # the plain header (a configure step would rename the original)
+  for f in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do  # no gz* files: nothing reads .gz
+    emcc -Os -DNDEBUG -I"$2" -c "$1/$f.c" -o "$2/$f.o" || { echo "web: building zlib failed ($f.c)" >&2; exit 1; }
     objs+=("$2/$f.o")
   done
   emar rcs "$3/lib/libz.a" "${objs[@]}"
-  cp "$1/zlib.h" "$1/zconf.h" "$3/include/"
+  cp "$1/zlib.h" "$2/zconf.h" "$3/include/"
 }
 recipe_libpng1.6() {
   emcmake_build "$1" "$2" "$3" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DPNG_BUILD_ZLIB=OFF -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
     -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON -DPNG_HARDWARE_OPTIMIZATIONS=OFF
 }
+# cc_lib BUILD LIB FLAGS FILE...: a static library from a few C files, for sources whose configure
+# checks do not work under Emscripten (they find no 16-bit type, or want files Debian removed).
+cc_lib() {
+  local bld=$1 lib=$2 flags=$3 f o objs=()
+  shift 3
+  for f in "$@"; do
+    o=$bld/$(basename "$f" .c).o
+    # shellcheck disable=SC2086
+    emcc -Os -DNDEBUG $flags -c "$f" -o "$o" || { echo "web: building $lib failed ($f)" >&2; exit 1; }
+    objs+=("$o")
+  done
+  emar rcs "$bld/$lib" "${objs[@]}"
+}
 recipe_libogg() {
-  emcmake_build "$1" "$2" "$3" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+  mkdir -p "$2/ogg" "$3/lib" "$3/include/ogg"
+  # What the configure step would find on any 32- or 64-bit target.
+  cat >"$2/ogg/config_types.h" <<'TYPES'
+#ifndef __CONFIG_TYPES_H__
+#define __CONFIG_TYPES_H__
+#include <stdint.h>
+typedef int16_t ogg_int16_t;
+typedef uint16_t ogg_uint16_t;
+typedef int32_t ogg_int32_t;
+typedef uint32_t ogg_uint32_t;
+typedef int64_t ogg_int64_t;
+typedef uint64_t ogg_uint64_t;
+#endif
+TYPES
+  cc_lib "$2" libogg.a "-I$2 -I$1/include" "$1/src/bitwise.c" "$1/src/framing.c"
+  cp "$2/libogg.a" "$3/lib/"
+  cp "$1/include/ogg/ogg.h" "$1/include/ogg/os_types.h" "$2/ogg/config_types.h" "$3/include/ogg/"
 }
 recipe_libvorbis() {
-  emcmake_build "$1" "$2" "$3" -DOGG_ROOT="$prefix" -DOGG_INCLUDE_DIR="$prefix/include" \
-    -DOGG_LIBRARY="$prefix/lib/libogg.a" -DBUILD_TESTING=OFF -DCMAKE_FIND_ROOT_PATH="$prefix"
+  # The decoder and vorbisfile; no encoder, no tools.
+  local f files=()
+  for f in "$1"/lib/*.c; do
+    case $(basename "$f") in barkmel.c | psytune.c | tone.c | vorbisenc.c | vorbisfile.c) continue ;; esac
+    files+=("$f")
+  done
+  mkdir -p "$2" "$3/lib" "$3/include"
+  cc_lib "$2" libvorbis.a "-I$1/include -I$1/lib -I$prefix/include" "${files[@]}"
+  cc_lib "$2" libvorbisfile.a "-I$1/include -I$prefix/include" "$1/lib/vorbisfile.c"
+  cp "$2/libvorbis.a" "$2/libvorbisfile.a" "$3/lib/"
+  cp -r "$1/include/vorbis" "$3/include/"
 }
 
 build_libraries() {
@@ -163,10 +203,10 @@ build_libraries() {
   : >"$prefix/.libraries"
   build_lib libsdl2
   build_lib bullet
+  build_lib zlib
   build_lib freetype
   # The image and Ogg decoders, once the game links them natively.
   if grep -q "libpng" "$root/cmake/Dependencies.cmake"; then
-    build_lib zlib
     build_lib libpng1.6
   fi
   if grep -q "vorbisfile" "$root/cmake/Dependencies.cmake"; then

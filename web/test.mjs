@@ -25,8 +25,7 @@ mkdirSync(shots, { recursive: true });
 const BUDGET = { transferMB: 4, firstFrameMs: 1000, mainScreenMs: 3000, workRatio: 2 };
 // Debian's Chromium, never a downloaded one; software WebGL 2 (SwiftShader) as there is no GPU.
 const FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--autoplay-policy=no-user-gesture-required'];
+  '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 const PHONE = { viewport: { width: 390, height: 780 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
 let passed = 0, failed = 0;
@@ -160,7 +159,6 @@ function nativeWork() {
 // --- the test ----------------------------------------------------------------------------------
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.port}/`;
-const nativeRun = nativeWork();
 console.log(`web test: ${url} (site ${site})`);
 try {
   let page = await launch();
@@ -194,6 +192,8 @@ try {
   const started = await waitFor(page, () => JSON.parse(Module.UTF8ToString(Module._slurp_web_probe())).game, 15000, 'the level');
   check('tap on PLAY starts the level', started);
   await sleep(1500);  // the level's opening
+  const audio = await page.evaluate(() => (Module.audioContexts || []).map((c) => c.state));
+  check('sound runs after the first touch', audio.length > 0 && audio.every((st) => st === 'running'), audio.join(', ') || 'no audio context');
   const before = await probe(page);
   const cx = box[0] + box[2] / 2, cy = box[1] + box[3] * 0.7;
   for (let round = 0; round < 8; round++) {
@@ -209,6 +209,30 @@ try {
   check('touch drag moves the slime', moved > 0.5, `${moved.toFixed(2)} units`);
   check('the slime eats', after.xp > before.xp, `xp ${before.xp.toFixed(2)} -> ${after.xp.toFixed(2)}`);
   await page.screenshot({ path: path.join(shots, 'play.png') });
+
+  // The page hidden (a phone's home button, another app): the game's interruption path.
+  consoleLines = [];
+  const setVisibility = (state) => page.evaluate((v) => {
+    Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
+    Object.defineProperty(document, 'hidden', { value: v === 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+  await setVisibility('hidden');
+  await sleep(500);  // console messages reach the test a little later
+  const paused = consoleLines.some((l) => /App sent to the background: paused, progress saved/.test(l));
+  await setVisibility('visible');
+  await sleep(500);
+  const back = consoleLines.some((l) => /App back in the player's hands/.test(l));
+  check('hidden page pauses and saves, shown again goes on', paused && back, consoleLines.filter((l) => /^\[info\] App/.test(l)).join(' | '));
+
+  // The phone's safe area (simulated insets: 40 CSS pixels on top, 30 below) reaches the game.
+  await page.goto(url + '?safearea=40,0,30,0');
+  await mainScreenUp(page);
+  const inset = await probe(page);
+  const k = inset.screen[1] / 780;
+  const want = [0, 30 * k, inset.screen[0], inset.screen[1] - 70 * k];
+  check('safe-area insets become the game\'s safe area', inset.safeArea.every((v, i) => Math.abs(v - want[i]) < 1.5),
+    `[${inset.safeArea.join(', ')}] for [${want.map((v) => v.toFixed(1)).join(', ')}]`);
 
   // 3. A whole bot attempt in the page prints its result.
   consoleLines = [];
@@ -258,15 +282,17 @@ try {
 
   check('no console error', consoleErrors.length === 0, consoleErrors.slice(0, 5).join(' | '));
 
-  // The game's own work per frame, page against native, for the same attempt.
-  const nat = await nativeRun;
+  // The game's own work per frame, page against native, for the same attempt (the native run
+  // after the browser's, so that neither slows the other).
+  await context.close();
+  context = null;
+  const nat = await nativeWork();
   if (nat && webWork > 0) {
     budgets.push(['game work per frame (bot, level 1; draw pass apart)', `${webWork.toFixed(2)} ms in the page, ${nat.mean.toFixed(2)} ms native (x${(webWork / nat.mean).toFixed(2)}); draw pass ${webDraw.toFixed(2)} ms in the page, ${nat.draw.toFixed(2)} ms native`,
       webWork <= BUDGET.workRatio * nat.mean, `<= ${BUDGET.workRatio}x native`]);
   } else {
     budgets.push(['work per frame (bot, level 1)', `${Number.isFinite(webWork) ? webWork.toFixed(2) + ' ms in the page' : 'not measured'}; native ${native ? 'not measured' : 'not given (--native)'}`, true, `<= ${BUDGET.workRatio}x native`]);
   }
-  await context.close();
 } catch (e) {
   check('the test ran to its end', false, e.stack || String(e));
   if (context) await context.close().catch(() => {});

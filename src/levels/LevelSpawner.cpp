@@ -28,6 +28,7 @@
 #include "levels/generation/PatternGenerator.h"
 #include "screens/CurrencyPanel.h"
 #include "screens/GamePanel.h"
+#include "screens/LevelCompletePanel.h"
 #include "screens/MainPanel.h"
 
 namespace Gameplay {
@@ -251,6 +252,9 @@ void LevelSpawner::LevelCompleted() {
     const int stars = _bonusLevel ? 0 : (timer ? timer->Stars() : 1);
     const float timeLeft = timer ? timer->TimeRemaining() : 0.0f;
     _lastRecord = Scripts::Core::Saves::Records::Complete(levelNumber, stars, timeLeft, SlimeSize());
+    // The completion screen shows what was paid, handed over here: whether it opened before this
+    // publish or opens after it, and whichever listener of the publish ran first.
+    if (PanelsManager().HasPanel<Panels::LevelCompletePanel>()) PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid(_coins);
     AdvanceLevel();
 }
 

@@ -19,4 +19,18 @@ void ReloadGameScene();
 // play without waiting on the main screen.
 void RetryGameScene();
 
+// Opens the end screen of type T (the level-complete or the lose screen). A game scene without
+// it (missing or broken content) does not stop the level flow: one error, and the game scene
+// loads again after `seconds` (real time), as the screen's button would have done.
+// `what` names the screen and its file in the error.
+template <class T>
+void OpenEndScreen(const char* what, float seconds = 1.5f);
+void GoOnWithoutEndScreen(const char* what, float seconds);
+
+template <class T>
+void OpenEndScreen(const char* what, float seconds) {
+    if (Screens().HasPanel<T>()) Screens().Open<T>();
+    else GoOnWithoutEndScreen(what, seconds);
+}
+
 }  // namespace Panels

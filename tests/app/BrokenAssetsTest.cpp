@@ -4,6 +4,8 @@
 // and the log names what is wrong.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "ChildProcess.h"
 
 namespace {
@@ -29,6 +31,17 @@ void SetLevelTime(const fs::path& file, const std::string& seconds) {
     std::ofstream(file) << j.dump(2);
 }
 
+// Sets the first `"key": <number>` (a list when `value` is one) of the file to `value`, as an
+// author's typo would.
+void SetFirst(const fs::path& file, const std::string& key, const std::string& value) {
+    std::string text = Slurp::Test::ReadAll(file);
+    std::smatch m;
+    const std::string old = value[0] == '[' ? "\\[[^\\]]*\\]" : "-?[0-9][0-9.e+]*";
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("\"" + key + "\": *(" + old + ")"))) << key;
+    text.replace(static_cast<size_t>(m.position(1)), static_cast<size_t>(m.length(1)), value);
+    std::ofstream(file) << text;
+}
+
 TEST_F(BrokenAssetsTest, EveryAttemptStillEnds) {
     struct Row {
         const char* name;
@@ -44,6 +57,18 @@ TEST_F(BrokenAssetsTest, EveryAttemptStillEnds) {
         {"negative time", "LevelData/Level2.json", "time:-5", "levelTimeInSeconds -5 is not a time"},
         {"no open clip", "UI/Clips/OpenPopup.json", "", "OpenPopup"},
         {"cut open clip", "UI/Clips/OpenPopup.json", "{\"name\": \"OpenPopup\", \"tra", "OpenPopup"},
+        {"no level-complete screen", "UI/Screens/LevelCompletePanel.json", "", "has no level-complete screen"},
+        {"no targets", "LevelData/Level2.json", "set:targets=[]", "could never be won; it plays as a bonus level"},
+        {"a target of 100000", "LevelData/Level2.json", "set:requiredAmount=100000",
+         "field \"targets[0].requiredAmount\": is 100000, outside 0..1000"},
+        {"a countdown of 1e9 s", "LevelData/Level2.json", "set:levelTimeInSeconds=1000000000", "more than 3600 s"},
+        {"a reward near INT_MAX", "LevelData/Level2.json", "set:coinRewardsByStars=[2147483000, 2147483000, 2147483000]",
+         "coinRewardsByStars[0]\" is 2147483000"},
+        {"a negative price", "Boosters/Magnet.json", "set:price=-1000", "field \"price\": is -1000, outside 0..1000000"},
+        {"an absurd count", "Boosters/Magnet.json", "set:count=2147483647", "field \"count\": is 2147483647, outside 0..99"},
+        {"rows -4", "Levels/Level2.json", "set:rows=-4", "\"rows\": is -4, outside 1..100"},
+        {"scale -3", "Levels/Level2.json", "set:scale=-3", "\"scale\": is -3, outside 0.01..100"},
+        {"mass -1", "Items/Sushi/Nigiri.json", "set:mass=-1", "\"mass\": is -1, outside"},
         // One attempt: the next level's free booster offer waits for a tap the bot gives only
         // after a main screen.
         {"no main screen", "UI/Screens/MainPanel.json", "", "has no main screen", 1},
@@ -55,7 +80,10 @@ TEST_F(BrokenAssetsTest, EveryAttemptStillEnds) {
         std::string original = Slurp::Test::ReadAll(file);
         if (row.breakWith.empty()) fs::remove(file);
         else if (row.breakWith.rfind("time:", 0) == 0) SetLevelTime(file, row.breakWith.substr(5));
-        else std::ofstream(file) << row.breakWith;
+        else if (row.breakWith.rfind("set:", 0) == 0) {
+            const std::string kv = row.breakWith.substr(4);
+            SetFirst(file, kv.substr(0, kv.find('=')), kv.substr(kv.find('=') + 1));
+        } else std::ofstream(file) << row.breakWith;
 
         setenv("SLURP_ASSETS", assets.c_str(), 1);
         Child c(assets.parent_path() / ("slurp-broken-run-" + std::to_string(getpid()) + "-" + std::to_string(i)),
@@ -67,6 +95,35 @@ TEST_F(BrokenAssetsTest, EveryAttemptStillEnds) {
         std::ofstream(file) << original;
         if (!HasFailure())
             fs::remove_all(assets.parent_path() / ("slurp-broken-run-" + std::to_string(getpid()) + "-" + std::to_string(i)));
+    }
+    setenv("SLURP_ASSETS", SLURP_SOURCE_DIR "/assets", 1);
+}
+
+// Without its boot or game scene there is no game: the run ends at once with a line that says
+// so and the fatal exit code, instead of a window that never moves on.
+TEST_F(BrokenAssetsTest, AMissingOrBrokenSceneEndsTheRun) {
+    struct Row {
+        const char* file;
+        std::string breakWith;  // "" deletes it
+        const char* says;
+    };
+    const std::vector<Row> rows = {
+        {"Scenes/Boot.json", "", "the game cannot run: its scene \"Boot\" (\"Scenes/Boot.json\") is missing or broken"},
+        {"Scenes/Game.json", "{\"name\": \"Game\", \"chil", "its scene \"Game\" (\"Scenes/Game.json\") is missing or broken"},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].file);
+        fs::path file = assets / rows[i].file;
+        std::string original = Slurp::Test::ReadAll(file);
+        if (rows[i].breakWith.empty()) fs::remove(file);
+        else std::ofstream(file) << rows[i].breakWith;
+        setenv("SLURP_ASSETS", assets.c_str(), 1);
+        fs::path run = assets.parent_path() / ("slurp-broken-scene-" + std::to_string(getpid()) + "-" + std::to_string(i));
+        Child c(run, {"--headless", "--autoplay", "--attempts", "1"}, false);
+        EXPECT_EQ(c.Wait(60), 70) << c.Err();
+        EXPECT_NE(c.Err().find(rows[i].says), std::string::npos) << c.Err();
+        std::ofstream(file) << original;
+        if (!HasFailure()) fs::remove_all(run);
     }
     setenv("SLURP_ASSETS", SLURP_SOURCE_DIR "/assets", 1);
 }

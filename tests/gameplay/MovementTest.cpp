@@ -12,6 +12,7 @@
 #include "gameplay/player/Player.h"
 #include "gameplay/player/SlimePart.h"
 #include "hud/boosters/MagnetButton.h"
+#include "levels/walls/WallSpawner.h"
 
 using namespace Gameplay;
 using Scripts::Core::ServiceLocator;
@@ -205,4 +206,35 @@ TEST_F(MovementTest, ChangeSkinWithoutAContainerIsRefusedAndKeepsTheSlimeWhole) 
     EXPECT_EQ(slime->SkinModel(), model);
     EXPECT_NE(slime->Mouth(), nullptr);
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1u) << log.Dump();
+}
+
+// The slime never leaves the play area: pushed past a wall (a growth step, a slime wider than
+// the gap) it is set back with its edge on the wall's face, or centred when it outgrew the floor;
+// inside, it is left alone.
+TEST_F(MovementTest, TheSlimeNeverLeavesThePlayArea) {
+    Engine::GameObject* floor = Make("Floor");
+    floor->SetActive(false);
+    floor->AddComponent<Generation::WallSpawner>();  // no wall template: a bare fence for the rule
+    floor->transform()->SetLocalScale({2, 1, 2});    // the walls' faces 3 units from the centre
+    floor->SetActive(true);
+    Step(30);  // found on a later step
+    const std::tuple<Engine::Vector3, float, float> cases[] = {
+        {{1.0f, 0, -1.0f}, 1.0f, 1.0f},  // inside: untouched
+        {{9.0f, 0, 0.2f}, 1.0f, 2.5f},   // far past the right wall: edge on its face
+        {{-4.0f, 0, -7.0f}, 2.0f, 2.0f}, // past a corner, at scale 2
+        {{5.0f, 0, 5.0f}, 7.0f, 0.0f},   // wider than the floor: the middle
+    };
+    for (auto [at, scale, limit] : cases) {
+        Slime()->transform()->SetLocalScale(Engine::Vector3(scale));
+        Slime()->Body()->SetPosition(at);
+        StepFixed(2);
+        const Engine::Vector3 p = Slime()->Body()->Position();
+        if (at.x == 1.0f) {
+            EXPECT_NEAR(p.x, at.x, 0.05f);
+            EXPECT_NEAR(p.z, at.z, 0.05f);
+            continue;
+        }
+        EXPECT_LE(std::abs(p.x), limit + 0.05f) << at.x << " at scale " << scale;
+        EXPECT_LE(std::abs(p.z), limit + 0.05f) << at.z << " at scale " << scale;
+    }
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the HUD's small pictures as anti-aliased PNGs: assets/UI/Hud/Ring.png (the level-up
-burst), Check.png (a finished target) and Finger.png (the first level's hint), white with a dark
+burst), Check.png (a finished target), Finger.png (the first level's hint) and TopShade.png (the
+soft shade behind the HUD's top band), white with a dark
 ink outline where they need one, so the Image colour tints them. Standard library only.
 
     python3 tools/content/make_hud_icons.py [--out DIR]        (DIR defaults to assets/)
@@ -80,8 +81,20 @@ def render(out, rel, sdf, outline):
     out.png(rel, SIZE, SIZE, b"".join(rows))
 
 
+def top_shade(out, rel, height=128):
+    """A white strip whose opacity eases from full at the top to none at the bottom: tinted, it
+    quiets whatever stands up into the HUD's band behind the badges."""
+    rows = []
+    for j in range(height):
+        t = j / (height - 1)
+        a = round(255 * (1 - t * t * (3 - 2 * t)))
+        rows.append(bytes([0]) + bytes([255, 255, 255, a]) * 4)
+    out.png(rel, 4, height, b"".join(rows))
+
+
 if __name__ == "__main__":
     out = content.output(__doc__)
+    top_shade(out, "UI/Hud/TopShade.png")
     render(out, "UI/Hud/Ring.png", ring, 0.0)
     render(out, "UI/Hud/Check.png", check, 0.0)
     render(out, "UI/Hud/Finger.png", finger, 0.035)

@@ -468,7 +468,9 @@ def spiral(amount, radius):
             "scalingFactor": 1.0}
 
 
-def data_json(seconds, targets, rewards=(33, 66, 100), bonus=False):
+def data_json(targets, rewards=(33, 66, 100), bonus=False, seconds=None):
+    """A level's data. A normal level's countdown is the calibrated one (level_times.json, filled
+    in by main()); only the bonus level, which is not calibrated, names its own `seconds`."""
     return {"type": "LevelData", "levelTimeInSeconds": seconds, "bonusLevel": bonus,
             "coinRewardsByStars": list(rewards),
             "targets": [{"collectibleName": t, "requiredAmount": a} for t, a in targets]}
@@ -719,14 +721,14 @@ def levels():
                 circle("Maki", 30, 7, 1.1, near=(0.55, 0.5)),
                 grid("Nigiri", 70, 2, 3, near=(0.5, -0.55)),
                 grid("Maki", 25, 2, 3, name="MakiRow", near=(-0.55, 0.6))],
-            data_json(60, [("Maki", 8), ("Nigiri", 4)]),
+            data_json([("Maki", 8), ("Nigiri", 4)]),
             place("counter", "#EBCB96", "#C49A63", "#F5E6CC"))
     # 2. The bento box: four compartments, each a food of its own.
     L[2] = (3.5, [grid("Edamame", 35, 4, 3, gap=0.15, near=(-0.55, -0.55)),
                   grid("Maki", 35, 3, 4, gap=0.15, near=(0.55, -0.55)),
                   stroke("Tamago", 60, 3, 4, gap=0.15, near=(-0.55, 0.55)),
                   circle("Shrimp", 70, 5, 1.1, rotateTowardsCenter=True, near=(0.55, 0.55))],
-              data_json(70, [("Tamago", 8), ("Shrimp", 5)]),
+              data_json([("Tamago", 8), ("Shrimp", 5)]),
               place("counter", "#7A5646", "#9E2A2B", "#F5E6CC", board="#7A5646", counter="#4E342E"))
     # 3. Rings round the slime on a low table, nigiri stacks in the four corners, onigiri heaps
     # on two sides and two soy bottles: the Enlarge this level hands out clears the small food
@@ -741,14 +743,14 @@ def levels():
                   pyramid("Onigiri", 60, 2, 2, name="Onigiri2", near=(-0.9, 0)),
                   grid("Maki", 30, 1, 4, gap=0.3, name="MakiRow", near=(0, 0.95)),
                   grid("SoyBottle", 60, 1, 2, gap=0.4, near=(0, -0.95))],
-              data_json(80, [("Maki", 10), ("Onigiri", 8), ("SoyBottle", 2)]),
+              data_json([("Maki", 10), ("Onigiri", 8), ("SoyBottle", 2)]),
               place("tatami", "#B5651D", "#7B3F2A", "#FFF3E0", counter="#7B3F2A"))
     # 4. A picnic where the food hops: jumping rings of maki and shrimp, an onigiri pyramid.
     L[4] = (4, [grid("Edamame", 45, 4, 4, gap=0.2, near=(-0.55, -0.55)),
                 circle("Maki", 35, 8, 1.5, jump=True, near=(0.55, -0.55)),
                 circle("Shrimp", 110, 6, 1.6, jump=True, rotateTowardsCenter=True, near=(-0.55, 0.55)),
                 pyramid("Onigiri", 110, 3, 3, near=(0.55, 0.55))],
-            data_json(90, [("Shrimp", 5), ("Onigiri", 6)]),
+            data_json([("Shrimp", 5), ("Onigiri", 6)]),
             place("park", "#E53935", "#FFFFFF", "#BFE6FF"))
     # 5. Tea ceremony: a square of edamame round the slime, cups, chopsticks laid out.
     L[5] = (4.5, [stroke("Edamame", 50, 5, 5, gap=0.2, at=O),
@@ -757,7 +759,7 @@ def levels():
                   pyramid("Tamago", 70, 2, 3, near=(0.7, 0.7)),
                   grid("Chopsticks", 90, 1, 4, gap=0.25, near=(0.75, -0.1)),
                   circle("Shrimp", 50, 5, 1.0, near=(-0.75, -0.1))],
-              data_json(100, [("TeaCup", 6), ("Chopsticks", 3), ("Tamago", 5)]),
+              data_json([("TeaCup", 6), ("Chopsticks", 3), ("Tamago", 5)]),
               place("tatami", "#D7B98E", "#8D5A3B", "#FFF3E0", cloth="#3949AB"))
     # 6. The sushi train: nigiri ride a belt round the board, maki the other way inside it.
     L[6] = (5, [ring_train("Nigiri", 150, 6.0, 14, 2.2),
@@ -767,7 +769,7 @@ def levels():
                 stroke("Tamago", 100, 3, 3, gap=0.25, near=(-0.9, 0.9)),
                 column("SoyBottle", 120, 2, name="SoyA", near=(0.9, -0.9)),
                 column("SoyBottle", 120, 2, name="SoyB", near=(0.9, -0.5))],
-            data_json(110, [("Nigiri", 8), ("Tamago", 6), ("SoyBottle", 3)]),
+            data_json([("Nigiri", 8), ("Tamago", 6), ("SoyBottle", 3)]),
             place("counter", "#E8C99A", "#5D3A28", "#F5E6CC", cloth="#00695C"))
     # 7. Soy towers in a kitchen: four towers to topple, a ring of maki round the slime.
     L[7] = (5, [stroke("Maki", 40, 5, 5, gap=0.3, at=O),
@@ -779,7 +781,7 @@ def levels():
                 column("SoyBottle", 80, 3, name="TowerS", near=(0, -0.7)),
                 column("SoyBottle", 80, 3, name="TowerE", near=(0.7, 0)),
                 column("SoyBottle", 80, 3, name="TowerW", near=(-0.7, 0))],
-            data_json(120, [("SoyBottle", 6), ("TeaCup", 4), ("Shrimp", 6)]),
+            data_json([("SoyBottle", 6), ("TeaCup", 4), ("Shrimp", 6)]),
             place("kitchen", "#CFD8DC", "#78909C", "#E3F2FD"))
     # 8. Festival night: hopping shrimp, an onigiri pyramid, the first bowls at the far stall.
     L[8] = (5.5, [circle("Maki", 40, 12, 2.0, at=O),
@@ -789,7 +791,7 @@ def levels():
                   stroke("TeaCup", 110, 3, 3, gap=0.25, near=(0.7, 0.7)),
                   grid("SoyBottle", 240, 1, 3, gap=0.8, near=(0, -0.85)),
                   grid("Bowl", 150, 1, 3, gap=0.6, near=(0, 0.85))],
-              data_json(130, [("Onigiri", 8), ("SoyBottle", 3), ("Bowl", 2)]),
+              data_json([("Onigiri", 8), ("SoyBottle", 3), ("Bowl", 2)]),
               place("street", "#C8A27A", "#6D4C41", "#1A2340"))
     # 9. Spinning plates: four lazy susans turning both ways, soy stacks between them.
     L[9] = (6, [stroke("Edamame", 80, 5, 5, gap=0.3, at=O),
@@ -800,7 +802,7 @@ def levels():
                 column("SoyBottle", 180, 3, name="SoyS", near=(0, -0.8)),
                 column("SoyBottle", 180, 3, name="SoyN", near=(0, 0.8)),
                 grid("Bowl", 200, 2, 1, gap=0.5, near=(0.85, 0))],
-            data_json(140, [("Nigiri", 5), ("TeaCup", 5), ("Bowl", 2)]),
+            data_json([("Nigiri", 5), ("TeaCup", 5), ("Bowl", 2)]),
             place("park", "#1E88E5", "#FFFFFF", "#CDEBFF", cloth="#FFFFFF", ground="#7CB342"))
     # 10. The garden market: a train of tea cups circles the centre, bowls at the stalls.
     L[10] = (6.5, [circle("Maki", 50, 12, 2.0, at=O),
@@ -811,7 +813,7 @@ def levels():
                    grid("SoyBottle", 320, 2, 2, gap=0.6, near=(0.75, 0.75)),
                    grid("Bowl", 200, 2, 1, gap=0.5, near=(0.85, 0)),
                    grid("Bowl", 200, 2, 1, gap=0.5, name="Bowl2", near=(-0.85, 0))],
-               data_json(150, [("TeaCup", 7), ("SoyBottle", 3), ("Bowl", 3)]),
+               data_json([("TeaCup", 7), ("SoyBottle", 3), ("Bowl", 3)]),
                place("garden", "#D7B98E", "#8D6E63", "#E8F5E9"))
     # 11. Chopstick lanes in a big kitchen: long rows to eat through, lanterns at the end.
     L[11] = (7, [stroke("Maki", 60, 5, 5, gap=0.4, at=O),
@@ -824,7 +826,7 @@ def levels():
                  column("SoyBottle", 160, 3, name="SoyN", near=(-0.1, 0.85)),
                  grid("Bowl", 300, 3, 1, gap=0.5, near=(0.85, 0)),
                  grid("Lantern", 500, 2, 1, gap=0.6, near=(-0.85, 0))],
-             data_json(160, [("Chopsticks", 10), ("Bowl", 3), ("Lantern", 1)]),
+             data_json([("Chopsticks", 10), ("Bowl", 3), ("Lantern", 1)]),
              place("kitchen", "#B0BEC5", "#546E7A", "#E1F5FE", food="#66BB6A"))
     # 12. A field of pyramids at the night market: every size stacked, each one a climb.
     L[12] = (7, [circle("Maki", 50, 12, 2.0, at=O),
@@ -836,7 +838,7 @@ def levels():
                  pyramid("Bowl", 360, 2, 2, near=(0, 0.8)),
                  pyramid("Onigiri", 150, 2, 3, near=(-0.85, 0)),
                  grid("Lantern", 450, 2, 1, gap=0.6, near=(0.85, 0))],
-             data_json(170, [("TeaCup", 8), ("Bowl", 4), ("Lantern", 2)]),
+             data_json([("TeaCup", 8), ("Bowl", 4), ("Lantern", 2)]),
              place("street", "#8D6E63", "#4E342E", "#241B3A", cloth="#1565C0"))
     # 13. Two islands in a tatami hall, each with its own train going round it.
     L[13] = (8, [circle("Edamame", 50, 14, 2.2, at=O),
@@ -849,7 +851,7 @@ def levels():
                  column("SoyBottle", 180, 3, name="SoyB", near=(0.85, -0.2)),
                  grid("Bowl", 300, 1, 3, gap=0.5, near=(0, 0.85)),
                  grid("Lantern", 500, 1, 2, gap=0.6, near=(0, -0.9))],
-             data_json(175, [("Shrimp", 6), ("SoyBottle", 4), ("Lantern", 2)]),
+             data_json([("Shrimp", 6), ("SoyBottle", 4), ("Lantern", 2)]),
              place("tatami", "#C9A66B", "#6D4C41", "#FFF8E1", cloth="#2E7D32"))
     # 14. The pond ring: everything stands in rings round the pond where the slime starts.
     L[14] = (8, [circle("Maki", 45, 12, 2.0, at=O),
@@ -861,7 +863,7 @@ def levels():
                  column("Bowl", 200, 2, name="BowlB", near=(0.9, 0.9)),
                  grid("Lantern", 500, 1, 1, near=(-0.9, 0.9)),
                  grid("Lantern", 500, 1, 1, name="Lantern2", near=(0.9, -0.9))],
-             data_json(180, [("Nigiri", 12), ("SoyBottle", 6), ("Lantern", 2)]),
+             data_json([("Nigiri", 12), ("SoyBottle", 6), ("Lantern", 2)]),
              place("garden", "#80CBC4", "#4DB6AC", "#E0F2F1", counter="#A1887F"))
     # 15. Lantern alley: single lanterns stand at the far ends of the street, shrimp turn on two
     # trays, a belt of bowls runs round the first bites; tables reward the grown slime.
@@ -879,7 +881,7 @@ def levels():
                    grid("TeaCup", 300, 2, 3, gap=0.3, near=(-1.2, -1.2)),
                    grid("Table", 350, 1, 1, near=(0.4, 1.9)),
                    grid("Table", 350, 1, 1, name="Table2", near=(-0.4, -1.9))],
-               data_json(185, [("Lantern", 4), ("Bowl", 4), ("Shrimp", 12)]),
+               data_json([("Lantern", 4), ("Bowl", 4), ("Shrimp", 12)]),
                place("street", "#A1887F", "#5D4037", "#1B1F3B"))
     # 16. The banquet: long tables down a tatami hall, onigiri going round the slime on
     # a belt, food laid out between the tables; the two bowls it asks for wait in far corners.
@@ -894,7 +896,7 @@ def levels():
                  grid("Bowl", 800, 1, 1, name="BowlA", near=(-1.9, -1.9)),
                  grid("Bowl", 800, 1, 1, name="BowlB", near=(1.9, 1.9)),
                  grid("Lantern", 800, 2, 1, gap=0.6, near=(0.35, 0.3))],
-             data_json(190, [("Onigiri", 8), ("Bowl", 2), ("Table", 2)]),
+             data_json([("Onigiri", 8), ("Bowl", 2), ("Table", 2)]),
              place("tatami", "#D7B98E", "#7B3F2A", "#FFF3E0", cloth="#6A1B9A"))
     # 17. Twin trains at the bar: two belts running opposite ways, towers in the corners and
     # the two lanterns at opposite ends of the bar.
@@ -908,7 +910,7 @@ def levels():
                  grid("Lantern", 900, 1, 1, name="LanternA", near=(-1.9, -1.9)),
                  grid("Lantern", 900, 1, 1, name="LanternB", near=(1.9, 1.9)),
                  grid("Table", 700, 1, 1, near=(0, 0.9))],
-             data_json(195, [("Nigiri", 12), ("TeaCup", 13), ("Lantern", 2)]),
+             data_json([("Nigiri", 12), ("TeaCup", 13), ("Lantern", 2)]),
              place("counter", "#F0D9B5", "#8D5A3B", "#F5E6CC", cloth="#AD1457"))
     # 18. Towers and pyramids in a restaurant kitchen: tall stacks everywhere, and a lantern in
     # each far corner, all four needed.
@@ -928,7 +930,7 @@ def levels():
                    grid("Lantern", 600, 1, 1, name="LanternC", near=(-1.9, 1.9)),
                    grid("Lantern", 600, 1, 1, name="LanternD", near=(1.9, 1.9)),
                    grid("Table", 800, 1, 1, near=(0.6, 0.3))],
-               data_json(200, [("SoyBottle", 6), ("Onigiri", 8), ("Lantern", 4)]),
+               data_json([("SoyBottle", 6), ("Onigiri", 8), ("Lantern", 4)]),
                place("kitchen", "#CFD8DC", "#455A64", "#ECEFF1", cloth="#8D6E63"))
     # 19. The grand garden hall: spinning plates, a train, towers and the biggest tables.
     L[19] = (10, [circle("Edamame", 60, 14, 2.2, at=O),
@@ -943,7 +945,7 @@ def levels():
                   grid("Lantern", 650, 1, 3, gap=0.6, near=(0, 0.85)),
                   grid("Table", 1500, 2, 1, gap=1.0, near=(-0.9, 0)),
                   grid("Table", 1500, 2, 1, gap=1.0, name="Table2", near=(0.9, 0))],
-              data_json(210, [("SoyBottle", 6), ("Lantern", 3), ("Table", 3)]),
+              data_json([("SoyBottle", 6), ("Lantern", 3), ("Table", 3)]),
               place("garden", "#BCAAA4", "#6D4C41", "#E8F5E9", cloth="#558B2F"))
     # 20. Bonus: the feast. A minute against the clock at a street stall where the cooks keep
     # serving: the table is heaped at the start, and every twelve seconds of play a new course
@@ -969,13 +971,13 @@ def levels():
                  grid("SoyBottle", 200, 2, 4, gap=0.4, name="ServedSoy", near=(-0.9, 0.5), arrive=(16, 42)),
                  grid("Lantern", 400, 2, 2, gap=0.6, name="ServedLanterns", near=(0.9, 0.5), arrive=(22, 37)),
                  grid("Table", 600, 1, 3, gap=0.8, name="ServedTables", near=(-0.9, -0.5), arrive=(28, 31))],
-             data_json(60, [], bonus=True),
+             data_json([], bonus=True, seconds=60),
              place("street", "#FFCC80", "#E65100", "#2A1B3D", cloth="#F9A825"))
     return L
 
 
-# Countdowns proposed by the calibration tool (tools/calibrate/calibrate_levels.py --apply), by
-# level; a level missing there keeps the seconds written in levels().
+# Countdowns of the normal levels, by level: their one home, written by the calibration tool
+# (tools/calibrate/calibrate_levels.py --apply). A normal level missing there stops the generator.
 TIMES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "level_times.json")
 
 
@@ -1015,7 +1017,9 @@ def main():
                 floor_scale += 0.5
         print("level %2d: floor %4.1f, %3d items, slime reaches level %d" %
               (n, floor_scale, sum(item_count(sp) for sp in specs), reach(specs)))
-        if n in times and not data["bonusLevel"]:
+        if not data["bonusLevel"]:
+            if n not in times:
+                raise SystemExit("level %d has no countdown in %s (run tools/calibrate/calibrate_levels.py --apply)" % (n, TIMES))
             data["levelTimeInSeconds"] = times[n]
         if n in rewards and not data["bonusLevel"]:
             data["coinRewardsByStars"] = rewards[n]

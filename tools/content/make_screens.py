@@ -98,7 +98,7 @@ def main_panel():
                                    children=[node("Dot", rect((44, 44)), shape("#FFFFFF", circle=True, shadow=False))]),
                               node("Text", rect((560, 200), (70, 0)),
                                    label("Drag to move.\nEat what is smaller than you!", 50, C["ink"], BODY, shadow=False))])
-    bonus = node("BonusBadge", rect((640, 130), (0, -560), (0.5, 1)), shape(C["purple"], 65),
+    bonus = node("BonusBadge", rect((640, 130), (0, -680), (0.5, 1)), shape(C["purple"], 65),
                  {"type": "Pulse", "scale": 1.06, "period": 0.7},
                  children=[node("Caption", stretch(), label("BONUS LEVEL!", 76, outline=C["purpleDark"], width=7))])
     start = node("StartArea", stretch(), {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": True},
@@ -180,8 +180,14 @@ def game_panel():
     struggle = node("StruggleCue", stretch(), {"type": "StruggleCue", "mark": {"path": "StruggleCue/Mark"}}, children=[mark])
     panel = {"type": "GamePanel", "popup": {"path": "."}, "tutorial": {"path": "Tutorial"},
              "settingsButton": {"path": "SettingsButton"}}
+    # Whatever stands tall into the top band (stacks, lanterns) fades under a soft shade there,
+    # so the badges, the timer and the cards always read.
+    shade = node("TopShade", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                              "anchoredPosition": [0, 0], "sizeDelta": [0, 560]},
+                 {"type": "SpriteImage", "sprite": "UI/Hud/TopShade.png"},
+                 {"type": "Image", "color": "#1B114066", "raycastTarget": False})
     return {"name": "GamePanel", "active": False, "components": [stretch(), {"type": "CanvasGroup", "alpha": 0}, panel],
-            "children": [*hud, struggle, tutorial, pause]}
+            "children": [shade, *hud, struggle, tutorial, pause]}
 
 
 def star_slot(i, x, y, size, tilt):
@@ -446,9 +452,12 @@ def player_panel():
 
 def freeze_overlay():
     return {"name": "FreezeOverlay", "active": False,
-            "components": [stretch(), {"type": "Image", "color": "#BFF0FF40", "raycastTarget": False},
+            "components": [stretch(), {"type": "Image", "color": "#BFF0FF26", "raycastTarget": False},
                            {"type": "FreezeOverlay"}],
-            "children": [node("Top", {"type": "RectTransform", "anchorMin": [0, 0.9], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            # Frost creeps in at the sides and the bottom; the HUD's top band is left clear.
+            "children": [node("Left", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.04, 0.82], "sizeDelta": [0, 0]},
+                              {"type": "Image", "color": "#E8FBFF80", "raycastTarget": False}),
+                         node("Right", {"type": "RectTransform", "anchorMin": [0.96, 0], "anchorMax": [1, 0.82], "sizeDelta": [0, 0]},
                               {"type": "Image", "color": "#E8FBFF80", "raycastTarget": False}),
                          node("Bottom", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.08], "sizeDelta": [0, 0]},
                               {"type": "Image", "color": "#E8FBFF80", "raycastTarget": False})]}

@@ -149,8 +149,10 @@ def shop_panel():
                      children=[content])
     coin_fx = coin("FlyingCoin", 80)
     coin_fx["active"] = False
-    backdrop = node("Backdrop", stretch(), {"type": "Image", "color": C["night"], "raycastTarget": True},
-                    children=[node("TopLight", band(0, 900), {"type": "Image", "color": "#FFFFFF10", "raycastTarget": False})])
+    # Past the screen's edges: the panel sits in the safe area, and a notch or a home bar must not
+    # show the level through a gap above or below the shop.
+    backdrop = node("Backdrop", stretch(-600), {"type": "Image", "color": C["night"], "raycastTarget": True},
+                    children=[node("TopLight", band(0, 1500), {"type": "Image", "color": "#FFFFFF10", "raycastTarget": False})])
     safe = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[header, stage, actions, tab, grid_area])
     panel = {"type": "ShopPanel", "popup": {"path": "."},
              "contentItems": "Shop/ShopContent",

@@ -183,6 +183,7 @@
   var Module = (window.Module = {
     canvas: canvas,
     arguments: args,
+    audioContexts: audioContexts,
     noInitialRun: true,
     print: function (text) { console.log(text); },
     printErr: function (text) { (/^\[error\]/.test(text) ? console.error : console.warn)(text); },

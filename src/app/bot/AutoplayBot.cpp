@@ -11,8 +11,8 @@
 #include "core/services/ServiceLocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/storage/SaveStore.h"
@@ -184,6 +184,7 @@ void AutoplayBot::Starting() {
         _used = {};
         _wasRunning = {};
         _stallSeconds = 0.0f;
+        _finishedCoins = -1;
         _touching.clear();
         _nextBoosterFrame = _frame + PopupSettleFrames;
         _popupSeenFrame = -1;
@@ -221,7 +222,17 @@ void AutoplayBot::Playing() {
         return;
     }
     auto* spawner = Find(_scene.spawner);
+    if (auto* controller = Find(_scene.controller); controller && controller->IsLoading()) {
+        // The game went on without an end screen (one missing from the content): the attempt ended.
+        ReleaseFinger();
+        _completed = _finishedCoins >= 0;
+        _recordAtFrame = _frame;
+        _phase = Phase::Finishing;
+        _phaseFrame = _frame;
+        return;
+    }
     if (spawner && spawner->LevelFinished()) {
+        _finishedCoins = spawner->Coins();
         ReleaseFinger();  // targets done: the celebration runs before the complete screen
         return;
     }
@@ -268,7 +279,8 @@ void AutoplayBot::CountStall() {
     for (Gameplay::Edible* e : Engine::FindObjectsOfType<Gameplay::Edible>(false)) {
         if (e->IsMovingToPlayer() || !player->CanEat(e->Level())) continue;
         bool touches = false;
-        for (auto* c : e->GetComponentsInChildren<Engine::Collider>(false)) touches |= c->enabled() && c->OverlapsSphere(centre, radius);
+        for (auto* c : e->GetComponentsInChildren<Engine::Collider>(false))
+            touches |= c->enabled() && c->OverlapsSphere(centre, radius);
         if (!touches) continue;
         int frames = 1;
         for (auto& [seen, count] : _touching)
@@ -365,15 +377,13 @@ void AutoplayBot::Record(bool completed) {
         r.timeLeft = std::max(0.0f, timer->TimeRemaining());
         r.timeLimit = timer->Duration();
     }
-    r.wallet = CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
-                   .CurrencySaveData()
-                   .Money();
+    r.wallet = Scripts::Core::ServiceLocator::GetService<Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData().Money();
     if (!completed)
         if (auto* targets = Find(_scene.targets)) r.openTargets = targets->OpenTargetNames();
-    if (completed && spawner) {
+    if (completed) {
         auto* done = Find(_scene.complete);
-        r.coins = done ? done->CoinsShown() : spawner->Coins();
-        r.stars = spawner->BonusLevel() || !timer ? 0 : timer->Stars();
+        r.coins = done ? done->CoinsShown() : spawner ? spawner->Coins() : std::max(0, _finishedCoins);
+        r.stars = !spawner || spawner->BonusLevel() || !timer ? 0 : timer->Stars();
     }
     _results.push_back(r);
     if (onAttempt) onAttempt(r);
@@ -392,6 +402,11 @@ void AutoplayBot::Finishing() {
         _recordMark.reset();
     }
     if (Done()) return;
+    if (!Live(_scene.complete) && !Live(_scene.lose)) {  // no end screen to press: the game goes on
+        _phase = Phase::Leaving;
+        _phaseFrame = _frame;
+        return;
+    }
     Engine::Button* button = nullptr;
     if (_completed) {
         // A player presses continue once the content has been revealed.
@@ -467,6 +482,8 @@ Gameplay::Edible* AutoplayBot::ChooseTarget(const Engine::Vector3& from) {
     return best;
 }
 
+// One frame of the thumb: pick what to go for, notice being stuck, aim, turn the stick and
+// drag the finger there.
 void AutoplayBot::Steer() {
     auto* player = Live(_scene.player);
     auto* joysticks = Find(_scene.joysticks);
@@ -475,19 +492,41 @@ void AutoplayBot::Steer() {
         ReleaseFinger();
         return;
     }
-    Engine::Vector3 at = player->transform()->Position();
-    const int retargetFrames = Casual() ? static_cast<int>(RetargetFrames / (_skill * _skill)) : RetargetFrames;
-    if (!_target || _frame >= _retargetFrame || _target->IsMovingToPlayer()) {
-        _target = ChooseTarget(at);
-        _retargetFrame = _frame + retargetFrames;
-        if (Casual()) {
-            _aimError = (NextRandom() * 2.0f - 1.0f) * (1.0f - _skill) * 1.2f;  // up to 34 degrees at 0.5
-            if (NextRandom() < 0.5f * (1.0f - _skill)) _pauseUntil = _frame + static_cast<int>(40 * (1.0f - _skill));
-            if (_target) _aimPoint = _target->transform()->Position();
-            _lookFrame = _frame;
-        }
+    const Engine::Vector3 at = player->transform()->Position();
+    RetargetIfDue(at);
+    CheckHeadway(at);
+    if (Casual() && _frame < _pauseUntil && _frame >= _detourUntil) {  // the thumb is lifted a while
+        ReleaseFinger();
+        return;
     }
-    // Headway check: stuck against something too big or a wall, go round it for a while.
+    Engine::Vector2 direction = WantedDirection(at);
+    float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (length < 1e-4f) {
+        ReleaseFinger();
+        return;
+    }
+    direction /= length;
+    if (Casual()) direction = TurnThumbToward(direction);
+    DragFinger(*stick, direction);
+}
+
+// A new target when the old one is gone, flying to the mouth, or due for a fresh look; the
+// casual player also draws how far off the mark they aim and whether they lift the thumb.
+void AutoplayBot::RetargetIfDue(const Engine::Vector3& at) {
+    const int retargetFrames = Casual() ? static_cast<int>(RetargetFrames / (_skill * _skill)) : RetargetFrames;
+    if (_target && _frame < _retargetFrame && !_target->IsMovingToPlayer()) return;
+    _target = ChooseTarget(at);
+    _retargetFrame = _frame + retargetFrames;
+    if (!Casual()) return;
+    _aimError = (NextRandom() * 2.0f - 1.0f) * (1.0f - _skill) * 1.2f;  // up to 34 degrees at 0.5
+    if (NextRandom() < 0.5f * (1.0f - _skill)) _pauseUntil = _frame + static_cast<int>(40 * (1.0f - _skill));
+    if (_target) _aimPoint = _target->transform()->Position();
+    _lookFrame = _frame;
+}
+
+// Headway check: stuck against something too big or a wall, go round it for a while and leave
+// that target alone for longer.
+void AutoplayBot::CheckHeadway(const Engine::Vector3& at) {
     const int stuckFrames = Casual() ? static_cast<int>(StuckFrames / _skill) : StuckFrames;
     Engine::Vector3 moved = at - _lastPosition;
     if (moved.x * moved.x + moved.z * moved.z > 0.04f) {
@@ -501,57 +540,57 @@ void AutoplayBot::Steer() {
         _target = {};
         _progressFrame = _frame;
     }
-    if (Casual() && _frame < _pauseUntil && _frame >= _detourUntil) {
-        ReleaseFinger();
-        return;
+}
+
+// Where the thumb wants to go, not yet of unit length (zero: nowhere): the detour while one
+// runs, else toward the target, as the casual player last saw it and off by their aim error.
+Engine::Vector2 AutoplayBot::WantedDirection(const Engine::Vector3& at) {
+    if (_frame < _detourUntil) return _detour;
+    if (!_target) return {0.0f, 0.0f};
+    // The casual player looks at a moving object again only every few frames.
+    const int lookFrames = 1 + static_cast<int>(12.0f * (1.0f - _skill));
+    if (!Casual() || _frame - _lookFrame >= lookFrames) {
+        _aimPoint = _target->transform()->Position();
+        _lookFrame = _frame;
     }
-    Engine::Vector2 direction{0.0f, 0.0f};
-    if (_frame < _detourUntil) direction = _detour;
-    else if (_target) {
-        // The casual player looks at a moving object again only every few frames.
-        const int lookFrames = 1 + static_cast<int>(12.0f * (1.0f - _skill));
-        if (!Casual() || _frame - _lookFrame >= lookFrames) {
-            _aimPoint = _target->transform()->Position();
-            _lookFrame = _frame;
-        }
-        Engine::Vector3 d = _aimPoint - at;
-        direction = {d.x, d.z};
-        if (Casual()) {
-            float c = std::cos(_aimError), s = std::sin(_aimError);
-            direction = {c * direction.x - s * direction.y, s * direction.x + c * direction.y};
-        }
-    }
-    float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
-    if (length < 1e-4f) {
-        ReleaseFinger();
-        return;
-    }
-    direction /= length;
+    Engine::Vector3 d = _aimPoint - at;
+    Engine::Vector2 direction{d.x, d.z};
     if (Casual()) {
-        // The thumb turns the stick gradually: at most `turn` radians a frame.
-        const float turn = 0.02f + 0.2f * _skill * _skill;
-        float held = std::atan2(_stick.y, _stick.x), wanted = std::atan2(direction.y, direction.x);
-        float delta = std::remainder(wanted - held, 6.2831853f);
-        if (_stick.x * _stick.x + _stick.y * _stick.y < 0.5f) {  // a fresh touch lands where it is meant
-            held = wanted;
-            delta = 0.0f;
-        }
-        held += std::clamp(delta, -turn, turn);
-        _stick = {std::cos(held), std::sin(held)};
-        direction = _stick;
+        float c = std::cos(_aimError), s = std::sin(_aimError);
+        direction = {c * direction.x - s * direction.y, s * direction.x + c * direction.y};
     }
-    // The finger lands in the lower middle of the joystick's area and drags within the
-    // stick's radius, as a thumb does.
-    auto* area = stick->GetComponent<Engine::RectTransform>();
+    return direction;
+}
+
+// The casual thumb turns the stick gradually: at most `turn` radians a frame toward `wanted`
+// (a unit direction); returns the direction it holds now.
+Engine::Vector2 AutoplayBot::TurnThumbToward(const Engine::Vector2& wanted) {
+    const float turn = 0.02f + 0.2f * _skill * _skill;
+    float held = std::atan2(_stick.y, _stick.x), aim = std::atan2(wanted.y, wanted.x);
+    float delta = std::remainder(aim - held, 6.2831853f);
+    if (_stick.x * _stick.x + _stick.y * _stick.y < 0.5f) {  // a fresh touch lands where it is meant
+        held = aim;
+        delta = 0.0f;
+    }
+    held += std::clamp(delta, -turn, turn);
+    _stick = {std::cos(held), std::sin(held)};
+    return _stick;
+}
+
+// The finger lands in the lower middle of the joystick's area and drags within the stick's
+// radius, as a thumb does; a new touch (or another stick) first lands, and moves from the next
+// frame.
+void AutoplayBot::DragFinger(Engine::Joystick& stick, const Engine::Vector2& direction) {
+    auto* area = stick.GetComponent<Engine::RectTransform>();
     Engine::UiRect r = area ? area->WorldRect() : Engine::UiRect{0, 0, 540, 480};
     float radius = 60.0f;
-    if (stick->background) radius = std::max(20.0f, stick->background->WorldRect().width * 0.5f);
-    if (!_fingerDown || _joystick.Get() != stick) {
+    if (stick.background) radius = std::max(20.0f, stick.background->WorldRect().width * 0.5f);
+    if (!_fingerDown || _joystick.Get() != &stick) {
         ReleaseFinger();
         _fingerOrigin = {r.x + r.width * 0.5f, r.y + std::min(r.height * 0.35f, radius * 2.5f)};
         Engine::ScriptedInput::Press(Finger, _fingerOrigin);
         _fingerDown = true;
-        _joystick = stick;
+        _joystick = &stick;
         return;
     }
     Engine::ScriptedInput::Move(Finger, _fingerOrigin + direction * radius * 1.05f);

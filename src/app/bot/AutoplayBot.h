@@ -119,6 +119,11 @@ private:
     // eat, uneaten, for three frames running (a fresh touch is caught at the next physics step).
     void CountStall();
     void Steer();
+    void RetargetIfDue(const Engine::Vector3& at);
+    void CheckHeadway(const Engine::Vector3& at);
+    Engine::Vector2 WantedDirection(const Engine::Vector3& at);
+    Engine::Vector2 TurnThumbToward(const Engine::Vector2& wanted);
+    void DragFinger(Engine::Joystick& stick, const Engine::Vector2& direction);
     void ReleaseFinger();
     Gameplay::Edible* ChooseTarget(const Engine::Vector3& from);
     bool EndScreenShown(bool& completed);
@@ -161,6 +166,7 @@ private:
     bool _completed = false;
     int _recordAtFrame = -1;              // coins are final one frame after the complete screen opens
     std::optional<uint64_t> _recordMark;  // the save store's writes the result line waits for
+    int _finishedCoins = -1;              // the level's coins once it completed; -1 before
     float _stallSeconds = 0.0f;           // this attempt's (see CountStall)
     std::vector<std::pair<Engine::Ref<Gameplay::Edible>, int>> _touching;  // edible food in the catcher, frames running
 

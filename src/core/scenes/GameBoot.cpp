@@ -11,8 +11,10 @@ void GameBoot::RegisterBuildScenes(Engine::Runtime& runtime) {
     // The game's own layers, named before any template is built. 8: the shop's skin preview,
     // drawn only by the preview camera (the game camera's mask leaves it out).
     Engine::LayerMask::SetLayerName(SkinRenderLayer, "SkinRender");
-    Engine::TemplateScenes::RegisterBuildScene(0, "Boot", BootScenePath);
-    Engine::TemplateScenes::RegisterBuildScene(1, "Game", GameScenePath);
+    // Without either there is no game to play: a fatal error ends the run instead of a blank
+    // window that never moves on.
+    Engine::TemplateScenes::RegisterBuildScene(0, "Boot", BootScenePath, true);
+    Engine::TemplateScenes::RegisterBuildScene(1, "Game", GameScenePath, true);
 }
 
 void GameBoot::Boot(Engine::Runtime& runtime) {

@@ -1,5 +1,7 @@
 #include "engine/internal/JsonFields.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -60,6 +62,18 @@ JsonFieldReader::JsonFieldReader(const json& object, const JsonReadOptions& opti
 void JsonFieldReader::Fail(const std::string& path, const std::string& message) {
     ++_errors;
     if (_opt.error) _opt.error("field \"" + path + "\": " + message);
+}
+
+void JsonFieldReader::Refuse(const char* name, const std::string& why) {
+    const Frame& f = _stack.back();
+    const std::string key = name ? name : "";
+    Fail(f.path.empty() ? key : f.path + "." + key, why);
+}
+
+std::string AuthoredNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", value);
+    return text;
 }
 
 const json* JsonFieldReader::Next(const char* name, std::string& path) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -76,9 +77,14 @@ private:
 
 }  // namespace
 
-void TemplateScenes::RegisterBuildScene(int index, const std::string& name, const std::string& templatePath) {
+void TemplateScenes::RegisterBuildScene(int index, const std::string& name, const std::string& templatePath, bool required) {
     Runtime::Current()->Scenes().RegisterBuildScene(
-        index, name, [templatePath](Scene& scene) { Build(scene, templatePath); },
+        index, name,
+        [templatePath, required](Scene& scene) {
+            if (!Build(scene, templatePath) && required)
+                throw std::runtime_error("the game cannot run: its scene \"" + scene.Name() + "\" (\"" + templatePath +
+                                         ".json\") is missing or broken");
+        },
         [templatePath]() -> std::function<bool()> {
             auto preload = std::make_shared<TemplatePreload>(templatePath);
             return [preload] { return preload->Step(); };

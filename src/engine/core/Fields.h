@@ -64,6 +64,16 @@ public:
     // Nested structs: return false to skip the struct's fields.
     virtual bool BeginStruct(const char* name) = 0;
     virtual void EndStruct() = 0;
+
+    // Whether this visitor fills fields from authored content (a template, a data asset): only
+    // such a reader checks values against their limits (FieldInRange).
+    virtual bool ReadsAuthoredValues() const { return false; }
+    // Tells the author that the field `name` (of the struct being visited) was refused or
+    // mended, `why` saying how; a reader logs it naming the file and the field.
+    virtual void Refuse(const char* name, const std::string& why) {
+        (void)name;
+        (void)why;
+    }
 };
 
 // A visitor that does nothing; override the kinds you care about.
@@ -144,6 +154,40 @@ void Field(FieldVisitor& v, const char* name, T& value) {
         }
     } else {
         v.Visit(name, value);
+    }
+}
+
+// A number as an author would write it ("1e+09", "-3", "0.01"; 7 significant digits).
+std::string AuthoredNumber(double value);
+template <class T>
+std::string AuthoredNumberOf(T value) {
+    if constexpr (std::is_integral_v<T>) return std::to_string(value);
+    else return AuthoredNumber(static_cast<double>(value));
+}
+
+// An authored number that only makes sense within [lo, hi] (a count, a size, a mass, a time):
+// read like any field; a value outside (or not a number) is clamped, with one error naming the
+// file and the field, so content cannot stop or break the game.
+template <class T>
+void FieldInRange(FieldVisitor& v, const char* name, T& value, T lo, T hi) {
+    static_assert(std::is_arithmetic_v<T>, "a range needs a number");
+    Field(v, name, value);
+    if (!v.ReadsAuthoredValues() || (value >= lo && value <= hi)) return;
+    const T mended = value > hi ? hi : lo;  // not a number: the low end
+    v.Refuse(name, "is " + AuthoredNumberOf(value) + ", outside " + AuthoredNumberOf(lo) + ".." + AuthoredNumberOf(hi) +
+                       "; using " + AuthoredNumberOf(mended));
+    value = mended;
+}
+// The same for each coordinate of a vector (a collider's size).
+inline void FieldInRange(FieldVisitor& v, const char* name, Vector3& value, float lo, float hi) {
+    Field(v, name, value);
+    if (!v.ReadsAuthoredValues()) return;
+    for (int i = 0; i < 3; ++i) {
+        if (value[i] >= lo && value[i] <= hi) continue;
+        const float mended = value[i] > hi ? hi : lo;
+        v.Refuse(name, std::string("has ") + "xyz"[i] + " " + AuthoredNumber(value[i]) + ", outside " + AuthoredNumber(lo) +
+                           ".." + AuthoredNumber(hi) + "; using " + AuthoredNumber(mended));
+        value[i] = mended;
     }
 }
 

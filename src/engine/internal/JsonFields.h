@@ -67,6 +67,8 @@ public:
     void EndList() override;
     bool BeginStruct(const char* name) override;
     void EndStruct() override;
+    bool ReadsAuthoredValues() const override { return _opt.readValues; }
+    void Refuse(const char* name, const std::string& why) override;
 
 private:
     struct Frame {

@@ -8,7 +8,7 @@ SLURP_COMPONENT(BoxCollider, "BoxCollider");
 
 void BoxCollider::VisitFields(FieldVisitor& v) {
     Collider::VisitFields(v);
-    Field(v, "size", size);
+    FieldInRange(v, "size", size, 0.001f, 10000.0f);
 }
 
 void BoxCollider::SetSize(const Vector3& s) {

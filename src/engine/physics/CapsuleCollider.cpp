@@ -9,8 +9,8 @@ SLURP_COMPONENT(CapsuleCollider, "CapsuleCollider");
 
 void CapsuleCollider::VisitFields(FieldVisitor& v) {
     Collider::VisitFields(v);
-    Field(v, "radius", radius);
-    Field(v, "height", height);
+    FieldInRange(v, "radius", radius, 0.0001f, 10000.0f);
+    FieldInRange(v, "height", height, 0.0f, 10000.0f);
     Field(v, "direction", direction);
 }
 

@@ -10,9 +10,9 @@ SLURP_COMPONENT(Rigidbody, "Rigidbody");
 
 void Rigidbody::VisitFields(FieldVisitor& v) {
     Component::VisitFields(v);
-    Field(v, "mass", mass);
-    Field(v, "drag", drag);
-    Field(v, "angularDrag", angularDrag);
+    FieldInRange(v, "mass", mass, 0.001f, 1.0e6f);
+    FieldInRange(v, "drag", drag, 0.0f, 1000.0f);
+    FieldInRange(v, "angularDrag", angularDrag, 0.0f, 1000.0f);
     Field(v, "useGravity", useGravity);
     Field(v, "isKinematic", isKinematic);
     Field(v, "constraints", constraints);

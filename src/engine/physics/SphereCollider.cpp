@@ -9,7 +9,7 @@ SLURP_COMPONENT(SphereCollider, "SphereCollider");
 
 void SphereCollider::VisitFields(FieldVisitor& v) {
     Collider::VisitFields(v);
-    Field(v, "radius", radius);
+    FieldInRange(v, "radius", radius, 0.0001f, 10000.0f);
 }
 
 void SphereCollider::SetRadius(float r) {

@@ -44,6 +44,15 @@ EM_JS(void, PageSafeArea, (float* out), {
 
 }  // namespace
 
+namespace {
+SDL_Window* s_openWindow = nullptr;  // for a message box over it
+}  // namespace
+
+void Window::ShowFatalError(const std::string& text) {
+    if (!s_openWindow) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Slurp", text.c_str(), s_openWindow);
+}
+
 WindowPlacement FitWindow(int width, int height, int usableX, int usableY, int usableW, int usableH, int titleBar) {
     width = std::max(1, width);
     height = std::max(1, height);
@@ -90,7 +99,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!pads) SDL_ClearError();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The scene draws into the renderer's own buffers, the UI without depth: the window's
+    // buffer needs no depth (at 1080x1920 that is 8 MB of driver memory saved).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -139,11 +150,13 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& s, std::string& error
     win->_impl->context = ctx;
     win->_impl->id = SDL_GetWindowID(w);
     win->_impl->pads = pads;
+    s_openWindow = w;
     return win;
 }
 
 Window::~Window() {
     if (!_impl) return;
+    if (s_openWindow == _impl->window) s_openWindow = nullptr;
     SDL_GL_DeleteContext(_impl->context);
     SDL_DestroyWindow(_impl->window);
     if (_impl->pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

@@ -109,6 +109,10 @@ public:
     // Sleeps until an event is waiting (left for PumpEvents) or `milliseconds` have passed.
     void WaitForEvent(int milliseconds);
 
+    // Tells the player of an error that ends the game, in a message box over the open window
+    // (the player would otherwise only see the window close); nothing when no window is open.
+    static void ShowFatalError(const std::string& text);
+
 private:
     Window() = default;
     struct Impl;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -186,6 +188,16 @@ void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, si
 
 struct GlRenderer::Impl {
     bool es = false;
+    // What the GPU holds for us, by GL name (names are per object kind).
+    struct Allocation {
+        size_t bytes;
+        int kind;  // 0 picture texture, 1 render target, 2 buffer
+    };
+    std::unordered_map<GLuint, Allocation> textureBytes, renderbufferBytes, bufferBytes;
+    GpuMemoryStats memory, peak;
+    void Track(std::unordered_map<GLuint, Allocation>& ledger, GLuint name, size_t bytes, int kind);
+    void Forget(std::unordered_map<GLuint, Allocation>& ledger, const std::vector<GLuint>& names);
+    void Account(const Allocation& a, bool add);
     Program mesh, outline, silhouette, depth, particle, ui;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
@@ -217,7 +229,32 @@ struct GlRenderer::Impl {
     void DrawUi(const UiDrawList& list, int w, int h, GLuint fbo, const int* rect);
 };
 
+void GlRenderer::Impl::Account(const Allocation& a, bool add) {
+    size_t& field = a.kind == 0 ? memory.textures : a.kind == 1 ? memory.targets : memory.buffers;
+    field = add ? field + a.bytes : field - std::min(field, a.bytes);
+    if (memory.Total() > peak.Total()) peak = memory;
+}
+
+void GlRenderer::Impl::Track(std::unordered_map<GLuint, Allocation>& ledger, GLuint name, size_t bytes, int kind) {
+    auto [it, fresh] = ledger.try_emplace(name, Allocation{0, kind});
+    if (!fresh) Account(it->second, false);
+    it->second = {bytes, kind};
+    Account(it->second, true);
+}
+
+void GlRenderer::Impl::Forget(std::unordered_map<GLuint, Allocation>& ledger, const std::vector<GLuint>& names) {
+    for (GLuint n : names) {
+        auto it = ledger.find(n);
+        if (it == ledger.end()) continue;
+        Account(it->second, false);
+        ledger.erase(it);
+    }
+}
+
 void GlRenderer::Impl::Drain() {
+    Forget(textureBytes, PendingTextures());
+    Forget(bufferBytes, PendingBuffers());
+    Forget(renderbufferBytes, PendingRenderbuffers());
     auto& t = PendingTextures();
     if (!t.empty()) glDeleteTextures(static_cast<GLsizei>(t.size()), t.data());
     auto& b = PendingBuffers();
@@ -262,6 +299,8 @@ void GlRenderer::Impl::EnsureMesh(const Mesh& m) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpuIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    Track(bufferBytes, m.gpuVbo, data.size() * 4, 2);
+    Track(bufferBytes, m.gpuIbo, m.indices.size() * 4, 2);
     for (GLuint a = 3; a <= 10; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -283,6 +322,8 @@ void GlRenderer::Impl::EnsureTarget(RenderTexture& rt) {
     if (!rt.gpuFbo) glGenFramebuffers(1, &rt.gpuFbo);
     glBindTexture(GL_TEXTURE_2D, rt.gpuHandle);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rt.Width(), rt.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    const size_t pixels = static_cast<size_t>(rt.Width()) * static_cast<size_t>(rt.Height());
+    Track(textureBytes, rt.gpuHandle, pixels * 4, 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -293,6 +334,7 @@ void GlRenderer::Impl::EnsureTarget(RenderTexture& rt) {
         if (!rt.gpuDepth) glGenRenderbuffers(1, &rt.gpuDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, rt.gpuDepth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rt.Width(), rt.Height());
+        Track(renderbufferBytes, rt.gpuDepth, pixels * 4, 1);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.gpuDepth);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
@@ -336,6 +378,10 @@ GLuint GlRenderer::Impl::TextureName(const Texture* t) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, alpha8 ? GL_R8 : GL_RGBA8, t->Width(), t->Height(), 0, format, GL_UNSIGNED_BYTE,
                  t->Pixels().data());
+    {
+        const size_t bytes = static_cast<size_t>(t->Width()) * static_cast<size_t>(t->Height()) * (alpha8 ? 1u : 4u);
+        Track(textureBytes, t->gpuHandle, t->mipmaps ? bytes + bytes / 3 : bytes, 0);
+    }
     t->ReleasePixels();  // the GPU holds them; a texture decoded from a file decodes again if asked
     // One coverage channel reads as white with that alpha, so shaders sample it like RGBA.
     // WebGL 2 has no swizzle: there the UI shader reads the red channel itself (u_TextureRed).
@@ -369,6 +415,7 @@ void GlRenderer::Impl::EnsureShadowMap(int size) {
     }
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    Track(textureBytes, shadowTex, static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -397,6 +444,9 @@ void GlRenderer::Impl::EnsureScene(int w, int h, int samples) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, s, GL_DEPTH_COMPONENT24, w, h);
+    const size_t sceneBytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4 * static_cast<size_t>(std::max(1, s));
+    Track(renderbufferBytes, sceneColor, sceneBytes, 1);
+    Track(renderbufferBytes, sceneDepth, sceneBytes, 1);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
@@ -415,6 +465,7 @@ void GlRenderer::Impl::EnsureResolve(int w, int h) {
     }
     glBindRenderbuffer(GL_RENDERBUFFER, resolveColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    Track(renderbufferBytes, resolveColor, static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 1);
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
     resolveW = w;
@@ -430,6 +481,7 @@ void GlRenderer::Impl::EnsureKept(int w, int h) {
     }
     glBindRenderbuffer(GL_RENDERBUFFER, keptColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    Track(renderbufferBytes, keptColor, static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 1);
     glBindFramebuffer(GL_FRAMEBUFFER, keptFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, keptColor);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("Renderer: frame copy incomplete");
@@ -649,6 +701,8 @@ void GlRenderer::Impl::DrawUi(const UiDrawList& list, int w, int h, GLuint fbo, 
     glBindVertexArray(uiVao);
     Stream(GL_ARRAY_BUFFER, uiVbo, uiVboCapacity, list.vertices.data(), list.vertices.size() * sizeof(UiVertex));
     Stream(GL_ELEMENT_ARRAY_BUFFER, uiIbo, uiIboCapacity, list.indices.data(), list.indices.size() * 4);
+    Track(bufferBytes, uiVbo, uiVboCapacity, 2);
+    Track(bufferBytes, uiIbo, uiIboCapacity, 2);
     glActiveTexture(GL_TEXTURE0);
     float kx = static_cast<float>(w) / sw, ky = static_cast<float>(h) / sh;
     for (const UiDrawCommand& cmd : list.commands) {
@@ -819,6 +873,8 @@ void GlRenderer::DrawViews(const RenderSystem::Frame& f, const RenderEnvironment
            f.instances.size() * sizeof(RenderSystem::Instance));
     Stream(GL_ARRAY_BUFFER, g.particleVbo, g.particleCapacity, f.particles.data(),
            f.particles.size() * sizeof(RenderSystem::ParticleVertex));
+    g.Track(g.bufferBytes, g.instanceVbo, g.instanceCapacity, 2);
+    g.Track(g.bufferBytes, g.particleVbo, g.particleCapacity, 2);
     bool anyScreen = false;
     for (const auto& v : f.views) {
         if (!v.target && !anyScreen) {
@@ -883,6 +939,9 @@ void GlRenderer::ClearTarget(RenderTexture& rt, const Color& color, bool depth) 
     glClear(GL_COLOR_BUFFER_BIT | (depth && rt.HasDepth() ? GL_DEPTH_BUFFER_BIT : 0));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
+
+GpuMemoryStats GlRenderer::Memory() const { return _impl->memory; }
+GpuMemoryStats GlRenderer::PeakMemory() const { return _impl->peak; }
 
 bool GlRenderer::ReadTarget(RenderTexture& rt, Texture& out) {
     _impl->EnsureTarget(rt);

@@ -132,6 +132,9 @@ bool RenderSystem::AttachGl() {
 
 void RenderSystem::DetachGl() { _gl.reset(); }
 
+GpuMemoryStats RenderSystem::GpuMemory() const { return _gl ? _gl->Memory() : GpuMemoryStats{}; }
+GpuMemoryStats RenderSystem::PeakGpuMemory() const { return _gl ? _gl->PeakMemory() : GpuMemoryStats{}; }
+
 void RenderSystem::SetScreenSize(int width, int height) {
     _screenWidth = width;
     _screenHeight = height;

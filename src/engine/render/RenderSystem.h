@@ -49,6 +49,15 @@ struct RenderStats {
     double cpuMilliseconds = 0;  // OnRender wall time (CPU side: the GPU may still be working)
 };
 
+// The GPU memory the renderer allocated itself, in bytes (what the driver keeps besides, such
+// as the window's own buffers, is not counted).
+struct GpuMemoryStats {
+    size_t textures = 0;  // pictures uploaded (items, UI atlas pages, fonts)
+    size_t targets = 0;   // the scene's multisampled buffers, frame copies, shadow map, render textures
+    size_t buffers = 0;   // meshes, instance, particle and UI streams
+    size_t Total() const { return textures + targets + buffers; }
+};
+
 // Look of the scene's light that is not a Light: ambient from the sky and the ground.
 struct RenderEnvironment {
     Color ambientSky{0.46f, 0.50f, 0.60f, 1};
@@ -84,6 +93,9 @@ public:
     bool AttachGl();
     void DetachGl();
     bool HasGpu() const { return _gl != nullptr; }
+    // What the GL renderer holds on the GPU now and at most so far (zero without a GPU).
+    GpuMemoryStats GpuMemory() const;
+    GpuMemoryStats PeakGpuMemory() const;
     // Size in pixels of the default framebuffer (the runner keeps it current; default Screen size).
     void SetScreenSize(int width, int height);
     // Reads the last frame drawn to the screen (UI included) into `out`; false without a GPU.

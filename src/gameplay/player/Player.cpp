@@ -19,6 +19,8 @@
 #include "gameplay/joysticks/MyDynamicJoystick.h"
 #include "gameplay/player/Slime.h"
 #include "gameplay/player/SlimePart.h"
+#include "levels/walls/WallSpawner.h"
+#include "engine/physics/SphereCollider.h"
 #include "hud/boosters/MagnetButton.h"
 #include "hud/player/PlayerPanel.h"
 
@@ -153,6 +155,7 @@ void Player::Change() {
 // ---- movement -----------------------------------------------------------------------------
 
 void Player::FixedUpdate() {
+    KeepInsidePlayArea();
     // Every input path (touch, mouse, keys, controller, bot) reaches the slime here, so the
     // countdown's wait for the free booster holds for all of them at once.
     if (!LevelLink::Steering()) return;
@@ -161,6 +164,31 @@ void Player::FixedUpdate() {
     const float v = stick ? stick->Vertical() : 0.0f;
     if (h == 0.0f && v == 0.0f) StopMoving();
     else Move(h, v);
+}
+
+// The walls keep the slime in until it outgrows the gap between them or a growth step pushes it
+// through one; then it is set back inside, its edge on the walls' inner face (centred when it is
+// wider than the floor). Inside, nothing changes: the walls alone steer the play.
+void Player::KeepInsidePlayArea() {
+    if (!_rb) return;
+    if (!_floor) {
+        if (++_floorSearch % 25 != 1) return;  // the level may not be built yet: look twice a second
+        auto* walls = Engine::FindObjectOfType<Generation::WallSpawner>();
+        if (!walls) return;
+        _floor = walls->transform();
+    }
+    auto* body = GetComponent<Engine::SphereCollider>();
+    const float radius = body ? body->WorldRadius() : 0.5f * transform()->LossyScale().x;
+    const Engine::Vector3 centre = _floor->TransformPoint(Generation::WallSpawner::FloorCentre);
+    const float inner = Generation::WallSpawner::InnerHalfWidth * _floor->LossyScale().x;  // wall face
+    const float room = std::max(0.0f, inner - radius);
+    const float slack = 0.05f * radius;  // resting against a wall is inside
+    Engine::Vector3 p = _rb->Position();
+    const float dx = p.x - centre.x, dz = p.z - centre.z;
+    if (std::abs(dx) <= room + slack && std::abs(dz) <= room + slack) return;
+    p.x = centre.x + std::clamp(dx, -room, room);
+    p.z = centre.z + std::clamp(dz, -room, room);
+    _rb->SetPosition(p);
 }
 
 void Player::StopMoving() {

@@ -124,6 +124,7 @@ private:
     void StopMoving();
     void PlayMovementSound(float dt);
     void TurnTowards(const Engine::Vector3& direction, float dt);
+    void KeepInsidePlayArea();
     void SpawnObjectBehindPlayer(float dt);
     void Grow(int steps);
     void TweenScaleTo(const Engine::Vector3& target);
@@ -159,6 +160,8 @@ private:
     float _moveSoundTimer{0.25f};  // seconds of fast movement until the next sound
     int _moveSoundIndex{};
     bool _subscribed{};
+    Engine::Ref<Engine::Transform> _floor;  // the level's walled floor, once found
+    int _floorSearch{};                     // physics steps spent looking for it
 };
 
 }  // namespace Gameplay

@@ -11,10 +11,11 @@ void BoosterData::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "title", title);
     Engine::Field(v, "description", description);
     Engine::Field(v, "ribbonText", ribbonText);
-    Engine::Field(v, "count", count);
-    Engine::Field(v, "requiredLevel", requiredLevel);
-    Engine::Field(v, "timerDuration", timerDuration);
-    Engine::Field(v, "price", price);
+    // A negative price would pay the player for buying; a huge count or time breaks the HUD.
+    Engine::FieldInRange(v, "count", count, 0, MaxCount);
+    Engine::FieldInRange(v, "requiredLevel", requiredLevel, 0, 100000);
+    Engine::FieldInRange(v, "timerDuration", timerDuration, 1, 600);
+    Engine::FieldInRange(v, "price", price, 0, 1000000);
 }
 
 }  // namespace Data

@@ -33,10 +33,11 @@ public:
     std::string title;
     std::string description;
     std::string ribbonText;
-    int count = 0;           // given by the free grant, and added per purchase
-    int requiredLevel = 0;   // unlocked from this level on; free at exactly this level
-    int timerDuration = 10;  // seconds one use lasts
-    int price = 0;           // coins for one purchase of `count`
+    static constexpr int MaxCount = 99;  // of one grant or purchase
+    int count = 0;                       // given by the free grant, and added per purchase
+    int requiredLevel = 0;               // unlocked from this level on; free at exactly this level
+    int timerDuration = 10;              // seconds one use lasts
+    int price = 0;                       // coins for one purchase of `count`
 };
 
 }  // namespace Data

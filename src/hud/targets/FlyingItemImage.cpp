@@ -53,13 +53,17 @@ void FlyingItemImage::Activate(const Engine::Vector3& screenPosition, Target* ta
     Engine::Ref<FlyingItemImage> self(this);
     Engine::Ref<Target> card(target);
     auto progress = std::make_shared<float>(0.0f);
-    Engine::Vector2 lastEnd(target->transform()->Position());
+    // It lands on the card's own picture, above the count, so the number stays readable.
+    auto landing = [](const Target* t) {
+        return Engine::Vector2(t->image ? t->image->transform()->Position() : t->transform()->Position());
+    };
+    Engine::Vector2 lastEnd(landing(target));
     Engine::Tweens::To(
         this, [progress] { return *progress; },
-        [self, card, progress, from, bow, shrinkTo, lastEnd](float p) mutable {
+        [self, card, progress, from, bow, shrinkTo, lastEnd, landing](float p) mutable {
             *progress = p;
             if (!self) return;
-            if (card && card->gameObject()->activeInHierarchy()) lastEnd = Engine::Vector2(card->transform()->Position());
+            if (card && card->gameObject()->activeInHierarchy()) lastEnd = landing(card.Get());
             const Engine::Vector2 at = ArcPoint(from, lastEnd, bow, p);
             Engine::Transform* tr = self->transform();
             tr->SetPosition(Engine::Vector3(at.x, at.y, 0.0f));

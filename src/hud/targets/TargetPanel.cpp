@@ -24,6 +24,7 @@
 #include "hud/timer/BoostPanel.h"
 #include "hud/timer/TimerPanel.h"
 #include "screens/LevelCompletePanel.h"
+#include "screens/ScreenLinks.h"
 
 namespace UI {
 
@@ -221,7 +222,7 @@ void TargetPanel::CheckCompletion() {
 }
 
 void TargetPanel::ShowCompleteScreen() {
-    PanelsManager().Open<Panels::LevelCompletePanel>();
+    Panels::OpenEndScreen<Panels::LevelCompletePanel>("level-complete screen (UI/Screens/LevelCompletePanel.json)");
     LevelEventBus::Publish(LevelEventType::LevelCompleted);
     Close();
 }

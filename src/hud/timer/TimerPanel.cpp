@@ -14,6 +14,7 @@
 #include "gameplay/LevelLink.h"
 #include "screens/LevelCompletePanel.h"
 #include "screens/LosePanel.h"
+#include "screens/ScreenLinks.h"
 
 namespace UI {
 
@@ -169,14 +170,13 @@ void TimerPanel::Update() {
 }
 
 void TimerPanel::TimeOut() {
-    auto& panels = Scripts::Core::ServiceLocator::GetService<PanelManager>();
     if (_bonusLevel) {
         LevelEventBus::Publish(LevelEventType::LevelCompleted);
-        panels.Open<Panels::LevelCompletePanel>();
+        Panels::OpenEndScreen<Panels::LevelCompletePanel>("level-complete screen (UI/Screens/LevelCompletePanel.json)");
         Close();
     } else {
         LevelEventBus::Publish(LevelEventType::LevelLost);
-        panels.Open<Panels::LosePanel>();
+        Panels::OpenEndScreen<Panels::LosePanel>("lose screen (UI/Screens/LosePanel.json)");
     }
 }
 

@@ -12,10 +12,7 @@ struct CollectibleTarget {
     std::string collectibleName;
     int requiredAmount = 0;
 
-    void VisitFields(Engine::FieldVisitor& v) {
-        Engine::Field(v, "collectibleName", collectibleName);
-        Engine::Field(v, "requiredAmount", requiredAmount);
-    }
+    void VisitFields(Engine::FieldVisitor& v);  // LevelData.cpp
 };
 
 }  // namespace Data

@@ -17,6 +17,12 @@ public:
     const std::vector<CollectibleTarget>& Targets() const { return targets; }
 
     void VisitFields(Engine::FieldVisitor& v) override;
+    int Validate(const std::string& label) override;
+
+    static constexpr int MaxLevelTime = 3600;       // seconds
+    static constexpr int MaxReward = 100000;        // coins for one star count
+    static constexpr size_t MaxTargets = 8;         // cards the target panel can show
+    static constexpr int MaxRequiredAmount = 1000;  // objects of one target
 
     // Authored (public so that tests and tools can build data in code).
     int levelTimeInSeconds = 300;

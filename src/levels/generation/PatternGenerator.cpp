@@ -93,28 +93,28 @@ void PatternGenerator::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "itemTemplate", itemTemplate);
     Engine::Field(v, "sprite", sprite);
     Engine::Field(v, "patternType", patternType);
-    Engine::Field(v, "xpTotal", xpTotal);
+    Engine::FieldInRange(v, "xpTotal", xpTotal, 0, 10000000);
     Engine::Field(v, "rotation", rotation);
     Engine::Field(v, "rotationOffset", rotationOffset);
     Engine::Field(v, "randomSpawn", randomSpawn);
-    Engine::Field(v, "width", width);
-    Engine::Field(v, "length", length);
-    Engine::Field(v, "amount", amount);
+    Engine::FieldInRange(v, "width", width, 0.0f, 1000.0f);
+    Engine::FieldInRange(v, "length", length, 0.0f, 1000.0f);
+    Engine::FieldInRange(v, "amount", amount, 0, MaxItems);
     Engine::Field(v, "randomRotate", randomRotate);
     Engine::Field(v, "jump", jump);
     Engine::Field(v, "spline", spline);
-    Engine::Field(v, "spiralDistance", spiralDistance);
-    Engine::Field(v, "radiusIncrement", radiusIncrement);
-    Engine::Field(v, "scalingFactor", scalingFactor);
+    Engine::FieldInRange(v, "spiralDistance", spiralDistance, 0.001f, 100.0f);
+    Engine::FieldInRange(v, "radiusIncrement", radiusIncrement, 0.0f, 100.0f);
+    Engine::FieldInRange(v, "scalingFactor", scalingFactor, 0.0f, 100.0f);
     Engine::Field(v, "randomLocalOffset", randomLocalOffset);
-    Engine::Field(v, "rows", rows);
-    Engine::Field(v, "columns", columns);
+    Engine::FieldInRange(v, "rows", rows, 1, 100);
+    Engine::FieldInRange(v, "columns", columns, 1, 100);
     Engine::Field(v, "baseOffset", baseOffset);
-    Engine::Field(v, "elementCount", elementCount);
-    Engine::Field(v, "radius", radius);
+    Engine::FieldInRange(v, "elementCount", elementCount, 0, MaxItems);
+    Engine::FieldInRange(v, "radius", radius, 0.0f, 1000.0f);
     Engine::Field(v, "rotateTowardsCenter", rotateTowardsCenter);
-    Engine::Field(v, "level", level);
-    Engine::Field(v, "scale", scale);
+    Engine::FieldInRange(v, "level", level, 1, 1000);
+    Engine::FieldInRange(v, "scale", scale, 0.01f, 100.0f);
 }
 
 void PatternGenerator::Generate(const std::string& folder) {

@@ -13,6 +13,10 @@ class WallSpawner : public Engine::Behaviour {
 public:
     std::shared_ptr<const Engine::Template> wallTemplate;  // a unit box with a collider and a renderer
     float wallHeight = 5.0f;                               // floor-local units
+    // From the floor's centre to a wall's inner face, floor-local units (2.5 to the edge, less
+    // the wall's thickness of 1).
+    static constexpr float InnerHalfWidth = 1.5f;
+    static constexpr Engine::Vector3 FloorCentre{2.5f, 0.0f, 2.5f};  // floor-local
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Awake() override;

@@ -34,6 +34,9 @@ public:
     void Draw(const RenderSystem::Frame& frame, const RenderEnvironment& env, int screenW, int screenH, const Reuse& reuse);
     void ClearTarget(RenderTexture& rt, const Color& color, bool depth);
     bool ReadTarget(RenderTexture& rt, Texture& out);
+    // What this renderer holds on the GPU now, and the most it held at once.
+    GpuMemoryStats Memory() const;
+    GpuMemoryStats PeakMemory() const;
     // The default framebuffer's back buffer (what the next swap shows), top row first, opaque.
     bool CaptureScreen(Texture& out, int width, int height);
 

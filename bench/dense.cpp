@@ -1,0 +1,187 @@
+// Many items on the floor: the bot plays level 1 headless (fixed 60 Hz frames, renderer on its
+// CPU path with a 1080x1920 screen) after N extra edibles were laid over the whole floor in
+// one layer, small ones (sushi rolls scaled down so they fit), as a dense level would have
+// them. Each N runs in its own process. The play frames' thread CPU is measured from one
+// second after the items were laid (they start asleep) to the end of the attempt or 20 s.
+//
+//   bench_dense            N = 5000 and 20000
+//   bench_dense 5000       one size
+//
+// Prints per N: `dense N=... p50 ... p99 ... draws ... triangles ...` (draw calls and
+// triangles the renderer counted, the median frame), the eaten count and peak memory.
+// Goals: 5,000 at p50 <= 0.4 ms and p99 <= 1 ms, at most 40 draw calls and 250k triangles;
+// 20,000 at p50 <= 1.5 ms.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/bot/AutoplayBot.h"
+#include "core/scenes/GameBoot.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
+#include "levels/LevelSpawner.h"
+
+namespace {
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+long PeakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(i), v.end());
+    return v[i];
+}
+
+struct Result {
+    double p50 = 0, p99 = 0, peakMb = 0;
+    int draws = 0, triangles = 0, frames = 0, laid = 0;
+    bool ok = false;
+};
+
+// Level 1's floor is 17.5 m square from the origin; the items fill it in a grid, each scaled
+// to fit its cell.
+int LayItems(int n) {
+    auto tpl = Engine::Resources::Load<Engine::Template>("Items/Sushi/Maki");
+    auto* spawner = Gameplay::LevelSpawner::I();
+    if (!tpl || !tpl->Root() || !spawner) return 0;
+    const float floor = 17.5f, margin = 0.6f;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+    const float cell = (floor - 2 * margin) / static_cast<float>(side);
+    const float scale = cell / 0.8f * 0.7f;  // the roll is 0.8 m across
+    Engine::Transform* parent = spawner->transform();
+    for (int i = 0; i < n; ++i) {
+        float x = margin + (static_cast<float>(i % side) + 0.5f) * cell;
+        float z = margin + (static_cast<float>(i / side) + 0.5f) * cell;
+        Engine::GameObject* g = Engine::Instantiate(tpl->Root(), parent, false);
+        g->transform()->SetPosition({x, 0.32f * scale + 0.01f, z});
+        g->transform()->SetLocalScale(Engine::Vector3(scale));
+    }
+    return n;
+}
+
+Result RunOnce(int n) {
+    Result r;
+    auto dataDir = std::filesystem::temp_directory_path() / ("slurp-bench-dense-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dataDir);
+    Engine::RuntimeSettings settings;
+    settings.headless = true;
+    settings.seed = 7;
+    settings.dataPath = dataDir.string();
+#ifdef SLURP_ASSETS_DIR
+    settings.assetsPath = SLURP_ASSETS_DIR;
+#endif
+    {
+        Engine::Runtime rt(settings);
+        Engine::Log::SetConsoleEnabled(false);
+        Engine::Screen::SetSize(1080, 1920);
+        Scripts::Core::GameBoot::Boot(rt);
+        Slurp::App::AutoplayBot bot(1);
+        std::vector<double> cpu;
+        std::vector<int> draws, triangles;
+        int playFrames = 0;
+        for (int frame = 0; frame < 60 * 120 && !bot.Done(); ++frame) {
+            bot.Tick();
+            bool playing = std::string(bot.Activity()) == "play";
+            if (playing && playFrames == 0) r.laid = LayItems(n);
+            double c0 = ThreadCpuMs();
+            rt.Step(1.0f / 60.0f);
+            double c = ThreadCpuMs() - c0;
+            if (!playing) continue;
+            if (++playFrames <= 60) continue;  // the frame that laid them, and a second to settle
+            if (playFrames > 60 + 20 * 60) break;
+            cpu.push_back(c);
+            const Engine::RenderStats& s = rt.GetSystem<Engine::RenderSystem>().Stats();
+            draws.push_back(s.drawCalls);
+            triangles.push_back(s.triangles);
+        }
+        std::vector<double> d(draws.begin(), draws.end()), t(triangles.begin(), triangles.end());
+        r.p50 = Percentile(cpu, 0.5);
+        r.p99 = Percentile(cpu, 0.99);
+        r.draws = static_cast<int>(Percentile(d, 0.5));
+        r.triangles = static_cast<int>(Percentile(t, 0.5));
+        r.frames = static_cast<int>(cpu.size());
+        r.ok = r.laid == n && !cpu.empty();
+    }
+    r.peakMb = static_cast<double>(PeakKb()) / 1024.0;
+    std::filesystem::remove_all(dataDir);
+    return r;
+}
+
+bool RunInChild(int n, Result& out) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        close(fds[0]);
+        Result r = RunOnce(n);
+        ssize_t w = write(fds[1], &r, sizeof r);
+        _exit(w == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+    }
+    close(fds[1]);
+    ssize_t got = read(fds[0], &out, sizeof out);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return got == static_cast<ssize_t>(sizeof out) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+const char* Verdict(bool ok) { return ok ? "ok" : "MISSED"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes = {5000, 20000};
+    if (argc > 1) sizes = {std::max(1, std::atoi(argv[1]))};
+    bool all = true;
+    for (int n : sizes) {
+        Result r;
+        if (!RunInChild(n, r) || !r.ok) {
+            std::printf("dense N=%d: the run failed MISSED\n", n);
+            all = false;
+            continue;
+        }
+        std::printf("dense N=%d p50 %.3f ms p99 %.3f ms draws %d triangles %d  (%d play frames, peak %.1f MB)\n", n, r.p50, r.p99,
+                    r.draws, r.triangles, r.frames, r.peakMb);
+        bool ok;
+        if (n == 5000) {
+            ok = r.p50 <= 0.4 && r.p99 <= 1.0 && r.draws <= 40 && r.triangles <= 250000;
+            std::printf("  goals: p50 <= 0.4 ms %s, p99 <= 1 ms %s, draws <= 40 %s, triangles <= 250k %s\n", Verdict(r.p50 <= 0.4),
+                        Verdict(r.p99 <= 1.0), Verdict(r.draws <= 40), Verdict(r.triangles <= 250000));
+        } else if (n == 20000) {
+            ok = r.p50 <= 1.5;
+            std::printf("  goal: p50 <= 1.5 ms %s\n", Verdict(ok));
+        } else {
+            ok = true;
+        }
+        all = all && ok;
+    }
+    return all ? 0 : 1;
+}
