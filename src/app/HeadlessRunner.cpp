@@ -103,10 +103,7 @@ int RunHeadless(const AppOptions& o) {
         }
         std::printf("headless: ran %d frames (%.1f s of game time)\n", ran, Engine::Time::TimeSinceStart());
     }
-    if (int signal = Engine::Shutdown::RequestSignal())
-        std::fprintf(stderr, "slurp: stopped by signal %d; progress saved\n", signal);
-    Session::End();
-    return code;
+    return Session::Finish(Engine::Shutdown::RequestSignal(), code);
 }
 
 }  // namespace Slurp::App

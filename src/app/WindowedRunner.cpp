@@ -294,8 +294,6 @@ bool WindowedLoop::Frame() {
 int WindowedLoop::Finish() {
     // Bounded runs say what their frames cost (the bot says it with each result).
     if (!_bot && _options.frames >= 0 && _options.screenshot.empty()) _work.Print("run", stdout);
-    if (int signal = Engine::Shutdown::RequestSignal())
-        std::fprintf(stderr, "slurp: stopped by signal %d; progress saved\n", signal);
     auto& renderer = _rt->GetSystem<Engine::RenderSystem>();
     Engine::Log::Info("Renderer: " + std::to_string(renderer.FramesDrawn()) + " frames drawn (" +
                       std::to_string(renderer.ScenesReused()) + " over the last scene picture), " +
@@ -306,9 +304,9 @@ int WindowedLoop::Finish() {
                       mb(now.targets) + ", buffers " + mb(now.buffers) + "), at most " + mb(renderer.PeakGpuMemory().Total()));
     // The GL context goes with the window, after the engine that draws with it.
     renderer.DetachGl();
-    Session::End();
+    const int code = Session::Finish(Engine::Shutdown::RequestSignal(), _exitCode);
     _window.reset();
-    return _exitCode;
+    return code;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -328,7 +326,7 @@ public:
         }
         if (_mainScreen) return;
         auto* start = Engine::FindObjectOfType<Panels::StartControl>(false);
-        auto* controller = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true);
+        auto* controller = Engine::FindObjectOfType<Scripts::Core::SceneController>(true);
         if (!start || !start->gameObject()->activeInHierarchy() || (controller && controller->IsLoading())) return;
         _mainScreen = true;
         EM_ASM({

@@ -89,7 +89,7 @@ void LevelCompletePanel::Open() {
     gameObject()->SetActive(true);
     if (confetti) confetti->SetActive(true);
     // A sound effect, not music: it plays with the music switched off too.
-    if (celebrationSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(celebrationSound);
+    if (celebrationSound) Scripts::Core::AudioManager::I()->Play2DSound(celebrationSound);
     Engine::Ref<LevelCompletePanel> self(this);
     Engine::Tweens::DelayedCall(RevealDelay, [self] {
         if (self) self->ShowContent();

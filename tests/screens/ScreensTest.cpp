@@ -463,7 +463,7 @@ TEST_F(ScreensTest, ThePauseCardResumesRestartsAndGoesHome) {
     PauseActions* actions = openPause();
     TapOn(actions->resumeButton.Get());
     StepSeconds(0.6f);
-    EXPECT_FALSE(IsOpen(Find<CoreTemplate::Scripts::UI::Panels::SettingsPanel>()));
+    EXPECT_FALSE(IsOpen(Find<Scripts::UI::Panels::SettingsPanel>()));
     EXPECT_GT(Engine::Time::TimeScale(), 0.0f) << "play goes on";
 
     MainPanel* before = Main();
