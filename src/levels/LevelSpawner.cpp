@@ -89,17 +89,37 @@ private:
 void LevelSpawner::Awake() {
     Singleton::Awake();
     if (!customLevel) {
-        int stored = Engine::SaveStore::Load(LevelKey, 1);
+        // The two numbers are recovered together: one that cannot be read (another type) is
+        // worked out from the other, and both are saved again, so they never disagree for good.
+        int stored = 1, shown = 0;
+        const Engine::SaveResult level = Engine::SaveStore::LoadInto(LevelKey, stored);
+        const Engine::SaveResult display = Engine::SaveStore::LoadInto(DisplayLevelKey, shown);
+        const bool levelBad = level.status == Engine::SaveStatus::Failed;
+        const bool displayBad = display.status == Engine::SaveStatus::Failed;
+        if (levelBad) {
+            stored = display.Ok() ? ContentLevelFor(shown) : 1;
+            Engine::Log::Warning("Saved \"" + std::string(LevelKey) + "\" cannot be used (" + level.message +
+                                 "); playing level " + std::to_string(stored) +
+                                 (display.Ok() ? ", the one of the shown level." : "."));
+        }
         levelNumber = ContentLevelFor(stored);
         if (levelNumber != stored)
             Engine::Log::Warning("Saved \"" + std::string(LevelKey) + "\" " + std::to_string(stored) +
                                  " is not a level; playing level " + std::to_string(levelNumber) + ".");
-        _displayLevelNumber = Engine::SaveStore::Load(DisplayLevelKey, levelNumber);
+        if (displayBad)
+            Engine::Log::Warning("Saved \"" + std::string(DisplayLevelKey) + "\" cannot be used (" + display.message +
+                                 "); showing level " + std::to_string(levelNumber) + ".");
+        _displayLevelNumber = display.Ok() ? shown : levelNumber;
         if (_displayLevelNumber < levelNumber) {
             Engine::Log::Warning("Saved \"" + std::string(DisplayLevelKey) + "\" " + std::to_string(_displayLevelNumber) +
                                  " is below the level " + std::to_string(levelNumber) + "; showing " +
                                  std::to_string(levelNumber) + ".");
             _displayLevelNumber = levelNumber;
+        }
+        if (levelBad || displayBad) {
+            Engine::SaveBatch batch;
+            Engine::SaveStore::Save(LevelKey, levelNumber);
+            Engine::SaveStore::Save(DisplayLevelKey, _displayLevelNumber);
         }
     }
     _coins = 0;
@@ -254,7 +274,8 @@ void LevelSpawner::LevelCompleted() {
     _lastRecord = Scripts::Core::Saves::Records::Complete(levelNumber, stars, timeLeft, SlimeSize());
     // The completion screen shows what was paid, handed over here: whether it opened before this
     // publish or opens after it, and whichever listener of the publish ran first.
-    if (PanelsManager().HasPanel<Panels::LevelCompletePanel>()) PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid(_coins);
+    if (PanelsManager().HasPanel<Panels::LevelCompletePanel>())
+        PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid(_coins);
     AdvanceLevel();
 }
 

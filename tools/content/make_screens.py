@@ -356,9 +356,10 @@ def overlay_panel():
 
 
 def stick(kind):
-    # Rests low in the middle, above the booster strip: where the fixed kind stays (the
-    # floating and dynamic kinds move it under the thumb).
-    bg = node("Background", rect((300, 300), (0, 600), (0.5, 0)), shape("#FFFFFF59", circle=True, shadow=False),
+    # Rests low and a little towards the right thumb, above the booster strip: where the fixed
+    # kind stays (mirrored for left-handed play; the floating and dynamic kinds move it under
+    # the thumb).
+    bg = node("Background", rect((300, 300), (150, 600), (0.5, 0)), shape("#FFFFFF59", circle=True, shadow=False),
               children=[node("Ring", stretch(16), shape("#FFFFFF26", circle=True, shadow=False)),
                         node("Handle", rect((130, 130)), shape("#FFFFFF", circle=True),
                              children=[node("Dot", rect((50, 50)), shape(C["sky"], circle=True, shadow=False))])])
