@@ -22,10 +22,10 @@ BOOSTERS = [
          count=3, requiredLevel=5, timerDuration=10, price=40),
     dict(type="Compass", button="CompassButton", color=C["orange"], dark=C["orangeDark"], title="Compass",
          description="Arrows at the screen edge point to the targets you still need.", ribbon="NEW BOOSTER!",
-         count=3, requiredLevel=7, timerDuration=15, price=75),
+         count=3, requiredLevel=7, timerDuration=15, price=70),
     dict(type="Freeze", button="FreezeButton", color=C["sky"], dark=C["skyDark"], title="Freeze",
          description="Stop the clock for ten seconds while you keep eating.", ribbon="NEW BOOSTER!",
-         count=2, requiredLevel=9, timerDuration=10, price=75),
+         count=2, requiredLevel=9, timerDuration=10, price=70),
 ]
 
 
