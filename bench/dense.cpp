@@ -101,7 +101,7 @@ Result RunOnce(int n) {
         Engine::Runtime rt(settings);
         Engine::Log::SetConsoleEnabled(false);
         Engine::Screen::SetSize(1080, 1920);
-        CoreTemplate::Scripts::Core::GameBoot::Boot(rt);
+        Scripts::Core::GameBoot::Boot(rt);
         Slurp::App::AutoplayBot bot(1);
         std::vector<double> cpu;
         std::vector<int> draws, triangles;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # fuzz.sh [seconds-per-target]: builds the libFuzzer targets with clang (ASan) in build/fuzz
 # and runs each for a bounded time (default 60 s), reporting executions and any crash or leak.
-# Not part of ./test.sh. Findings are kept as build/fuzz/findings/<target>/crash-* files.
+# Not part of ./test.sh; CI runs it briefly on every run (.ci/run) so the targets cannot rot.
+# Findings are kept as build/fuzz/findings/<target>/crash-* files.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -24,6 +25,10 @@ seed 00 Fonts/CherryBomb-Regular.otf
 seed 01 Sounds/Click.wav
 seed 03 UI/Screens/Star.png
 printf '\x02OggS' >"$media_seeds/empty.ogg"
+# Inputs that once broke a decoder (a 17-byte 16-bit PNM under a .png name crashed stb_image;
+# corrupt Ogg streams that made stb_vorbis leak or ask for absurd allocations) and a small tone
+# made with libvorbisenc: kept in git, each behind its reader's byte.
+cp "$root"/fuzz/seeds/media/* "$media_seeds"/
 
 status=0
 for target in TemplateLoaderFuzz SaveReaderFuzz MediaFuzz; do

@@ -159,7 +159,6 @@ function nativeWork() {
 // --- the test ----------------------------------------------------------------------------------
 const server = await serve(site);
 const url = `http://127.0.0.1:${server.port}/`;
-const nativeRun = nativeWork();
 console.log(`web test: ${url} (site ${site})`);
 try {
   let page = await launch();
@@ -283,15 +282,17 @@ try {
 
   check('no console error', consoleErrors.length === 0, consoleErrors.slice(0, 5).join(' | '));
 
-  // The game's own work per frame, page against native, for the same attempt.
-  const nat = await nativeRun;
+  // The game's own work per frame, page against native, for the same attempt (the native run
+  // after the browser's, so that neither slows the other).
+  await context.close();
+  context = null;
+  const nat = await nativeWork();
   if (nat && webWork > 0) {
     budgets.push(['game work per frame (bot, level 1; draw pass apart)', `${webWork.toFixed(2)} ms in the page, ${nat.mean.toFixed(2)} ms native (x${(webWork / nat.mean).toFixed(2)}); draw pass ${webDraw.toFixed(2)} ms in the page, ${nat.draw.toFixed(2)} ms native`,
       webWork <= BUDGET.workRatio * nat.mean, `<= ${BUDGET.workRatio}x native`]);
   } else {
     budgets.push(['work per frame (bot, level 1)', `${Number.isFinite(webWork) ? webWork.toFixed(2) + ' ms in the page' : 'not measured'}; native ${native ? 'not measured' : 'not given (--native)'}`, true, `<= ${BUDGET.workRatio}x native`]);
   }
-  await context.close();
 } catch (e) {
   check('the test ran to its end', false, e.stack || String(e));
   if (context) await context.close().catch(() => {});

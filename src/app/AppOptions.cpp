@@ -280,7 +280,8 @@ std::string ManPage() {
         out += "\n" + Roff(i.help) + "\n";
     }
     out += ".SH EXIT STATUS\n0 when the game ends normally; 2 for a bad option, missing assets or an unusable data\n"
-           "folder; 3 when another copy uses the data folder; 70 after a fatal error.\n";
+           "folder; 3 when another copy uses the data folder; 70 after a fatal error; 74 when the\n"
+           "last progress could not be saved (a full or read-only disk).\n";
     return out;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/platform/CrashReport.h"
 #include "engine/platform/Locale.h"
 #include "engine/storage/DataFolder.h"
+#include "screens/CrashNotice.h"
 
 namespace Slurp::App {
 
@@ -40,6 +41,7 @@ bool StartContent(const AppOptions& o) {
     if (std::string last = Engine::CrashReport::TakePreviousReport(data); !last.empty()) {
         std::fprintf(stderr, "slurp: the last run crashed; its report is in %s\n", last.c_str());
         Engine::Log::Warning("the last run crashed; its report is in " + last);
+        Panels::CrashNotice::Tell(last);  // and once on the main screen
     }
     // The language (--lang, else the stored choice, else the system's) and the comfort
     // settings the engine holds, before any screen is built.
@@ -101,10 +103,7 @@ int RunHeadless(const AppOptions& o) {
         }
         std::printf("headless: ran %d frames (%.1f s of game time)\n", ran, Engine::Time::TimeSinceStart());
     }
-    if (int signal = Engine::Shutdown::RequestSignal())
-        std::fprintf(stderr, "slurp: stopped by signal %d; progress saved\n", signal);
-    Session::End();
-    return code;
+    return Session::Finish(Engine::Shutdown::RequestSignal(), code);
 }
 
 }  // namespace Slurp::App

@@ -26,6 +26,7 @@ struct SessionState {
     bool hooksInstalled = false;
     bool ending = false;
     bool ended = false;
+    bool savedEverything = true;  // the last flush put every pending write on the disk
 };
 
 SessionState& State() {
@@ -91,8 +92,21 @@ void Session::Flush() {
     // The session's engine, or one a test made for itself.
     if (!State().runtime && !Engine::Runtime::Current()) return;
     if (ServiceLocator::IsRegistered<NewSaveManager>()) ServiceLocator::GetService<NewSaveManager>().FlushPending();
-    Engine::PreferenceStore::Save();
-    Engine::SaveStore::Flush();
+    const bool prefs = Engine::PreferenceStore::Save();
+    const bool saves = Engine::SaveStore::Flush();
+    State().savedEverything = prefs && saves;
+}
+
+bool Session::SavedEverything() { return State().savedEverything; }
+
+int Session::Finish(int signal, int code) {
+    End();
+    const bool saved = SavedEverything();
+    if (signal)
+        std::fprintf(stderr, "slurp: stopped by signal %d; %s\n", signal,
+                     saved ? "progress saved" : "progress could NOT be saved (see above)");
+    else if (!saved) std::fprintf(stderr, "slurp: progress could NOT be saved (see above)\n");
+    return saved || code != 0 ? code : SaveFailedExitCode;
 }
 
 void Session::End() {
@@ -104,7 +118,7 @@ void Session::End() {
     // disposes) its services, components leave the event buses.
     s.runtime.reset();
     ServiceLocator::Reset();
-    Engine::SaveStore::Flush();  // what the services wrote as they were disposed
+    if (!Engine::SaveStore::Flush()) s.savedEverything = false;  // what the services wrote as they were disposed
     Engine::Shutdown::TeardownAll();
     s.ending = false;
     s.ended = true;

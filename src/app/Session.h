@@ -31,6 +31,12 @@ public:
     // later calls do nothing.
     static void End();
     static bool Ended();
+    // False once a write of the last flushes failed (a full or read-only disk): the exit then
+    // says progress was not saved, and the exit code is SaveFailedExitCode.
+    static bool SavedEverything();
+    static constexpr int SaveFailedExitCode = 74;
+    // The runners' last line for a run stopped by `signal` (0: none) and their exit code.
+    static int Finish(int signal, int code);
 };
 
 }  // namespace Slurp::App

@@ -20,7 +20,6 @@
 #include "app/SimulatedEvents.h"
 #include "app/bot/AutoplayBot.h"
 #include "core/scenes/SceneController.h"
-#include "levels/LevelSpawner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -32,6 +31,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PreferenceStore.h"
+#include "levels/LevelSpawner.h"
 #include "screens/StartControl.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/ui/RectTransform.h"
@@ -104,8 +104,11 @@ void Pace(Clock::time_point& next, bool idle, Engine::Window& window) {
     auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
     next += period;
     auto now = Clock::now();
-    // After a long stall, start afresh instead of racing to catch up.
+    // After a long stall, start afresh instead of racing to catch up. A deadline more than a
+    // frame away (the clock jumped) is re-anchored: the loop never sleeps longer than one frame,
+    // so it cannot freeze, nor stop answering a quit request.
     if (next < now - period) next = now;
+    else if (next > now + period) next = now + period;
     if (idle) {
         auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
         window.WaitForEvent(static_cast<int>(wait));
@@ -291,8 +294,6 @@ bool WindowedLoop::Frame() {
 int WindowedLoop::Finish() {
     // Bounded runs say what their frames cost (the bot says it with each result).
     if (!_bot && _options.frames >= 0 && _options.screenshot.empty()) _work.Print("run", stdout);
-    if (int signal = Engine::Shutdown::RequestSignal())
-        std::fprintf(stderr, "slurp: stopped by signal %d; progress saved\n", signal);
     auto& renderer = _rt->GetSystem<Engine::RenderSystem>();
     Engine::Log::Info("Renderer: " + std::to_string(renderer.FramesDrawn()) + " frames drawn (" +
                       std::to_string(renderer.ScenesReused()) + " over the last scene picture), " +
@@ -303,9 +304,9 @@ int WindowedLoop::Finish() {
                       mb(now.targets) + ", buffers " + mb(now.buffers) + "), at most " + mb(renderer.PeakGpuMemory().Total()));
     // The GL context goes with the window, after the engine that draws with it.
     renderer.DetachGl();
-    Session::End();
+    const int code = Session::Finish(Engine::Shutdown::RequestSignal(), _exitCode);
     _window.reset();
-    return _exitCode;
+    return code;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -319,14 +320,18 @@ public:
     void AfterFrame() {
         if (!_firstFrame) {
             _firstFrame = true;
-            EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
+            EM_ASM({
+                if (Module.onFirstFrame) Module.onFirstFrame();
+            });
         }
         if (_mainScreen) return;
         auto* start = Engine::FindObjectOfType<Panels::StartControl>(false);
-        auto* controller = Engine::FindObjectOfType<CoreTemplate::Scripts::Core::SceneController>(true);
+        auto* controller = Engine::FindObjectOfType<Scripts::Core::SceneController>(true);
         if (!start || !start->gameObject()->activeInHierarchy() || (controller && controller->IsLoading())) return;
         _mainScreen = true;
-        EM_ASM({ if (Module.onMainScreen) Module.onMainScreen(); });
+        EM_ASM({
+            if (Module.onMainScreen) Module.onMainScreen();
+        });
     }
 
 private:
@@ -355,7 +360,11 @@ void PageFrame(void*) {
     int code = g_pageLoop->Finish();
     delete g_pageLoop;
     g_pageLoop = nullptr;
-    EM_ASM({ if (Module.onGameEnded) Module.onGameEnded($0); }, code);
+    EM_ASM(
+        {
+            if (Module.onGameEnded) Module.onGameEnded($0);
+        },
+        code);
 }
 }  // namespace
 
@@ -373,7 +382,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void slurp_web_interrupt(int hidden) {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* slurp_web_probe() {
     static std::string out;
     float scale = 1.0f;
-    if (double cssW = 0, cssH = 0; emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS && cssW > 0)
+    if (double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS && cssW > 0)
         scale = static_cast<float>(Engine::Screen::Width() / cssW);
     auto live = [](const Engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); };
     auto* start = Engine::FindObjectOfType<Panels::StartControl>(false);
@@ -410,8 +420,7 @@ int RunWindowed(const AppOptions& options) {
     emscripten_set_main_loop_arg(&PageFrame, nullptr, 0, 1);
     return 0;
 #else
-    while (loop->Frame()) {
-    }
+    while (loop->Frame()) {}
     return loop->Finish();
 #endif
 }

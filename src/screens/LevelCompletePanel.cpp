@@ -53,6 +53,7 @@ void LevelCompletePanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "coinIcon", coinIcon);
     Engine::Field(v, "flyingCoin", flyingCoin);
     Engine::Field(v, "coinsToFly", coinsToFly);
+    Engine::Field(v, "newBest", newBest);
 }
 
 std::string LevelCompletePanel::BonusRibbon(const Engine::Color& c) {
@@ -64,9 +65,8 @@ std::string LevelCompletePanel::BonusRibbon(const Engine::Color& c) {
 
 void LevelCompletePanel::OnEnable() {
     Panel::OnEnable();
-    Scripts::Events::LevelEventBus::Subscribe(Scripts::Events::LevelEventType::LevelCompleted,
-                                              Scripts::Events::Listener<>(this, &LevelCompletePanel::CoinsPaid));
     SetPopupVisible(0);
+    if (newBest) newBest->SetActive(false);
     if (nextLevel) {
         if (_continueListener) nextLevel->onClick.RemoveListener(_continueListener);
         _continueListener = nextLevel->onClick.AddListener([] { Continue(); });
@@ -79,22 +79,19 @@ void LevelCompletePanel::OnEnable() {
 
 void LevelCompletePanel::OnDisable() {
     Panel::OnDisable();
-    Scripts::Events::LevelEventBus::Unsubscribe(Scripts::Events::LevelEventType::LevelCompleted,
-                                                Scripts::Events::Listener<>(this, &LevelCompletePanel::CoinsPaid));
     if (nextLevel && _continueListener) nextLevel->onClick.RemoveListener(_continueListener);
     _continueListener = 0;
 }
 
-void LevelCompletePanel::CoinsPaid() { _coinsShown = Gameplay::LevelSpawner::I()->Coins(); }
+void LevelCompletePanel::Paid(int coins) { _coinsShown = coins; }
 
 void LevelCompletePanel::Open() {
-    // On a time-out the level was completed (and paid) just before the screen opened; after
-    // the targets it is completed right after, and CoinsPaid updates this.
-    _coinsShown = Gameplay::LevelSpawner::I()->Coins();
+    // On a time-out the level was paid just before the screen opened; after the targets it is
+    // paid right after, before the card reveals: either way Paid() has the figures by then.
     gameObject()->SetActive(true);
     if (confetti) confetti->SetActive(true);
     // A sound effect, not music: it plays with the music switched off too.
-    if (celebrationSound) CoreTemplate::Scripts::Core::AudioManager::I()->Play2DSound(celebrationSound);
+    if (celebrationSound) Scripts::Core::AudioManager::I()->Play2DSound(celebrationSound);
     Engine::Ref<LevelCompletePanel> self(this);
     Engine::Tweens::DelayedCall(RevealDelay, [self] {
         if (self) self->ShowContent();
@@ -113,8 +110,9 @@ void LevelCompletePanel::ShowContent() {
         if (timerText && timerText->transform()->Parent()) timerText->transform()->Parent()->gameObject()->SetActive(false);
         if (chestImage) chestImage->SetActive(true);
     } else {
-        RunShowStars(timer ? timer->Stars() : 1);  // the stars the level was paid for
+        RunShowStars(timer ? timer->Stars() : 1);  // the stars the level was paid for (the timer stopped then)
         if (timerText && timer) timerText->SetText(timer->TimerText());
+        if (newBest) newBest->SetActive(spawner->LastRecord().newBest);
     }
 }
 

@@ -49,6 +49,7 @@ public:
     Engine::Ref<Engine::RectTransform> coinIcon;
     std::shared_ptr<const Engine::Template> flyingCoin;
     int coinsToFly = 10;  // at most, however many were earned
+    Engine::Ref<Engine::GameObject> newBest;  // "NEW BEST!", when this run beat the level's best
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;
@@ -64,7 +65,11 @@ public:
     // "<color=#RRGGBBAA>BONUS LEVEL COMPLETE</color>" in the bonus colour.
     static std::string BonusRibbon(const Engine::Color& color);
 
-    // The coins the level paid, as the screen shows them (see CoinsPaid).
+    // The coins the level paid, handed over by the payer (the level spawner) when it pays. The
+    // screen shows these, never a figure read back later (the slime may still swallow what it
+    // was eating when the level ended, which raises the spawner's count after the payment).
+    void Paid(int coins);
+    // The coins the level paid, as the screen shows them.
     int CoinsShown() const { return _coinsShown; }
     // Whether the coin count is on the card (it waits for the completion to be on the disk).
     bool CoinsRevealed() const { return _coinsRevealed; }
@@ -79,10 +84,6 @@ private:
     void ShowCoins();
     void ShowWallet();
     void FlyCoin(int index, int count, int before, int after);
-    // LevelCompleted handler, after the spawner's: the slime may still swallow what it was
-    // eating when the level ended, which raises the spawner's count after the payment; the
-    // screen shows what was paid.
-    void CoinsPaid();
 
     Engine::Signal<>::ListenerId _continueListener = 0;  // Continue is static: a plain callable on the button
     int _coinsShown = 0;

@@ -30,8 +30,8 @@ void PauseActions::Listen(bool on) {
     }
 }
 
-CoreTemplate::Scripts::UI::Panels::SettingsPanel* PauseActions::Settings() const {
-    return GetComponentInParent<CoreTemplate::Scripts::UI::Panels::SettingsPanel>(true);
+Scripts::UI::Panels::SettingsPanel* PauseActions::Settings() const {
+    return GetComponentInParent<Scripts::UI::Panels::SettingsPanel>(true);
 }
 
 // Closing the pop-up ends the pause (its close callback), as the close button does.

@@ -2,6 +2,7 @@
 // The pause card's own row on the settings pop-up: Resume (back into play), Restart (the level
 // again from its start, straight into play, as a retry) and Home (the main screen). Shown only
 // when the game screen opens the pop-up as its pause; from the main screen it stays hidden.
+#include "core/Scripts.h"
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 
@@ -27,7 +28,7 @@ public:
     void Home();
 
 private:
-    CoreTemplate::Scripts::UI::Panels::SettingsPanel* Settings() const;
+    Scripts::UI::Panels::SettingsPanel* Settings() const;
     void Listen(bool on);
 };
 

@@ -3,8 +3,10 @@
 // keeps to its own folder. Real child processes, played by the bot.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -104,6 +106,23 @@ TEST_F(FolderLockTest, AFolderMovedAwayKeepsItsCopysSavesAndTheNewOneGetsNoneOfT
     SCOPED_TRACE("the first copy's saves went on into its own, moved folder");
     EXPECT_GT(Reported(first).shown, 2);
     ExpectSavedAsReported(Saved(moved), Reported(first));
+}
+
+// A full disk (no file may grow: every save fails) never closes the game: it plays its frames,
+// and the exit says progress was not saved, with its own exit code.
+TEST_F(FolderLockTest, AFullDiskPlaysOnAndTheExitSaysProgressWasNotSaved) {
+    fs::create_directories(root / "data");
+    const std::string command = "trap '' XFSZ; ulimit -f 0; exec " SLURP_BINARY " --headless --frames 120 --data-dir " +
+                                (root / "data").string() + " 2>&1";
+    FILE* out = ::popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+    const int status = ::pclose(out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 74) << status << "\n" << text;
+    EXPECT_NE(text.find("headless: ran 120 frames"), std::string::npos) << text;
+    EXPECT_NE(text.find("progress could NOT be saved"), std::string::npos) << text;
 }
 
 }  // namespace

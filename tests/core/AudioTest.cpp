@@ -160,8 +160,8 @@ TEST_F(AudioTest, DisabledManagerIgnoresSettings) {
 // The music steps back under a pause (pauses nest) and stays back once the level has ended;
 // it eases there on real time, so a pause that stops the clock still ducks it.
 TEST_F(AudioTest, MusicDucksUnderPausesAndEndScreens) {
-    using CoreTemplate::Scripts::Events::LevelEventBus;
-    using CoreTemplate::Scripts::Events::LevelEventType;
+    using Scripts::Events::LevelEventBus;
+    using Scripts::Events::LevelEventType;
     AudioManager* m = MakeManager(1, 0.8f);
     Engine::AudioSource* src = m->LoopingMusic().at(music).Get();
     auto volumeAfter = [&](float seconds) {

@@ -163,5 +163,40 @@ TEST_F(ComfortSettingsTest, ReducedMotionHoldsTheCameraStillWhileTheSlimeStruggl
     }
 }
 
+TEST_F(ComfortSettingsTest, TheFixedStickRestsOnTheThumbSideAndMirrorsForLeftHandedPlay) {
+    Comfort::SetJoystickKind(JoystickKind::Fixed);
+    ASSERT_TRUE(Boot()) << log.Dump();
+    TapOn(Find<Panels::StartControl>()->transform()->Find("PlayButton"));
+    StepSeconds(1.0f);
+    auto* sticks = Find<Gameplay::MyDynamicJoystick>();
+    ASSERT_TRUE(sticks && sticks->Joystick() == sticks->floatingJoystick.Get());
+    Engine::Joystick* stick = sticks->Joystick();
+    ASSERT_TRUE(stick->FixedCentre() && stick->background);
+    const Engine::UiRect area = stick->GetComponent<Engine::RectTransform>()->WorldRect();
+    const float middle = area.x + area.width * 0.5f;
+    const Engine::Vector2 right = CentreOf(stick->background.Get());
+    EXPECT_GT(right.x, middle + 10.0f) << "towards the right thumb";
+
+    Comfort::SetLeftHanded(true);
+    Step(2);
+    const Engine::Vector2 left = CentreOf(stick->background.Get());
+    EXPECT_NEAR(left.x - middle, middle - right.x, 1.0f) << "mirrored exactly";
+    EXPECT_NEAR(left.y, right.y, 0.5f);
+    // A thumb anywhere on the area steers from the mirrored spot: landing right of it and
+    // dragging further right is a push to the right.
+    Engine::ScriptedInput::Press(3, {left.x + 40.0f, left.y});
+    Step();
+    Engine::ScriptedInput::Move(3, {left.x + 120.0f, left.y});
+    Step(2);
+    EXPECT_GT(stick->Horizontal(), 0.5f);
+    EXPECT_NEAR(CentreOf(stick->background.Get()).x, left.x, 0.5f) << "the fixed stick does not move to the finger";
+    Engine::ScriptedInput::Release(3, {left.x + 120.0f, left.y});
+    Step(2);
+
+    Comfort::SetLeftHanded(false);
+    Step(2);
+    EXPECT_NEAR(CentreOf(stick->background.Get()).x, right.x, 0.5f) << "back where it was authored";
+}
+
 }  // namespace
 }  // namespace Slurp::Test

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiSystem.h"
+#include "screens/CrashNotice.h"
 #include "screens/LanguageButton.h"
 
 namespace Slurp::Test {
@@ -62,9 +63,11 @@ struct Phone {
 };
 
 // In the pseudo-language every letter of a table's text is accented: plain ASCII letters show a
-// text that does not come from the string table. Language names are shown as they are written.
+// text that does not come from the string table. Language names are shown as they are written,
+// and so is the path of a crash report.
 bool Untranslated(const Label& l) {
     if (l.GetComponentInParent<UI::LanguageButton>()) return false;
+    if (auto* crash = l.GetComponentInParent<Panels::CrashNotice>(); crash && crash->path.Get() == &l) return false;
     const std::string plain = Engine::RichText::StripTags(l.Text());
     int letters = 0;
     for (char c : plain)
@@ -85,6 +88,9 @@ protected:
             for (const Filled& f : FilledLabels())
                 if (EndsWith(path, f.path)) l->SetKey(f.key, f.args);
         }
+        // A report path of a usual length (a data folder under a longish user name).
+        for (auto* crash : Engine::FindObjectsOfType<Panels::CrashNotice>(true))
+            if (crash->path) crash->path->SetText("/home/alexandra.rodriguez/.local/share/Slurp/last-crash-report.txt");
     }
 
     // Lays the UI out and lists every label that overflows or lacks a glyph.

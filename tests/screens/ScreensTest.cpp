@@ -1,6 +1,7 @@
 // The main, game, level-complete and lose screens in the authored game scene, driven by taps.
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GameSceneFixture.h"
@@ -13,6 +14,7 @@
 #include "hud/targets/Target.h"
 #include "hud/targets/TargetPanel.h"
 #include "hud/timer/TimerPanel.h"
+#include "levels/LevelSpawner.h"
 #include "screens/ChestOpen.h"
 #include "screens/GamePanel.h"
 #include "screens/LevelCompletePanel.h"
@@ -461,7 +463,7 @@ TEST_F(ScreensTest, ThePauseCardResumesRestartsAndGoesHome) {
     PauseActions* actions = openPause();
     TapOn(actions->resumeButton.Get());
     StepSeconds(0.6f);
-    EXPECT_FALSE(IsOpen(Find<CoreTemplate::Scripts::UI::Panels::SettingsPanel>()));
+    EXPECT_FALSE(IsOpen(Find<Scripts::UI::Panels::SettingsPanel>()));
     EXPECT_GT(Engine::Time::TimeScale(), 0.0f) << "play goes on";
 
     MainPanel* before = Main();
@@ -521,6 +523,40 @@ TEST_F(ScreensTest, EarnedCoinsFlyIntoTheWallet) {
     EXPECT_EQ(done->CoinsLanded(), done->CoinsFlown());
     EXPECT_EQ(done->walletText->Text(), std::to_string(balance));
 }
+
+// The completion screen shows the coins the level paid, whichever way round things happen: the
+// screen opens before the level completes (after the targets) or after it (a time-out), and the
+// spawner, which pays, hears the completion first or last of its listeners.
+class CompletionOrderTest : public ScreensTest, public testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(CompletionOrderTest, TheCompletionShowsTheCoinsPaid) {
+    const auto [openFirst, spawnerLast] = GetParam();
+    BootAndStart(2, 2);
+    auto& wallet = Scripts::Core::ServiceLocator::GetService<Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData();
+    const int before = wallet.Money();
+    if (openFirst) Manager().Open<LevelCompletePanel>();
+    if (spawnerLast) {
+        auto* spawner = Find<Gameplay::LevelSpawner>();
+        ASSERT_NE(spawner, nullptr);
+        const Scripts::Events::Listener<> pay(spawner, &Gameplay::LevelSpawner::LevelCompleted);
+        LevelEventBus::Unsubscribe(LevelEventType::LevelCompleted, pay);
+        LevelEventBus::Subscribe(LevelEventType::LevelCompleted, pay);
+    }
+    LevelEventBus::Publish(LevelEventType::LevelCompleted);
+    if (!openFirst) Manager().Open<LevelCompletePanel>();
+    StepSeconds(3.2f);  // revealed, the coins on the card
+    auto* done = Find<LevelCompletePanel>();
+    ASSERT_TRUE(IsOpen(done));
+    EXPECT_TRUE(done->CoinsRevealed());
+    EXPECT_GT(done->CoinsShown(), 0);
+    EXPECT_EQ(done->CoinsShown(), wallet.Money() - before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, CompletionOrderTest, testing::Combine(testing::Bool(), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<bool, bool>>& i) {
+                             return std::string(std::get<0>(i.param) ? "ScreenFirst" : "CompletionFirst") +
+                                    (std::get<1>(i.param) ? "_SpawnerLast" : "_SpawnerFirst");
+                         });
 
 // The bonus level's chest wobbles and springs its lid open once the content shows.
 TEST_F(ScreensTest, TheBonusChestOpens) {

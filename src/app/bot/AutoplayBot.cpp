@@ -377,9 +377,7 @@ void AutoplayBot::Record(bool completed) {
         r.timeLeft = std::max(0.0f, timer->TimeRemaining());
         r.timeLimit = timer->Duration();
     }
-    r.wallet = CoreTemplate::Scripts::Core::ServiceLocator::GetService<CoreTemplate::Scripts::Core::Saves::CurrencySaveManager>()
-                   .CurrencySaveData()
-                   .Money();
+    r.wallet = Scripts::Core::ServiceLocator::GetService<Scripts::Core::Saves::CurrencySaveManager>().CurrencySaveData().Money();
     if (!completed)
         if (auto* targets = Find(_scene.targets)) r.openTargets = targets->OpenTargetNames();
     if (completed) {

@@ -8,6 +8,10 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -82,10 +86,27 @@ OpenALAudioBackend::~OpenALAudioBackend() {
             alDeleteSources(1, &s);
         }
         for (auto& [clip, b] : _buffers) alDeleteBuffers(1, &b.buffer);
-        alcMakeContextCurrent(nullptr);
-        alcDestroyContext(Ctx(_context));
     }
-    if (_device) alcCloseDevice(Dev(_device));
+    CloseWithinASecond(_context, _device);
+}
+
+// Destroying the context and closing the device join OpenAL's mixer thread, which has been
+// seen hanging after the wall clock changed: closing the game waits for that one second at
+// most, then goes on without it (the process is ending; the system reclaims the device).
+void OpenALAudioBackend::CloseWithinASecond(void* context, void* device) {
+    if (!context && !device) return;
+    auto closed = std::make_shared<std::promise<void>>();
+    std::future<void> done = closed->get_future();
+    std::thread([context, device, closed] {
+        if (context) {
+            alcMakeContextCurrent(nullptr);
+            alcDestroyContext(Ctx(context));
+        }
+        if (device) alcCloseDevice(Dev(device));
+        closed->set_value();
+    }).detach();
+    if (done.wait_for(std::chrono::seconds(1)) != std::future_status::ready)
+        Log::Warning("Audio: the sound device did not close within a second; the game closes without waiting for it.");
 }
 
 VoiceId OpenALAudioBackend::CreateVoice() {

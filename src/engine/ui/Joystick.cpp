@@ -41,6 +41,9 @@ void Joystick::ApplySize() {
     if (!_restScaleKnown) {
         _restScale = background->transform()->LocalScale();
         _restPosition = background->AnchoredPosition();
+        _restAnchorMin = background->AnchorMin();
+        _restAnchorMax = background->AnchorMax();
+        _restPivot = background->Pivot();
         _restScaleKnown = true;
     }
     background->transform()->SetLocalScale(_restScale * _sizeScale);
@@ -49,9 +52,28 @@ void Joystick::ApplySize() {
 void Joystick::SetFixedCentre(bool fixed) {
     ApplySize();
     _fixedCentre = fixed;
-    if (fixed && background) background->SetAnchoredPosition(_restPosition);
+    if (fixed) PlaceAtRest();
     if (_pointer < 0) Release();
     ShowBackground(fixed || _pointer >= 0);
+}
+
+void Joystick::SetRestMirrored(bool mirrored) {
+    ApplySize();
+    _restMirrored = mirrored;
+    if (_fixedCentre && _pointer < 0) PlaceAtRest();
+}
+
+void Joystick::PlaceAtRest() {
+    if (!background) return;
+    if (!_restMirrored) {
+        background->SetAnchors(_restAnchorMin, _restAnchorMax);
+        background->SetPivot(_restPivot);
+        background->SetAnchoredPosition(_restPosition);
+        return;
+    }
+    background->SetAnchors({1.0f - _restAnchorMax.x, _restAnchorMin.y}, {1.0f - _restAnchorMin.x, _restAnchorMax.y});
+    background->SetPivot({1.0f - _restPivot.x, _restPivot.y});
+    background->SetAnchoredPosition({-_restPosition.x, _restPosition.y});
 }
 
 float Joystick::Horizontal() const {

@@ -40,6 +40,10 @@ public:
     // anywhere on the area steers from there.
     void SetFixedCentre(bool fixed);
     bool FixedCentre() const { return _fixedCentre; }
+    // Left-handed layout: the fixed kind's rest spot is mirrored about the middle of the touch
+    // area (anchors, pivot and horizontal offset), like the HUD's buttons.
+    void SetRestMirrored(bool mirrored);
+    bool RestMirrored() const { return _restMirrored; }
     // The player's stick size (a factor on the background's scale) and sensitivity (input is
     // multiplied by it, then clamped to 1: above 1 full speed comes with less travel). Shared
     // by every stick, like the other settings caches.
@@ -72,10 +76,13 @@ private:
     Vector2 _centre{};
     int _pointer{-1};
     bool _fixedCentre = false;
+    bool _restMirrored = false;
     Vector3 _restScale{1.0f};  // the background's authored scale, before the size setting
     Vector2 _restPosition{0.0f};  // and its authored anchored position (where the fixed kind sits)
+    Vector2 _restAnchorMin{0.5f}, _restAnchorMax{0.5f}, _restPivot{0.5f};
     bool _restScaleKnown = false;
     void ApplySize();
+    void PlaceAtRest();
 };
 
 class FloatingJoystick : public Joystick {

@@ -51,11 +51,13 @@ void MyDynamicJoystick::MakeLive(bool dynamic) {
 }
 
 // The floating control serves both kinds that do not follow the thumb: floating (it appears
-// where the thumb lands) and fixed (it rests at its authored spot).
+// where the thumb lands) and fixed (it rests at its authored spot, mirrored for left-handed play).
 void MyDynamicJoystick::ApplyKind() {
     using Scripts::Core::Comfort;
     using Scripts::Core::JoystickKind;
-    if (floatingJoystick) floatingJoystick->SetFixedCentre(Comfort::GetJoystickKind() == JoystickKind::Fixed);
+    if (!floatingJoystick) return;
+    floatingJoystick->SetRestMirrored(Comfort::IsLeftHanded());
+    floatingJoystick->SetFixedCentre(Comfort::GetJoystickKind() == JoystickKind::Fixed);
 }
 
 void MyDynamicJoystick::OnComfortChanged(float) { ApplyKind(); }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "OggBytes.h"
 #include "TestClips.h"
@@ -195,6 +196,26 @@ TEST_F(AudioClipTest, DamagedOggStreamsAreRefusedOrCutShort) {
             EXPECT_TRUE(log.Contains(LogLevel::Error, "\"damaged.ogg\"")) << log.Dump();
         }
     }
+}
+
+// The fuzzing seeds that once broke an Ogg decoder (leaks, absurd allocations) are refused or
+// decoded to a short clip here too, in every build.
+TEST_F(AudioClipTest, OggInputsThatBrokeADecoderAreHandled) {
+    int seen = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(SLURP_SOURCE_DIR) / "fuzz/seeds/media")) {
+        if (e.path().extension() != ".ogg") continue;
+        SCOPED_TRACE(e.path().filename().string());
+        std::ifstream in(e.path(), std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        bytes.erase(bytes.begin());  // the fuzzer's byte that picks the reader
+        log.Clear();
+        auto clip = AudioClip::Decode(bytes, "seed.ogg");
+        if (clip) EXPECT_LT(clip->Length(), 5.0f);
+        else EXPECT_EQ(log.Count(LogLevel::Error), 1u) << log.Dump();
+        ++seen;
+    }
+    EXPECT_GE(seen, 3);
 }
 
 // The sounds the game ships with are in the repository, small, and readable.

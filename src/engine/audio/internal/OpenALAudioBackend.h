@@ -49,6 +49,7 @@ public:
     size_t SourceCount() const { return _sourceCount; }
 
 private:
+    static void CloseWithinASecond(void* context, void* device);
     struct Voice {
         unsigned source = 0;
         std::shared_ptr<const AudioClip> clip;
