@@ -7,6 +7,7 @@
 #include "core/events/EventBuses.h"
 #include "core/panels/PanelManager.h"
 #include "core/saves/CurrencySaveManager.h"
+#include "core/saves/Records.h"
 #include "core/services/ILevelProgress.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/assets/Resources.h"
@@ -19,6 +20,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/storage/SaveStore.h"
 #include "gameplay/edibles/Edible.h"
+#include "gameplay/player/Player.h"
 #include "hud/boosters/MagnetButton.h"
 #include "hud/targets/TargetPanel.h"
 #include "hud/timer/TimerPanel.h"
@@ -87,26 +89,48 @@ private:
 void LevelSpawner::Awake() {
     Singleton::Awake();
     if (!customLevel) {
-        int stored = Engine::SaveStore::Load(LevelKey, 1);
+        // The two numbers are recovered together: one that cannot be read (another type) is
+        // worked out from the other, and both are saved again, so they never disagree for good.
+        int stored = 1, shown = 0;
+        const Engine::SaveResult level = Engine::SaveStore::LoadInto(LevelKey, stored);
+        const Engine::SaveResult display = Engine::SaveStore::LoadInto(DisplayLevelKey, shown);
+        const bool levelBad = level.status == Engine::SaveStatus::Failed;
+        const bool displayBad = display.status == Engine::SaveStatus::Failed;
+        if (levelBad) {
+            stored = display.Ok() ? ContentLevelFor(shown) : 1;
+            Engine::Log::Warning("Saved \"" + std::string(LevelKey) + "\" cannot be used (" + level.message +
+                                 "); playing level " + std::to_string(stored) +
+                                 (display.Ok() ? ", the one of the shown level." : "."));
+        }
         levelNumber = ContentLevelFor(stored);
         if (levelNumber != stored)
             Engine::Log::Warning("Saved \"" + std::string(LevelKey) + "\" " + std::to_string(stored) +
                                  " is not a level; playing level " + std::to_string(levelNumber) + ".");
-        _displayLevelNumber = Engine::SaveStore::Load(DisplayLevelKey, levelNumber);
+        if (displayBad)
+            Engine::Log::Warning("Saved \"" + std::string(DisplayLevelKey) + "\" cannot be used (" + display.message +
+                                 "); showing level " + std::to_string(levelNumber) + ".");
+        _displayLevelNumber = display.Ok() ? shown : levelNumber;
         if (_displayLevelNumber < levelNumber) {
             Engine::Log::Warning("Saved \"" + std::string(DisplayLevelKey) + "\" " + std::to_string(_displayLevelNumber) +
                                  " is below the level " + std::to_string(levelNumber) + "; showing " +
                                  std::to_string(levelNumber) + ".");
             _displayLevelNumber = levelNumber;
         }
+        if (levelBad || displayBad) {
+            Engine::SaveBatch batch;
+            Engine::SaveStore::Save(LevelKey, levelNumber);
+            Engine::SaveStore::Save(DisplayLevelKey, _displayLevelNumber);
+        }
     }
     _coins = 0;
+    Scripts::Core::Saves::Records::ResetPending();
     UI::MagnetButton::Active = false;
     levelNumber = PlayableLevelFrom(levelNumber);
     SpawnLevel();
     SetupLevel();
     LevelEventBus::Subscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
     LevelEventBus::Subscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));
+    LevelEventBus::Subscribe(LevelEventType::LevelLost, Listener(this, &LevelSpawner::LevelLost));
     _subscribed = true;
     using Scripts::Core::ILevelProgress;
     Scripts::Core::ServiceLocator::RegisterService<ILevelProgress>(std::make_shared<SpawnerProgress>(this));
@@ -120,6 +144,7 @@ void LevelSpawner::OnDestroy() {
     if (!_subscribed) return;
     LevelEventBus::Unsubscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
     LevelEventBus::Unsubscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));
+    LevelEventBus::Unsubscribe(LevelEventType::LevelLost, Listener(this, &LevelSpawner::LevelLost));
 }
 
 void LevelSpawner::Start() {
@@ -242,10 +267,26 @@ void LevelSpawner::LevelCompleted() {
         ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(_coins, false);
     else Engine::Log::Error("LevelSpawner: no CurrencySaveManager registered; " + std::to_string(_coins) + " coins not paid.");
     Engine::Analytics::Progression(Engine::ProgressionStatus::Complete, LevelName(levelNumber));
+    // The best result and the totals go in the same write as the coins.
+    auto* timer = PanelsManager().GetPanel<UI::TimerPanel>();
+    const int stars = _bonusLevel ? 0 : (timer ? timer->Stars() : 1);
+    const float timeLeft = timer ? timer->TimeRemaining() : 0.0f;
+    _lastRecord = Scripts::Core::Saves::Records::Complete(levelNumber, stars, timeLeft, SlimeSize());
     // The completion screen shows what was paid, handed over here: whether it opened before this
     // publish or opens after it, and whichever listener of the publish ran first.
-    if (PanelsManager().HasPanel<Panels::LevelCompletePanel>()) PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid(_coins);
+    if (PanelsManager().HasPanel<Panels::LevelCompletePanel>())
+        PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid(_coins);
     AdvanceLevel();
+}
+
+void LevelSpawner::LevelLost() {
+    if (customLevel) return;
+    Scripts::Core::Saves::Records::Lost(SlimeSize());
+}
+
+int LevelSpawner::SlimeSize() {
+    Gameplay::Player* player = Engine::FindObjectOfType<Gameplay::Player>();
+    return player ? player->Level() : 0;
 }
 
 void LevelSpawner::AdvanceLevel() {
