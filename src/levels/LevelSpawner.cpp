@@ -7,6 +7,7 @@
 #include "core/events/EventBuses.h"
 #include "core/panels/PanelManager.h"
 #include "core/saves/CurrencySaveManager.h"
+#include "core/saves/Records.h"
 #include "core/services/ILevelProgress.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/assets/Resources.h"
@@ -19,6 +20,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/storage/SaveStore.h"
 #include "gameplay/edibles/Edible.h"
+#include "gameplay/player/Player.h"
 #include "hud/boosters/MagnetButton.h"
 #include "hud/targets/TargetPanel.h"
 #include "hud/timer/TimerPanel.h"
@@ -121,12 +123,14 @@ void LevelSpawner::Awake() {
         }
     }
     _coins = 0;
+    Scripts::Core::Saves::Records::ResetPending();
     UI::MagnetButton::Active = false;
     levelNumber = PlayableLevelFrom(levelNumber);
     SpawnLevel();
     SetupLevel();
     LevelEventBus::Subscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
     LevelEventBus::Subscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));
+    LevelEventBus::Subscribe(LevelEventType::LevelLost, Listener(this, &LevelSpawner::LevelLost));
     _subscribed = true;
     using Scripts::Core::ILevelProgress;
     Scripts::Core::ServiceLocator::RegisterService<ILevelProgress>(std::make_shared<SpawnerProgress>(this));
@@ -140,6 +144,7 @@ void LevelSpawner::OnDestroy() {
     if (!_subscribed) return;
     LevelEventBus::Unsubscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
     LevelEventBus::Unsubscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));
+    LevelEventBus::Unsubscribe(LevelEventType::LevelLost, Listener(this, &LevelSpawner::LevelLost));
 }
 
 void LevelSpawner::Start() {
@@ -262,11 +267,26 @@ void LevelSpawner::LevelCompleted() {
         ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(_coins, false);
     else Engine::Log::Error("LevelSpawner: no CurrencySaveManager registered; " + std::to_string(_coins) + " coins not paid.");
     Engine::Analytics::Progression(Engine::ProgressionStatus::Complete, LevelName(levelNumber));
+    // The best result and the totals go in the same write as the coins.
+    auto* timer = PanelsManager().GetPanel<UI::TimerPanel>();
+    const int stars = _bonusLevel ? 0 : (timer ? timer->Stars() : 1);
+    const float timeLeft = timer ? timer->TimeRemaining() : 0.0f;
+    _lastRecord = Scripts::Core::Saves::Records::Complete(levelNumber, stars, timeLeft, SlimeSize());
     // The completion screen shows what was paid, handed over here: whether it opened before this
     // publish or opens after it, and whichever listener of the publish ran first.
     if (PanelsManager().HasPanel<Panels::LevelCompletePanel>())
         PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid(_coins);
     AdvanceLevel();
+}
+
+void LevelSpawner::LevelLost() {
+    if (customLevel) return;
+    Scripts::Core::Saves::Records::Lost(SlimeSize());
+}
+
+int LevelSpawner::SlimeSize() {
+    Gameplay::Player* player = Engine::FindObjectOfType<Gameplay::Player>();
+    return player ? player->Level() : 0;
 }
 
 void LevelSpawner::AdvanceLevel() {

@@ -9,6 +9,7 @@
 // Readers: the slime moves only while GameStarted() && !LevelFinished(); an eaten edible adds
 // its level to Coins(); booster buttons, offers and the shop read LevelNumber(); screens read
 // DisplayLevelNumber(), Coins() and BonusLevel().
+#include "core/saves/Records.h"
 #include <memory>
 #include <string>
 
@@ -63,6 +64,9 @@ public:
     // Level event handlers.
     void LevelStarted();
     void LevelCompleted();
+    void LevelLost();
+    // The records of the last completion (best before, this run, whether it beat it).
+    const Scripts::Core::Saves::CompletionRecord& LastRecord() const { return _lastRecord; }
 
     // The level number that follows `level` (the wrap after LastLevel); pure, for callers and tests.
     static int NextLevelNumber(int level);
@@ -83,6 +87,7 @@ private:
     std::string PackFolder() const;
     int NormalLevelReward();
     void AdvanceLevel();
+    static int SlimeSize();  // the slime's size level, 0 without a slime
 
     int _displayLevelNumber{};
     bool _gameStarted{};
@@ -92,6 +97,7 @@ private:
     std::shared_ptr<const Data::LevelData> _data;
     Engine::Ref<Engine::GameObject> _levelInstance;
     bool _subscribed{};
+    Scripts::Core::Saves::CompletionRecord _lastRecord;
 };
 
 }  // namespace Gameplay

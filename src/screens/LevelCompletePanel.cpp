@@ -53,6 +53,7 @@ void LevelCompletePanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "coinIcon", coinIcon);
     Engine::Field(v, "flyingCoin", flyingCoin);
     Engine::Field(v, "coinsToFly", coinsToFly);
+    Engine::Field(v, "newBest", newBest);
 }
 
 std::string LevelCompletePanel::BonusRibbon(const Engine::Color& c) {
@@ -65,6 +66,7 @@ std::string LevelCompletePanel::BonusRibbon(const Engine::Color& c) {
 void LevelCompletePanel::OnEnable() {
     Panel::OnEnable();
     SetPopupVisible(0);
+    if (newBest) newBest->SetActive(false);
     if (nextLevel) {
         if (_continueListener) nextLevel->onClick.RemoveListener(_continueListener);
         _continueListener = nextLevel->onClick.AddListener([] { Continue(); });
@@ -110,6 +112,7 @@ void LevelCompletePanel::ShowContent() {
     } else {
         RunShowStars(timer ? timer->Stars() : 1);  // the stars the level was paid for (the timer stopped then)
         if (timerText && timer) timerText->SetText(timer->TimerText());
+        if (newBest) newBest->SetActive(spawner->LastRecord().newBest);
     }
 }
 

@@ -49,6 +49,7 @@ public:
     Engine::Ref<Engine::RectTransform> coinIcon;
     std::shared_ptr<const Engine::Template> flyingCoin;
     int coinsToFly = 10;  // at most, however many were earned
+    Engine::Ref<Engine::GameObject> newBest;  // "NEW BEST!", when this run beat the level's best
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;

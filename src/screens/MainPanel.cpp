@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "levels/LevelSpawner.h"
+#include "screens/RecordsPanel.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SettingsLink.h"
 
@@ -23,6 +24,9 @@ void MainPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "levelText", levelText);
     Engine::Field(v, "tutorial", tutorial);
     Engine::Field(v, "bonusLevel", bonusLevel);
+    Engine::Field(v, "recordsButton", recordsButton);
+    Engine::Field(v, "giftButton", giftButton);
+    Engine::Field(v, "giftReady", giftReady);
 }
 
 void MainPanel::Start() {
@@ -37,11 +41,13 @@ void MainPanel::Start() {
     if (tutorial) tutorial->SetActive(level == 1);
     if (bonusLevel) bonusLevel->SetActive(level == 20);
     if (settingButton) settingButton->onClick.AddListener(this, &MainPanel::OpenSettings);
+    if (recordsButton) recordsButton->onClick.AddListener(this, &MainPanel::OpenRecords);
 }
 
 void MainPanel::OnDestroy() {
     if (shopButton) shopButton->onClick.RemoveAllListeners();
     if (settingButton) settingButton->onClick.RemoveAllListeners();
+    if (recordsButton) recordsButton->onClick.RemoveAllListeners();
 }
 
 void MainPanel::StartGame() { PublishLevelEvent(LevelEventType::LevelStarted); }
@@ -60,5 +66,9 @@ void MainPanel::Update() {
 void MainPanel::OpenShop() { SettingsLink::OpenShop(); }
 
 void MainPanel::OpenSettings() { SettingsLink::OpenSettings(); }
+
+int MainPanel::CurrentLevel() { return Gameplay::LevelSpawner::I()->LevelNumber(); }
+
+void MainPanel::OpenRecords() { Screens().Open<RecordsPanel>(); }
 
 }  // namespace Panels

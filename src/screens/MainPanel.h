@@ -16,6 +16,9 @@ public:
     Engine::Ref<Engine::Label> levelText;        // "Level {0}" with the shown level
     Engine::Ref<Engine::GameObject> tutorial;    // content level 1 only
     Engine::Ref<Engine::GameObject> bonusLevel;  // content level 20 only
+    Engine::Ref<Engine::Button> recordsButton;   // opens the records page
+    Engine::Ref<Engine::Button> giftButton;      // shown while a daily gift waits
+    Engine::Ref<Engine::GameObject> giftReady;   // the dot on it
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Start() override;
@@ -27,6 +30,9 @@ public:
     void OpenShop();
     // Keeps the settings screen's authored title and publishes no pause.
     void OpenSettings();
+    void OpenRecords();
+    // The content level the main screen offers.
+    static int CurrentLevel();
 
 private:
     bool _playOnLoadChecked = false;  // the first frame has looked for a retry

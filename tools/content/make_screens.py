@@ -120,12 +120,41 @@ def main_panel():
                           node("Inner", stretch(22), shape(C["gold"], circle=True, shadow=False)),
                           node("Caption", stretch(), label("SHOP", 42, outline=C["goldDark"], width=4))])
     title = node("Title", rect((800, 220), (0, -470), (0.5, 1)), label("Slurp", 190, outline=C["skyDark"], width=11))
+    # Under the shop: the records; under the wallet: the daily gift.
+    records = icon_button("RecordsButton", (-110, -520), (1, 1), C["purple"], C["purpleDark"], trophy_icon(), "RECORDS")
+    gift = icon_button("GiftButton", (110, -490), (0, 1), C["pink"], C["pinkDark"], gift_icon(), "GIFT")
+    gift["active"] = False  # the main screen shows it when a gift waits
+    gift["children"].append(node("Dot", rect((44, 44), (52, 52)), shape(C["gold"], circle=True, shadow=False),
+                                 {"type": "Pulse", "scale": 1.25, "period": 0.5}))
     panel = {"type": "MainPanel", "popup": {"path": "."},
              "shopButton": {"path": "ShopButton"}, "settingButton": {"path": "SettingButton"},
              "levelText": {"path": "LevelRibbon/LevelText"}, "tutorial": {"path": "Tutorial"},
-             "bonusLevel": {"path": "BonusBadge"}}
+             "bonusLevel": {"path": "BonusBadge"}, "recordsButton": {"path": "RecordsButton"},
+             "giftButton": {"path": "GiftButton"}, "giftReady": {"path": "GiftButton/Dot"}}
     return {"name": "MainPanel", "components": [stretch(), {"type": "CanvasGroup"}, panel],
-            "children": [start, title, tutorial, ribbon, bonus, settings, shop]}
+            "children": [start, title, tutorial, ribbon, bonus, settings, shop, records, gift]}
+
+
+def icon_button(name, pos, anchor, color, dark, icon_children, caption):
+    """A round button with a drawn icon and its caption on a small pill under it."""
+    b = round_button(name, rect((150, 150), pos, anchor), color, dark, icon_children)
+    b["children"].append(node("Caption", rect((230, 64), (0, -98)), shape(dark, 32, shadow=False),
+                              children=[node("Text", stretch(6), label(caption, 38, width=4, outline=dark))]))
+    return b
+
+
+def trophy_icon():
+    return [node("Cup", rect((70, 56), (0, 12)), shape(C["gold"], 22, shadow=False)),
+            node("Stem", rect((18, 30), (0, -24)), shape(C["gold"], 6, shadow=False)),
+            node("Base", rect((56, 16), (0, -40)), shape(C["gold"], 6, shadow=False))]
+
+
+def gift_icon():
+    return [node("Box", rect((76, 60), (0, -10)), shape("#FFFFFF", 10, shadow=False)),
+            node("Lid", rect((88, 22), (0, 26)), shape("#FFFFFF", 8, shadow=False)),
+            node("RibbonV", rect((16, 82), (0, 4)), shape(C["gold"], 4, shadow=False)),
+            node("BowL", rect((26, 22), (-16, 44)), shape(C["gold"], circle=True, shadow=False)),
+            node("BowR", rect((26, 22), (16, 44)), shape(C["gold"], circle=True, shadow=False))]
 
 
 def game_panel():
@@ -223,6 +252,9 @@ def level_complete_panel():
         node("Stars", rect((800, 420), (0, 0)), children=stars),
         chest(),
         reward_row("TimeRow", 20, clock("Clock", 110, (0, 0)), "TimerText", "00:00"),
+        # Shown when this run beat the level's best (stars, then time left).
+        node("NewBest", rect((300, 84), (300, 110)), shape(C["gold"], 42), {"type": "Pulse", "scale": 1.08, "period": 0.5},
+             children=[node("Text", stretch(8), label("NEW BEST!", 46, outline=C["goldDark"], width=5))], active=False),
         counting(reward_row("CoinsRow", -140, coin(110), "CoinsText", "0"), "CoinsText"),
         # Not usable until the content is revealed (the screen enables it 2 s after that).
         submit(pill_button("NextLevel", rect((620, 180), (0, 100), (0.5, 0)), C["green"], C["greenDark"], "CONTINUE", 84, interactable=False)),
@@ -248,7 +280,7 @@ def level_complete_panel():
              "confetti": {"path": "Confetti"}, "enlargedScale": [2, 2], "initialPosition": [0, 400],
              "starSound": "Sounds/Star", "coinSound": "Sounds/Coin", "celebrationSound": "Sounds/Celebration",
              "wallet": {"path": "WalletArea/Pill"}, "walletText": {"path": "WalletArea/Pill/MoneyText"},
-             "coinIcon": {"path": base + "CoinsRow/Coin"}, "flyingCoin": "UI/Screens/FlyingCoin", "coinsToFly": 10}
+             "coinIcon": {"path": base + "CoinsRow/Coin"}, "newBest": {"path": base + "NewBest"}, "flyingCoin": "UI/Screens/FlyingCoin", "coinsToFly": 10}
     return {"name": "LevelCompletePanel", "active": False, "components": [stretch(), panel],
             "children": [end_dim(), popup, wallet_area, confetti]}
 
@@ -412,7 +444,10 @@ def player_panel():
                                    dict(label("LV.1", 44, outline=C["purpleDark"], width=5), wrap=False))])
     panel = {"type": "PlayerPanel", "popup": {"path": "."}, "levelText": {"path": "Badge/LevelText"},
              "xpText": {"path": "XpText"}, "slider": {"path": "Slider"}, "xpContainer": {"path": "XpContainer"},
-             "badge": {"path": "Badge"}, "levelUpRing": {"path": "LevelUpRing"}}
+             "badge": {"path": "Badge"}, "levelUpRing": {"path": "LevelUpRing"},
+             # Over the slime's head, a little to its right: the struggle badge and the eating
+             # phrase have the middle.
+             "popupLanes": [90, 60, 120], "mouthLift": 0.55}
     return {"name": "PlayerPanel", "components": [rect((260, 130), (150, -100), (0, 1)), {"type": "CanvasGroup"}, panel, MIRROR],
             "children": [node("Back", rect((200, 84), (36, 0)), shape("#FFFFFFD9", 42)), ring, badge, bar,
                          node("XpText", rect((120, 40), (68, 15)), label("0/50", 34, C["ink"], shadow=False)),
@@ -659,6 +694,41 @@ def settings_panel():
     return {"name": "SettingsPanel", "active": False, "components": [stretch(), panel, pages], "children": [popup]}
 
 
+def stat_row(name, y, caption, value="0"):
+    return node(name, rect((720, 150), (0, y)), shape("#F1E7D5", 75, shadow=False),
+                children=[node("Caption", rect((440, 130), (-120, 0)), label(caption, 50, C["ink"], BODY, align="MiddleLeft", shadow=False)),
+                          node("Value", rect((230, 130), (230, 0)), label(value, 72, C["ink"], align="MiddleRight", shadow=False))])
+
+
+def card_popup(name, kind, title, color, dark, children, fields, height=1100):
+    """A card over a dim backdrop with a title ribbon and a close button (records, gift)."""
+    base = "Popup/Content/Card/"
+    card = node("Card", rect((860, height), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
+                {"type": "CanvasGroup"},
+                {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json", "UI/Clips/ClosePopupTwist.json"],
+                 "unscaledTime": True},
+                children=[node("Ribbon", rect((760, 170), (0, 50), (0.5, 1)), shape(color, 85),
+                               children=[node("TitleText", stretch(20), label(title, 92, outline=dark, width=8))]),
+                          *children, close_button("CloseButton", (-20, 30))])
+    content = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[card])
+    popup = node("Popup", stretch(), {"type": "CanvasGroup", "alpha": 1}, children=[dim(), content])
+    panel = {"type": kind, "popup": {"path": "Popup"},
+             "openAnimation": {"enabled": True, "value": {"path": base[:-1]}},
+             "closeAnimation": {"enabled": True, "value": {"path": base[:-1]}},
+             "closeOutside": {"enabled": True, "value": {"path": "Popup/Dim"}},
+             "closeButton": {"path": base + "CloseButton"}}
+    panel.update({k: {"path": base + v} for k, v in fields.items()})
+    return {"name": name, "active": False, "components": [stretch(), panel], "children": [popup]}
+
+
+def records_panel():
+    rows = [stat_row("EatenRow", 300, "Objects eaten"), stat_row("CompletedRow", 120, "Levels completed"),
+            stat_row("LargestRow", -60, "Largest slime"), stat_row("StarsRow", -240, "Stars earned")]
+    return card_popup("RecordsPanel", "RecordsPanel", "RECORDS", C["purple"], C["purpleDark"], rows,
+                      {"eatenText": "EatenRow/Value", "completedText": "CompletedRow/Value",
+                       "largestText": "LargestRow/Value", "starsText": "StarsRow/Value"})
+
+
 def wallet_pill(rt, text_components=()):
     """The coin pill: the coin and the count (a CountingLabel that ticks as it counts)."""
     count = node("MoneyText", rect((180, 90), (44, 0)), label("0", 60, C["ink"], TITLE, align="MiddleLeft", shadow=False),
@@ -742,7 +812,7 @@ def main():
     for name, build in [("MainPanel", main_panel), ("GamePanel", game_panel), ("LevelCompletePanel", level_complete_panel),
                         ("LosePanel", lose_panel), ("LoseTargetCell", lose_target_cell), ("FlyingCoin", flying_coin), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
                         ("JoystickPanel", joystick_panel), ("SettingsPanel", settings_panel),
-                        ("CurrencyPanel", currency_panel), ("DebugPanel", debug_panel)]:
+                        ("CurrencyPanel", currency_panel), ("DebugPanel", debug_panel), ("RecordsPanel", records_panel)]:
         write("UI/Screens/" + name + ".json", build())
 
 

@@ -2,13 +2,16 @@
 // for a look at it (and screenshots): "settings" from the main screen, "pause" one second into
 // level play, "debug" over the settings, "wallet" with 250 coins arriving on the strip, "fps"
 // the frame-rate readout during play, "complete" with every target landing a second into play,
-// "lose" with the time run out then.
+// "lose" with the time run out then, "newbest" the complete screen over a stored one-star best,
+// "records" the records page from the main screen.
 #include <string>
 
 #include "app/Demos.h"
 #include "core/events/EventBuses.h"
 #include "core/scenes/GameBoot.h"
+#include "core/saves/Records.h"
 #include "core/scenes/SceneController.h"
+#include "engine/storage/SaveStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -46,13 +49,20 @@ private:
     void First(Panels::MainPanel* main) {
         if (screen == "settings" || screen == "debug" || screen == "comfort" || screen == "languages") main->OpenSettings();
         else if (screen == "pause" || screen == "complete" || screen == "lose") main->StartGame();
+        else if (screen == "newbest") {
+            // A slow one-star run stored before, so this run beats it.
+            Scripts::Core::Saves::LevelBest slow;
+            slow.stars = 1;
+            Engine::SaveStore::Save(Scripts::Core::Saves::Records::BestKey(main->CurrentLevel()), slow);
+            main->StartGame();
+        } else if (screen == "records") main->OpenRecords();
         else if (screen == "wallet") Scripts::UI::Panels::DebugPanelBase::AddMoney(250);
         else if (screen == "fps") {
             if (auto* quality = FindObjectOfType<Scripts::Core::GraphicsQualityManager>(true)) quality->SetShowFps(true);
             main->StartGame();
         } else {
             Log::Warning("screens demo: no screen \"" + screen +
-                         "\" (settings, comfort, languages, pause, debug, wallet, fps, complete, lose)");
+                         "\" (settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, lose, records)");
         }
     }
     void Second() {
@@ -65,7 +75,7 @@ private:
                 if (screen == "comfort") pages->OpenComfort();
                 else pages->OpenLanguages();
             }
-        } else if (screen == "complete") {
+        } else if (screen == "complete" || screen == "newbest") {
             // Every target lands at once, as if the last bites all came in together.
             if (auto* targets = FindObjectOfType<UI::TargetPanel>(true))
                 for (const auto& card : targets->Targets())
@@ -95,7 +105,8 @@ void Build() {
 
 }  // namespace
 
-SLURP_DEMO("screens", "the game with one pop-up opened: settings, comfort, languages, pause, debug, wallet, fps, complete or lose",
+SLURP_DEMO("screens", "the game with one pop-up opened: settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, "
+           "lose or records",
            Build);
 
 }  // namespace Slurp::App

@@ -1,4 +1,5 @@
 #include "gameplay/edibles/Edible.h"
+#include "core/saves/Records.h"
 
 #include <algorithm>
 
@@ -218,6 +219,7 @@ void Edible::Eat() {
     Player::I()->AddExperience(xp);
     if (UI::OmNomText* words = UI::OmNomText::Current()) words->Bite();
     LevelLink::AddCoins(level);
+    Scripts::Core::Saves::Records::CountEaten();
     gameObject()->SetActive(false);
 }
 
