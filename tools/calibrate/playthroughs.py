@@ -314,7 +314,7 @@ def economy(runs, skills, bought_runs):
         falling = [i for i in range(1, len(bands)) if bands[i] < bands[i - 1] * 0.95]
         lines.append("- skill %g, coins per minute by band (%s): %s — %s" % (
             k, ", ".join("%d-%d" % ab for ab in BANDS), " / ".join("%.0f" % b for b in bands),
-            "ok (no band 5 %% below the one before)" if not falling else "MISSED (falls at %s)" % ", ".join(
+            "ok (no band 5 % below the one before)" if not falling else "MISSED (falls at %s)" % ", ".join(
                 "%d-%d" % BANDS[i] for i in falling)))
     lines.append("")
     # What a booster costs in minutes of play, against a level's two-star reward.

@@ -315,7 +315,12 @@ bool AutoplayBot::WantsBooster(const UI::CounterButtonBase& button) {
         case Data::BoosterType::Enlarge: return _blockedTargets > 0;
         case Data::BoosterType::Magnet: return share < MagnetTimeShare;
         case Data::BoosterType::Compass: return _nearestTargetDistance > FarTargetDistance;
-        case Data::BoosterType::Freeze: return share < FreezeTimeShare;
+        case Data::BoosterType::Freeze: {
+            // Freeze rescues a level that is running out of time. A bonus level cannot be lost
+            // and keeps serving food, so buying time there would never end while coins last.
+            auto* spawner = Find(_scene.spawner);
+            return share < FreezeTimeShare && !(spawner && spawner->BonusLevel());
+        }
     }
     return false;
 }
