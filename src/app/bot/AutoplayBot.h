@@ -68,9 +68,10 @@ struct AttemptResult {
     int caughtUneaten = 0;                 // items caught but not yet swallowed when the attempt ended
     float timeLimit = 0;                   // the level's countdown, seconds
     int wallet = 0;                        // coins held once the attempt's reward is paid
+    int gift = 0;                          // the daily gift's track day taken on the main screen before it, 0 none
     // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…,
     //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…,
-    //  "stalls":…,"caughtUneaten":…,"timeLimit":…,"wallet":…} and, when lost, "open":["Name",…]
+    //  "stalls":…,"caughtUneaten":…,"timeLimit":…,"wallet":…,"gift":…} and, when lost, "open":["Name",…]
     std::string ToJson() const;
 };
 
@@ -158,6 +159,7 @@ private:
     int _blockedTargets = 0;              // open-target objects too big to eat (last scan)
     float _nearestTargetDistance = 0.0f;  // to the nearest open-target object the slime can eat
     std::vector<AttemptResult> _results;
+    int _giftDay = 0;  // the daily gift taken before the attempt under way
     Phase _phase = Phase::WaitForMain;
     int _frame = 0;       // frames seen by the bot
     int _phaseFrame = 0;  // frame the phase began
