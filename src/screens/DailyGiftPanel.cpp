@@ -64,11 +64,13 @@ void DailyGiftPanel::Refresh() {
         if (auto* coin = child("Coin")) coin->SetActive(gift.coins > 0);
         if (auto* reward = child("Reward")) {
             if (auto* l = reward->GetComponent<Engine::Label>()) {
-                const std::string booster =
-                    gift.booster ? Engine::Strings::Get("booster." + Data::BoosterName(*gift.booster)) : std::string();
-                if (gift.coins > 0 && gift.booster) l->SetText(Engine::Strings::FormatNumber(gift.coins) + " + " + booster);
-                else if (gift.booster) l->SetText(booster);
-                else l->SetText(Engine::Strings::FormatNumber(gift.coins));
+                const std::string booster = gift.booster ? "booster." + Data::BoosterName(*gift.booster) : std::string();
+                if (gift.coins > 0 || !gift.booster) l->SetText(Engine::Strings::FormatNumber(gift.coins));
+                else l->SetKey(booster);
+                Engine::GameObject* extra = child("Extra");
+                if (extra) extra->SetActive(gift.coins > 0 && gift.booster);
+                if (extra && gift.coins > 0 && gift.booster)
+                    if (auto* e = extra->GetComponent<Engine::Label>()) e->SetKey(booster);
             }
         }
     }

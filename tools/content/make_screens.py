@@ -737,7 +737,9 @@ def gift_cell(i):
                           node("Face", stretch(), shape(C["gold"] if big else "#F1E7D5", 36, shadow=False)),
                           node("DayText", rect((170, 60), (0, 80)), label("Day %d" % (i + 1), 36, C["ink"], BODY, shadow=False)),
                           {**coin(70), "components": [rect((70, 70), (0, 10)), *coin(70)["components"][1:]]},
-                          node("Reward", rect((170, 60), (0, -68)), label("40", 40, C["ink"], shadow=False)),
+                          node("Reward", rect((170, 60), (0, -50 if big else -68)), label("40", 40, C["ink"], shadow=False)),
+                          # The booster that comes with the coins (day 7).
+                          node("Extra", rect((170, 44), (0, -92)), label("Compass", 30, C["ink"], shadow=False), active=False),
                           node("Check", rect((84, 84), (52, 70)), shape(C["green"], circle=True, shadow=False), active=False,
                                children=tick_icon())])
 
