@@ -14,8 +14,8 @@ int QualityManager::StoredQuality() {
     const int stored = Engine::PreferenceStore::GetInt(QualityKey, DefaultQuality);
     if (stored >= 0 && stored <= 3) return stored;
     const int clamped = stored < 0 ? 0 : 3;
-    Engine::Log::Warning("Preference \"" + std::string(QualityKey) + "\" holds " + std::to_string(stored) +
-                         ", outside 0..3; using " + std::to_string(clamped) + ".");
+    Engine::PreferenceStore::Refuse(QualityKey,
+                                    "holds " + std::to_string(stored) + ", outside 0..3; using " + std::to_string(clamped));
     return clamped;
 }
 

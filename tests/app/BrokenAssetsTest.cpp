@@ -57,6 +57,7 @@ TEST_F(BrokenAssetsTest, EveryAttemptStillEnds) {
         {"negative time", "LevelData/Level2.json", "time:-5", "levelTimeInSeconds -5 is not a time"},
         {"no open clip", "UI/Clips/OpenPopup.json", "", "OpenPopup"},
         {"cut open clip", "UI/Clips/OpenPopup.json", "{\"name\": \"OpenPopup\", \"tra", "OpenPopup"},
+        {"a font that is a folder", "Fonts/Quicksand-Bold.ttf", "folder", "UI asset \"Fonts/Quicksand-Bold.ttf\" is not a file"},
         {"no level-complete screen", "UI/Screens/LevelCompletePanel.json", "", "has no level-complete screen"},
         {"no targets", "LevelData/Level2.json", "set:targets=[]", "could never be won; it plays as a bonus level"},
         {"a target of 100000", "LevelData/Level2.json", "set:requiredAmount=100000",
@@ -79,7 +80,10 @@ TEST_F(BrokenAssetsTest, EveryAttemptStillEnds) {
         fs::path file = assets / row.file;
         std::string original = Slurp::Test::ReadAll(file);
         if (row.breakWith.empty()) fs::remove(file);
-        else if (row.breakWith.rfind("time:", 0) == 0) SetLevelTime(file, row.breakWith.substr(5));
+        else if (row.breakWith == "folder") {
+            fs::remove(file);
+            fs::create_directory(file);
+        } else if (row.breakWith.rfind("time:", 0) == 0) SetLevelTime(file, row.breakWith.substr(5));
         else if (row.breakWith.rfind("set:", 0) == 0) {
             const std::string kv = row.breakWith.substr(4);
             SetFirst(file, kv.substr(0, kv.find('=')), kv.substr(kv.find('=') + 1));
@@ -92,7 +96,8 @@ TEST_F(BrokenAssetsTest, EveryAttemptStillEnds) {
         EXPECT_EQ(c.Attempts().size(), static_cast<size_t>(row.attempts)) << c.Out() << c.Err();
         std::string log = c.Out() + c.Err();
         EXPECT_NE(log.find(row.says), std::string::npos) << log;
-        std::ofstream(file) << original;
+        if (fs::is_directory(file)) fs::remove(file);
+        std::ofstream(file, std::ios::binary) << original;
         if (!HasFailure())
             fs::remove_all(assets.parent_path() / ("slurp-broken-run-" + std::to_string(getpid()) + "-" + std::to_string(i)));
     }

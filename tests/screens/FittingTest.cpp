@@ -3,15 +3,20 @@
 // The game is booted once per size; every UI object is switched on, so pop-ups, pages and
 // HUD strips that a level opens are laid out too, and the texts code fills in are given their
 // longest likely values. In the pseudo-language a plain English word also fails: that text
-// skipped the string table.
+// skipped the string table. Texts that are shown together (in one card, row, page or screen)
+// may not run into each other either.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "GameSceneFixture.h"
+#include "core/panels/Panel.h"
 #include "core/settings/Comfort.h"
 #include "engine/core/Screen.h"
 #include "engine/text/Strings.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
@@ -77,11 +82,47 @@ bool Untranslated(const Label& l) {
 
 class FittingTest : public GameSceneTest, public ::testing::WithParamInterface<Phone> {
 protected:
+    // What is shown together: the nearest object the test switched on (a page, a pop-up, a
+    // state shown instead of another), panel or canvas above the label. Labels of one group
+    // are on screen at the same time; those of different groups may never be.
+    const Engine::GameObject* GroupOf(const Label& l) const {
+        for (const Engine::Transform* t = l.transform(); t; t = t->Parent()) {
+            const Engine::GameObject* go = t->gameObject();
+            if (_switchedOn.count(go) || go->GetComponent<Scripts::UI::Core::Panels::Panel>() || go->GetComponent<Engine::Canvas>())
+                return go;
+        }
+        return nullptr;
+    }
+    // Pairs of labels of one group whose drawn lines run into each other.
+    std::string Overlaps(const std::string& language, const std::vector<Label*>& labels) const {
+        std::map<const Engine::GameObject*, std::vector<Label*>> groups;
+        for (Label* l : labels) groups[GroupOf(*l)].push_back(l);
+        auto runInto = [](const Label& a, const Label& b) {
+            for (const Engine::UiRect& x : a.InkLines())
+                for (const Engine::UiRect& y : b.InkLines()) {
+                    const Engine::UiRect both = x.Intersect(y);
+                    if (both.width > 2.0f && both.height > 2.0f) return true;  // more than touching edges
+                }
+            return false;
+        };
+        std::ostringstream out;
+        for (const auto& [group, members] : groups)
+            for (size_t i = 0; i < members.size(); ++i)
+                for (size_t j = i + 1; j < members.size(); ++j)
+                    if (runInto(*members[i], *members[j]))
+                        out << "  " << language << ": " << PathOf(members[i]->transform()) << " (\"" << members[i]->Text()
+                            << "\") runs into " << PathOf(members[j]->transform()) << " (\"" << members[j]->Text() << "\")\n";
+        return out.str();
+    }
+
     // Switches on everything of the UI (objects under a rectangle), the HUD and pop-ups included.
     void ShowEveryScreen() {
         for (int pass = 0; pass < 3; ++pass)  // objects made by what just woke up
             for (auto* rt : Engine::FindObjectsOfType<Engine::RectTransform>(true))
-                if (!rt->gameObject()->activeSelf()) rt->gameObject()->SetActive(true);
+                if (!rt->gameObject()->activeSelf()) {
+                    rt->gameObject()->SetActive(true);
+                    _switchedOn.insert(rt->gameObject());
+                }
         Step();
         for (Label* l : Engine::FindObjectsOfType<Label>(true)) {
             const std::string path = PathOf(l->transform());
@@ -98,9 +139,11 @@ protected:
         Step();
         Engine::UiSystem::Current()->BuildDrawList();
         std::ostringstream out;
+        std::vector<Label*> shown;
         for (Label* l : Engine::FindObjectsOfType<Label>(false)) {
             if (!l->IsActiveAndEnabled() || l->Text().empty()) continue;
             ++checked;
+            shown.push_back(l);
             if (l->MissingGlyphs() > 0)
                 out << "  " << language << ": " << PathOf(l->transform()) << " draws " << l->MissingGlyphs() << " missing glyph(s): \""
                     << l->Text() << "\"\n";
@@ -109,8 +152,11 @@ protected:
             if (language == "en-XA" && Untranslated(*l))
                 out << "  " << language << ": " << PathOf(l->transform()) << " skips the string table: \"" << l->Text() << "\"\n";
         }
+        out << Overlaps(language, shown);
         return out.str();
     }
+
+    std::set<const Engine::GameObject*> _switchedOn;
 };
 
 TEST_P(FittingTest, EveryScreenFitsInEveryLanguage) {
@@ -126,6 +172,24 @@ TEST_P(FittingTest, EveryScreenFitsInEveryLanguage) {
         problems += Problems(l.code, checked);
     }
     EXPECT_EQ(problems, "") << width << "x" << height << " at " << textSize << " % text:\n" << problems;
+
+    // The overlap check sees two texts put on top of each other: the first title and
+    // description of a card, say (any two labels shown together).
+    std::vector<Label*> shown;
+    for (Label* l : Engine::FindObjectsOfType<Label>(false))
+        if (l->IsActiveAndEnabled() && !l->Text().empty() && !l->InkLines().empty()) shown.push_back(l);
+    Label* a = nullptr;
+    Label* b = nullptr;
+    for (size_t i = 0; i < shown.size() && !b; ++i)
+        for (size_t j = i + 1; j < shown.size() && !b; ++j)
+            if (GroupOf(*shown[i]) == GroupOf(*shown[j])) a = shown[i], b = shown[j];
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(Overlaps("check", {a, b}), "") << "apart as authored";
+    b->transform()->SetPosition(a->transform()->Position());
+    b->SetText(a->Text());
+    Step();
+    Engine::UiSystem::Current()->BuildDrawList();
+    EXPECT_NE(Overlaps("check", {a, b}), "") << PathOf(a->transform()) << " and " << PathOf(b->transform()) << " on one spot";
     EXPECT_GT(checked, 12 * 100);  // a hundred labels and more in each language: the screens really are shown
 }
 

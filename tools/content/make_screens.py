@@ -444,7 +444,10 @@ def player_panel():
                                    dict(label("LV.1", 44, outline=C["purpleDark"], width=5), wrap=False))])
     panel = {"type": "PlayerPanel", "popup": {"path": "."}, "levelText": {"path": "Badge/LevelText"},
              "xpText": {"path": "XpText"}, "slider": {"path": "Slider"}, "xpContainer": {"path": "XpContainer"},
-             "badge": {"path": "Badge"}, "levelUpRing": {"path": "LevelUpRing"}}
+             "badge": {"path": "Badge"}, "levelUpRing": {"path": "LevelUpRing"},
+             # Over the slime's head, a little to its right: the struggle badge and the eating
+             # phrase have the middle.
+             "popupLanes": [90, 60, 120], "mouthLift": 0.55}
     return {"name": "PlayerPanel", "components": [rect((260, 130), (150, -100), (0, 1)), {"type": "CanvasGroup"}, panel, MIRROR],
             "children": [node("Back", rect((200, 84), (36, 0)), shape("#FFFFFFD9", 42)), ring, badge, bar,
                          node("XpText", rect((120, 40), (68, 15)), label("0/50", 34, C["ink"], shadow=False)),

@@ -34,7 +34,10 @@ void StoreVolume(const char* key, float value, PrefsEventType event) {
 // A hand-edited or foreign file may hold anything: what is read is a volume too.
 float ReadVolume(const char* key) {
     float v = PreferenceStore::GetFloat(key, 1.0f);
-    return std::isfinite(v) ? Engine::Mathf::Clamp01(v) : 1.0f;
+    if (std::isfinite(v) && v >= 0.0f && v <= 1.0f) return v;
+    const float used = std::isfinite(v) ? Engine::Mathf::Clamp01(v) : 1.0f;
+    PreferenceStore::Refuse(key, "is " + std::to_string(v) + ", outside 0..1; using " + std::to_string(used));
+    return used;
 }
 
 void StoreSwitch(const char* key, bool on, PrefsEventType event) {
@@ -45,7 +48,9 @@ void StoreSwitch(const char* key, bool on, PrefsEventType event) {
 
 bool ReadSwitch(const char* key, bool& cached, bool& initialised, int fallback = 1) {
     if (!initialised) {
-        cached = PreferenceStore::GetInt(key, fallback) == 1;
+        const int v = PreferenceStore::GetInt(key, fallback);
+        if (v != 0 && v != 1) PreferenceStore::Refuse(key, "is " + std::to_string(v) + ", not 0 or 1; read as off");
+        cached = v == 1;
         initialised = true;
     }
     return cached;
@@ -94,9 +99,7 @@ void Prefs::SetDynamicJoystick(bool on) {
     StoreSwitch(DynamicJoystick, on, PrefsEventType::OnDynamicJoystickChanged);
 }
 
-bool Prefs::IsBatterySaverOn() {
-    return ReadSwitch(BatterySaver, _cachedBatterySaverOn, _isBatterySaverCacheInitialized, 0);
-}
+bool Prefs::IsBatterySaverOn() { return ReadSwitch(BatterySaver, _cachedBatterySaverOn, _isBatterySaverCacheInitialized, 0); }
 
 void Prefs::SetBatterySaver(bool on) {
     _cachedBatterySaverOn = on;

@@ -133,6 +133,8 @@ std::shared_ptr<AudioClip> FromOgg(const std::vector<uint8_t>& bytes, const std:
 }
 
 bool ReadBytes(const std::string& path, std::vector<uint8_t>& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;  // a folder would throw as it is read
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

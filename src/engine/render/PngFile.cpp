@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -14,6 +15,11 @@
 namespace Engine {
 
 std::shared_ptr<Texture> PngFile::Load(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        Log::Error("Image \"" + path + "\" is not a file");
+        return nullptr;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Log::Error("Image \"" + path + "\" cannot be read: " + std::strerror(errno));

@@ -1,6 +1,7 @@
 #include "engine/storage/PreferenceStore.h"
 
 #include <filesystem>
+#include <set>
 
 #include "engine/core/Immortal.h"
 #include "engine/core/Log.h"
@@ -81,8 +82,25 @@ public:
     const Json* Get(const std::string& key, const char* type) {
         EnsureLoaded();
         auto it = values.find(key);
-        if (it == values.end() || (*it)["type"] != type) return nullptr;
+        if (it == values.end()) return nullptr;
+        const std::string stored = (*it)["type"].get<std::string>();
+        if (stored == type) return &(*it)["value"];
+        if (!(stored == "int" && std::string(type) == "float")) {
+            Refuse(key, std::string("holds a ") + stored + " where a " + type + " belongs; using the default");
+            return nullptr;
+        }
         return &(*it)["value"];
+    }
+    void Refuse(const std::string& key, const std::string& why) {
+        EnsureLoaded();
+        if (!refused.insert(key + "\n" + why).second) return;
+        std::string kept;
+        if (!file.empty() && !copyKept && AtomicFile::Exists(file)) {
+            copyKept = true;
+            kept = AtomicFile::CopyAside(file, "unusable-value");
+        }
+        Log::Warning("Preference \"" + key + "\" in \"" + file + "\" " + why +
+                     (kept.empty() ? std::string(".") : "; kept a copy of the file as \"" + kept + "\"."));
     }
     void Set(const std::string& key, Json entry) {
         EnsureLoaded();
@@ -95,6 +113,8 @@ public:
     bool loaded = false;
     bool dirty = false;
     bool readFailed = false;
+    std::set<std::string> refused;  // key and reason, told once a run
+    bool copyKept = false;          // the file was copied aside this run
 };
 
 // Without a running engine there is nothing to keep the store in; a private one is used.
@@ -148,6 +168,8 @@ void PreferenceStore::DeleteAll() {
 }
 
 bool PreferenceStore::Save() { return State().Flush(); }
+
+void PreferenceStore::Refuse(const std::string& key, const std::string& why) { State().Refuse(key, why); }
 
 std::string PreferenceStore::FilePath() {
     auto& s = State();

@@ -3,7 +3,8 @@
 // typed by key in "prefs.json" in the data folder. Reads and sets work on memory; Save()
 // writes the file atomically (Prefs calls it after every set); the engine also saves at
 // shutdown. A corrupt or foreign file is moved aside with a warning, as for the save store.
-// A get of a key stored with another type gives the default. Main thread only.
+// A get of a key stored with another type gives the default, with one warning, and the file is
+// copied aside first (Refuse). Main thread only.
 #include <string>
 
 namespace Engine {
@@ -19,6 +20,10 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+    // A stored value the game cannot use (another type, out of range): one warning naming the
+    // key, the file and `why` (once per key, reason and run), and a copy of the file kept aside (once
+    // per run) before a later save replaces what the player had.
+    static void Refuse(const std::string& key, const std::string& why);
     // Writes pending changes now; false (logged) when the file could not be written.
     static bool Save();
     // The file in use (absolute); empty when there is no data folder.

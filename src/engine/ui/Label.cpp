@@ -1,5 +1,7 @@
 #include "engine/ui/Label.h"
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -210,6 +212,7 @@ void Label::OnPopulateMesh(UiMesh& mesh, const UiRect& rect) {
     _charsDirty = false;
     _missingGlyphs = 0;
     _overflows = false;
+    _inkLines.clear();
     Font* f = ResolveFont();
     if (!f || _chars.empty()) {
         _lineCount = 0;
@@ -235,6 +238,18 @@ void Label::OnPopulateMesh(UiMesh& mesh, const UiRect& rect) {
     _resolvedSize = size;
     _lineCount = static_cast<int>(lines.size());
     Emit(mesh, *f, px, rect, scale, lines);
+}
+
+std::vector<UiRect> Label::InkLines() const {
+    std::vector<UiRect> out;
+    out.reserve(_inkLines.size());
+    const Transform* t = transform();
+    for (const UiRect& r : _inkLines) {
+        const Vector3 a = t->TransformPoint({r.x, r.y, 0.0f});
+        const Vector3 b = t->TransformPoint({r.x + r.width, r.y + r.height, 0.0f});
+        out.push_back(UiRect::MinMax({std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}));
+    }
+    return out;
 }
 
 void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale, const std::vector<Line>& lines) {
@@ -268,6 +283,7 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
     auto pass = [&](float outline, const Vector2& offsetPx, const Color* fixed) {
         for (size_t li = 0; li < lines.size(); ++li) {
             const Line& l = lines[li];
+            Vector2 inkMin{std::numeric_limits<float>::max()}, inkMax{std::numeric_limits<float>::lowest()};
             float x = col == 0   ? rect.x * scale
                       : col == 1 ? (rect.x * scale + (rect.width * scale - l.width) * 0.5f)
                                  : (rect.x + rect.width) * scale - l.width;
@@ -283,9 +299,12 @@ void Label::Emit(UiMesh& mesh, Font& f, int px, const UiRect& rect, float scale,
                     Vector2 p1{p0.x + g->w * k * inv, p0.y + g->h * k * inv};
                     Vector4 uv = atlas.Uv(g->x, g->y, g->w, g->h);
                     mesh.AddQuad(p0, p1, {uv.x, uv.y}, {uv.z, uv.w}, PackColor(fixed ? *fixed : cs[i].color));
+                    inkMin = glm::min(inkMin, p0);
+                    inkMax = glm::max(inkMax, p1);
                 }
                 x += cf.Advance(cp, fpx);
             }
+            if (!fixed && inkMin.x <= inkMax.x) _inkLines.push_back(UiRect::MinMax(inkMin, inkMax));
         }
     };
     if (shadowColor.a > 0) {

@@ -99,6 +99,9 @@ public:
     float PreferredHeight();
     // Lines of the last layout.
     int LineCount() const { return _lineCount; }
+    // Where the last layout drew each line's glyphs (their inked rectangle, outline and shadow
+    // left out), in world UI units: for checks that neighbouring texts do not run into each other.
+    std::vector<UiRect> InkLines() const;
     // Characters and their colours after markup, as the last layout drew them.
     const std::vector<RichChar>& Characters() const { return _chars; }
 
@@ -128,6 +131,7 @@ private:
     uint32_t _stringsGeneration = 0;
     int _missingGlyphs = 0;
     bool _overflows = false;
+    std::vector<UiRect> _inkLines;  // local units, one a line with glyphs
 
     std::vector<RichChar> _chars{};
     bool _charsDirty{true};

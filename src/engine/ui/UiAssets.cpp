@@ -43,6 +43,12 @@ bool UiAssets::Exists(const std::string& assetPath) {
 bool UiAssets::ReadFile(const std::string& assetPath, std::vector<uint8_t>& out) {
     std::string full = Resolve(assetPath);
     if (full.empty()) return false;
+    std::error_code ec;
+    if (fs::exists(full, ec) && !fs::is_regular_file(full, ec)) {
+        // A folder where a file belongs: reading it would throw, not fail.
+        Log::Error("UI asset \"" + assetPath + "\" is not a file (" + full + ")");
+        return false;
+    }
     std::ifstream in(full, std::ios::binary);
     if (!in) {
         Log::Error("UI asset not found: \"" + assetPath + "\" (" + full + ")");

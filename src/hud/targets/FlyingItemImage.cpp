@@ -54,8 +54,8 @@ void FlyingItemImage::Activate(const Engine::Vector3& screenPosition, Target* ta
     Engine::Ref<Target> card(target);
     auto progress = std::make_shared<float>(0.0f);
     // It lands on the card's own picture, above the count, so the number stays readable.
-    auto landing = [](const Target* t) {
-        return Engine::Vector2(t->image ? t->image->transform()->Position() : t->transform()->Position());
+    auto landing = [](const Target* on) {
+        return Engine::Vector2(on->image ? on->image->transform()->Position() : on->transform()->Position());
     };
     Engine::Vector2 lastEnd(landing(target));
     Engine::Tweens::To(
