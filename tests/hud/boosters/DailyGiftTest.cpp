@@ -142,8 +142,12 @@ TEST_F(DailyGiftTest, BadSavedRecordsAreNamedAndNothingIsPaidTwice) {
         log.Clear();
         auto gift = DailyGift::Offer();
         EXPECT_EQ(gift.has_value(), c.offered);
-        if (gift) EXPECT_EQ(gift->day, c.trackDay);
-        if (c.logged) EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, c.logged)) << log.Dump();
+        if (gift) {
+            EXPECT_EQ(gift->day, c.trackDay);
+        }
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, c.logged)) << log.Dump();
+        }
     }
     SaveStore::Save(DailyGift::SaveKey, std::string("soon"));
     log.Clear();
