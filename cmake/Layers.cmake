@@ -1,7 +1,9 @@
 # Warnings for our own code.
 set(SLURP_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(REMOVE_ITEM SLURP_WARNINGS -Wshadow=local)  # GCC's spelling; clang (and Emscripten) does not know it
+endif()
 if(EMSCRIPTEN)
-  list(REMOVE_ITEM SLURP_WARNINGS -Wshadow=local)  # GCC's spelling; Emscripten is clang
   # EM_ASM bodies name their arguments $0..$n.
   list(APPEND SLURP_WARNINGS -Wno-dollar-in-identifier-extension)
 endif()

@@ -14,11 +14,26 @@ void PauseActions::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "resumeButton", resumeButton);
     Engine::Field(v, "restartButton", restartButton);
     Engine::Field(v, "homeButton", homeButton);
+    Engine::Field(v, "pushedDown", pushedDown);
+    Engine::Field(v, "pushBy", pushBy);
 }
 
-void PauseActions::OnEnable() { Listen(true); }
+void PauseActions::OnEnable() {
+    Listen(true);
+    Push(true);
+}
 
-void PauseActions::OnDisable() { Listen(false); }
+void PauseActions::OnDisable() {
+    Listen(false);
+    Push(false);
+}
+
+void PauseActions::Push(bool down) {
+    if (_pushed == down) return;
+    _pushed = down;
+    for (const Engine::Ref<Engine::RectTransform>& rt : pushedDown)
+        if (rt) rt->SetAnchoredPosition(rt->AnchoredPosition() + Engine::Vector2(0.0f, down ? -pushBy : pushBy));
+}
 
 void PauseActions::Listen(bool on) {
     const std::pair<Engine::Button*, void (PauseActions::*)()> buttons[] = {

@@ -4,7 +4,10 @@
 // when the game screen opens the pop-up as its pause; from the main screen it stays hidden.
 #include "core/Scripts.h"
 #include "engine/core/Component.h"
+#include <vector>
+
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace CoreTemplate::Scripts::UI::Panels {
 class SettingsPanel;
@@ -18,6 +21,10 @@ public:
     Engine::Ref<Engine::Button> resumeButton;
     Engine::Ref<Engine::Button> restartButton;
     Engine::Ref<Engine::Button> homeButton;
+    // What sits where the row goes when the card is no pause card: moved down `pushBy` UI units
+    // while the row shows, so the settings card has no gap from the main screen.
+    std::vector<Engine::Ref<Engine::RectTransform>> pushedDown;
+    float pushBy = 140.0f;
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;
@@ -30,6 +37,9 @@ public:
 private:
     Scripts::UI::Panels::SettingsPanel* Settings() const;
     void Listen(bool on);
+    void Push(bool down);
+
+    bool _pushed = false;
 };
 
 }  // namespace Panels

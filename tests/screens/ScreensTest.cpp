@@ -461,6 +461,8 @@ TEST_F(ScreensTest, ThePauseCardResumesRestartsAndGoesHome) {
         return actions;
     };
     PauseActions* actions = openPause();
+    ASSERT_FALSE(actions->pushedDown.empty());
+    const float pushedY = actions->pushedDown[0]->AnchoredPosition().y;
     TapOn(actions->resumeButton.Get());
     StepSeconds(0.6f);
     EXPECT_FALSE(IsOpen(Find<Scripts::UI::Panels::SettingsPanel>()));
@@ -484,6 +486,8 @@ TEST_F(ScreensTest, ThePauseCardResumesRestartsAndGoesHome) {
     Main()->OpenSettings();
     StepSeconds(0.6f);
     EXPECT_FALSE(IsOpen(Find<PauseActions>())) << "no pause row outside play";
+    EXPECT_NEAR(Find<PauseActions>()->pushedDown[0]->AnchoredPosition().y, pushedY + 140.0f, 0.5f)
+        << "the pills below take the row's place";
 }
 
 // "So close!" only when more than half of the targets were found; otherwise the count left.

@@ -634,10 +634,10 @@ def comfort_page(base):
 
 def settings_pages(base):
     """The two pills at the foot of the switches, and the pages they open over the card."""
-    language = node("LanguageButton", rect((370, 96), (-190, -485)), shape(C["purple"], 48, ray=True),
+    language = node("LanguageButton", rect((370, 96), (-190, -345)), shape(C["purple"], 48, ray=True),
                     CLICK, {"type": "Button", "pressedScale": 0.94},
                     children=[node("Name", stretch(14), label("English", 46, outline=C["purpleDark"], width=5))])
-    comfort = node("ComfortButton", rect((370, 96), (190, -485)), shape(C["green"], 48, ray=True),
+    comfort = node("ComfortButton", rect((370, 96), (190, -345)), shape(C["green"], 48, ray=True),
                    CLICK, {"type": "Button", "pressedScale": 0.94},
                    children=[node("Caption", stretch(14), label("Controls & comfort", 40, outline=C["greenDark"], width=5))])
     pages = {"type": "SettingsPages", "languageButton": {"path": base + "LanguageButton"},
@@ -658,7 +658,9 @@ def settings_panel():
     pause_row = node("PauseActions", rect((800, 124), (0, -345)),
                      {"type": "PauseActions", "resumeButton": {"path": base + "PauseActions/Resume"},
                       "restartButton": {"path": base + "PauseActions/Restart"},
-                      "homeButton": {"path": base + "PauseActions/Home"}}, active=False,
+                      "homeButton": {"path": base + "PauseActions/Home"},
+                      "pushedDown": [{"path": base + "LanguageButton"}, {"path": base + "ComfortButton"}], "pushBy": 140},
+                     active=False,
                      children=[pill_button("Resume", rect((260, 120), (-270, 0)), C["green"], C["greenDark"], "Resume", 54),
                                pill_button("Restart", rect((250, 120), (0, 0)), C["orange"], C["orangeDark"], "Restart", 54),
                                pill_button("Home", rect((250, 120), (265, 0)), C["sky"], C["skyDark"], "Home", 54)])

@@ -35,7 +35,9 @@ void PanelManager::Dispose() { _panels.clear(); }
 
 void PanelManager::OpenByName(const std::string& typeName) {
     for (auto& [type, panel] : _panels) {
-        if (panel && ::Scripts::Core::SimpleTypeName(typeid(*panel.Get())) == typeName) {
+        if (!panel) continue;
+        const auto& object = *panel.Get();  // typeid of a plain reference: no call inside it
+        if (::Scripts::Core::SimpleTypeName(typeid(object)) == typeName) {
             panel->Open();
             return;
         }
