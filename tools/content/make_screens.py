@@ -122,7 +122,7 @@ def main_panel():
     title = node("Title", rect((800, 220), (0, -470), (0.5, 1)), label("Slurp", 190, outline=C["skyDark"], width=11))
     # Under the shop: the records; under the wallet: the daily gift.
     records = icon_button("RecordsButton", (-110, -520), (1, 1), C["purple"], C["purpleDark"], trophy_icon(), "RECORDS")
-    gift = icon_button("GiftButton", (110, -490), (0, 1), C["pink"], C["pinkDark"], gift_icon(), "GIFT")
+    gift = icon_button("GiftButton", (110, -720), (0, 1), C["pink"], C["pinkDark"], gift_icon(), "GIFT")
     gift["active"] = False  # the main screen shows it when a gift waits
     gift["children"].append(node("Dot", rect((44, 44), (52, 52)), shape(C["gold"], circle=True, shadow=False),
                                  {"type": "Pulse", "scale": 1.25, "period": 0.5}))
@@ -741,10 +741,11 @@ def gift_cell(i):
                 children=[node("Today", stretch(-8), shape(C["pink"], 44, shadow=False), active=False),
                           node("Face", stretch(), shape(C["gold"] if big else "#F1E7D5", 36, shadow=False)),
                           node("DayText", rect((170, 60), (0, 80)), label("Day %d" % (i + 1), 36, C["ink"], BODY, shadow=False)),
-                          {**coin(70), "components": [rect((70, 70), (0, 10)), *coin(70)["components"][1:]]},
-                          node("Reward", rect((170, 60), (0, -50 if big else -68)), label("40", 40, C["ink"], shadow=False)),
+                          {**coin(70), "components": [rect((56, 56), (0, 24)) if big else rect((70, 70), (0, 10)),
+                                                      *coin(70)["components"][1:]]},
+                          node("Reward", rect((170, 48 if big else 60), (0, -34 if big else -68)), label("40", 40, C["ink"], shadow=False)),
                           # The booster that comes with the coins (day 7).
-                          node("Extra", rect((170, 44), (0, -92)), label("Compass", 30, C["ink"], shadow=False), active=False),
+                          node("Extra", rect((170, 40), (0, -86)), label("Compass", 30, C["ink"], shadow=False), active=False),
                           node("Check", rect((84, 84), (52, 70)), shape(C["green"], circle=True, shadow=False), active=False,
                                children=tick_icon())])
 

@@ -84,10 +84,10 @@ std::string AttemptResult::ToJson() const {
                   "{\"level\":%d,\"displayLevel\":%d,\"result\":\"%s\",\"stars\":%d,\"coins\":%d,\"timeLeft\":%.2f,"
                   "\"frames\":%d,\"boostersUsed\":{\"Enlarge\":%d,\"Magnet\":%d,\"Compass\":%d,\"Freeze\":%d},"
                   "\"slimeLevel\":%d,\"cameraY\":%.2f,\"stalls\":%.2f,\"caughtUneaten\":%d,\"timeLimit\":%.2f,\"wallet\":%d,"
-                  "\"gift\":%d",
+                  "\"gift\":%d,\"giftCoins\":%d",
                   level, displayLevel, completed ? "completed" : "lost", stars, coins, timeLeft, frames, boostersUsed[0],
                   boostersUsed[1], boostersUsed[2], boostersUsed[3], slimeLevel, cameraY, stalls, caughtUneaten, timeLimit, wallet,
-                  gift);
+                  gift, giftCoins);
     std::string out = line;
     if (!openTargets.empty()) {
         out += ",\"open\":[";
@@ -120,9 +120,11 @@ AutoplayBot::AutoplayBot(int attempts, float skill, uint32_t seed, BoosterPolicy
     : _attemptsWanted(attempts), _policy(boosters), _skill(std::clamp(skill, 0.05f, 1.0f)) {
     if (Casual()) _random ^= seed * 2654435761u + 0x9E3779B9u;
     _firstTouchDelay = static_cast<int>(seed % FirstTouchSpreadFrames);
-    // The bot lives on one fixed day (2026-06-01, noon UTC): it takes that day's gift once, so a
-    // seed replays the same coins whatever the date of the run.
-    UI::DailyGift::SetClock([] { return static_cast<std::time_t>(1780315200); });
+}
+
+void AutoplayBot::SetTakesGifts(bool on) {
+    _takesGifts = on;
+    if (on) UI::DailyGift::SetClock([] { return static_cast<std::time_t>(1780315200); });
 }
 
 float AutoplayBot::NextRandom() {
@@ -174,8 +176,9 @@ void AutoplayBot::WaitForMain() {
     if (!main || !start || !spawner) return;
     if (_frame - _phaseFrame < 5) return;  // let the screen settle (its first frame, the clips)
     if (HandleGrant()) return;
-    if (auto gift = UI::DailyGift::Claim()) {
+    if (auto gift = _takesGifts ? UI::DailyGift::Claim() : std::nullopt) {
         _giftDay = gift->day;
+        _giftCoins = gift->coins;
         if (main) main->RefreshGift();
     }
     _level = spawner->LevelNumber();
@@ -396,7 +399,8 @@ void AutoplayBot::Record(bool completed) {
         r.stars = !spawner || spawner->BonusLevel() || !timer ? 0 : timer->Stars();
     }
     r.gift = _giftDay;
-    _giftDay = 0;
+    r.giftCoins = _giftCoins;
+    _giftDay = _giftCoins = 0;
     _results.push_back(r);
     if (onAttempt) onAttempt(r);
 }
