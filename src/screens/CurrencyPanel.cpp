@@ -17,7 +17,7 @@ using Events::CurrencyEventType;
 using ::Scripts::Core::ServiceLocator;
 using ::Scripts::Core::Saves::CurrencySaveData;
 using ::Scripts::Core::Saves::CurrencySaveManager;
-using Listener = Events::Listener<>;
+using Listener = Events::Listener<const Events::CurrencyChange&>;
 
 void CurrencyPanel::VisitFields(Engine::FieldVisitor& v) {
     Panel::VisitFields(v);
@@ -50,15 +50,9 @@ void CurrencyPanel::DrawAll(bool counting) {
     Draw(ticketsText, record->Tickets(), counting);
 }
 
-void CurrencyPanel::ReDrawMoney() {
-    if (CurrencySaveData* record = Record()) Draw(moneyText, record->Money(), true);
-}
-void CurrencyPanel::ReDrawGems() {
-    if (CurrencySaveData* record = Record()) Draw(gemsText, record->Gems(), true);
-}
-void CurrencyPanel::ReDrawTickets() {
-    if (CurrencySaveData* record = Record()) Draw(ticketsText, record->Tickets(), true);
-}
+void CurrencyPanel::ReDrawMoney(const Events::CurrencyChange& change) { Draw(moneyText, change.balance, true); }
+void CurrencyPanel::ReDrawGems(const Events::CurrencyChange& change) { Draw(gemsText, change.balance, true); }
+void CurrencyPanel::ReDrawTickets(const Events::CurrencyChange& change) { Draw(ticketsText, change.balance, true); }
 
 // The wallet is loaded while the scene starts (before the first frames): draw it again.
 void CurrencyPanel::Start() { DrawAll(false); }

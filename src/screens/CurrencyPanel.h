@@ -7,6 +7,7 @@
 // when a level starts.
 #include "core/Scripts.h"
 #include "core/extensions/Optional.h"
+#include "core/events/EventTypes.h"
 #include "core/panels/Panel.h"
 #include "core/saves/CurrencySaveData.h"
 #include "engine/ui/Label.h"
@@ -28,9 +29,10 @@ public:
     void OnDisable() override;
 
     // Draw the amount as a plain decimal integer on that label, when it is present.
-    void ReDrawMoney();
-    void ReDrawGems();
-    void ReDrawTickets();
+    // Currency event handlers: the new balance comes with the event.
+    void ReDrawMoney(const Events::CurrencyChange& change);
+    void ReDrawGems(const Events::CurrencyChange& change);
+    void ReDrawTickets(const Events::CurrencyChange& change);
 
 private:
     // The wallet record, looked up each time: null (nothing drawn) while no CurrencySaveManager

@@ -17,10 +17,12 @@ using Scripts::Core::ServiceLocator;
 using Scripts::Core::Saves::CurrencySaveManager;
 using Scripts::Events::CurrencyEventBus;
 using Scripts::Events::CurrencyEventType;
-using Listener = Scripts::Events::Listener<>;
+using Listener = Scripts::Events::Listener<const Scripts::Events::CurrencyChange&>;
 
 void WalletLabel::OnEnable() {
-    Draw(false);
+    // Before start-up there is no wallet: drawn at the next enable or change.
+    if (ServiceLocator::IsRegistered<CurrencySaveManager>())
+        Draw(ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().Money(), false);
     CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange, Listener(this, &WalletLabel::ReDraw));
 }
 
@@ -28,11 +30,9 @@ void WalletLabel::OnDisable() {
     CurrencyEventBus::Unsubscribe(CurrencyEventType::MoneyOnChange, Listener(this, &WalletLabel::ReDraw));
 }
 
-void WalletLabel::ReDraw() { Draw(true); }
+void WalletLabel::ReDraw(const Scripts::Events::CurrencyChange& change) { Draw(change.balance, true); }
 
-void WalletLabel::Draw(bool counting) {
-    if (!ServiceLocator::IsRegistered<CurrencySaveManager>()) return;  // before start-up: drawn at the next enable
-    const int money = ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().Money();
+void WalletLabel::Draw(int money, bool counting) {
     if (auto* counter = GetComponent<CountingLabel>()) {
         if (counting) counter->CountTo(money);
         else counter->Show(money);

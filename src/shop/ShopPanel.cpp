@@ -79,10 +79,10 @@ void ShopPanel::OnEnable() {
         if (buyButton) buyButton->Click.AddListener(this, &ShopPanel::OnBuyButtonClick);
         if (selectButton) selectButton->onClick.AddListener(this, &ShopPanel::OnSelectButtonClick);
         if (closeButton) closeButton->onClick.AddListener(this, &ShopPanel::OnCloseClick);
-        CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange, Listener<>(this, &ShopPanel::ShowMoney));
+        CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange, Listener<const Scripts::Events::CurrencyChange&>(this, &ShopPanel::OnMoneyChanged));
         _subscribed = true;
     }
-    ShowMoney();
+    ShowMoney(Wallet().Money());
     OnCharacterSkinsButtonClick();
 }
 
@@ -93,7 +93,7 @@ void ShopPanel::OnDisable() {
     if (buyButton) buyButton->Click.RemoveListener(this, &ShopPanel::OnBuyButtonClick);
     if (selectButton) selectButton->onClick.RemoveListener(this, &ShopPanel::OnSelectButtonClick);
     if (closeButton) closeButton->onClick.RemoveListener(this, &ShopPanel::OnCloseClick);
-    CurrencyEventBus::Unsubscribe(CurrencyEventType::MoneyOnChange, Listener<>(this, &ShopPanel::ShowMoney));
+    CurrencyEventBus::Unsubscribe(CurrencyEventType::MoneyOnChange, Listener<const Scripts::Events::CurrencyChange&>(this, &ShopPanel::OnMoneyChanged));
     _subscribed = false;
 }
 
@@ -224,13 +224,12 @@ void ShopPanel::SelectSkin() {
     Scripts::Events::SkinEventBus::Publish(Scripts::Events::SkinEventType::SkinSelected);
 }
 
-void ShopPanel::ShowMoney() {
-    const int money = Wallet().Money();
+void ShopPanel::ShowMoney(int money) {
     if (moneyText) moneyText->SetText(Engine::Strings::FormatNumber(money));
     // Coins came or went while a locked skin is previewed: its Buy follows.
     ShopItemView* cell = PreviewedItem();
     if (buyButton && cell && buyButton->gameObject()->activeSelf()) {
-        if (Wallet().HasEnoughMoney(cell->Price())) buyButton->Unlock();
+        if (money >= cell->Price()) buyButton->Unlock();
         else buyButton->Lock();
     }
 }

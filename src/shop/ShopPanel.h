@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "core/events/EventTypes.h"
 #include "core/panels/Panel.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Routine.h"
@@ -69,7 +70,8 @@ public:
     ShopItemView* PreviewedItem() const { return _previewedItem.Get(); }
 
 private:
-    void ShowMoney();
+    void ShowMoney(int money);
+    void OnMoneyChanged(const Scripts::Events::CurrencyChange& change) { ShowMoney(change.balance); }
     void OnCloseClick() { Close(); }
     void FlyCoins();
     Engine::Routine ConfirmPurchaseOnceSaved(Engine::SaveStore::WriteMark mark);

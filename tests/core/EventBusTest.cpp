@@ -19,6 +19,7 @@ struct Recorder {
     void OnOther() { g_journal->push_back(name + ".other"); }
     void OnText(const std::string& t) { g_journal->push_back(name + ":" + t); }
     void OnFloat(float v) { g_journal->push_back(name + ":" + std::to_string(v)); }
+    void OnCurrency(const CurrencyChange& c) { g_journal->push_back(name + ":" + std::to_string(c.balance) + "/" + std::to_string(c.amount)); }
 };
 
 void FreeListener() { g_journal->push_back("free"); }
@@ -95,11 +96,11 @@ TEST_F(BusTest, ChangesDuringDeliveryTakeEffectNextPublish) {
 TEST_F(BusTest, BusesAndValuesAreIndependent) {
     Recorder level{"level"}, money{"money"}, save{"save"};
     LevelEventBus::Subscribe(LevelEventType::LevelStarted, {&level, &Recorder::OnEvent});
-    CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange, {&money, &Recorder::OnEvent});
+    CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange, {&money, &Recorder::OnCurrency});
     SaveEventBus::Subscribe(SaveEventType::Immediately, {&save, &Recorder::OnEvent});
-    CurrencyEventBus::Publish(CurrencyEventType::MoneyOnChange);
+    CurrencyEventBus::Publish(CurrencyEventType::MoneyOnChange, {700, -300});
     LevelEventBus::Publish(LevelEventType::TargetsCompleted);
-    EXPECT_EQ(journal, (std::vector<std::string>{"money"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"money:700/-300"}));
 }
 
 TEST_F(BusTest, PayloadBusesPassTheValue) {

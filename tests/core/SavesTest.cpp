@@ -1,4 +1,5 @@
 // The save manager's passes and the wallet.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -163,9 +164,9 @@ class WalletTest : public CoreTest {
 protected:
     struct Counter {
         int money = 0, gems = 0, tickets = 0;
-        void Money() { ++money; }
-        void Gems() { ++gems; }
-        void Tickets() { ++tickets; }
+        void Money(const CurrencyChange&) { ++money; }
+        void Gems(const CurrencyChange&) { ++gems; }
+        void Tickets(const CurrencyChange&) { ++tickets; }
     };
     void Listen() {
         CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange, {&counter, &Counter::Money});
@@ -406,6 +407,41 @@ TEST_F(WalletTest, AdjustmentsClampPublishAndSave) {
         EXPECT_EQ(value(Stored()), c.published ? c.expected : storedBefore) << w << " " << c.amount;
         if (c.error) EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, c.error)) << log.Dump();
         else EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u) << log.Dump();
+    }
+}
+
+// A purchase hands its price and the new balance to every listener, even when an earlier listener
+// changed the wallet again meanwhile (a cash-back on purchases): a listener reading the wallet
+// back would see the later balance, in one order of subscription and not the other.
+TEST_F(WalletTest, EachChangeHandsOverItsBalanceAndAmountWhateverTheListenerOrder) {
+    struct Seen {
+        std::vector<std::pair<int, int>> changes;
+        void On(const CurrencyChange& c) { changes.emplace_back(c.balance, c.amount); }
+    };
+    struct CashBack {
+        CurrencySaveData* wallet = nullptr;
+        void On(const CurrencyChange& c) {
+            if (c.amount < 0) wallet->AdjustMoney(50, false);
+        }
+    };
+    for (bool seenFirst : {true, false}) {
+        CurrencySaveManager m;
+        m.CurrencySaveData().AdjustMoney(1000, true);
+        Seen seen;
+        CashBack cashBack{&m.CurrencySaveData()};
+        if (seenFirst) CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange, {&seen, &Seen::On});
+        CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange, {&cashBack, &CashBack::On});
+        if (!seenFirst) CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange, {&seen, &Seen::On});
+        m.CurrencySaveData().AdjustMoney(-300, false);  // the purchase
+        std::sort(seen.changes.begin(), seen.changes.end());
+        EXPECT_EQ(seen.changes, (std::vector<std::pair<int, int>>{{700, -300}, {750, 50}})) << "seen first: " << seenFirst;
+        EXPECT_EQ(Stored().Money(), 750);
+        // An overdraft is handed over as the change that was made, down to zero.
+        seen.changes.clear();
+        CurrencyEventBus::Unsubscribe(CurrencyEventType::MoneyOnChange, {&cashBack, &CashBack::On});
+        m.CurrencySaveData().AdjustMoney(-5000, false);
+        EXPECT_EQ(seen.changes, (std::vector<std::pair<int, int>>{{0, -750}}));
+        CurrencyEventBus::Unsubscribe(CurrencyEventType::MoneyOnChange, {&seen, &Seen::On});
     }
 }
 

@@ -28,7 +28,7 @@ namespace {
 
 // At the moment the coins go, the skin must already be owned in the stored record.
 bool g_ownedWhenPaid = false;
-void CheckOwnedWhenPaid() {
+void CheckOwnedWhenPaid(const Scripts::Events::CurrencyChange&) {
     Data::SkinsSave stored;
     g_ownedWhenPaid =
         Engine::SaveStore::LoadInto(Data::SkinSaveManager::SaveKey, stored).Ok() && stored.IsOpened(CharacterSkin::Second);

@@ -112,8 +112,8 @@ TEST_F(QualityTest, AWalletStripWithoutLabelsOrWalletDrawsNothingAndSurvivesEven
     using Scripts::Events::CurrencyEventBus;
     using Scripts::Events::CurrencyEventType;
     for (auto e : {CurrencyEventType::MoneyOnChange, CurrencyEventType::GemsOnChange, CurrencyEventType::TicketsOnChange})
-        CurrencyEventBus::Publish(e);
-    EXPECT_EQ(label->Text(), "-") << "no wallet registered: nothing to draw";
+        CurrencyEventBus::Publish(e, {42, 42});
+    EXPECT_EQ(label->Text(), "42") << "no wallet registered: the balance comes with the event";
     EXPECT_EQ(CurrencyEventBus::ListenerCount(CurrencyEventType::GemsOnChange), 0u) << "absent labels are not subscribed";
     EXPECT_EQ(CurrencyEventBus::ListenerCount(CurrencyEventType::MoneyOnChange), 1u);
     go->SetActive(false);

@@ -316,8 +316,8 @@ TEST_F(SettingsTest, WalletStripShowsCoinsCountsUpAndClosesWhenALevelStarts) {
     StepSeconds(1.0f);
     EXPECT_EQ(WalletText(), "250");
     // Events of currencies without a label are not drawn (and do not crash).
-    CurrencyEventBus::Publish(CurrencyEventType::GemsOnChange);
-    CurrencyEventBus::Publish(CurrencyEventType::TicketsOnChange);
+    CurrencyEventBus::Publish(CurrencyEventType::GemsOnChange, {5, 5});
+    CurrencyEventBus::Publish(CurrencyEventType::TicketsOnChange, {5, 5});
 
     // Closed: a change meanwhile is drawn at the next opening, at once.
     Wallet()->Close();

@@ -11,7 +11,7 @@ namespace CoreTemplate::Scripts::Events {
 
 class LevelEventBus : public EventBus<LevelEventType> {};
 class TargetEventBus : public EventBusParam<TargetEventType, std::string> {};
-class CurrencyEventBus : public EventBus<CurrencyEventType> {};
+class CurrencyEventBus : public EventBusParam<CurrencyEventType, CurrencyChange> {};
 class PrefsEventBus : public EventBusParam<PrefsEventType, float> {};
 class SaveEventBus : public EventBus<SaveEventType> {};
 class SkinEventBus : public EventBus<SkinEventType> {};

@@ -29,10 +29,18 @@ enum class TargetEventType : int32_t {
     EdibleCollect = 0,
 };
 
+// Payload: the balance after the change and the change itself, as applied (a purchase's price
+// comes as a negative amount), so a listener needs no read-back from the wallet, whichever
+// listener ran before it.
 enum class CurrencyEventType : int32_t {
     MoneyOnChange = 0,
     GemsOnChange = 1,
     TicketsOnChange = 2,
+};
+
+struct CurrencyChange {
+    int32_t balance = 0;
+    int32_t amount = 0;
 };
 
 // Payload: volumes already clamped to 0..1; switches 1.0 (on) or 0.0 (off).

@@ -18,8 +18,9 @@ void Adjust(int32_t& balance, int amount, bool silent, const char* word, Currenc
                            " failed. Not enough funds.");
     // 64-bit sum: a huge reward cannot wrap a balance around to a negative number.
     int64_t sum = static_cast<int64_t>(balance) + amount;
+    const int32_t before = balance;
     balance = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, INT32_MAX));
-    if (!silent) CurrencyEventBus::Publish(event);
+    if (!silent) CurrencyEventBus::Publish(event, {balance, static_cast<int32_t>(static_cast<int64_t>(balance) - before)});
 }
 }  // namespace
 

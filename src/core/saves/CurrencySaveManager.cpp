@@ -11,9 +11,9 @@ using Events::CurrencyEventType;
 
 CurrencySaveManager::CurrencySaveManager() {
     LoadPlayerData();
-    CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange, {this, &CurrencySaveManager::SavePlayerData});
-    CurrencyEventBus::Subscribe(CurrencyEventType::GemsOnChange, {this, &CurrencySaveManager::SavePlayerData});
-    CurrencyEventBus::Subscribe(CurrencyEventType::TicketsOnChange, {this, &CurrencySaveManager::SavePlayerData});
+    CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange, {this, &CurrencySaveManager::OnCurrencyChanged});
+    CurrencyEventBus::Subscribe(CurrencyEventType::GemsOnChange, {this, &CurrencySaveManager::OnCurrencyChanged});
+    CurrencyEventBus::Subscribe(CurrencyEventType::TicketsOnChange, {this, &CurrencySaveManager::OnCurrencyChanged});
 }
 
 CurrencySaveManager::~CurrencySaveManager() {
@@ -41,13 +41,15 @@ void CurrencySaveManager::LoadPlayerData() {
     }
 }
 
+void CurrencySaveManager::OnCurrencyChanged(const Events::CurrencyChange&) { SavePlayerData(); }
+
 void CurrencySaveManager::SavePlayerData() { Engine::SaveStore::Save(SaveKey, _currencySaveData); }
 
 void CurrencySaveManager::Dispose() {
     _disposed = true;
-    CurrencyEventBus::Unsubscribe(CurrencyEventType::MoneyOnChange, {this, &CurrencySaveManager::SavePlayerData});
-    CurrencyEventBus::Unsubscribe(CurrencyEventType::GemsOnChange, {this, &CurrencySaveManager::SavePlayerData});
-    CurrencyEventBus::Unsubscribe(CurrencyEventType::TicketsOnChange, {this, &CurrencySaveManager::SavePlayerData});
+    CurrencyEventBus::Unsubscribe(CurrencyEventType::MoneyOnChange, {this, &CurrencySaveManager::OnCurrencyChanged});
+    CurrencyEventBus::Unsubscribe(CurrencyEventType::GemsOnChange, {this, &CurrencySaveManager::OnCurrencyChanged});
+    CurrencyEventBus::Unsubscribe(CurrencyEventType::TicketsOnChange, {this, &CurrencySaveManager::OnCurrencyChanged});
 }
 
 }  // namespace CoreTemplate::Scripts::Core::Saves

@@ -2,6 +2,7 @@
 // Owns the wallet: loads it from "playerSaveData" when created and saves it whole after every
 // reported change (the three currency events).
 #include "core/Scripts.h"
+#include "core/events/EventTypes.h"
 #include "core/saves/CurrencySaveData.h"
 #include "core/services/IService.h"
 
@@ -24,6 +25,7 @@ public:
     // first run) is written back. Other failures: logged; the record keeps what it holds.
     void LoadPlayerData();
     void SavePlayerData();
+    void OnCurrencyChanged(const Events::CurrencyChange& change);
 
     // Withdraws the currency subscriptions; the record and the stored data stay as they are.
     void Dispose() override;
