@@ -37,6 +37,7 @@ Gift Booster(int day, int coins, Data::BoosterType type, int count) { return Gif
 void GiftRecord::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "lastDay", lastDay);
     Engine::Field(v, "day", day);
+    Engine::Field(v, "coins", coins);
 }
 
 // Sized on what a level pays (1 to 3 stars: 20-60 coins on levels 1-6, about 40-115 on 7-9)
@@ -123,6 +124,7 @@ std::optional<Gift> DailyGift::Claim() {
         GiftRecord record;
         record.lastDay = static_cast<int>(today);
         record.day = gift->day;
+        record.coins = gift->coins;
         Engine::SaveStore::Save(SaveKey, record);
     }
     if (gift->booster) Scripts::Events::LevelEventBus::Publish(Scripts::Events::LevelEventType::BoostersChanged);

@@ -4,7 +4,7 @@
 // a missed day (or a finished track) starts it again at day 1.
 //
 // Stored under "dailyGift" ({"lastDay": local day number of the last claim, "day": its track
-// day 1..7}). A day at or before the stored one is refused, so a clock set back never pays the
+// day 1..7, "coins": what it paid}). A day at or before the stored one is refused, so a clock set back never pays the
 // same day twice. The claim (coins, booster stock and the record) is one write.
 #include <array>
 #include <cstdint>
@@ -20,6 +20,7 @@ namespace UI {
 struct GiftRecord {
     int lastDay = -1;  // days since 1970-01-01 in local time; -1 never claimed
     int day = 0;       // the track day of that claim, 1..7
+    int coins = 0;     // the coins that claim paid
     void VisitFields(Engine::FieldVisitor& v);
 };
 
