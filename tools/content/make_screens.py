@@ -121,8 +121,8 @@ def main_panel():
                           node("Caption", stretch(), label("SHOP", 42, outline=C["goldDark"], width=4))])
     title = node("Title", rect((800, 220), (0, -470), (0.5, 1)), label("Slurp", 190, outline=C["skyDark"], width=11))
     # Under the shop: the records; under the wallet: the daily gift.
-    records = icon_button("RecordsButton", (-110, -520), (1, 1), C["purple"], C["purpleDark"], trophy_icon(), "RECORDS")
-    gift = icon_button("GiftButton", (110, -720), (0, 1), C["pink"], C["pinkDark"], gift_icon(), "GIFT")
+    records = icon_button("RecordsButton", (-130, -520), (1, 1), C["purple"], C["purpleDark"], trophy_icon(), "RECORDS")
+    gift = icon_button("GiftButton", (130, -720), (0, 1), C["pink"], C["pinkDark"], gift_icon(), "GIFT")
     gift["active"] = False  # the main screen shows it when a gift waits
     gift["children"].append(node("Dot", rect((44, 44), (52, 52)), shape(C["gold"], circle=True, shadow=False),
                                  {"type": "Pulse", "scale": 1.25, "period": 0.5}))
