@@ -21,7 +21,9 @@ SHADOW = [0.05, 0.1, 0.3, 0.35]
 C = dict(sky="#3FA9F5", skyDark="#1E6FB0", green="#5BD44E", greenDark="#2E8F2A", orange="#FF9A2E",
          orangeDark="#C2600F", pink="#FF5C8A", pinkDark="#B8325A", gold="#FFD23F", goldDark="#C98F12",
          white="#FFFFFF", ink="#3A2E5C", cream="#FFF7E8", brown="#9C5B2E", brownDark="#6B3A18",
-         grey="#C9C4D6", purple="#8E6BFF", purpleDark="#5536C4")
+         grey="#C9C4D6", purple="#8E6BFF", purpleDark="#5536C4",
+         # The completion ribbon's words on the bonus level (its ribbon keeps the pink of every level).
+         bonusTitle="#FFE14D")
 
 
 STYLE = widgets.Style(TITLE, SHADOW, shape_shadow_offset=-12, shape_shadow_size=24, label_shadow_offset=-5,
@@ -274,7 +276,7 @@ def level_complete_panel():
              "nextLevel": {"path": base + "NextLevel"}, "ribbonText": {"path": base + "Ribbon/RibbonText"},
              "timerText": {"path": base + "TimeRow/TimerText"}, "coinsText": {"path": base + "CoinsRow/CoinsText"},
              "starsContainer": {"path": base + "Stars"}, "chestImage": {"path": base + "Chest"},
-             "titleColorBonusLevel": "#FFE14D",
+             "titleColorBonusLevel": C["bonusTitle"],
              "stars": [{"path": base + "Stars/Slot%d/Star" % i} for i in (1, 2, 3)],
              "animationDuration": 1, "delayBetweenStars": 0.5, "delayBeforeStarAnimation": 0.2,
              "confetti": {"path": "Confetti"}, "enlargedScale": [2, 2], "initialPosition": [0, 400],
