@@ -124,7 +124,7 @@ void LevelSpawner::Awake() {
     }
     _coins = 0;
     Scripts::Core::Saves::Records::ResetPending();
-    UI::MagnetButton::Active = false;
+    UI::MagnetButton::Set(false);
     levelNumber = PlayableLevelFrom(levelNumber);
     SpawnLevel();
     SetupLevel();

@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "levels/LevelSpawner.h"
+#include "hud/offers/DailyGift.h"
+#include "screens/DailyGiftPanel.h"
 #include "screens/RecordsPanel.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SettingsLink.h"
@@ -42,12 +44,22 @@ void MainPanel::Start() {
     if (bonusLevel) bonusLevel->SetActive(level == 20);
     if (settingButton) settingButton->onClick.AddListener(this, &MainPanel::OpenSettings);
     if (recordsButton) recordsButton->onClick.AddListener(this, &MainPanel::OpenRecords);
+    if (giftButton) giftButton->onClick.AddListener(this, &MainPanel::OpenGift);
+    RefreshGift();
+}
+
+void MainPanel::RefreshGift() {
+    const bool waiting = UI::DailyGift::Offer().has_value();
+    // Kept on screen after the claim while its card is open; gone the next time.
+    if (giftButton) giftButton->gameObject()->SetActive(waiting || giftButton->gameObject()->activeSelf());
+    if (giftReady) giftReady->SetActive(waiting);
 }
 
 void MainPanel::OnDestroy() {
     if (shopButton) shopButton->onClick.RemoveAllListeners();
     if (settingButton) settingButton->onClick.RemoveAllListeners();
     if (recordsButton) recordsButton->onClick.RemoveAllListeners();
+    if (giftButton) giftButton->onClick.RemoveAllListeners();
 }
 
 void MainPanel::StartGame() { PublishLevelEvent(LevelEventType::LevelStarted); }
@@ -70,5 +82,7 @@ void MainPanel::OpenSettings() { SettingsLink::OpenSettings(); }
 int MainPanel::CurrentLevel() { return Gameplay::LevelSpawner::I()->LevelNumber(); }
 
 void MainPanel::OpenRecords() { Screens().Open<RecordsPanel>(); }
+
+void MainPanel::OpenGift() { Screens().Open<DailyGiftPanel>(); }
 
 }  // namespace Panels

@@ -31,6 +31,9 @@ public:
     // Keeps the settings screen's authored title and publishes no pause.
     void OpenSettings();
     void OpenRecords();
+    void OpenGift();
+    // Shows the gift button while today's gift waits.
+    void RefreshGift();
     // The content level the main screen offers.
     static int CurrentLevel();
 

@@ -36,11 +36,14 @@ Progress Saved(const fs::path& folder) {
 // What the bot of `c` reported.
 Progress Reported(const Child& c) {
     Progress p;
-    for (auto& a : c.Attempts())
+    for (auto& a : c.Attempts()) {
+        // A daily gift the bot took on the main screen is in the wallet too.
+        if (a.is_object() && a.contains("giftCoins")) p.money += a["giftCoins"].get<int>();
         if (a.is_object() && a["result"] == "completed") {
             ++p.shown;
             p.money += a["coins"].get<int>();
         }
+    }
     return p;
 }
 

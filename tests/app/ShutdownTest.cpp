@@ -167,6 +167,8 @@ TEST_F(ShutdownTest, AKillAtAnyMomentLeavesACompletionWholeOrAbsent) {
             int shown = save["displayLevel"]["value"].get<int>();
             int level = save["level"]["value"].get<int>();
             int money = save["playerSaveData"]["value"]["money"].get<int>();
+            // The bot takes one day's gift on its fixed day: those coins are in the wallet too.
+            if (save.contains("dailyGift")) money -= save["dailyGift"]["value"]["coins"].get<int>();
             EXPECT_EQ(level, shown <= 20 ? shown : 10 + (shown - 21) % 11) << "level and shown level disagree";
             std::vector<int> paid;
             for (auto& a : c->Attempts())

@@ -64,16 +64,16 @@ TEST_F(BoosterAttemptTest, FreeOfferPaidUseAndBuyingAtTheMagnetLevel) {
     auto* magnet = Button(Data::BoosterType::Magnet);
     ASSERT_TRUE(magnet && magnet->IsFree());
     TapOn(magnet);
-    EXPECT_TRUE(UI::MagnetButton::Active);
+    EXPECT_TRUE(UI::MagnetButton::Active());
     EXPECT_TRUE(Timer()->Running());
     EXPECT_EQ(Stock("Magnet"), 4);
     StepSeconds(1.0f);
     EXPECT_LT(Timer()->TimeRemaining(), full);
     StepSeconds(static_cast<float>(magnet->boosterData->TimerDuration()));
-    EXPECT_FALSE(UI::MagnetButton::Active) << "the use ended";
+    EXPECT_FALSE(UI::MagnetButton::Active()) << "the use ended";
     TapOn(magnet);  // a paid use now
     EXPECT_EQ(Stock("Magnet"), 3);
-    EXPECT_TRUE(UI::MagnetButton::Active);
+    EXPECT_TRUE(UI::MagnetButton::Active());
 
     // No Enlarge in stock: its press opens the buy pop-up, which pauses the level and the Magnet.
     Wallet().AdjustMoney(500, false);

@@ -182,11 +182,11 @@ protected:
             case Ev::EnlargeStart: LevelEventBus::Publish(LevelEventType::EnlargeStart); break;
             case Ev::EnlargeEnd: LevelEventBus::Publish(LevelEventType::EnlargeFinished); break;
             case Ev::MagnetStart:
-                UI::MagnetButton::Active = true;
+                UI::MagnetButton::Set(true);
                 LevelEventBus::Publish(LevelEventType::MagnetStarted);
                 break;
             case Ev::MagnetEnd:
-                UI::MagnetButton::Active = false;
+                UI::MagnetButton::Set(false);
                 LevelEventBus::Publish(LevelEventType::MagnetFinished);
                 break;
             case Ev::Complete: LevelEventBus::Publish(LevelEventType::TargetsCompleted); break;

@@ -64,7 +64,7 @@ TEST_F(EdibleTest, TooBigStrugglesAtOnceThenEveryHalfSecondOfContact) {
 }
 
 TEST_F(EdibleTest, MagnetSilencesTooBigObjects) {
-    UI::MagnetButton::Active = true;
+    UI::MagnetButton::Set(true);
     Edible* e = MakeEdible(5, 10.0f, 0.0f, 0.9f);
     StepFixed(40);
     EXPECT_NE(Slime()->SkinAnimator()->CurrentState(), "SlimeStruggle");
@@ -102,7 +102,7 @@ TEST_F(EdibleTest, ShrinkStartsOnTheFirstPullWithoutMagnetAndNearTheMouthWithIt)
     EXPECT_TRUE(plain->IsScalingDown());
     EXPECT_EQ(Slime()->SkinAnimator()->CurrentState().rfind("Slime1_Eat", 0), 0u);
 
-    UI::MagnetButton::Active = true;
+    UI::MagnetButton::Set(true);
     Scripts::Events::LevelEventBus::Publish(Scripts::Events::LevelEventType::MagnetStarted);
     Edible* far = MakeEdible(3, 1.0f, 0.0f, 2.6f);
     ASSERT_TRUE(StepUntilCaught(far, 30)) << "caught by the magnet area";

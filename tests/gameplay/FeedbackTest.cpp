@@ -1,4 +1,7 @@
 // Haptics gate, the rising swallow pitch, particles switching themselves off, debug keys.
+#include <string>
+#include <vector>
+
 #include "GameplayFixture.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/EventBuses.h"
@@ -124,8 +127,34 @@ TEST_F(EffectsTest, MKeyRunsTheMagnetWithoutABooster) {
     Engine::Application::SetDebugBuild(true);  // as --debug does
     Engine::ScriptedInput::KeyPress("m");
     Step(1);
-    EXPECT_TRUE(UI::MagnetButton::Active);
+    EXPECT_TRUE(UI::MagnetButton::Active());
     EXPECT_TRUE(Slime()->magnet->activeSelf());
+}
+
+// The flag has one home: whoever starts or ends a pull, a listener of the magnet events that asks
+// the flag gets the answer the event announces.
+std::vector<std::string>* g_magnetSeen = nullptr;
+void SeeMagnetStarted() { g_magnetSeen->push_back(std::string("started:") + (UI::MagnetButton::Active() ? "on" : "off")); }
+void SeeMagnetFinished() { g_magnetSeen->push_back(std::string("finished:") + (UI::MagnetButton::Active() ? "on" : "off")); }
+
+TEST_F(EffectsTest, MagnetEventsAndTheFlagNeverPart) {
+    using Scripts::Events::LevelEventBus;
+    using Scripts::Events::LevelEventType;
+    std::vector<std::string> seen;
+    g_magnetSeen = &seen;
+    LevelEventBus::Subscribe(LevelEventType::MagnetStarted, {&SeeMagnetStarted});
+    LevelEventBus::Subscribe(LevelEventType::MagnetFinished, {&SeeMagnetFinished});
+    Engine::Application::SetDebugBuild(true);
+    Engine::ScriptedInput::KeyPress("m");  // the desktop key starts a pull
+    Step(1);
+    LevelEventBus::Publish(LevelEventType::TargetsCompleted);  // the slime ends it on a win
+    Step(1);
+    LevelEventBus::Unsubscribe(LevelEventType::MagnetStarted, {&SeeMagnetStarted});
+    LevelEventBus::Unsubscribe(LevelEventType::MagnetFinished, {&SeeMagnetFinished});
+    g_magnetSeen = nullptr;
+    EXPECT_EQ(seen, (std::vector<std::string>{"started:on", "finished:off"}));
+    EXPECT_FALSE(UI::MagnetButton::Active());
+    EXPECT_FALSE(Slime()->magnet->activeSelf());
 }
 
 // The wipe itself (through a scene reload) is tested with the whole game in the screens suite.
@@ -139,5 +168,5 @@ TEST_F(EffectsTest, DebugKeysDoNothingWithoutDebugTools) {
     Step(1);
     EXPECT_EQ(Engine::SaveStore::Load("level", 1), 7);
     EXPECT_EQ(Engine::PreferenceStore::GetInt("Vibration", 1), 0);
-    EXPECT_FALSE(UI::MagnetButton::Active);
+    EXPECT_FALSE(UI::MagnetButton::Active());
 }

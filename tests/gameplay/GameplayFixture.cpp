@@ -36,12 +36,12 @@ GameplayTest::GameplayTest() {
     haptics = &HapticsService::UseMemoryBackend();
     Gameplay::Haptics::ResetClock();
     Gameplay::LevelLink::ResetLocal();
-    UI::MagnetButton::Active = false;
+    UI::MagnetButton::Set(false);
 }
 
 GameplayTest::~GameplayTest() {
     Gameplay::LevelLink::ResetLocal();
-    UI::MagnetButton::Active = false;
+    UI::MagnetButton::Set(false);
 }
 
 namespace {

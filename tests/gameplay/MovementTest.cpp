@@ -109,14 +109,14 @@ TEST_F(MovementTest, MovementSoundsCycleOnePerQuarterSecondOfFastMovement) {
 
 TEST_F(MovementTest, MagnetLeavesTheMovementAnimationAlone) {
     LevelEventBus::Publish(LevelEventType::MagnetStarted);
-    UI::MagnetButton::Active = true;
+    UI::MagnetButton::Set(true);
     EXPECT_EQ(Slime()->SkinAnimator()->CurrentState(), "Slime1_MagnetAnim");
     EXPECT_TRUE(Slime()->magnet->activeSelf());
     Steer(1.0f, 0.0f);
     StepFixed(3);
     EXPECT_EQ(Slime()->SkinAnimator()->CurrentState(), "Slime1_MagnetAnim");
     EXPECT_FALSE(Slime()->IsMoving());
-    UI::MagnetButton::Active = false;
+    UI::MagnetButton::Set(false);
     LevelEventBus::Publish(LevelEventType::MagnetFinished);
     EXPECT_FALSE(Slime()->magnet->activeSelf());
     EXPECT_EQ(Slime()->SkinAnimator()->CurrentState(), "SlimeMove");
@@ -128,11 +128,11 @@ TEST_F(MovementTest, TargetsCompletedCelebratesAndEndsTheMagnet) {
     counter = &magnetFinished;
     auto onFinished = +[] { ++*counter; };
     LevelEventBus::Subscribe(LevelEventType::MagnetFinished, onFinished);
-    UI::MagnetButton::Active = true;
+    UI::MagnetButton::Set(true);
     Steer(1.0f, 0.0f);
     StepFixed(5);
     LevelEventBus::Publish(LevelEventType::TargetsCompleted);
-    EXPECT_FALSE(UI::MagnetButton::Active);
+    EXPECT_FALSE(UI::MagnetButton::Active());
     EXPECT_EQ(magnetFinished, 1);
     EXPECT_TRUE(Slime()->levelCompleteVfx->activeSelf());
     Step(40);

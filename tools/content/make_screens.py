@@ -21,7 +21,9 @@ SHADOW = [0.05, 0.1, 0.3, 0.35]
 C = dict(sky="#3FA9F5", skyDark="#1E6FB0", green="#5BD44E", greenDark="#2E8F2A", orange="#FF9A2E",
          orangeDark="#C2600F", pink="#FF5C8A", pinkDark="#B8325A", gold="#FFD23F", goldDark="#C98F12",
          white="#FFFFFF", ink="#3A2E5C", cream="#FFF7E8", brown="#9C5B2E", brownDark="#6B3A18",
-         grey="#C9C4D6", purple="#8E6BFF", purpleDark="#5536C4")
+         grey="#C9C4D6", purple="#8E6BFF", purpleDark="#5536C4",
+         # The completion ribbon's words on the bonus level (its ribbon keeps the pink of every level).
+         bonusTitle="#FFE14D")
 
 
 STYLE = widgets.Style(TITLE, SHADOW, shape_shadow_offset=-12, shape_shadow_size=24, label_shadow_offset=-5,
@@ -121,8 +123,8 @@ def main_panel():
                           node("Caption", stretch(), label("SHOP", 42, outline=C["goldDark"], width=4))])
     title = node("Title", rect((800, 220), (0, -470), (0.5, 1)), label("Slurp", 190, outline=C["skyDark"], width=11))
     # Under the shop: the records; under the wallet: the daily gift.
-    records = icon_button("RecordsButton", (-110, -520), (1, 1), C["purple"], C["purpleDark"], trophy_icon(), "RECORDS")
-    gift = icon_button("GiftButton", (110, -490), (0, 1), C["pink"], C["pinkDark"], gift_icon(), "GIFT")
+    records = icon_button("RecordsButton", (-130, -520), (1, 1), C["purple"], C["purpleDark"], trophy_icon(), "RECORDS")
+    gift = icon_button("GiftButton", (130, -720), (0, 1), C["pink"], C["pinkDark"], gift_icon(), "GIFT")
     gift["active"] = False  # the main screen shows it when a gift waits
     gift["children"].append(node("Dot", rect((44, 44), (52, 52)), shape(C["gold"], circle=True, shadow=False),
                                  {"type": "Pulse", "scale": 1.25, "period": 0.5}))
@@ -274,7 +276,7 @@ def level_complete_panel():
              "nextLevel": {"path": base + "NextLevel"}, "ribbonText": {"path": base + "Ribbon/RibbonText"},
              "timerText": {"path": base + "TimeRow/TimerText"}, "coinsText": {"path": base + "CoinsRow/CoinsText"},
              "starsContainer": {"path": base + "Stars"}, "chestImage": {"path": base + "Chest"},
-             "titleColorBonusLevel": "#FFE14D",
+             "titleColorBonusLevel": C["bonusTitle"],
              "stars": [{"path": base + "Stars/Slot%d/Star" % i} for i in (1, 2, 3)],
              "animationDuration": 1, "delayBetweenStars": 0.5, "delayBeforeStarAnimation": 0.2,
              "confetti": {"path": "Confetti"}, "enlargedScale": [2, 2], "initialPosition": [0, 400],
@@ -731,6 +733,37 @@ def records_panel():
                        "largestText": "LargestRow/Value", "starsText": "StarsRow/Value"})
 
 
+def gift_cell(i):
+    """One day of the gift track: its day, its reward, a tick once claimed."""
+    col, row = (i % 4, i // 4) if i < 4 else ((i - 4) % 3, 1)
+    x = -285 + col * 190 if i < 4 else -190 + col * 190
+    y = 250 - row * 250
+    big = i == 6
+    return node("Day%d" % (i + 1), rect((176, 230), (x, y)), shape(C["gold"] if big else "#F1E7D5", 36, shadow=False),
+                children=[node("Today", stretch(-8), shape(C["pink"], 44, shadow=False), active=False),
+                          node("Face", stretch(), shape(C["gold"] if big else "#F1E7D5", 36, shadow=False)),
+                          node("DayText", rect((170, 60), (0, 80)), label("Day %d" % (i + 1), 36, C["ink"], BODY, shadow=False)),
+                          {**coin(70), "components": [rect((56, 56), (0, 24)) if big else rect((70, 70), (0, 10)),
+                                                      *coin(70)["components"][1:]]},
+                          node("Reward", rect((170, 48 if big else 60), (0, -34 if big else -68)), label("40", 40, C["ink"], shadow=False)),
+                          # The booster that comes with the coins (day 7).
+                          node("Extra", rect((170, 40), (0, -86)), label("Compass", 30, C["ink"], shadow=False), active=False),
+                          node("Check", rect((84, 84), (52, 70)), shape(C["green"], circle=True, shadow=False), active=False,
+                               children=tick_icon())])
+
+
+def gift_panel():
+    cells = [gift_cell(i) for i in range(7)]
+    claim = submit(pill_button("ClaimButton", rect((560, 170), (0, 110), (0.5, 0)), C["green"], C["greenDark"], "CLAIM", 84))
+    later = node("Tomorrow", rect((760, 150), (0, 120), (0.5, 0)),
+                 label("Come back tomorrow for the next gift!", 46, C["ink"], BODY, shadow=False), active=False)
+    fields = {"claimButton": "ClaimButton", "tomorrowText": "Tomorrow"}
+    panel = card_popup("DailyGiftPanel", "DailyGiftPanel", "DAILY GIFT", C["pink"], C["pinkDark"], [*cells, claim, later],
+                       fields, height=1000)
+    panel["components"][1]["cells"] = [{"path": "Popup/Content/Card/Day%d" % (i + 1)} for i in range(7)]
+    return panel
+
+
 def wallet_pill(rt, text_components=()):
     """The coin pill: the coin and the count (a CountingLabel that ticks as it counts)."""
     count = node("MoneyText", rect((180, 90), (44, 0)), label("0", 60, C["ink"], TITLE, align="MiddleLeft", shadow=False),
@@ -814,7 +847,8 @@ def main():
     for name, build in [("MainPanel", main_panel), ("GamePanel", game_panel), ("LevelCompletePanel", level_complete_panel),
                         ("LosePanel", lose_panel), ("LoseTargetCell", lose_target_cell), ("FlyingCoin", flying_coin), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
                         ("JoystickPanel", joystick_panel), ("SettingsPanel", settings_panel),
-                        ("CurrencyPanel", currency_panel), ("DebugPanel", debug_panel), ("RecordsPanel", records_panel)]:
+                        ("CurrencyPanel", currency_panel), ("DebugPanel", debug_panel), ("RecordsPanel", records_panel),
+                        ("DailyGiftPanel", gift_panel)]:
         write("UI/Screens/" + name + ".json", build())
 
 

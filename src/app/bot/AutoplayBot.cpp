@@ -33,6 +33,7 @@
 #include "screens/GamePanel.h"
 #include "screens/LevelCompletePanel.h"
 #include "screens/LosePanel.h"
+#include "hud/offers/DailyGift.h"
 #include "screens/MainPanel.h"
 #include "screens/StartControl.h"
 
@@ -82,9 +83,11 @@ std::string AttemptResult::ToJson() const {
     std::snprintf(line, sizeof line,
                   "{\"level\":%d,\"displayLevel\":%d,\"result\":\"%s\",\"stars\":%d,\"coins\":%d,\"timeLeft\":%.2f,"
                   "\"frames\":%d,\"boostersUsed\":{\"Enlarge\":%d,\"Magnet\":%d,\"Compass\":%d,\"Freeze\":%d},"
-                  "\"slimeLevel\":%d,\"cameraY\":%.2f,\"stalls\":%.2f,\"caughtUneaten\":%d,\"timeLimit\":%.2f,\"wallet\":%d",
+                  "\"slimeLevel\":%d,\"cameraY\":%.2f,\"stalls\":%.2f,\"caughtUneaten\":%d,\"timeLimit\":%.2f,\"wallet\":%d,"
+                  "\"gift\":%d,\"giftCoins\":%d",
                   level, displayLevel, completed ? "completed" : "lost", stars, coins, timeLeft, frames, boostersUsed[0],
-                  boostersUsed[1], boostersUsed[2], boostersUsed[3], slimeLevel, cameraY, stalls, caughtUneaten, timeLimit, wallet);
+                  boostersUsed[1], boostersUsed[2], boostersUsed[3], slimeLevel, cameraY, stalls, caughtUneaten, timeLimit, wallet,
+                  gift, giftCoins);
     std::string out = line;
     if (!openTargets.empty()) {
         out += ",\"open\":[";
@@ -117,6 +120,11 @@ AutoplayBot::AutoplayBot(int attempts, float skill, uint32_t seed, BoosterPolicy
     : _attemptsWanted(attempts), _policy(boosters), _skill(std::clamp(skill, 0.05f, 1.0f)) {
     if (Casual()) _random ^= seed * 2654435761u + 0x9E3779B9u;
     _firstTouchDelay = static_cast<int>(seed % FirstTouchSpreadFrames);
+}
+
+void AutoplayBot::SetTakesGifts(bool on) {
+    _takesGifts = on;
+    if (on) UI::DailyGift::SetClock([] { return static_cast<std::time_t>(1780315200); });
 }
 
 float AutoplayBot::NextRandom() {
@@ -168,6 +176,11 @@ void AutoplayBot::WaitForMain() {
     if (!main || !start || !spawner) return;
     if (_frame - _phaseFrame < 5) return;  // let the screen settle (its first frame, the clips)
     if (HandleGrant()) return;
+    if (auto gift = _takesGifts ? UI::DailyGift::Claim() : std::nullopt) {
+        _giftDay = gift->day;
+        _giftCoins = gift->coins;
+        if (main) main->RefreshGift();
+    }
     _level = spawner->LevelNumber();
     _displayLevel = spawner->DisplayLevelNumber();
     Engine::Transform* play = start->transform()->Find("PlayButton");
@@ -390,6 +403,9 @@ void AutoplayBot::Record(bool completed) {
         r.coins = done ? done->CoinsShown() : spawner ? spawner->Coins() : std::max(0, _finishedCoins);
         r.stars = !spawner || spawner->BonusLevel() || !timer ? 0 : timer->Stars();
     }
+    r.gift = _giftDay;
+    r.giftCoins = _giftCoins;
+    _giftDay = _giftCoins = 0;
     _results.push_back(r);
     if (onAttempt) onAttempt(r);
 }

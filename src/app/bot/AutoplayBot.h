@@ -68,9 +68,11 @@ struct AttemptResult {
     int caughtUneaten = 0;                 // items caught but not yet swallowed when the attempt ended
     float timeLimit = 0;                   // the level's countdown, seconds
     int wallet = 0;                        // coins held once the attempt's reward is paid
+    int gift = 0;                          // the daily gift's track day taken on the main screen before it, 0 none
+    int giftCoins = 0;                     // the coins that gift paid (in the wallet besides the level's)
     // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…,
     //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…,
-    //  "stalls":…,"caughtUneaten":…,"timeLimit":…,"wallet":…} and, when lost, "open":["Name",…]
+    //  "stalls":…,"caughtUneaten":…,"timeLimit":…,"wallet":…,"gift":…,"giftCoins":…} and, when lost, "open":["Name",…]
     std::string ToJson() const;
 };
 
@@ -92,6 +94,9 @@ public:
 
     // Call once before every frame step.
     void Tick();
+    // The headless player's bot takes the daily gift on the main screen, on one fixed day
+    // (2026-06-01, noon UTC) whatever the date of the run, so a seed replays the same coins.
+    void SetTakesGifts(bool on);
     bool Done() const { return _attemptsWanted > 0 && static_cast<int>(_results.size()) >= _attemptsWanted; }
     const std::vector<AttemptResult>& Results() const { return _results; }
     // What the bot is waiting for or doing, for benchmarks that split frames by activity:
@@ -158,6 +163,9 @@ private:
     int _blockedTargets = 0;              // open-target objects too big to eat (last scan)
     float _nearestTargetDistance = 0.0f;  // to the nearest open-target object the slime can eat
     std::vector<AttemptResult> _results;
+    int _giftDay = 0;
+    int _giftCoins = 0;
+    bool _takesGifts = false;  // the daily gift taken before the attempt under way
     Phase _phase = Phase::WaitForMain;
     int _frame = 0;       // frames seen by the bot
     int _phaseFrame = 0;  // frame the phase began

@@ -18,6 +18,7 @@ constexpr int MaxFramesPerAttempt = 60 * 60 * 12;
 int PlayHeadless(Engine::Runtime& rt, const AppOptions& o) {
     const int attempts = o.attempts;  // 0: until stopped
     AutoplayBot bot(attempts, o.skill, o.seed, ParseBoosterPolicy(o.boosters));
+    bot.SetTakesGifts(true);
     bot.onAttempt = [](const AttemptResult& r) {
         std::printf("%s\n", r.ToJson().c_str());
         std::fflush(stdout);

@@ -3,7 +3,7 @@
 // level play, "debug" over the settings, "wallet" with 250 coins arriving on the strip, "fps"
 // the frame-rate readout during play, "complete" with every target landing a second into play,
 // "lose" with the time run out then, "newbest" the complete screen over a stored one-star best,
-// "records" the records page from the main screen.
+// "records" the records page from the main screen, "gift" the daily gift's card.
 #include <string>
 
 #include "app/Demos.h"
@@ -56,13 +56,14 @@ private:
             Engine::SaveStore::Save(Scripts::Core::Saves::Records::BestKey(main->CurrentLevel()), slow);
             main->StartGame();
         } else if (screen == "records") main->OpenRecords();
+        else if (screen == "gift") main->OpenGift();
         else if (screen == "wallet") Scripts::UI::Panels::DebugPanelBase::AddMoney(250);
         else if (screen == "fps") {
             if (auto* quality = FindObjectOfType<Scripts::Core::GraphicsQualityManager>(true)) quality->SetShowFps(true);
             main->StartGame();
         } else {
             Log::Warning("screens demo: no screen \"" + screen +
-                         "\" (settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, lose, records)");
+                         "\" (settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, lose, records, gift)");
         }
     }
     void Second() {
@@ -106,7 +107,7 @@ void Build() {
 }  // namespace
 
 SLURP_DEMO("screens", "the game with one pop-up opened: settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, "
-           "lose or records",
+           "lose, records or gift",
            Build);
 
 }  // namespace Slurp::App

@@ -151,8 +151,7 @@ public:
             stick->SetExternalInput({std::cos(a), std::sin(a * 1.3f)});
         } else if (!_magnet) {
             _magnet = true;
-            UI::MagnetButton::Active = true;
-            LevelEventBus::Publish(LevelEventType::MagnetStarted);
+            UI::MagnetButton::StartPull();
         } else if (t < 12.0f) {
             stick->SetExternalInput({std::sin(t), std::cos(t)});
         } else if (!_won) {

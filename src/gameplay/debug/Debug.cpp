@@ -48,18 +48,14 @@ void Debug::ClosePanels() {
 }
 
 void Debug::ForceMagnet() {
-    using Scripts::Events::LevelEventBus;
-    using Scripts::Events::LevelEventType;
     StopCoroutine(_magnet);
-    UI::MagnetButton::Active = true;
-    LevelEventBus::Publish(LevelEventType::MagnetStarted);
+    UI::MagnetButton::StartPull();
     _magnet = StartCoroutine(EndMagnetAfter(MagnetSeconds));
 }
 
 Engine::Routine Debug::EndMagnetAfter(float seconds) {
     co_await Engine::WaitForSeconds(seconds);
-    UI::MagnetButton::Active = false;
-    Scripts::Events::LevelEventBus::Publish(Scripts::Events::LevelEventType::MagnetFinished);
+    UI::MagnetButton::FinishPull();
 }
 
 }  // namespace Core

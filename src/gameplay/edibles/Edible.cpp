@@ -128,7 +128,7 @@ void Edible::OnTriggerEnter(Engine::Collider& other) {
     if (!other.CompareTag(PlayerTag) || LevelLink::LevelFinished()) return;
     if (Player::I()->CanEat(level)) {
         Catch(other);
-    } else if (!UI::MagnetButton::Active) {
+    } else if (!UI::MagnetButton::Active()) {
         Player::I()->Struggle();
     }
 }
@@ -143,7 +143,7 @@ void Edible::OnTriggerStay(Engine::Collider& other) {
         if (!_isMovingToPlayer) Catch(other);
         return;
     }
-    if (UI::MagnetButton::Active) return;
+    if (UI::MagnetButton::Active()) return;
     _struggleTimer -= Engine::Time::DeltaTime();
     if (_struggleTimer <= 0.0f) {
         Player::I()->Struggle();
@@ -199,7 +199,7 @@ void Edible::PullStep() {
     _lastMouthPosition = to;
     transform()->SetPosition(Engine::Vec3::MoveTowards(from, to, step));
     const float ownLevel = static_cast<float>(level);
-    if (!_scaleDown && (!UI::MagnetButton::Active || dist < ownLevel * 0.55f)) StartSwallowing();
+    if (!_scaleDown && (!UI::MagnetButton::Active() || dist < ownLevel * 0.55f)) StartSwallowing();
     if (dist < ownLevel * 0.1f) Eat();
 }
 
@@ -210,7 +210,7 @@ void Edible::SwallowNow() {
 void Edible::StartSwallowing() {
     _scaleDown = true;
     Engine::DOScale(transform(), 0.0f, 0.15f);
-    if (!UI::MagnetButton::Active) Player::I()->EatingAnimation(_horizontalEating);
+    if (!UI::MagnetButton::Active()) Player::I()->EatingAnimation(_horizontalEating);
     PitchController::I()->PlaySoundWithPitch();
 }
 

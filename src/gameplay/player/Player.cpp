@@ -192,7 +192,7 @@ void Player::KeepInsidePlayArea() {
 }
 
 void Player::StopMoving() {
-    if (!_isMoving || UI::MagnetButton::Active) return;
+    if (!_isMoving || UI::MagnetButton::Active()) return;
     if (animator) {
         animator->SetBool("Move", false);
         animator->Play("SlimeIdle");
@@ -201,7 +201,7 @@ void Player::StopMoving() {
 }
 
 void Player::Move(float h, float v) {
-    if (!_isMoving && !UI::MagnetButton::Active) {
+    if (!_isMoving && !UI::MagnetButton::Active()) {
         if (animator) {
             animator->SetBool("Move", true);
             animator->Play("SlimeMove");
@@ -279,8 +279,7 @@ void Player::TargetsCompleted() {
     if (animator) animator->SetTrigger("Win");
     if (winSound && !Scripts::Core::AudioManager::I()->SoundOff()) winSound->Play();
     TurnAround();
-    UI::MagnetButton::Active = false;
-    LevelEventBus::Publish(LevelEventType::MagnetFinished);
+    UI::MagnetButton::FinishPull();
 }
 
 void Player::LevelLost() {

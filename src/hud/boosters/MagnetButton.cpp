@@ -9,12 +9,18 @@ using Scripts::Events::LevelEventType;
 
 void MagnetButton::OnStartTimer() {
     Engine::Analytics::Design("BoosterUsed", {{"Type", std::string("Magnet")}, {"Level", CurrentLevel()}});
-    Active = true;
+    StartPull();
+}
+
+void MagnetButton::OnFinishTimer() { FinishPull(); }
+
+void MagnetButton::StartPull() {
+    _active = true;
     Scripts::Events::LevelEventBus::Publish(LevelEventType::MagnetStarted);
 }
 
-void MagnetButton::OnFinishTimer() {
-    Active = false;
+void MagnetButton::FinishPull() {
+    _active = false;
     Scripts::Events::LevelEventBus::Publish(LevelEventType::MagnetFinished);
 }
 
