@@ -4,7 +4,6 @@
 // and the log names what is wrong.
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "ChildProcess.h"
 
@@ -34,11 +33,26 @@ void SetLevelTime(const fs::path& file, const std::string& seconds) {
 // Sets the first `"key": <number>` (a list when `value` is one) of the file to `value`, as an
 // author's typo would.
 void SetFirst(const fs::path& file, const std::string& key, const std::string& value) {
+    // A plain scan rather than std::regex: GCC 12's regex headers draw false maybe-uninitialized
+    // warnings at -O1, which the sanitizer build turns into errors.
     std::string text = Slurp::Test::ReadAll(file);
-    std::smatch m;
-    const std::string old = value[0] == '[' ? "\\[[^\\]]*\\]" : "-?[0-9][0-9.e+]*";
-    ASSERT_TRUE(std::regex_search(text, m, std::regex("\"" + key + "\": *(" + old + ")"))) << key;
-    text.replace(static_cast<size_t>(m.position(1)), static_cast<size_t>(m.length(1)), value);
+    const std::string name = "\"" + key + "\":";
+    size_t begin = std::string::npos, end = std::string::npos;
+    for (size_t at = text.find(name); at != std::string::npos && end == std::string::npos; at = text.find(name, at + 1)) {
+        const size_t b = text.find_first_not_of(' ', at + name.size());
+        if (b == std::string::npos) break;
+        size_t e = std::string::npos;
+        if (value[0] == '[') {
+            if (text[b] == '[' && (e = text.find(']', b)) != std::string::npos) ++e;
+        } else {
+            const size_t digits = b + (text[b] == '-' ? 1 : 0);
+            if (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+                e = text.find_first_not_of("0123456789.e+", digits);
+        }
+        if (e != std::string::npos) begin = b, end = e;
+    }
+    ASSERT_NE(end, std::string::npos) << key;
+    text.replace(begin, end - begin, value);
     std::ofstream(file) << text;
 }
 
