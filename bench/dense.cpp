@@ -36,21 +36,13 @@
 #include "engine/render/RenderSystem.h"
 #include "levels/LevelSpawner.h"
 
+#include "ChildRun.h"
+
 namespace {
 
-double ThreadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-long PeakKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
+using Slurp::Bench::PeakMb;
+using Slurp::Bench::RunInChild;
+using Slurp::Bench::ThreadCpuMs;
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -129,28 +121,9 @@ Result RunOnce(int n) {
         r.frames = static_cast<int>(cpu.size());
         r.ok = r.laid == n && !cpu.empty();
     }
-    r.peakMb = static_cast<double>(PeakKb()) / 1024.0;
+    r.peakMb = PeakMb();
     std::filesystem::remove_all(dataDir);
     return r;
-}
-
-bool RunInChild(int n, Result& out) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        close(fds[0]);
-        Result r = RunOnce(n);
-        ssize_t w = write(fds[1], &r, sizeof r);
-        _exit(w == static_cast<ssize_t>(sizeof r) ? 0 : 1);
-    }
-    close(fds[1]);
-    ssize_t got = read(fds[0], &out, sizeof out);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return got == static_cast<ssize_t>(sizeof out) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 const char* Verdict(bool ok) { return ok ? "ok" : "MISSED"; }
@@ -163,7 +136,7 @@ int main(int argc, char** argv) {
     bool all = true;
     for (int n : sizes) {
         Result r;
-        if (!RunInChild(n, r) || !r.ok) {
+        if (!RunInChild([n] { return RunOnce(n); }, r) || !r.ok) {
             std::printf("dense N=%d: the run failed MISSED\n", n);
             all = false;
             continue;

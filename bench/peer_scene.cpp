@@ -38,7 +38,13 @@
 
 using namespace Engine;
 
+#include "ChildRun.h"
+
 namespace {
+
+using Slurp::Bench::PeakMb;
+using Slurp::Bench::RunInChild;
+using Slurp::Bench::ThreadCpuMs;
 
 constexpr int Steps = 3000;
 constexpr float StepSeconds = 0.02f;
@@ -68,18 +74,6 @@ public:
 private:
     float _time = 0;
 };
-
-double ThreadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-double PeakMb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
 
 void StaticBox(const char* name, Vector3 position, Vector3 size) {
     auto* g = GameObject::Create(name);
@@ -150,26 +144,6 @@ Result RunOnce(int n) {
     return r;
 }
 
-// One size in a child process, so the peak memory is that size's alone.
-bool RunInChild(int n, Result& out) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_t pid = fork();
-    if (pid < 0) return false;
-    if (pid == 0) {
-        close(fds[0]);
-        Result r = RunOnce(n);
-        ssize_t w = write(fds[1], &r, sizeof r);
-        _exit(w == static_cast<ssize_t>(sizeof r) ? 0 : 1);
-    }
-    close(fds[1]);
-    ssize_t got = read(fds[0], &out, sizeof out);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return got == static_cast<ssize_t>(sizeof out) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -192,7 +166,7 @@ int main(int argc, char** argv) {
         std::vector<double> mean, p50, p99, startup, peak, eaten;
         for (int k = 0; k < runs; ++k) {
             Result r;
-            if (!RunInChild(n, r)) {
+            if (!RunInChild([n] { return RunOnce(n); }, r)) {
                 std::fprintf(stderr, "bench_peer_scene: run N=%d failed\n", n);
                 return 1;
             }

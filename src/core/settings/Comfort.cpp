@@ -94,7 +94,7 @@ JoystickKind Comfort::GetJoystickKind() {
 
 void Comfort::SetJoystickKind(JoystickKind kind) {
     PreferenceStore::SetInt(JoystickKindKey, static_cast<int>(kind));
-    // The spec's switch: on exactly for the dynamic kind. Its event makes the joystick switch.
+    // The DynamicJoystick switch stays on exactly for the dynamic kind; its event makes the joystick switch.
     if (Prefs::IsDynamicJoystickOn() != (kind == JoystickKind::Dynamic)) Prefs::SetDynamicJoystick(kind == JoystickKind::Dynamic);
     Store(JoystickKindKey, static_cast<int>(kind));
 }
