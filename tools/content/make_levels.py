@@ -115,7 +115,8 @@ def item_json(name, parts):
     return {"name": name, "tag": "Edible",
             "components": [{"type": "Rigidbody", "mass": 1},
                            {"type": "BoxCollider", "size": size, "center": centre},
-                           {"type": "Edible", "renderer": {"path": "Body"}}],
+                           {"type": "Edible", "renderer": {"path": "Body"}},
+                           {"type": "ContactShadow", "size": [size[0], size[2]], "bottom": round(lo[1], 3)}],
             "children": [part_json(i, p) for i, p in enumerate(parts)]}
 
 
