@@ -245,9 +245,12 @@ void LevelSpawner::LevelCompleted() {
         _coins = NormalLevelReward();
     }
     using Scripts::Core::Saves::CurrencySaveManager;
-    if (ServiceLocator::IsRegistered<CurrencySaveManager>())
-        ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(_coins, false);
-    else Engine::Log::Error("LevelSpawner: no CurrencySaveManager registered; " + std::to_string(_coins) + " coins not paid.");
+    int balance = -1;  // the wallet after the pay, for the completion screen
+    if (ServiceLocator::IsRegistered<CurrencySaveManager>()) {
+        auto& wallet = ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData();
+        wallet.AdjustMoney(_coins, false);
+        balance = wallet.Money();
+    } else Engine::Log::Error("LevelSpawner: no CurrencySaveManager registered; " + std::to_string(_coins) + " coins not paid.");
     Engine::Analytics::Progression(Engine::ProgressionStatus::Complete, LevelName(levelNumber));
     // The best result and the totals go in the same write as the coins.
     auto* timer = PanelsManager().GetPanel<UI::TimerPanel>();
@@ -257,7 +260,7 @@ void LevelSpawner::LevelCompleted() {
     // The completion screen shows what was paid and for how many stars, handed over here: whether it opened before this
     // publish or opens after it, and whichever listener of the publish ran first.
     if (PanelsManager().HasPanel<Panels::LevelCompletePanel>())
-        PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid({_coins, stars, _lastRecord.newBest});
+        PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid({_coins, stars, _lastRecord.newBest, balance});
     AdvanceLevel();
 }
 
