@@ -26,6 +26,7 @@ namespace Slurp::App {
 Engine::RuntimeSettings SettingsFrom(const AppOptions& o, bool headless) {
     Engine::RuntimeSettings s;
     s.headless = headless;
+    if (!headless && o.screenshot.empty()) s.loadSliceMs = SpreadLoadSliceMs;
     s.dataPath = o.dataDir;
     if (o.debug) s.debugBuild = true;
     s.assetsPath = FindAssets().found;
