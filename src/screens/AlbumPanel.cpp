@@ -24,34 +24,34 @@ using Gameplay::Album;
 namespace {
 // A kind not yet found: its picture as a flat shadow on the cell (the tint darkens every
 // colour of the picture to nearly black, the alpha makes it soft).
-const Engine::Color Silhouette(0.12f, 0.08f, 0.05f, 0.2f);
-const Engine::Color FoundFace(1.0f, 1.0f, 1.0f, 1.0f);
-const Engine::Color MissingFace(0.94f, 0.9f, 0.83f, 1.0f);
-const Engine::Color DotIdle(0.85f, 0.8f, 0.72f, 1.0f);
-const Engine::Color DotShown(1.0f, 0.6f, 0.18f, 1.0f);
-const Engine::Color DotFull(1.0f, 0.82f, 0.25f, 1.0f);
-const Engine::Color DotNews(1.0f, 0.36f, 0.54f, 1.0f);
-constexpr float DotSpacing = 44.0f;  // UI units between page dots
-constexpr float ArrowOffAlpha = 0.35f;
+const Engine::Color AlbumSilhouette(0.12f, 0.08f, 0.05f, 0.2f);
+const Engine::Color AlbumFoundFace(1.0f, 1.0f, 1.0f, 1.0f);
+const Engine::Color AlbumMissingFace(0.94f, 0.9f, 0.83f, 1.0f);
+const Engine::Color AlbumDotIdle(0.85f, 0.8f, 0.72f, 1.0f);
+const Engine::Color AlbumDotShown(1.0f, 0.6f, 0.18f, 1.0f);
+const Engine::Color AlbumDotFull(1.0f, 0.82f, 0.25f, 1.0f);
+const Engine::Color AlbumDotNews(1.0f, 0.36f, 0.54f, 1.0f);
+constexpr float AlbumDotSpacing = 44.0f;  // UI units between page dots
+constexpr float AlbumArrowOffAlpha = 0.35f;
 
-Engine::GameObject* Child(Engine::GameObject* parent, const char* name) {
+Engine::GameObject* AlbumChild(Engine::GameObject* parent, const char* name) {
     Engine::Transform* t = parent ? parent->transform()->Find(name) : nullptr;
     return t ? t->gameObject() : nullptr;
 }
 template <class T>
-T* ChildComponent(Engine::GameObject* parent, const char* name) {
-    Engine::GameObject* child = Child(parent, name);
+T* AlbumChildPart(Engine::GameObject* parent, const char* name) {
+    Engine::GameObject* child = AlbumChild(parent, name);
     return child ? child->GetComponent<T>() : nullptr;
 }
 
-void Play(const std::shared_ptr<Engine::AudioClip>& clip) {
+void PlayAlbumSound(const std::shared_ptr<Engine::AudioClip>& clip) {
     if (clip && Scripts::Core::AudioManager::I()) Scripts::Core::AudioManager::I()->Play2DSound(clip);
 }
 
-void SetArrow(Engine::Button* button, bool usable) {
+void SetPageArrow(Engine::Button* button, bool usable) {
     if (!button) return;
     button->SetInteractable(usable);
-    if (auto* group = button->GetComponent<Engine::CanvasGroup>()) group->SetAlpha(usable ? 1.0f : ArrowOffAlpha);
+    if (auto* group = button->GetComponent<Engine::CanvasGroup>()) group->SetAlpha(usable ? 1.0f : AlbumArrowOffAlpha);
 }
 }  // namespace
 
@@ -149,12 +149,12 @@ void AlbumPanel::ShowPage(int page) {
     }
     int flashes = 0;
     for (size_t i = 0; i < cells.size(); ++i) ShowCell(cells[i].Get(), shown, i, flashes);
-    if (flashes > 0) Play(flashSound);
+    if (flashes > 0) PlayAlbumSound(flashSound);
     ShowTotal();
     ShowReward(shown);
     ShowDots();
-    SetArrow(prevButton.Get(), _page > 0);
-    SetArrow(nextButton.Get(), _page + 1 < count);
+    SetPageArrow(prevButton.Get(), _page > 0);
+    SetPageArrow(nextButton.Get(), _page + 1 < count);
 }
 
 void AlbumPanel::ShowCell(Engine::GameObject* cell, const Data::AlbumPage& page, size_t index, int& flashes) {
@@ -167,17 +167,17 @@ void AlbumPanel::ShowCell(Engine::GameObject* cell, const Data::AlbumPage& page,
     const bool found = _record.Has(entry);
     const bool news = _news.count(entry) > 0;
     const std::shared_ptr<Engine::Sprite> sprite = Icon(item);
-    if (auto* face = ChildComponent<Engine::Image>(cell, "Face")) face->SetColor(found ? FoundFace : MissingFace);
-    if (auto* icon = ChildComponent<Engine::Image>(cell, "Icon")) {
+    if (auto* face = AlbumChildPart<Engine::Image>(cell, "Face")) face->SetColor(found ? AlbumFoundFace : AlbumMissingFace);
+    if (auto* icon = AlbumChildPart<Engine::Image>(cell, "Icon")) {
         icon->gameObject()->SetActive(sprite != nullptr);
         if (sprite) icon->SetSprite(sprite);
-        icon->SetColor(found ? Engine::Color(1, 1, 1, 1) : Silhouette);
+        icon->SetColor(found ? Engine::Color(1, 1, 1, 1) : AlbumSilhouette);
     }
     // Without a picture a found kind still reads as found: no "?" on it.
-    if (auto* mystery = Child(cell, "Mystery")) mystery->SetActive(!found);
-    if (auto* badge = Child(cell, "NewBadge")) badge->SetActive(news);
-    if (auto* glow = Child(cell, "Glow")) glow->SetActive(news);
-    auto* flash = ChildComponent<Engine::Image>(cell, "Flash");
+    if (auto* mystery = AlbumChild(cell, "Mystery")) mystery->SetActive(!found);
+    if (auto* badge = AlbumChild(cell, "NewBadge")) badge->SetActive(news);
+    if (auto* glow = AlbumChild(cell, "Glow")) glow->SetActive(news);
+    auto* flash = AlbumChildPart<Engine::Image>(cell, "Flash");
     Engine::DOKill(cell->transform(), true);
     if (flash) {
         Engine::Tweens::Kill(flash, true);
@@ -241,10 +241,10 @@ void AlbumPanel::ShowDots() {
         const bool news = std::any_of(page.items.begin(), page.items.end(),
                                       [&](const std::string& item) { return _news.count(Album::Entry(page.place, item)) > 0; });
         const bool current = static_cast<int>(i) == _page;
-        Engine::Color color = current ? DotShown : _record.Complete(page) ? DotFull : news ? DotNews : DotIdle;
+        Engine::Color color = current ? AlbumDotShown : _record.Complete(page) ? AlbumDotFull : news ? AlbumDotNews : AlbumDotIdle;
         if (auto* image = dot->GetComponent<Engine::Image>()) image->SetColor(color);
         if (auto* rt = dot->GetComponent<Engine::RectTransform>()) {
-            const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(shownDots - 1)) * DotSpacing;
+            const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(shownDots - 1)) * AlbumDotSpacing;
             rt->SetAnchoredPosition(Engine::Vector2(x, rt->AnchoredPosition().y));
         }
         dot->transform()->SetLocalScale(Engine::Vector3(current ? 1.35f : 1.0f));
@@ -295,8 +295,8 @@ void AlbumPanel::ConfirmClaim(int coins) {
         confetti->SetActive(false);
         confetti->SetActive(true);
     }
-    Play(coinSound);
-    Play(celebrationSound);
+    PlayAlbumSound(coinSound);
+    PlayAlbumSound(celebrationSound);
 }
 
 }  // namespace Panels

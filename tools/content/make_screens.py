@@ -819,13 +819,13 @@ def album_panel():
         node("Bar", rect((620, 56), (20, 0)), shape("#E9DFCC", 28, shadow=False), children=[
             node("Fill", rect((620, 56), (0, 0), (0, 0.5), pivot=(0, 0.5)), shape(C["green"], 28, shadow=False)),
             node("TotalText", stretch(2), label("66 / 66", 40, C["ink"], shadow=False))])])
-    title = node("PageTitle", rect((560, 96), (0, 560)), label("Sushi Counter", 70, C["ink"], shadow=False))
-    left = node("PageLeft", rect((560, 58), (0, 494)), label("12 left to find", 42, "#8C84A3", BODY, shadow=False))
-    dots = [node("Dot%d" % (i + 1), rect((26, 26), (i * 44, 432)), shape("#D9CDB8", circle=True, shadow=False))
+    title = node("PageTitle", rect((560, 84), (0, 578)), label("Sushi Counter", 66, C["ink"], shadow=False))
+    left = node("PageLeft", rect((560, 50), (0, 500)), label("12 left to find", 40, "#8C84A3", BODY, shadow=False))
+    dots = [node("Dot%d" % (i + 1), rect((26, 26), (i * 44, 445)), shape("#D9CDB8", circle=True, shadow=False))
             for i in range(ALBUM_DOTS)]
     cells = [album_cell(i) for i in range(ALBUM_CELLS)]
-    prev_button = chevron("PrevButton", (-372, 528), True)
-    next_button = chevron("NextButton", (372, 528), False)
+    prev_button = chevron("PrevButton", (-372, 540), True)
+    next_button = chevron("NextButton", (372, 540), False)
     claim = node("ClaimButton", rect((560, 134), (0, -706)), shape(C["green"], 67, ray=True), CLICK,
                  {"type": "Button", "pressedScale": 0.94}, {"type": "Pulse", "scale": 1.05, "period": 0.6},
                  children=[node("Caption", rect((300, 110), (-80, 0)), label("CLAIM", 70, outline=C["greenDark"], width=7)),

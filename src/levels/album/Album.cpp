@@ -14,37 +14,37 @@ namespace Gameplay {
 namespace {
 // The attempt being played: its page, what the record held when it began and what was eaten
 // since that is new to the page.
-struct Attempt {
+struct AlbumAttempt {
     std::shared_ptr<const Data::AlbumData> album;
     const Data::AlbumPage* page = nullptr;
     std::unordered_set<std::string> known;
     std::vector<std::string> pending;
     int added = 0;  // written since TakeAdded
 };
-Attempt& Current() {
-    static Attempt attempt;
+AlbumAttempt& CurrentAttempt() {
+    static AlbumAttempt attempt;
     return attempt;
 }
 
-bool Contains(const std::vector<std::string>& list, const std::string& s) {
+bool ListHas(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-void Warn(const std::string& what) {
+void WarnAlbum(const std::string& what) {
     Engine::Log::Warning(std::string("Saved \"") + Album::SaveKey + "\": " + what);
 }
 
 // Entries that cannot be entries (empty, no place or no item), and repeats, are left out.
-std::vector<std::string> Checked(const std::vector<std::string>& list, const char* field, bool entries) {
+std::vector<std::string> CheckedList(const std::vector<std::string>& list, const char* field, bool entries) {
     std::vector<std::string> kept;
     for (const std::string& s : list) {
         const size_t slash = s.find('/');
         const bool shaped = entries ? (slash != std::string::npos && slash > 0 && slash + 1 < s.size()) : !s.empty();
         if (!shaped) {
-            Warn(std::string(field) + " holds \"" + s + "\", which is no " + (entries ? "entry" : "place") + "; left out.");
+            WarnAlbum(std::string(field) + " holds \"" + s + "\", which is no " + (entries ? "entry" : "place") + "; left out.");
             continue;
         }
-        if (!Contains(kept, s)) kept.push_back(s);
+        if (!ListHas(kept, s)) kept.push_back(s);
     }
     return kept;
 }
@@ -56,9 +56,9 @@ void AlbumRecord::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "paid", paid);
 }
 
-bool AlbumRecord::Has(const std::string& entry) const { return Contains(found, entry); }
-bool AlbumRecord::IsFresh(const std::string& entry) const { return Contains(fresh, entry); }
-bool AlbumRecord::Paid(const std::string& place) const { return Contains(paid, place); }
+bool AlbumRecord::Has(const std::string& entry) const { return ListHas(found, entry); }
+bool AlbumRecord::IsFresh(const std::string& entry) const { return ListHas(fresh, entry); }
+bool AlbumRecord::Paid(const std::string& place) const { return ListHas(paid, place); }
 
 int AlbumRecord::FoundOn(const Data::AlbumPage& page) const {
     int n = 0;
@@ -69,12 +69,12 @@ int AlbumRecord::FoundOn(const Data::AlbumPage& page) const {
 std::string Album::Entry(const std::string& place, const std::string& item) { return place + "/" + item; }
 
 void Album::SetLevel(int level) {
-    Attempt& a = Current();
+    AlbumAttempt& a = CurrentAttempt();
     a.pending.clear();
     a.known.clear();
     a.page = nullptr;
     if (level <= 0) return;
-    if (!a.album) a.album = Data::AlbumData::Load();
+    a.album = Data::AlbumData::Load();  // the resource store keeps it loaded
     if (!a.album) return;  // the resource store has named the missing file
     a.page = a.album->PageOfLevel(level);
     if (!a.page) return;
@@ -83,30 +83,30 @@ void Album::SetLevel(int level) {
 }
 
 void Album::Eaten(const std::string& item) {
-    Attempt& a = Current();
+    AlbumAttempt& a = CurrentAttempt();
     if (!a.page || !a.page->Has(item)) return;
     std::string entry = Entry(a.page->place, item);
-    if (a.known.count(entry) || Contains(a.pending, entry)) return;
+    if (a.known.count(entry) || ListHas(a.pending, entry)) return;
     a.pending.push_back(std::move(entry));
 }
 
-int Album::PendingCount() { return static_cast<int>(Current().pending.size()); }
+int Album::PendingCount() { return static_cast<int>(CurrentAttempt().pending.size()); }
 
 AlbumRecord Album::LoadStored() {
     AlbumRecord record;
     const Engine::SaveResult r = Engine::SaveStore::LoadInto(SaveKey, record);
     if (r.status == Engine::SaveStatus::Failed && !r.reported) {
-        if (r.partial) Warn("cannot be read whole (" + r.message + "); the entries that could be read are kept.");
-        else Warn("cannot be read (" + r.message + "); the album starts empty, the old file is kept aside.");
+        if (r.partial) WarnAlbum("cannot be read whole (" + r.message + "); the entries that could be read are kept.");
+        else WarnAlbum("cannot be read (" + r.message + "); the album starts empty, the old file is kept aside.");
     }
     if (!r.Ok() && !r.partial) {
         if (r.status == Engine::SaveStatus::Failed) Engine::SaveStore::KeepCopyAside(std::string("\"") + SaveKey + "\" unreadable");
         return {};
     }
-    record.found = Checked(record.found, "found", true);
-    record.paid = Checked(record.paid, "paid", false);
+    record.found = CheckedList(record.found, "found", true);
+    record.paid = CheckedList(record.paid, "paid", false);
     std::vector<std::string> fresh;
-    for (const std::string& entry : Checked(record.fresh, "fresh", true))
+    for (const std::string& entry : CheckedList(record.fresh, "fresh", true))
         if (record.Has(entry)) fresh.push_back(entry);  // a fresh entry that was never found is no entry
     record.fresh = std::move(fresh);
     return record;
@@ -114,7 +114,7 @@ AlbumRecord Album::LoadStored() {
 
 AlbumRecord Album::Load() {
     AlbumRecord record = LoadStored();
-    for (const std::string& entry : Current().pending) {
+    for (const std::string& entry : CurrentAttempt().pending) {
         if (record.Has(entry)) continue;
         record.found.push_back(entry);
         record.fresh.push_back(entry);
@@ -123,7 +123,7 @@ AlbumRecord Album::Load() {
 }
 
 int Album::SavePending() {
-    Attempt& a = Current();
+    AlbumAttempt& a = CurrentAttempt();
     if (a.pending.empty()) return 0;
     const size_t before = LoadStored().found.size();
     const AlbumRecord record = Load();
@@ -136,8 +136,8 @@ int Album::SavePending() {
 }
 
 int Album::TakeAdded() {
-    const int added = Current().added;
-    Current().added = 0;
+    const int added = CurrentAttempt().added;
+    CurrentAttempt().added = 0;
     return added;
 }
 
