@@ -107,6 +107,8 @@ public:
     const char* Activity() const;
     // Runs once per finished attempt, as soon as its result is known.
     std::function<void(const AttemptResult&)> onAttempt;
+    // Lifts the steering finger (for a caller that stops ticking the bot and lets the level rest).
+    void LiftFinger() { ReleaseFinger(); }
 
 private:
     enum class Phase { WaitForMain, Starting, Playing, Finishing, Leaving };
