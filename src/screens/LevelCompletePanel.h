@@ -66,11 +66,13 @@ public:
     static std::string BonusRibbon(const Engine::Color& color);
 
     // What a completion earned: the coins paid, the stars they were paid for (0 on a bonus
-    // level) and whether the run beat the level's stored best.
+    // level), whether the run beat the level's stored best, and the wallet's balance after the
+    // pay (-1: no wallet to pay into).
     struct Completion {
         int coins = 0;
         int stars = 1;
         bool newBest = false;
+        int balance = -1;
     };
     // Handed over by the payer (the level spawner) when it pays. The screen shows these, never
     // a figure read back later (the slime may still swallow what it was eating when the level
