@@ -11,6 +11,7 @@
 #include "core/saves/Records.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/assets/Resources.h"
+#include "levels/album/Album.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -120,6 +121,7 @@ void LevelSpawner::Awake() {
     rt.AddLoadWork(
         [this] {
             levelNumber = PlayableLevelFrom(levelNumber);
+            Gameplay::Album::SetLevel(customLevel ? 0 : levelNumber);  // a level built by hand fills no page
             return true;
         },
         true);
@@ -314,6 +316,7 @@ void LevelSpawner::LevelCompleted() {
     const int stars = _bonusLevel ? 0 : (timer ? timer->Stars() : 1);
     const float timeLeft = timer ? timer->TimeRemaining() : 0.0f;
     _lastRecord = Scripts::Core::Saves::Records::Complete(levelNumber, stars, timeLeft, SlimeSize());
+    Album::SavePending();  // and what the album gained
     // The completion screen shows what was paid and for how many stars, handed over here: whether it opened before this
     // publish or opens after it, and whichever listener of the publish ran first.
     if (PanelsManager().HasPanel<Panels::LevelCompletePanel>())
@@ -323,7 +326,9 @@ void LevelSpawner::LevelCompleted() {
 
 void LevelSpawner::LevelLost() {
     if (customLevel) return;
+    Engine::SaveBatch batch;  // the totals and the album: one write
     Scripts::Core::Saves::Records::Lost(SlimeSize());
+    Album::SavePending();
 }
 
 int LevelSpawner::SlimeSize() {
