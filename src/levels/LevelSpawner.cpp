@@ -1,5 +1,6 @@
 #include "levels/LevelSpawner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -8,6 +9,7 @@
 #include "core/panels/PanelManager.h"
 #include "core/saves/CurrencySaveManager.h"
 #include "core/saves/Records.h"
+#include "core/scenes/SceneController.h"
 #include "core/services/ILevelProgress.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/assets/Resources.h"
@@ -125,6 +127,7 @@ void LevelSpawner::Awake() {
     _coins = 0;
     Scripts::Core::Saves::Records::ResetPending();
     UI::MagnetButton::Set(false);
+    if (!customLevel) TakeReplay();
     levelNumber = PlayableLevelFrom(levelNumber);
     SpawnLevel();
     SetupLevel();
@@ -134,6 +137,27 @@ void LevelSpawner::Awake() {
     _subscribed = true;
     using Scripts::Core::ILevelProgress;
     Scripts::Core::ServiceLocator::RegisterService<ILevelProgress>(std::make_shared<SpawnerProgress>(this));
+}
+
+void LevelSpawner::TakeReplay() {
+    auto* controller = Scripts::Core::SceneController::I();
+    if (!controller || !controller->Replay().Active()) return;
+    const auto replay = controller->Replay();
+    if (replay.level > LastLevel || ContentLevelFor(replay.shown) != replay.level) {
+        Engine::Log::Warning("A replay of level " + std::to_string(replay.level) + " shown as " + std::to_string(replay.shown) +
+                             " is no level of the journey; level " + std::to_string(levelNumber) + " plays.");
+        return;
+    }
+    if (PlayableLevelFrom(replay.level) != replay.level) return;  // the error names what is missing
+    _replay = true;
+    levelNumber = replay.level;
+    _displayLevelNumber = replay.shown;
+    _replayStarsBefore = std::max(1, Scripts::Core::Saves::Records::Best(replay.level).stars);
+}
+
+int LevelSpawner::ReplayReward(const std::vector<int>& rewards, int starsBefore, int stars) {
+    auto base = [&](int n) { return n >= 1 && static_cast<size_t>(n) <= rewards.size() ? rewards[static_cast<size_t>(n - 1)] : 0; };
+    return stars > starsBefore ? std::max(0, base(stars) - base(starsBefore)) : 0;
 }
 
 void LevelSpawner::OnDestroy() {
@@ -239,7 +263,8 @@ int LevelSpawner::NormalLevelReward() {
     float remaining = timer ? timer->TimeRemaining() : 0.0f;
     int stars = timer ? timer->Stars() : 1;
     float reward = static_cast<float>(_data->CoinRewardsByStars()[static_cast<size_t>(stars - 1)]);
-    int coins = static_cast<int>(Engine::Random::Range(0.9f * reward, 1.1f * reward));
+    int coins = _replay ? ReplayReward(_data->CoinRewardsByStars(), _replayStarsBefore, stars)
+                        : static_cast<int>(Engine::Random::Range(0.9f * reward, 1.1f * reward));
     Engine::Analytics::Design("Stars", {{"StarCount", stars},
                                         {"LevelTime", static_cast<double>(duration)},
                                         {"TimeSpent", static_cast<double>(duration - remaining)},
@@ -256,9 +281,10 @@ void LevelSpawner::LevelCompleted() {
     for (Gameplay::Edible* e : Engine::FindObjectsOfType<Gameplay::Edible>(false)) e->SwallowNow();
     _levelFinished = true;
     if (_bonusLevel) {
+        if (_replay) _coins = 0;  // a replay pays for stars only, and the bonus level has none
         Engine::Analytics::Design("Stars", {{"BonusLevel", _coins}, {"Level", levelNumber}});
     } else if (!_data || _data->CoinRewardsByStars().size() < RequiredRewards) {
-        _coins = defaultReward;
+        _coins = _replay ? 0 : defaultReward;
     } else {
         _coins = NormalLevelReward();
     }
@@ -276,7 +302,7 @@ void LevelSpawner::LevelCompleted() {
     // publish or opens after it, and whichever listener of the publish ran first.
     if (PanelsManager().HasPanel<Panels::LevelCompletePanel>())
         PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid(_coins);
-    AdvanceLevel();
+    if (!_replay) AdvanceLevel();
 }
 
 void LevelSpawner::LevelLost() {

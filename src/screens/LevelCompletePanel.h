@@ -50,6 +50,7 @@ public:
     std::shared_ptr<const Engine::Template> flyingCoin;
     int coinsToFly = 10;  // at most, however many were earned
     Engine::Ref<Engine::GameObject> newBest;  // "NEW BEST!", when this run beat the level's best
+    Engine::Ref<Engine::Label> replayNote;    // on a replay: what it paid for (its parent shows it)
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;
@@ -80,6 +81,7 @@ public:
 
 private:
     void SetPopupVisible(float alpha);
+    void ShowReplayNote(bool shown);
     Engine::Routine ShowCoinsOnceSaved(Engine::SaveStore::WriteMark mark);
     void ShowCoins();
     void ShowWallet();

@@ -9,6 +9,7 @@
 #include "levels/LevelSpawner.h"
 #include "hud/offers/DailyGift.h"
 #include "screens/DailyGiftPanel.h"
+#include "screens/MapPanel.h"
 #include "screens/RecordsPanel.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SettingsLink.h"
@@ -29,6 +30,7 @@ void MainPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "recordsButton", recordsButton);
     Engine::Field(v, "giftButton", giftButton);
     Engine::Field(v, "giftReady", giftReady);
+    Engine::Field(v, "mapButton", mapButton);
 }
 
 void MainPanel::Start() {
@@ -45,7 +47,11 @@ void MainPanel::Start() {
     if (settingButton) settingButton->onClick.AddListener(this, &MainPanel::OpenSettings);
     if (recordsButton) recordsButton->onClick.AddListener(this, &MainPanel::OpenRecords);
     if (giftButton) giftButton->onClick.AddListener(this, &MainPanel::OpenGift);
+    if (mapButton) mapButton->onClick.AddListener(this, &MainPanel::OpenMap);
     RefreshGift();
+    // Back from a replay: the map it was chosen on, with the stars it earned.
+    if (auto* controller = Engine::FindObjectOfType<Scripts::Core::SceneController>(); controller && controller->TakeMapOnLoad())
+        OpenMap();
 }
 
 void MainPanel::RefreshGift() {
@@ -60,6 +66,7 @@ void MainPanel::OnDestroy() {
     if (settingButton) settingButton->onClick.RemoveAllListeners();
     if (recordsButton) recordsButton->onClick.RemoveAllListeners();
     if (giftButton) giftButton->onClick.RemoveAllListeners();
+    if (mapButton) mapButton->onClick.RemoveAllListeners();
 }
 
 void MainPanel::StartGame() { PublishLevelEvent(LevelEventType::LevelStarted); }
@@ -84,5 +91,9 @@ int MainPanel::CurrentLevel() { return Gameplay::LevelSpawner::I()->LevelNumber(
 void MainPanel::OpenRecords() { Screens().Open<RecordsPanel>(); }
 
 void MainPanel::OpenGift() { Screens().Open<DailyGiftPanel>(); }
+
+void MainPanel::OpenMap() {
+    if (Screens().HasPanel<MapPanel>()) Screens().Open<MapPanel>();
+}
 
 }  // namespace Panels

@@ -19,6 +19,7 @@ public:
     Engine::Ref<Engine::Button> recordsButton;   // opens the records page
     Engine::Ref<Engine::Button> giftButton;      // shown while a daily gift waits
     Engine::Ref<Engine::GameObject> giftReady;   // the dot on it
+    Engine::Ref<Engine::Button> mapButton;       // opens the journey map
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Start() override;
@@ -32,6 +33,7 @@ public:
     void OpenSettings();
     void OpenRecords();
     void OpenGift();
+    void OpenMap();
     // Shows the gift button while today's gift waits.
     void RefreshGift();
     // The content level the main screen offers.

@@ -3,7 +3,8 @@
 // level play, "debug" over the settings, "wallet" with 250 coins arriving on the strip, "fps"
 // the frame-rate readout during play, "complete" with every target landing a second into play,
 // "lose" with the time run out then, "newbest" the complete screen over a stored one-star best,
-// "records" the records page from the main screen, "gift" the daily gift's card.
+// "records" the records page from the main screen, "gift" the daily gift's card, "map" the
+// journey map.
 #include <string>
 
 #include "app/Demos.h"
@@ -56,6 +57,7 @@ private:
             Engine::SaveStore::Save(Scripts::Core::Saves::Records::BestKey(main->CurrentLevel()), slow);
             main->StartGame();
         } else if (screen == "records") main->OpenRecords();
+        else if (screen == "map") main->OpenMap();
         else if (screen == "gift") main->OpenGift();
         else if (screen == "wallet") Scripts::UI::Panels::DebugPanelBase::AddMoney(250);
         else if (screen == "fps") {
@@ -63,7 +65,7 @@ private:
             main->StartGame();
         } else {
             Log::Warning("screens demo: no screen \"" + screen +
-                         "\" (settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, lose, records, gift)");
+                         "\" (settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, lose, records, gift, map)");
         }
     }
     void Second() {
@@ -107,7 +109,7 @@ void Build() {
 }  // namespace
 
 SLURP_DEMO("screens", "the game with one pop-up opened: settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, "
-           "lose, records or gift",
+           "lose, records, gift or map",
            Build);
 
 }  // namespace Slurp::App
