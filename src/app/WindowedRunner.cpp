@@ -31,7 +31,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PreferenceStore.h"
-#include "levels/LevelSpawner.h"
+#include "gameplay/LevelLink.h"
 #include "screens/StartControl.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/ui/RectTransform.h"
@@ -89,8 +89,7 @@ constexpr int IdleFrameRate = 1;
 // A level in play (not paused) is never idle, whoever is at the controls.
 bool InPlay() {
     if (Engine::Time::TimeScale() <= 0.0f) return false;
-    auto* spawner = Gameplay::LevelSpawner::I();
-    return spawner && spawner->GameStarted();
+    return Gameplay::LevelLink::GameStarted();
 }
 
 // Sleeps out the rest of the frame when the game asks for a frame rate and vsync is off; an

@@ -10,7 +10,6 @@
 #include "core/saves/CurrencySaveManager.h"
 #include "core/saves/Records.h"
 #include "core/scenes/SceneController.h"
-#include "core/services/ILevelProgress.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
@@ -21,6 +20,7 @@
 #include "engine/render/Material.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/SaveStore.h"
+#include "gameplay/LevelLink.h"
 #include "gameplay/edibles/Edible.h"
 #include "gameplay/player/Player.h"
 #include "hud/boosters/MagnetButton.h"
@@ -74,20 +74,6 @@ int LevelSpawner::ContentLevelFor(int shown) {
     return WrapLevel + static_cast<int>((static_cast<int64_t>(shown) - (LastLevel + 1)) % cycle);
 }
 
-namespace {
-// The spawner's level numbers for readers outside the level code (ILevelProgress).
-class SpawnerProgress : public Scripts::Core::ILevelProgress {
-public:
-    explicit SpawnerProgress(LevelSpawner* spawner) : _spawner(spawner) {}
-    int LevelNumber() const override { return _spawner ? _spawner->LevelNumber() : 0; }
-    int DisplayLevelNumber() const override { return _spawner ? _spawner->DisplayLevelNumber() : 0; }
-    const LevelSpawner* Spawner() const { return _spawner.Get(); }
-
-private:
-    Engine::Ref<LevelSpawner> _spawner;
-};
-}  // namespace
-
 void LevelSpawner::Awake() {
     Singleton::Awake();
     if (!customLevel) {
@@ -135,8 +121,7 @@ void LevelSpawner::Awake() {
     LevelEventBus::Subscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));
     LevelEventBus::Subscribe(LevelEventType::LevelLost, Listener(this, &LevelSpawner::LevelLost));
     _subscribed = true;
-    using Scripts::Core::ILevelProgress;
-    Scripts::Core::ServiceLocator::RegisterService<ILevelProgress>(std::make_shared<SpawnerProgress>(this));
+    LevelLink::Offer(*this);
 }
 
 void LevelSpawner::TakeReplay() {
@@ -161,10 +146,7 @@ int LevelSpawner::ReplayReward(const std::vector<int>& rewards, int starsBefore,
 }
 
 void LevelSpawner::OnDestroy() {
-    using Scripts::Core::ILevelProgress;
-    if (ServiceLocator::IsRegistered<ILevelProgress>() &&
-        static_cast<SpawnerProgress&>(ServiceLocator::GetService<ILevelProgress>()).Spawner() == this)
-        ServiceLocator::UnregisterService<ILevelProgress>();
+    LevelLink::Withdraw(*this);
     if (!_subscribed) return;
     LevelEventBus::Unsubscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
     LevelEventBus::Unsubscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));
@@ -298,10 +280,11 @@ void LevelSpawner::LevelCompleted() {
     const int stars = _bonusLevel ? 0 : (timer ? timer->Stars() : 1);
     const float timeLeft = timer ? timer->TimeRemaining() : 0.0f;
     _lastRecord = Scripts::Core::Saves::Records::Complete(levelNumber, stars, timeLeft, SlimeSize());
-    // The completion screen shows what was paid, handed over here: whether it opened before this
+    // The completion screen shows what was paid and for how many stars, handed over here: whether it opened before this
     // publish or opens after it, and whichever listener of the publish ran first.
     if (PanelsManager().HasPanel<Panels::LevelCompletePanel>())
-        PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid(_coins);
+        PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid(
+            {_coins, stars, _lastRecord.newBest, _replay, _replay && !_bonusLevel ? std::max(0, stars - _replayStarsBefore) : 0});
     if (!_replay) AdvanceLevel();
 }
 

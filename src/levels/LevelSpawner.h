@@ -6,9 +6,10 @@
 // (opens the in-level screen, marks the game started) and LevelCompleted (stars, coin reward
 // paid into the wallet, analytics, next level numbers saved; after 20 comes 10).
 //
-// Readers: the slime moves only while GameStarted() && !LevelFinished(); an eaten edible adds
-// its level to Coins(); booster buttons, offers and the shop read LevelNumber(); screens read
-// DisplayLevelNumber(), Coins() and BonusLevel().
+// Readers outside the level code reach these values through Gameplay::LevelLink (the shop
+// through ILevelProgress, which LevelLink answers): the slime moves only while GameStarted() &&
+// !LevelFinished(); an eaten edible adds its level to Coins(); booster buttons, offers and the
+// shop read LevelNumber(); screens read DisplayLevelNumber() and BonusLevel().
 #include "core/saves/Records.h"
 #include <memory>
 #include <string>

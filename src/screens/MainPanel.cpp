@@ -1,12 +1,12 @@
 #include "screens/MainPanel.h"
 
 #include "core/scenes/SceneController.h"
+#include "gameplay/LevelLink.h"
 #include "hud/offers/GetBonusPanel.h"
 
 #include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "levels/LevelSpawner.h"
 #include "hud/offers/DailyGift.h"
 #include "screens/DailyGiftPanel.h"
 #include "screens/MapPanel.h"
@@ -34,9 +34,8 @@ void MainPanel::VisitFields(Engine::FieldVisitor& v) {
 }
 
 void MainPanel::Start() {
-    auto* spawner = Gameplay::LevelSpawner::I();
-    int level = spawner->LevelNumber();
-    if (levelText) levelText->SetKey("main.level", {static_cast<long long>(spawner->DisplayLevelNumber())});
+    const int level = Gameplay::LevelLink::LevelNumber();
+    if (levelText) levelText->SetKey("main.level", {static_cast<long long>(Gameplay::LevelLink::DisplayLevelNumber())});
     if (shopButton) {
         bool shopUnlocked = level > 10;
         shopButton->gameObject()->SetActive(shopUnlocked);
@@ -86,7 +85,7 @@ void MainPanel::OpenShop() { SettingsLink::OpenShop(); }
 
 void MainPanel::OpenSettings() { SettingsLink::OpenSettings(); }
 
-int MainPanel::CurrentLevel() { return Gameplay::LevelSpawner::I()->LevelNumber(); }
+int MainPanel::CurrentLevel() { return Gameplay::LevelLink::LevelNumber(); }
 
 void MainPanel::OpenRecords() { Screens().Open<RecordsPanel>(); }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "gameplay/LevelLink.h"
 #include "levels/LevelSpawner.h"
 #include "levels/data/LevelData.h"
 #include "screens/MainPanel.h"
@@ -130,8 +131,7 @@ void MapPanel::Refresh() {
     Clear();
     if (starsText)
         starsText->SetText(std::to_string(RecordsPanel::StarsEarned()) + " / " + std::to_string(3 * (LevelSpawner::LastLevel - 1)));
-    auto* spawner = LevelSpawner::I();
-    if (!content || !spawner) return;
+    if (!content) return;
     if (!chapterTemplate || !levelTemplate || !chapterTemplate->Root() || !levelTemplate->Root()) {
         Engine::Log::Error("MapPanel: its chapter or level template is missing; the map stays empty.");
         return;
@@ -139,7 +139,7 @@ void MapPanel::Refresh() {
     _currentDepth = 0;
     float y = -topPadding;
     int round = 0;
-    for (const MapChapter& chapter : Journey(spawner->LevelNumber(), spawner->DisplayLevelNumber())) {
+    for (const MapChapter& chapter : Journey(Gameplay::LevelLink::LevelNumber(), Gameplay::LevelLink::DisplayLevelNumber())) {
         if (chapter.round != round) {
             round = chapter.round;
             if (round > 1) y = AddRound(round, y);
