@@ -7,6 +7,8 @@
 #include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
 #include "hud/offers/DailyGift.h"
 #include "screens/DailyGiftPanel.h"
 #include "screens/MapPanel.h"
@@ -31,6 +33,7 @@ void MainPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "giftButton", giftButton);
     Engine::Field(v, "giftReady", giftReady);
     Engine::Field(v, "mapButton", mapButton);
+    Engine::Field(v, "mapScreen", mapScreen);
 }
 
 void MainPanel::Start() {
@@ -91,8 +94,28 @@ void MainPanel::OpenRecords() { Screens().Open<RecordsPanel>(); }
 
 void MainPanel::OpenGift() { Screens().Open<DailyGiftPanel>(); }
 
+MapPanel* MainPanel::Map() {
+    if (Screens().HasPanel<MapPanel>()) return Screens().GetPanel<MapPanel>();
+    if (!mapScreen || !mapScreen->Root()) {
+        Engine::Log::Error("MainPanel: no journey map screen (\"mapScreen\"); the map button does nothing.");
+        return nullptr;
+    }
+    // Over everything of the main screen's canvas: the map covers the whole screen.
+    auto* canvas = GetComponentInParent<Engine::Canvas>();
+    Engine::Transform* parent = canvas ? canvas->transform() : transform()->Parent();
+    Engine::GameObject* made = Engine::Instantiate(mapScreen->Root(), parent, false);
+    auto* map = made ? made->GetComponent<MapPanel>() : nullptr;
+    if (!map) {
+        Engine::Log::Error("MainPanel: the journey map screen has no MapPanel; the map button does nothing.");
+        if (made) Engine::Object::Destroy(made);
+        return nullptr;
+    }
+    Screens().Add(*map);
+    return map;
+}
+
 void MainPanel::OpenMap() {
-    if (Screens().HasPanel<MapPanel>()) Screens().Open<MapPanel>();
+    if (Map()) Screens().Open<MapPanel>();
 }
 
 }  // namespace Panels

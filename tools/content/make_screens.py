@@ -135,7 +135,7 @@ def main_panel():
              "levelText": {"path": "LevelRibbon/LevelText"}, "tutorial": {"path": "Tutorial"},
              "bonusLevel": {"path": "BonusBadge"}, "recordsButton": {"path": "RecordsButton"},
              "giftButton": {"path": "GiftButton"}, "giftReady": {"path": "GiftButton/Dot"},
-             "mapButton": {"path": "MapButton"}}
+             "mapButton": {"path": "MapButton"}, "mapScreen": "UI/Screens/MapPanel"}
     return {"name": "MainPanel", "components": [stretch(), {"type": "CanvasGroup"}, panel],
             "children": [start, title, tutorial, ribbon, bonus, settings, shop, records, gift, journey]}
 

@@ -199,9 +199,9 @@ bool AutoplayBot::HandleReplay() {
     if (_replayLevel <= 0) return false;
     auto* map = Find(_scene.map);
     auto* main = Live(_scene.main);
-    if (!map || !main || (_declinedOn && _declinedOn.Get() == map)) return false;
+    if (!main || (map && _declinedOn && _declinedOn.Get() == map)) return false;
     if (_mapFrame >= 0 && _frame - _mapFrame < 5) return true;  // let the map settle
-    if (!map->IsOpen()) {
+    if (!map || !map->IsOpen()) {
         if (!main->mapButton) return false;
         TapOn(main->mapButton.Get());
         _mapFrame = _frame;

@@ -4,7 +4,9 @@
 // the frame-rate readout during play, "complete" with every target landing a second into play,
 // "lose" with the time run out then, "newbest" the complete screen over a stored one-star best,
 // "records" the records page from the main screen, "gift" the daily gift's card, "map" the
-// journey map.
+// journey map, "replay" the complete screen of a replay chosen on the map. On a fresh save the
+// map and replay demos first write a journey half-way through (level 13, a best for each
+// level before it).
 #include <string>
 
 #include "app/Demos.h"
@@ -25,6 +27,7 @@
 #include "screens/GraphicsQualityManager.h"
 #include "screens/LosePanel.h"
 #include "screens/MainPanel.h"
+#include "screens/MapPanel.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SettingsPages.h"
 
@@ -44,6 +47,7 @@ public:
         ++_frames;
         if (_frames == 30) First(main);
         if (_frames == 90) Second();
+        if (_frames == 150 && screen == "replay") CompleteLevel();
     }
 
 private:
@@ -57,7 +61,7 @@ private:
             Engine::SaveStore::Save(Scripts::Core::Saves::Records::BestKey(main->CurrentLevel()), slow);
             main->StartGame();
         } else if (screen == "records") main->OpenRecords();
-        else if (screen == "map") main->OpenMap();
+        else if (screen == "map" || screen == "replay") main->OpenMap();
         else if (screen == "gift") main->OpenGift();
         else if (screen == "wallet") Scripts::UI::Panels::DebugPanelBase::AddMoney(250);
         else if (screen == "fps") {
@@ -65,7 +69,7 @@ private:
             main->StartGame();
         } else {
             Log::Warning("screens demo: no screen \"" + screen +
-                         "\" (settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, lose, records, gift, map)");
+                         "\" (settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, lose, records, gift, map, replay)");
         }
     }
     void Second() {
@@ -79,23 +83,46 @@ private:
                 else pages->OpenLanguages();
             }
         } else if (screen == "complete" || screen == "newbest") {
-            // Every target lands at once, as if the last bites all came in together.
-            if (auto* targets = FindObjectOfType<UI::TargetPanel>(true))
-                for (const auto& card : targets->Targets())
-                    for (int i = card ? card->Count() : 0; i > 0; --i)
-                        Scripts::Events::TargetEventBus::Publish(Scripts::Events::TargetEventType::EdibleCollect,
-                                                                 card->gameObject()->Name());
+            CompleteLevel();
+        } else if (screen == "replay") {
+            // Level 2 again, from its stop on the map (its best is one star).
+            if (auto* map = FindObjectOfType<Panels::MapPanel>(true))
+                if (auto* stop = map->StopView(2, 1)) map->Choose(stop->Stop());
         } else if (screen == "lose") {
             Scripts::Events::LevelEventBus::Publish(Scripts::Events::LevelEventType::LevelLost);
             Panels::Screens().Open<Panels::LosePanel>();
         }
     }
+    // Every target lands at once, as if the last bites all came in together.
+    static void CompleteLevel() {
+        if (auto* targets = FindObjectOfType<UI::TargetPanel>(true))
+            for (const auto& card : targets->Targets())
+                for (int i = card ? card->Count() : 0; i > 0; --i)
+                    Scripts::Events::TargetEventBus::Publish(Scripts::Events::TargetEventType::EdibleCollect,
+                                                             card->gameObject()->Name());
+    }
     int _frames = 0;
 };
+
+// Half the journey: level 13, and a best for every level before it (stars and times varied).
+void WriteSampleJourney() {
+    if (Engine::SaveStore::Load("level", 1) != 1 || Engine::SaveStore::Exists(Scripts::Core::Saves::Records::BestKey(1))) return;
+    Engine::SaveBatch batch;
+    Engine::SaveStore::Save("level", 13);
+    Engine::SaveStore::Save("displayLevel", 13);
+    const int stars[] = {3, 1, 3, 2, 3, 3, 2, 1, 3, 2, 3, 2};
+    for (int level = 1; level <= 12; ++level) {
+        Scripts::Core::Saves::LevelBest best;
+        best.stars = stars[level - 1];
+        best.timeLeft = 4.0f + static_cast<float>((level * 37) % 41);
+        Engine::SaveStore::Save(Scripts::Core::Saves::Records::BestKey(level), best);
+    }
+}
 
 void Build() {
     // The debug screen is a developer tool: its picture is taken with the tools on.
     if (DemoRegistry::Argument() == "debug") Application::SetDebugBuild(true);
+    if (DemoRegistry::Argument() == "map" || DemoRegistry::Argument() == "replay") WriteSampleJourney();
     Scripts::Core::GameBoot::Boot(*Runtime::Current());
     GameObject* go = GameObject::Create("ScreensDemo");
     Runtime::Current()->Scenes().DontDestroyOnLoad(go);
@@ -103,13 +130,13 @@ void Build() {
     driver->screen = DemoRegistry::Argument().empty() ? "settings" : DemoRegistry::Argument();
     // The pop-up opens 30 frames after the game scene has loaded, and a second one (pause,
     // debug, pages) a second later: a screenshot waits until both have settled.
-    DemoRegistry::SetScreenshotFrames(200);
+    DemoRegistry::SetScreenshotFrames(DemoRegistry::Argument() == "replay" ? 520 : 200);
 }
 
 }  // namespace
 
 SLURP_DEMO("screens", "the game with one pop-up opened: settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, "
-           "lose, records, gift or map",
+           "lose, records, gift, map or replay",
            Build);
 
 }  // namespace Slurp::App
