@@ -280,7 +280,9 @@ bool WindowedLoop::Frame() {
     _work.Add(std::chrono::duration<double, std::milli>(Clock::now() - now).count(), renderer.Stats().cpuMilliseconds);
     bool lastFrame = _frames >= 0 && _frame + 1 == _frames;
     if (lastFrame && !_options.screenshot.empty() && !WriteScreenshot(_options.screenshot)) _exitCode = 1;
-    if (renderer.DrewLastFrame() || !renderer.HasGpu()) window.Swap();
+    // A held frame (a scene build going on behind the loading screen) drew nothing: the
+    // window keeps showing the last picture.
+    if (!_rt->LastStepHeld() && (renderer.DrewLastFrame() || !renderer.HasGpu())) window.Swap();
     ++_frame;
 #ifndef __EMSCRIPTEN__
     // In a page the browser paces the frames (and an unchanged frame leaves the canvas as it was).

@@ -15,6 +15,7 @@
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Material.h"
@@ -45,6 +46,7 @@ namespace {
 const char* const LevelKey = "level";
 const char* const DisplayLevelKey = "displayLevel";
 constexpr int SettleSteps = 90;  // physics steps run at build time (1.8 s at the fixed step)
+constexpr int SettleStepsAtOnce = 10;  // a piece of the settle: well under a slice of a spread build
 
 PanelManager& PanelsManager() { return ServiceLocator::GetService<PanelManager>(); }
 
@@ -113,10 +115,36 @@ void LevelSpawner::Awake() {
     _coins = 0;
     Scripts::Core::Saves::Records::ResetPending();
     UI::MagnetButton::Set(false);
-    if (!customLevel) TakeReplay();
-    levelNumber = PlayableLevelFrom(levelNumber);
-    SpawnLevel();
-    SetupLevel();
+    // The level is built in pieces handed to the scene build, in the order of SpawnLevel and
+    // SetupLevel (a spread build gives each its slice; in one go they run here, at once).
+    Engine::Runtime& rt = *Engine::Runtime::Current();
+    rt.AddLoadWork(
+        [this] {
+            if (!customLevel) TakeReplay();
+            levelNumber = PlayableLevelFrom(levelNumber);
+            return true;
+        },
+        true);
+    rt.AddLoadWork(
+        [this] {
+            _levelPlaced = PlaceLevel();
+            _settleLeft = _levelPlaced ? SettleSteps : 0;
+            return true;
+        },
+        true);
+    rt.AddLoadWork([this] { return !GenerateNext(); });
+    rt.AddLoadWork([this] {
+        Settle(std::min(_settleLeft, SettleStepsAtOnce));
+        return _settleLeft == 0;
+    });
+    rt.AddLoadWork([this] {
+        SetupLevel();
+        Subscribe();
+        return true;
+    });
+}
+
+void LevelSpawner::Subscribe() {
     LevelEventBus::Subscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
     LevelEventBus::Subscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));
     LevelEventBus::Subscribe(LevelEventType::LevelLost, Listener(this, &LevelSpawner::LevelLost));
@@ -190,11 +218,19 @@ int LevelSpawner::PlayableLevelFrom(int level) {
 }
 
 void LevelSpawner::SpawnLevel() {
+    if (!PlaceLevel()) return;
+    while (GenerateNext()) {
+    }
+    _settleLeft = SettleSteps;
+    Settle(SettleSteps);
+}
+
+bool LevelSpawner::PlaceLevel() {
     std::string path = "Levels/Level" + std::to_string(levelNumber);
     auto level = Engine::Resources::Load<Engine::Template>(path);
     if (!level || !level->Root()) {
         Engine::Log::Error("Failed to load level prefab at path: " + path);
-        return;
+        return false;
     }
     Engine::GameObject* instance = Engine::Instantiate(level->Root(), transform(), false);
     _levelInstance = instance;
@@ -202,12 +238,32 @@ void LevelSpawner::SpawnLevel() {
         if (auto* packs = instance->GetComponent<Generation::Packs>()) packs->UpdateFloor(floorMaterial);
         else Engine::Log::Warning("Level template \"" + path + "\" has no Packs at its root: the floor keeps its material.");
     }
-    std::string folder = PackFolder();
+    _generators.clear();
     for (Generation::PatternGenerator* generator : Generation::Packs::GeneratorsInBuildOrder(gameObject()))
-        generator->Generate(folder);
+        _generators.emplace_back(generator);
+    _nextGenerator = 0;
+    return true;
+}
+
+bool LevelSpawner::GenerateNext() {
+    while (_nextGenerator < _generators.size()) {
+        Generation::PatternGenerator* generator = _generators[_nextGenerator++].Get();
+        if (!generator) continue;
+        generator->Generate(PackFolder());
+        return true;
+    }
+    _generators.clear();
+    return false;
+}
+
+void LevelSpawner::Settle(int steps) {
     // Let what was just laid out come to rest (items dropped the last few millimetres, heaps
     // that touch pushed apart) before the first frame, so the main screen shows a still level.
-    if (auto* physics = Engine::PhysicsWorld::Current()) physics->Settle(SettleSteps, Engine::Time::FixedDeltaTime());
+    // Run in pieces, the settle is the same: nothing else steps the world in between.
+    steps = std::min(steps, _settleLeft);
+    if (steps <= 0) return;
+    _settleLeft -= steps;
+    if (auto* physics = Engine::PhysicsWorld::Current()) physics->Settle(steps, Engine::Time::FixedDeltaTime());
 }
 
 void LevelSpawner::SetupLevel() {
@@ -271,9 +327,12 @@ void LevelSpawner::LevelCompleted() {
         _coins = NormalLevelReward();
     }
     using Scripts::Core::Saves::CurrencySaveManager;
-    if (ServiceLocator::IsRegistered<CurrencySaveManager>())
-        ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(_coins, false);
-    else Engine::Log::Error("LevelSpawner: no CurrencySaveManager registered; " + std::to_string(_coins) + " coins not paid.");
+    int balance = -1;  // the wallet after the pay, for the completion screen
+    if (ServiceLocator::IsRegistered<CurrencySaveManager>()) {
+        auto& wallet = ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData();
+        wallet.AdjustMoney(_coins, false);
+        balance = wallet.Money();
+    } else Engine::Log::Error("LevelSpawner: no CurrencySaveManager registered; " + std::to_string(_coins) + " coins not paid.");
     Engine::Analytics::Progression(Engine::ProgressionStatus::Complete, LevelName(levelNumber));
     // The best result and the totals go in the same write as the coins.
     auto* timer = PanelsManager().GetPanel<UI::TimerPanel>();
@@ -284,7 +343,8 @@ void LevelSpawner::LevelCompleted() {
     // publish or opens after it, and whichever listener of the publish ran first.
     if (PanelsManager().HasPanel<Panels::LevelCompletePanel>())
         PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid(
-            {_coins, stars, _lastRecord.newBest, _replay, _replay && !_bonusLevel ? std::max(0, stars - _replayStarsBefore) : 0});
+            {_coins, stars, _lastRecord.newBest, balance, _replay,
+             _replay && !_bonusLevel ? std::max(0, stars - _replayStarsBefore) : 0});
     if (!_replay) AdvanceLevel();
 }
 

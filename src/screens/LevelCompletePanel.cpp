@@ -7,8 +7,6 @@
 #include <memory>
 
 #include "core/audio/AudioManager.h"
-#include "core/saves/CurrencySaveManager.h"
-#include "core/services/ServiceLocator.h"
 #include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -158,11 +156,7 @@ void LevelCompletePanel::ShowCoins() {
 // them fly from the coins row into it, and it counts up to the new balance as they land.
 void LevelCompletePanel::ShowWallet() {
     if (!wallet) return;
-    using Scripts::Core::ServiceLocator;
-    using Scripts::Core::Saves::CurrencySaveManager;
-    const int balance = ServiceLocator::IsRegistered<CurrencySaveManager>()
-                            ? ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().Money()
-                            : _paid.coins;
+    const int balance = _paid.balance >= 0 ? _paid.balance : _paid.coins;
     const int before = std::max(0, balance - _paid.coins);
     wallet->gameObject()->SetActive(true);
     auto* counter = walletText ? walletText->GetComponent<UI::CountingLabel>() : nullptr;

@@ -67,12 +67,14 @@ public:
     static std::string BonusRibbon(const Engine::Color& color);
 
     // What a completion earned: the coins paid, the stars they were paid for (0 on a bonus
-    // level) and whether the run beat the level's stored best; on a replay, which pays only
-    // for the stars it adds to the best, how many it added.
+    // level), whether the run beat the level's stored best, and the wallet's balance after the
+    // pay (-1: no wallet to pay into); on a replay, which pays only for the stars it adds to the
+    // best, how many it added.
     struct Completion {
         int coins = 0;
         int stars = 1;
         bool newBest = false;
+        int balance = -1;
         bool replay = false;
         int starsAdded = 0;
     };

@@ -227,12 +227,25 @@ def level_json(n, floor_scale, generators, place):
                             {"type": "BoxCollider"}]}
     return {"name": "Level%d" % n,
             "components": [{"type": "Packs", "itemFolder": "Sushi", "floorRenderer": {"path": "Floor/Mesh"}},
-                           ambience_json(place)],
+                           ambience_json(place), growth_json(place)],
             "children": [{"name": "Floor", "transform": {"scale": [floor_scale, 1, floor_scale]},
                           "components": [{"type": "WallSpawner", "wallTemplate": "Level/Wall", "wallHeight": 8}],
                           "children": [textured(floor, floor_material)] +
                                       [textured(b, border_material) for b in border_json(place["border"])]},
                          {"name": "Surroundings", "children": around}] + generators}
+
+
+# How a level's floor (and the place round it) grows with the slime: once the camera has pulled
+# back past it, the floor is kept VIEW_SHARE times the camera's distance wide (edge to edge), so
+# it stays the subject of the frame, up to MAX_GROWTH times its authored size. A place may set
+# its own "maxGrowth" (1 keeps the floor fixed).
+VIEW_SHARE = 1.1
+MAX_GROWTH = 8.0
+
+
+def growth_json(place):
+    return {"type": "PlayAreaGrowth", "floor": {"path": "Floor"}, "surroundings": {"path": "Surroundings"},
+            "viewShare": VIEW_SHARE, "maxGrowth": place.get("maxGrowth", MAX_GROWTH)}
 
 
 def border_json(colour):

@@ -151,8 +151,8 @@ const char* AutoplayBot::Activity() const {
         case Phase::WaitForMain: return "load";
         case Phase::Starting: return "menu";
         case Phase::Playing: return "play";
-        case Phase::Finishing:
-        case Phase::Leaving: return "end";
+        case Phase::Finishing: return "end";
+        case Phase::Leaving: return "leave";
     }
     return "load";
 }

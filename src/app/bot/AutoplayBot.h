@@ -107,10 +107,13 @@ public:
     const std::vector<AttemptResult>& Results() const { return _results; }
     // What the bot is waiting for or doing, for benchmarks that split frames by activity:
     // "load" (a scene loading, the main screen not yet up), "menu" (start pressed), "play",
-    // "end" (an end screen shown, its button pressed).
+    // "end" (an end screen shown), "leave" (its button pressed: from the frame of the press
+    // until the next scene's main screen is waited for).
     const char* Activity() const;
     // Runs once per finished attempt, as soon as its result is known.
     std::function<void(const AttemptResult&)> onAttempt;
+    // Lifts the steering finger (for a caller that stops ticking the bot and lets the level rest).
+    void LiftFinger() { ReleaseFinger(); }
 
 private:
     enum class Phase { WaitForMain, Starting, Playing, Finishing, Leaving };
