@@ -52,7 +52,7 @@ void MapLevelView::Show(const MapStop& stop, const Engine::Color& color, const E
     if (number) number->SetText(std::to_string(stop.shown));
     SetShown(halo, stop.state == MapLevelState::Current);
     SetShown(playTag, stop.state == MapLevelState::Current);
-    SetShown(lockIcon, locked);
+    SetShown(lockIcon, locked && !stop.bonus);  // the bonus badge sits there
     SetShown(bonusTag, stop.bonus && stop.state != MapLevelState::Current);
     SetShown(starsRow, done && !stop.bonus);
     for (size_t i = 0; i < stars.size(); ++i)

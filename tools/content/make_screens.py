@@ -899,7 +899,17 @@ def map_panel():
                                                      (640, -60, 260, 0, 0), (420, 60, -120, 1, 1)])]
     backdrop = node("Backdrop", stretch(-600), {"type": "Image", "color": "#7CCBF3", "raycastTarget": True},
                     children=[node("Clouds", stretch(600), children=clouds)])
-    safe = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[area, header, hint])
+    # The map melts into the sky under the header and behind the hint, rather than being cut off.
+    fade_top = node("FadeTop", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                "anchoredPosition": [0, -top], "sizeDelta": [0, 60]},
+                    {"type": "SpriteImage", "sprite": "UI/Hud/TopShade.png"},
+                    {"type": "Image", "color": "#7CCBF3", "raycastTarget": False})
+    fade_bottom = node("FadeBottom", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0.5],
+                                      "anchoredPosition": [0, 80], "sizeDelta": [0, 160]},
+                       {"type": "SpriteImage", "sprite": "UI/Hud/TopShade.png"},
+                       {"type": "Image", "color": "#7CCBF3", "raycastTarget": False})
+    fade_bottom["transform"] = {"rotation": [0, 0, 180]}
+    safe = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[area, fade_top, fade_bottom, header, hint])
     panel = {"type": "MapPanel", "popup": {"path": "."},
              "scroll": {"path": "Content/Map"}, "content": {"path": "Content/Map/Content"},
              "closeButton": {"path": "Content/Header/CloseButton"},

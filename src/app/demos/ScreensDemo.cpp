@@ -4,9 +4,9 @@
 // the frame-rate readout during play, "complete" with every target landing a second into play,
 // "lose" with the time run out then, "newbest" the complete screen over a stored one-star best,
 // "records" the records page from the main screen, "gift" the daily gift's card, "map" the
-// journey map, "replay" the complete screen of a replay chosen on the map. On a fresh save the
-// map and replay demos first write a journey half-way through (level 13, a best for each
-// level before it).
+// journey map, "maploop" the map in the loop's second round, "replay" the complete screen of a
+// replay chosen on the map. On a fresh save these first write a journey half-way through
+// (level 13, a best for each level before it; level 15 of the second round for "maploop").
 #include <string>
 
 #include "app/Demos.h"
@@ -27,6 +27,7 @@
 #include "screens/GraphicsQualityManager.h"
 #include "screens/LosePanel.h"
 #include "screens/MainPanel.h"
+#include "levels/LevelSpawner.h"
 #include "screens/MapPanel.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SettingsPages.h"
@@ -61,7 +62,7 @@ private:
             Engine::SaveStore::Save(Scripts::Core::Saves::Records::BestKey(main->CurrentLevel()), slow);
             main->StartGame();
         } else if (screen == "records") main->OpenRecords();
-        else if (screen == "map" || screen == "replay") main->OpenMap();
+        else if (screen == "map" || screen == "replay" || screen == "maploop") main->OpenMap();
         else if (screen == "gift") main->OpenGift();
         else if (screen == "wallet") Scripts::UI::Panels::DebugPanelBase::AddMoney(250);
         else if (screen == "fps") {
@@ -69,7 +70,7 @@ private:
             main->StartGame();
         } else {
             Log::Warning("screens demo: no screen \"" + screen +
-                         "\" (settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, lose, records, gift, map, replay)");
+                         "\" (settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, lose, records, gift, map, maploop, replay)");
         }
     }
     void Second() {
@@ -84,6 +85,10 @@ private:
             }
         } else if (screen == "complete" || screen == "newbest") {
             CompleteLevel();
+        } else if (screen == "maploop") {
+            // Down to where the loop begins: the round's header over its first chapter.
+            if (auto* map = FindObjectOfType<Panels::MapPanel>(true))
+                if (auto* stop = map->StopView(Gameplay::LevelSpawner::WrapLevel, 2)) map->ScrollToStop(*stop);
         } else if (screen == "replay") {
             // Level 2 again, from its stop on the map (its best is one star).
             if (auto* map = FindObjectOfType<Panels::MapPanel>(true))
@@ -104,14 +109,15 @@ private:
     int _frames = 0;
 };
 
-// Half the journey: level 13, and a best for every level before it (stars and times varied).
-void WriteSampleJourney() {
+// Half the journey: level 13, and a best for every level before it (stars and times varied);
+// or, `looped`, level 15 of the second round (shown as 26), every level before it finished.
+void WriteSampleJourney(bool looped) {
     if (Engine::SaveStore::Load("level", 1) != 1 || Engine::SaveStore::Exists(Scripts::Core::Saves::Records::BestKey(1))) return;
     Engine::SaveBatch batch;
-    Engine::SaveStore::Save("level", 13);
-    Engine::SaveStore::Save("displayLevel", 13);
-    const int stars[] = {3, 1, 3, 2, 3, 3, 2, 1, 3, 2, 3, 2};
-    for (int level = 1; level <= 12; ++level) {
+    Engine::SaveStore::Save("level", looped ? 15 : 13);
+    Engine::SaveStore::Save("displayLevel", looped ? 26 : 13);
+    const int stars[] = {3, 1, 3, 2, 3, 3, 2, 1, 3, 2, 3, 2, 3, 3, 2, 3, 1, 2, 3};
+    for (int level = 1; level <= (looped ? 19 : 12); ++level) {
         Scripts::Core::Saves::LevelBest best;
         best.stars = stars[level - 1];
         best.timeLeft = 4.0f + static_cast<float>((level * 37) % 41);
@@ -122,7 +128,8 @@ void WriteSampleJourney() {
 void Build() {
     // The debug screen is a developer tool: its picture is taken with the tools on.
     if (DemoRegistry::Argument() == "debug") Application::SetDebugBuild(true);
-    if (DemoRegistry::Argument() == "map" || DemoRegistry::Argument() == "replay") WriteSampleJourney();
+    const std::string& arg = DemoRegistry::Argument();
+    if (arg == "map" || arg == "replay" || arg == "maploop") WriteSampleJourney(arg == "maploop");
     Scripts::Core::GameBoot::Boot(*Runtime::Current());
     GameObject* go = GameObject::Create("ScreensDemo");
     Runtime::Current()->Scenes().DontDestroyOnLoad(go);
@@ -136,7 +143,7 @@ void Build() {
 }  // namespace
 
 SLURP_DEMO("screens", "the game with one pop-up opened: settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, "
-           "lose, records, gift, map or replay",
+           "lose, records, gift, map, maploop or replay",
            Build);
 
 }  // namespace Slurp::App
