@@ -12,6 +12,7 @@
 #include "core/scenes/SceneController.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/assets/Resources.h"
+#include "levels/album/Album.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -122,6 +123,7 @@ void LevelSpawner::Awake() {
         [this] {
             if (!customLevel) TakeReplay();
             levelNumber = PlayableLevelFrom(levelNumber);
+            Gameplay::Album::SetLevel(customLevel ? 0 : levelNumber);  // a level built by hand fills no page
             return true;
         },
         true);
@@ -339,6 +341,7 @@ void LevelSpawner::LevelCompleted() {
     const int stars = _bonusLevel ? 0 : (timer ? timer->Stars() : 1);
     const float timeLeft = timer ? timer->TimeRemaining() : 0.0f;
     _lastRecord = Scripts::Core::Saves::Records::Complete(levelNumber, stars, timeLeft, SlimeSize());
+    Album::SavePending();  // and what the album gained
     // The completion screen shows what was paid and for how many stars, handed over here: whether it opened before this
     // publish or opens after it, and whichever listener of the publish ran first.
     if (PanelsManager().HasPanel<Panels::LevelCompletePanel>())
@@ -350,7 +353,9 @@ void LevelSpawner::LevelCompleted() {
 
 void LevelSpawner::LevelLost() {
     if (customLevel) return;
+    Engine::SaveBatch batch;  // the totals and the album: one write
     Scripts::Core::Saves::Records::Lost(SlimeSize());
+    Album::SavePending();
 }
 
 int LevelSpawner::SlimeSize() {

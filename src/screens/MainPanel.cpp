@@ -10,6 +10,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "hud/offers/DailyGift.h"
+#include "levels/album/Album.h"
+#include "screens/AlbumPanel.h"
 #include "screens/DailyGiftPanel.h"
 #include "screens/MapPanel.h"
 #include "screens/RecordsPanel.h"
@@ -34,6 +36,8 @@ void MainPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "giftReady", giftReady);
     Engine::Field(v, "mapButton", mapButton);
     Engine::Field(v, "mapScreen", mapScreen);
+    Engine::Field(v, "albumButton", albumButton);
+    Engine::Field(v, "albumNews", albumNews);
 }
 
 void MainPanel::Start() {
@@ -50,10 +54,22 @@ void MainPanel::Start() {
     if (recordsButton) recordsButton->onClick.AddListener(this, &MainPanel::OpenRecords);
     if (giftButton) giftButton->onClick.AddListener(this, &MainPanel::OpenGift);
     if (mapButton) mapButton->onClick.AddListener(this, &MainPanel::OpenMap);
+    if (albumButton) albumButton->onClick.AddListener(this, &MainPanel::OpenAlbum);
     RefreshGift();
+    RefreshAlbum();
     // Back from a replay: the map it was chosen on, with the stars it earned.
     if (auto* controller = Engine::FindObjectOfType<Scripts::Core::SceneController>(); controller && controller->TakeMapOnLoad())
         OpenMap();
+}
+
+void MainPanel::RefreshAlbum() {
+    if (!albumNews) return;
+    const Gameplay::AlbumRecord record = Gameplay::Album::Load();
+    bool news = !record.fresh.empty();
+    if (auto album = Data::AlbumData::Load(); album && !news)
+        for (const Data::AlbumPage& page : album->Pages())
+            news = news || (page.reward > 0 && record.Complete(page) && !record.Paid(page.place));
+    albumNews->SetActive(news);
 }
 
 void MainPanel::RefreshGift() {
@@ -69,6 +85,7 @@ void MainPanel::OnDestroy() {
     if (recordsButton) recordsButton->onClick.RemoveAllListeners();
     if (giftButton) giftButton->onClick.RemoveAllListeners();
     if (mapButton) mapButton->onClick.RemoveAllListeners();
+    if (albumButton) albumButton->onClick.RemoveAllListeners();
 }
 
 void MainPanel::StartGame() { PublishLevelEvent(LevelEventType::LevelStarted); }
@@ -117,5 +134,6 @@ MapPanel* MainPanel::Map() {
 void MainPanel::OpenMap() {
     if (Map()) Screens().Open<MapPanel>();
 }
+void MainPanel::OpenAlbum() { Screens().Open<AlbumPanel>(); }
 
 }  // namespace Panels

@@ -28,6 +28,8 @@ public:
     // The journey map's screen, built over the main screen's canvas the first time it opens
     // (most visits never open it; nothing of it is made with the scene).
     std::shared_ptr<const Engine::Template> mapScreen;
+    Engine::Ref<Engine::Button> albumButton;     // opens the album
+    Engine::Ref<Engine::GameObject> albumNews;   // the dot on it: new kinds, or a full page to claim
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Start() override;
@@ -44,6 +46,9 @@ public:
     void OpenMap();
     // The journey map, built on first use; null without its template.
     MapPanel* Map();
+    void OpenAlbum();
+    // Shows the album's dot while it has news.
+    void RefreshAlbum();
     // Shows the gift button while today's gift waits.
     void RefreshGift();
     // The content level the main screen offers.

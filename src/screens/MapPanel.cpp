@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/text/Strings.h"
 #include "gameplay/LevelLink.h"
 #include "levels/LevelSpawner.h"
 #include "levels/data/LevelData.h"
@@ -184,7 +185,9 @@ float MapPanel::AddChapter(const MapChapter& chapter, float y) {
         if (auto* image = band->GetComponent<Engine::Image>()) image->SetColor(look.color);
     if (auto* name = find("Band/Name"))
         if (auto* label = name->GetComponent<Engine::Label>()) {
-            label->SetKeyOr("map.place." + (chapter.place.empty() ? std::string("other") : chapter.place), chapter.place);
+            // The album names the places too: one name for a place wherever it shows.
+            const std::string key = "album.place." + chapter.place;
+            label->SetKey(!chapter.place.empty() && Engine::Strings::Has(key) ? key : "map.place.other");
             label->SetOutline(look.dark, label->outlineWidth);
         }
     int earned = 0, possible = 0;

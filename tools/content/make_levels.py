@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the item packs (assets/Items/Test, assets/Items/Sushi), the floor wall block
-(assets/Level/Wall.json) and the twenty levels (assets/Levels, assets/LevelData).
+(assets/Level/Wall.json), the twenty levels (assets/Levels, assets/LevelData) and the album's
+pages, one per place of the levels (assets/Album/Album.json).
 
 Run from anywhere: python3 tools/content/make_levels.py [--out DIR]   (DIR defaults to assets/)
 The output is committed; edit this script, not the JSON, and run it again.
@@ -1046,6 +1047,27 @@ def main():
         write("Levels/Level%d.json" % n, level_json(n, floor_scale, gens, where))
         data["place"] = where["theme"]  # the journey map groups the levels by it
         write("LevelData/Level%d.json" % n, data)
+    write("Album/Album.json", album_json(levels()))
+
+
+# ---- album -------------------------------------------------------------------------------
+ALBUM_COINS_PER_ENTRY = 10  # a page pays 10 coins for each kind on it, once, when all are found
+
+
+def album_json(table):
+    """The album's pages: one per place, in the order the journey reaches them, each listing its
+    levels and the kinds of item laid out in them (smallest first, as SUSHI lists them)."""
+    pages = {}
+    for n, (_, specs, _, where) in sorted(table.items()):
+        page = pages.setdefault(where["theme"], {"place": where["theme"], "levels": [], "items": set()})
+        page["levels"].append(n)
+        page["items"].update(sp["item"] for sp in specs)
+    out = []
+    for page in pages.values():
+        items = sorted(page["items"], key=list(SUSHI).index)
+        out.append({"place": page["place"], "levels": page["levels"], "items": items,
+                    "reward": ALBUM_COINS_PER_ENTRY * len(items)})
+    return {"type": "AlbumData", "pack": "Sushi", "pages": out}
 
 
 if __name__ == "__main__":

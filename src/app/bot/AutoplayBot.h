@@ -72,10 +72,11 @@ struct AttemptResult {
     int gift = 0;                          // the daily gift's track day taken on the main screen before it, 0 none
     int giftCoins = 0;                     // the coins that gift paid (in the wallet besides the level's)
     bool replay = false;                   // a replay of a finished level from the journey map
+    int album = 0;                         // album entries the attempt found (kinds new to the level's place)
     // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…,
     //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…,
-    //  "stalls":…,"caughtUneaten":…,"timeLimit":…,"wallet":…,"gift":…,"giftCoins":…}, "replay":true on a replay, and, when lost,
-    //  "open":["Name",…]
+    //  "stalls":…,"caughtUneaten":…,"timeLimit":…,"wallet":…,"gift":…,"giftCoins":…,"album":…}, "replay":true on a
+    //  replay, and, when lost, "open":["Name",…]
     std::string ToJson() const;
 };
 

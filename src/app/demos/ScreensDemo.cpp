@@ -3,10 +3,12 @@
 // level play, "debug" over the settings, "wallet" with 250 coins arriving on the strip, "fps"
 // the frame-rate readout during play, "complete" with every target landing a second into play,
 // "lose" with the time run out then, "newbest" the complete screen over a stored one-star best,
-// "records" the records page from the main screen, "gift" the daily gift's card, "map" the
-// journey map, "maploop" the map in the loop's second round, "replay" the complete screen of a
-// replay chosen on the map. On a fresh save these first write a journey half-way through
-// (level 13, a best for each level before it; level 15 of the second round for "maploop").
+// "records" the records page from the main screen, "gift" the daily gift's card, "album" the
+// album (as the saves in the data folder have it: run the bot into the same folder first for
+// a full one), "map" the journey map, "maploop" the map in the loop's second round, "replay"
+// the complete screen of a replay chosen on the map. On a fresh save the last three first
+// write a journey half-way through (level 13, a best for each level before it; level 15 of
+// the second round for "maploop").
 #include <string>
 
 #include "app/Demos.h"
@@ -64,6 +66,7 @@ private:
         } else if (screen == "records") main->OpenRecords();
         else if (screen == "map" || screen == "replay" || screen == "maploop") main->OpenMap();
         else if (screen == "gift") main->OpenGift();
+        else if (screen == "album") main->OpenAlbum();
         else if (screen == "wallet") Scripts::UI::Panels::DebugPanelBase::AddMoney(250);
         else if (screen == "fps") {
             if (auto* quality = FindObjectOfType<Scripts::Core::GraphicsQualityManager>(true)) quality->SetShowFps(true);
@@ -143,7 +146,7 @@ void Build() {
 }  // namespace
 
 SLURP_DEMO("screens", "the game with one pop-up opened: settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, "
-           "lose, records, gift, map, maploop or replay",
+           "lose, records, gift, album, map, maploop or replay",
            Build);
 
 }  // namespace Slurp::App
