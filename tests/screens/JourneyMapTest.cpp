@@ -163,7 +163,7 @@ TEST_F(JourneyMapTest, TheMapShowsWhatTheSaveSays) {
         if (e.time) {
             EXPECT_EQ(v->timeText->Text(), e.time);
         }
-        EXPECT_EQ(Shown(v->lockIcon), e.state == MapLevelState::Locked);
+        EXPECT_EQ(Shown(v->lockIcon), e.state == MapLevelState::Locked && e.level != 20);  // the bonus badge instead
         EXPECT_EQ(Shown(v->playTag), e.state == MapLevelState::Current);
         EXPECT_EQ(v->button->Interactable(), e.tappable);
     }
