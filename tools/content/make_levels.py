@@ -1059,6 +1059,7 @@ def main():
                 raise SystemExit("level %d asks for %d %s and places %d" % (n, t["requiredAmount"], t["collectibleName"],
                                                                         placed.get(t["collectibleName"], 0)))
         write("Levels/Level%d.json" % n, level_json(n, floor_scale, gens, where))
+        data["place"] = where["theme"]  # the journey map groups the levels by it
         write("LevelData/Level%d.json" % n, data)
     write("Album/Album.json", album_json(levels()))
 
