@@ -230,6 +230,7 @@ TEST_F(JourneyMapTest, AReplayPaysOnlyForTheStarsItAdds) {
         EXPECT_EQ(done->CoinsShown(), c.coins);
         EXPECT_TRUE(IsOpen(done->replayNote.Get()));
         EXPECT_EQ(done->replayNote->Text(), c.note);
+        EXPECT_EQ(Shown(done->newBest), c.before > 0 && c.stars > c.before) << "beating a stored best is a new best";
 
         TapOn(done->nextLevel.Get());
         ASSERT_TRUE(WaitForGameScene());
