@@ -58,7 +58,8 @@ function watch(page) {
     // ("Key not found"), as on a first launch anywhere. Every other error line counts.
     if (m.type() === 'error' && !/^\[error\] Key not found: /.test(text)) consoleErrors.push(text);
   });
-  page.on('pageerror', (e) => consoleErrors.push('page error: ' + e.message));
+  // The stack says where in the game a page error came from (function names in a build that keeps them).
+  page.on('pageerror', (e) => consoleErrors.push(`page error (${page.url()}): ${e.stack || e.message}`));
 }
 
 async function waitFor(page, fn, timeoutMs, what) {
@@ -246,7 +247,18 @@ try {
   const workLine = consoleLines.find((l) => l.startsWith('frame work (attempt)'));
   const webMatch = workLine && /game mean ([\d.]+) ms.*draw pass mean ([\d.]+) ms/.exec(workLine);
   const webWork = webMatch ? Number(webMatch[1]) : NaN, webDraw = webMatch ? Number(webMatch[2]) : NaN;
-  await sleep(1000);
+
+  // The page being left (a reload, another address: SDL hears beforeunload as the app
+  // terminating): the game ends as natively, saving everything, and the page says it stopped.
+  // A navigation runs this whenever the old page draws one more frame before it goes.
+  const abortsBefore = consoleErrors.filter((e) => /Aborted/.test(e)).length;
+  await page.evaluate(() => window.dispatchEvent(new Event('beforeunload')));
+  const ended = await waitFor(page, () => !Module.gameRunning && !document.getElementById('message').hidden, 15000, 'the game to end');
+  const endText = await page.evaluate(() => document.getElementById('message-text').textContent);
+  const aborts = consoleErrors.filter((e) => /Aborted/.test(e)).slice(abortsBefore);
+  check('leaving the page ends the game cleanly', ended && aborts.length === 0 && /has stopped\./.test(endText),
+    aborts.length ? aborts[0].split('\n').slice(0, 6).join(' | ') : endText);
+  await sleep(500);
 
   // 4. The saves survive a reload and a browser restart.
   const saved = await saveFiles(page);
