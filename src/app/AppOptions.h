@@ -13,7 +13,7 @@ namespace Slurp::App {
 
 struct AppOptions {
     bool headless = false;  // --headless: no window, null renderer and audio, fixed steps
-    std::string demo;       // --demo NAME: a demo scene instead of the game ("" with --demo: default)
+    std::string demo;       // --demo NAME: a demo scene instead of the game ("" with --demo alone: list them)
     bool demoRequested = false;
     std::string demoArgument;       // --demo NAME ARG: the demo's own argument (`--demo level 5`)
     std::string screenshot;         // --screenshot FILE.png: render, write the last frame, exit

@@ -1,13 +1,15 @@
 #include "screens/MainPanel.h"
 
 #include "core/scenes/SceneController.h"
+#include "gameplay/LevelLink.h"
 #include "hud/offers/GetBonusPanel.h"
 
 #include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "levels/LevelSpawner.h"
 #include "hud/offers/DailyGift.h"
+#include "levels/album/Album.h"
+#include "screens/AlbumPanel.h"
 #include "screens/DailyGiftPanel.h"
 #include "screens/RecordsPanel.h"
 #include "screens/ScreenLinks.h"
@@ -29,12 +31,13 @@ void MainPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "recordsButton", recordsButton);
     Engine::Field(v, "giftButton", giftButton);
     Engine::Field(v, "giftReady", giftReady);
+    Engine::Field(v, "albumButton", albumButton);
+    Engine::Field(v, "albumNews", albumNews);
 }
 
 void MainPanel::Start() {
-    auto* spawner = Gameplay::LevelSpawner::I();
-    int level = spawner->LevelNumber();
-    if (levelText) levelText->SetKey("main.level", {static_cast<long long>(spawner->DisplayLevelNumber())});
+    const int level = Gameplay::LevelLink::LevelNumber();
+    if (levelText) levelText->SetKey("main.level", {static_cast<long long>(Gameplay::LevelLink::DisplayLevelNumber())});
     if (shopButton) {
         bool shopUnlocked = level > 10;
         shopButton->gameObject()->SetActive(shopUnlocked);
@@ -45,7 +48,19 @@ void MainPanel::Start() {
     if (settingButton) settingButton->onClick.AddListener(this, &MainPanel::OpenSettings);
     if (recordsButton) recordsButton->onClick.AddListener(this, &MainPanel::OpenRecords);
     if (giftButton) giftButton->onClick.AddListener(this, &MainPanel::OpenGift);
+    if (albumButton) albumButton->onClick.AddListener(this, &MainPanel::OpenAlbum);
     RefreshGift();
+    RefreshAlbum();
+}
+
+void MainPanel::RefreshAlbum() {
+    if (!albumNews) return;
+    const Gameplay::AlbumRecord record = Gameplay::Album::Load();
+    bool news = !record.fresh.empty();
+    if (auto album = Data::AlbumData::Load(); album && !news)
+        for (const Data::AlbumPage& page : album->Pages())
+            news = news || (page.reward > 0 && record.Complete(page) && !record.Paid(page.place));
+    albumNews->SetActive(news);
 }
 
 void MainPanel::RefreshGift() {
@@ -60,6 +75,7 @@ void MainPanel::OnDestroy() {
     if (settingButton) settingButton->onClick.RemoveAllListeners();
     if (recordsButton) recordsButton->onClick.RemoveAllListeners();
     if (giftButton) giftButton->onClick.RemoveAllListeners();
+    if (albumButton) albumButton->onClick.RemoveAllListeners();
 }
 
 void MainPanel::StartGame() { PublishLevelEvent(LevelEventType::LevelStarted); }
@@ -79,10 +95,12 @@ void MainPanel::OpenShop() { SettingsLink::OpenShop(); }
 
 void MainPanel::OpenSettings() { SettingsLink::OpenSettings(); }
 
-int MainPanel::CurrentLevel() { return Gameplay::LevelSpawner::I()->LevelNumber(); }
+int MainPanel::CurrentLevel() { return Gameplay::LevelLink::LevelNumber(); }
 
 void MainPanel::OpenRecords() { Screens().Open<RecordsPanel>(); }
 
 void MainPanel::OpenGift() { Screens().Open<DailyGiftPanel>(); }
+
+void MainPanel::OpenAlbum() { Screens().Open<AlbumPanel>(); }
 
 }  // namespace Panels

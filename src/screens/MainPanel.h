@@ -19,6 +19,8 @@ public:
     Engine::Ref<Engine::Button> recordsButton;   // opens the records page
     Engine::Ref<Engine::Button> giftButton;      // shown while a daily gift waits
     Engine::Ref<Engine::GameObject> giftReady;   // the dot on it
+    Engine::Ref<Engine::Button> albumButton;     // opens the album
+    Engine::Ref<Engine::GameObject> albumNews;   // the dot on it: new kinds, or a full page to claim
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Start() override;
@@ -32,6 +34,9 @@ public:
     void OpenSettings();
     void OpenRecords();
     void OpenGift();
+    void OpenAlbum();
+    // Shows the album's dot while it has news.
+    void RefreshAlbum();
     // Shows the gift button while today's gift waits.
     void RefreshGift();
     // The content level the main screen offers.

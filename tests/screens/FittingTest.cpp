@@ -49,6 +49,9 @@ const std::vector<Filled>& FilledLabels() {
         {"BuyButton/Caption", "booster.buy", {1250LL}},
         {"LevelText", "booster.lv", {18LL}},
         {"PlayerPanel/Level/LevelText", "game.lv", {88LL}},
+        {"AlbumPanel/Popup/Content/Card/PageTitle", "album.place.street", {}},
+        {"AlbumPanel/Popup/Content/Card/PageLeft", "album.left", {23LL}},
+        {"AlbumPanel/Popup/Content/Card/PageDone/Text", "album.pageDone", {1250LL}},
     };
     return rows;
 }

@@ -128,13 +128,18 @@ def main_panel():
     gift["active"] = False  # the main screen shows it when a gift waits
     gift["children"].append(node("Dot", rect((44, 44), (52, 52)), shape(C["gold"], circle=True, shadow=False),
                                  {"type": "Pulse", "scale": 1.25, "period": 0.5}))
+    # Under the records: the album, with a dot while it has news (new kinds, a full page to claim).
+    album = icon_button("AlbumButton", (-130, -760), (1, 1), C["orange"], C["orangeDark"], book_icon(1.25), "ALBUM")
+    album["children"].append(node("Dot", rect((44, 44), (52, 52)), shape(C["pink"], circle=True, shadow=False),
+                                  {"type": "Pulse", "scale": 1.25, "period": 0.5}, active=False))
     panel = {"type": "MainPanel", "popup": {"path": "."},
              "shopButton": {"path": "ShopButton"}, "settingButton": {"path": "SettingButton"},
              "levelText": {"path": "LevelRibbon/LevelText"}, "tutorial": {"path": "Tutorial"},
              "bonusLevel": {"path": "BonusBadge"}, "recordsButton": {"path": "RecordsButton"},
-             "giftButton": {"path": "GiftButton"}, "giftReady": {"path": "GiftButton/Dot"}}
+             "giftButton": {"path": "GiftButton"}, "giftReady": {"path": "GiftButton/Dot"},
+             "albumButton": {"path": "AlbumButton"}, "albumNews": {"path": "AlbumButton/Dot"}}
     return {"name": "MainPanel", "components": [stretch(), {"type": "CanvasGroup"}, panel],
-            "children": [start, title, tutorial, ribbon, bonus, settings, shop, records, gift]}
+            "children": [start, title, tutorial, ribbon, bonus, settings, shop, records, gift, album]}
 
 
 def icon_button(name, pos, anchor, color, dark, icon_children, caption):
@@ -704,10 +709,10 @@ def stat_row(name, y, caption, value="0"):
                           node("Value", rect((230, 130), (230, 0)), label(value, 72, C["ink"], align="MiddleRight", shadow=False))])
 
 
-def card_popup(name, kind, title, color, dark, children, fields, height=1100):
-    """A card over a dim backdrop with a title ribbon and a close button (records, gift)."""
+def card_popup(name, kind, title, color, dark, children, fields, height=1100, width=860):
+    """A card over a dim backdrop with a title ribbon and a close button (records, gift, album)."""
     base = "Popup/Content/Card/"
-    card = node("Card", rect((860, height), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
+    card = node("Card", rect((width, height), (0, -20)), shape(C["cream"], 70), {"type": "BlockClick"},
                 {"type": "CanvasGroup"},
                 {"type": "ClipPlayer", "clips": ["UI/Clips/OpenPopup.json", "UI/Clips/ClosePopupTwist.json"],
                  "unscaledTime": True},
@@ -761,6 +766,91 @@ def gift_panel():
     panel = card_popup("DailyGiftPanel", "DailyGiftPanel", "DAILY GIFT", C["pink"], C["pinkDark"], [*cells, claim, later],
                        fields, height=1000)
     panel["components"][1]["cells"] = [{"path": "Popup/Content/Card/Day%d" % (i + 1)} for i in range(7)]
+    return panel
+
+
+ALBUM_CELLS = 12  # the most kinds a page holds: a grid of 3 by 4
+ALBUM_DOTS = 8    # the most pages the dots show
+
+
+def book_icon(size=1.0):
+    """An open album: two pages on a spine, a sticker on each."""
+    k = lambda v: v * size
+    return [node("PageL", rect((k(40), k(62)), (k(-21), 0)), shape("#FFFFFF", k(8), shadow=False),
+                 children=[node("Sticker", rect((k(22), k(22)), (0, k(6))), shape(C["pink"], circle=True, shadow=False))]),
+            node("PageR", rect((k(40), k(62)), (k(21), 0)), shape("#FFFFFF", k(8), shadow=False),
+                 children=[node("Sticker", rect((k(22), k(22)), (0, k(6))), shape(C["sky"], circle=True, shadow=False))]),
+            node("Spine", rect((k(8), k(70))), shape(C["orangeDark"], k(4), shadow=False))]
+
+
+def album_cell(i):
+    """One kind on a page: its picture once found, a shadow of it with a "?" until then."""
+    x, y = -256 + (i % 3) * 256, 280 - (i // 3) * 256
+    return node("Cell%d" % (i + 1), rect((236, 236), (x, y)),
+                children=[node("Glow", stretch(-12), shape(C["gold"], 56, shadow=False), active=False),
+                          node("Face", stretch(), shape("#FFFFFF", 44)),
+                          node("Icon", rect((196, 196), (0, 2)), {"type": "Image", "color": "#FFFFFF", "raycastTarget": False}),
+                          node("Mystery", stretch(), label("?", 100, "#FFFFFF", outline="#A8977A", width=7, shadow=False)),
+                          node("NewBadge", rect((112, 54), (70, 100)), shape(C["pink"], 27, shadow=False), active=False,
+                               children=[node("Text", stretch(4), label("NEW", 34, outline=C["pinkDark"], width=4, shadow=False))]),
+                          node("Flash", stretch(), shape("#FFFFFF00", 44, shadow=False))])
+
+
+def chevron(name, pos, left):
+    """A round arrow button that turns the page."""
+    d = -1 if left else 1
+    arms = []
+    for j, turn in enumerate((45, -45)):
+        arm = node("Arm%d" % j, rect((16, 52), (d * -6, 15 if j == 0 else -15)), shape("#FFFFFF", 8, shadow=False))
+        arm["transform"] = {"rotation": [0, 0, turn * d]}
+        arms.append(arm)
+    return node(name, rect((116, 116), pos), shape(C["orange"], circle=True, ray=True), {"type": "CanvasGroup"},
+                CLICK, {"type": "Button", "pressedScale": 0.88},
+                children=[node("Rim", stretch(10), shape(C["orangeDark"], circle=True, shadow=False)),
+                          node("Face", stretch(16), shape(C["orange"], circle=True, shadow=False)), *arms])
+
+
+def album_panel():
+    """The album: the total found over a bar, one page a place (its title, what is left, twelve
+    cells), arrows and dots to turn the pages, and the page's coins: a hint while it is not full,
+    CLAIM once it is, a ribbon once paid."""
+    total = node("Total", rect((700, 64), (20, 680)), children=[
+        node("Book", rect((96, 96), (-370, 0)), shape(C["orange"], circle=True, shadow=False), children=book_icon(1.0)),
+        node("Bar", rect((620, 56), (20, 0)), shape("#E9DFCC", 28, shadow=False), children=[
+            node("Fill", rect((620, 56), (0, 0), (0, 0.5), pivot=(0, 0.5)), shape(C["green"], 28, shadow=False)),
+            node("TotalText", stretch(2), label("66 / 66", 40, C["ink"], shadow=False))])])
+    title = node("PageTitle", rect((560, 84), (0, 578)), label("Sushi Counter", 66, C["ink"], shadow=False))
+    left = node("PageLeft", rect((560, 50), (0, 500)), label("12 left to find", 40, "#8C84A3", BODY, shadow=False))
+    dots = [node("Dot%d" % (i + 1), rect((26, 26), (i * 44, 445)), shape("#D9CDB8", circle=True, shadow=False))
+            for i in range(ALBUM_DOTS)]
+    cells = [album_cell(i) for i in range(ALBUM_CELLS)]
+    prev_button = chevron("PrevButton", (-372, 540), True)
+    next_button = chevron("NextButton", (372, 540), False)
+    claim = node("ClaimButton", rect((560, 134), (0, -706)), shape(C["green"], 67, ray=True), CLICK,
+                 {"type": "Button", "pressedScale": 0.94}, {"type": "Pulse", "scale": 1.05, "period": 0.6},
+                 children=[node("Caption", rect((300, 110), (-80, 0)), label("CLAIM", 70, outline=C["greenDark"], width=7)),
+                           {**coin(74), "components": [rect((74, 74), (110, 0)), *coin(74)["components"][1:]]},
+                           node("Amount", rect((140, 100), (210, 0)), label("+100", 52, outline=C["greenDark"], width=5,
+                                                                            align="MiddleLeft"))])
+    hint = node("RewardHint", rect((420, 110), (0, -706)), shape("#F1E7D5", 55, shadow=False),
+                children=[{**coin(70), "components": [rect((70, 70), (-70, 0)), *coin(70)["components"][1:]]},
+                          node("Amount", rect((160, 100), (50, 0)), label("100", 56, "#A8977A", align="MiddleLeft", shadow=False))])
+    done = node("PageDone", rect((620, 110), (0, -706)), shape(C["gold"], 55, shadow=False), active=False,
+                children=[node("Check", rect((76, 76), (-250, 0)), shape(C["green"], circle=True, shadow=False), children=tick_icon()),
+                          node("Text", rect((480, 96), (30, 0)), label("Page complete! +{0}", 48, outline=C["goldDark"], width=5))])
+    confetti = node("Confetti", stretch(), {"type": "UiConfetti", "count": 60}, active=False)
+    children = [total, title, left, *dots, prev_button, next_button, *cells, claim, hint, done, confetti]
+    fields = {"prevButton": "PrevButton", "nextButton": "NextButton", "pageTitle": "PageTitle", "pageLeft": "PageLeft",
+              "totalText": "Total/Bar/TotalText", "totalFill": "Total/Bar/Fill", "claimButton": "ClaimButton",
+              "claimAmount": "ClaimButton/Amount", "rewardHint": "RewardHint", "hintAmount": "RewardHint/Amount",
+              "pageDone": "PageDone", "pageDoneText": "PageDone/Text", "confetti": "Confetti"}
+    panel = card_popup("AlbumPanel", "AlbumPanel", "ALBUM", C["orange"], C["orangeDark"], children, fields, height=1600,
+                       width=900)
+    base = "Popup/Content/Card/"
+    comp = panel["components"][1]
+    comp["cells"] = [{"path": base + "Cell%d" % (i + 1)} for i in range(ALBUM_CELLS)]
+    comp["dots"] = [{"path": base + "Dot%d" % (i + 1)} for i in range(ALBUM_DOTS)]
+    comp.update({"coinSound": "Sounds/Coin", "celebrationSound": "Sounds/Celebration", "flashSound": "Sounds/Blop2"})
     return panel
 
 
@@ -848,7 +938,7 @@ def main():
                         ("LosePanel", lose_panel), ("LoseTargetCell", lose_target_cell), ("FlyingCoin", flying_coin), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
                         ("JoystickPanel", joystick_panel), ("SettingsPanel", settings_panel),
                         ("CurrencyPanel", currency_panel), ("DebugPanel", debug_panel), ("RecordsPanel", records_panel),
-                        ("DailyGiftPanel", gift_panel)]:
+                        ("DailyGiftPanel", gift_panel), ("AlbumPanel", album_panel)]:
         write("UI/Screens/" + name + ".json", build())
 
 

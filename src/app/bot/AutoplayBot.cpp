@@ -30,6 +30,7 @@
 #include "hud/timer/BoostPanel.h"
 #include "hud/timer/TimerPanel.h"
 #include "levels/LevelSpawner.h"
+#include "levels/album/Album.h"
 #include "screens/GamePanel.h"
 #include "screens/LevelCompletePanel.h"
 #include "screens/LosePanel.h"
@@ -84,10 +85,10 @@ std::string AttemptResult::ToJson() const {
                   "{\"level\":%d,\"displayLevel\":%d,\"result\":\"%s\",\"stars\":%d,\"coins\":%d,\"timeLeft\":%.2f,"
                   "\"frames\":%d,\"boostersUsed\":{\"Enlarge\":%d,\"Magnet\":%d,\"Compass\":%d,\"Freeze\":%d},"
                   "\"slimeLevel\":%d,\"cameraY\":%.2f,\"stalls\":%.2f,\"caughtUneaten\":%d,\"timeLimit\":%.2f,\"wallet\":%d,"
-                  "\"gift\":%d,\"giftCoins\":%d",
+                  "\"gift\":%d,\"giftCoins\":%d,\"album\":%d",
                   level, displayLevel, completed ? "completed" : "lost", stars, coins, timeLeft, frames, boostersUsed[0],
                   boostersUsed[1], boostersUsed[2], boostersUsed[3], slimeLevel, cameraY, stalls, caughtUneaten, timeLimit, wallet,
-                  gift, giftCoins);
+                  gift, giftCoins, album);
     std::string out = line;
     if (!openTargets.empty()) {
         out += ",\"open\":[";
@@ -149,8 +150,8 @@ const char* AutoplayBot::Activity() const {
         case Phase::WaitForMain: return "load";
         case Phase::Starting: return "menu";
         case Phase::Playing: return "play";
-        case Phase::Finishing:
-        case Phase::Leaving: return "end";
+        case Phase::Finishing: return "end";
+        case Phase::Leaving: return "leave";
     }
     return "load";
 }
@@ -405,6 +406,7 @@ void AutoplayBot::Record(bool completed) {
     }
     r.gift = _giftDay;
     r.giftCoins = _giftCoins;
+    r.album = Gameplay::Album::TakeAdded();
     _giftDay = _giftCoins = 0;
     _results.push_back(r);
     if (onAttempt) onAttempt(r);

@@ -70,9 +70,10 @@ struct AttemptResult {
     int wallet = 0;                        // coins held once the attempt's reward is paid
     int gift = 0;                          // the daily gift's track day taken on the main screen before it, 0 none
     int giftCoins = 0;                     // the coins that gift paid (in the wallet besides the level's)
+    int album = 0;                         // album entries the attempt found (kinds new to the level's place)
     // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…,
     //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…,
-    //  "stalls":…,"caughtUneaten":…,"timeLimit":…,"wallet":…,"gift":…,"giftCoins":…} and, when lost, "open":["Name",…]
+    //  "stalls":…,"caughtUneaten":…,"timeLimit":…,"wallet":…,"gift":…,"giftCoins":…,"album":…} and, when lost, "open":["Name",…]
     std::string ToJson() const;
 };
 
@@ -101,10 +102,13 @@ public:
     const std::vector<AttemptResult>& Results() const { return _results; }
     // What the bot is waiting for or doing, for benchmarks that split frames by activity:
     // "load" (a scene loading, the main screen not yet up), "menu" (start pressed), "play",
-    // "end" (an end screen shown, its button pressed).
+    // "end" (an end screen shown), "leave" (its button pressed: from the frame of the press
+    // until the next scene's main screen is waited for).
     const char* Activity() const;
     // Runs once per finished attempt, as soon as its result is known.
     std::function<void(const AttemptResult&)> onAttempt;
+    // Lifts the steering finger (for a caller that stops ticking the bot and lets the level rest).
+    void LiftFinger() { ReleaseFinger(); }
 
 private:
     enum class Phase { WaitForMain, Starting, Playing, Finishing, Leaving };

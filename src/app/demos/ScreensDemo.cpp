@@ -3,7 +3,9 @@
 // level play, "debug" over the settings, "wallet" with 250 coins arriving on the strip, "fps"
 // the frame-rate readout during play, "complete" with every target landing a second into play,
 // "lose" with the time run out then, "newbest" the complete screen over a stored one-star best,
-// "records" the records page from the main screen, "gift" the daily gift's card.
+// "records" the records page from the main screen, "gift" the daily gift's card, "album" the
+// album (as the saves in the data folder have it: run the bot into the same folder first for
+// a full one).
 #include <string>
 
 #include "app/Demos.h"
@@ -57,6 +59,7 @@ private:
             main->StartGame();
         } else if (screen == "records") main->OpenRecords();
         else if (screen == "gift") main->OpenGift();
+        else if (screen == "album") main->OpenAlbum();
         else if (screen == "wallet") Scripts::UI::Panels::DebugPanelBase::AddMoney(250);
         else if (screen == "fps") {
             if (auto* quality = FindObjectOfType<Scripts::Core::GraphicsQualityManager>(true)) quality->SetShowFps(true);
@@ -107,7 +110,7 @@ void Build() {
 }  // namespace
 
 SLURP_DEMO("screens", "the game with one pop-up opened: settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, "
-           "lose, records or gift",
+           "lose, records, gift or album",
            Build);
 
 }  // namespace Slurp::App

@@ -3,6 +3,8 @@
 // and a layer. Scene objects are created and owned by the engine (`GameObject::Create`,
 // `Instantiate`); hold them through Ref<GameObject>.
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -93,7 +95,10 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : _components) {
-        if (c->IsAlive() && !c->IsDestroyRequested())
+        if (!c->IsAlive() || c->IsDestroyRequested()) continue;
+        // The exact type needs no cast; a final type can be nothing else.
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        if constexpr (!std::is_final_v<T>)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;

@@ -98,7 +98,10 @@ private:
         std::function<bool()> prepareStep;  // loads: the build's preparation under way
         bool prepared = false;
     };
-    Scene* BuildNow(int index);
+    // Makes the scene and builds it: at once, or spread over held frames (see Runtime) when
+    // `spread`; `built` runs once every object has woken.
+    Scene* BuildNow(int index, bool spread = false, std::function<void(Scene*)> built = nullptr);
+    bool Holds(const Scene* scene) const;
     void UnloadNow(Scene* scene);
     void PickActiveAfterUnload(Scene* unloaded);
 

@@ -23,7 +23,7 @@ class Graphic;
 class CanvasGroup;
 class Mask;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     static constexpr int ExecutionOrder = -500;  // lays out before widgets read their rectangles
 

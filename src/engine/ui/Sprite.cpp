@@ -1,7 +1,7 @@
 #include "engine/ui/Sprite.h"
 
 #include "engine/render/PngFile.h"
-#include "engine/ui/UiAssets.h"
+#include "engine/assets/AssetFiles.h"
 
 namespace Engine {
 
@@ -16,7 +16,7 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, co
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& assetPath, const Vector4& border) {
     std::vector<uint8_t> bytes;
-    if (!UiAssets::ReadFile(assetPath, bytes)) return nullptr;
+    if (!AssetFiles::ReadFile(assetPath, bytes)) return nullptr;
     auto tex = PngFile::Decode(bytes.data(), bytes.size(), assetPath);
     if (!tex) return nullptr;  // named the file
     tex->SetPath(assetPath);
