@@ -97,7 +97,8 @@ T* GameObject::GetComponent() const {
     for (auto& c : _components) {
         if (!c->IsAlive() || c->IsDestroyRequested()) continue;
         // The exact type needs no cast; a final type can be nothing else.
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        const Component& comp = *c;  // typeid of a plain reference: no call inside it
+        if (typeid(comp) == typeid(T)) return static_cast<T*>(c.get());
         if constexpr (!std::is_final_v<T>)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }
