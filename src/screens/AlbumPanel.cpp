@@ -31,7 +31,6 @@ const Engine::Color AlbumDotIdle(0.85f, 0.8f, 0.72f, 1.0f);
 const Engine::Color AlbumDotShown(1.0f, 0.6f, 0.18f, 1.0f);
 const Engine::Color AlbumDotFull(1.0f, 0.82f, 0.25f, 1.0f);
 const Engine::Color AlbumDotNews(1.0f, 0.36f, 0.54f, 1.0f);
-constexpr float AlbumDotSpacing = 44.0f;  // UI units between page dots
 constexpr float AlbumArrowOffAlpha = 0.35f;
 
 Engine::GameObject* AlbumChild(Engine::GameObject* parent, const char* name) {
@@ -76,6 +75,10 @@ void AlbumPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "coinSound", coinSound);
     Engine::Field(v, "celebrationSound", celebrationSound);
     Engine::Field(v, "flashSound", flashSound);
+    Engine::Field(v, "columns", columns);
+    Engine::Field(v, "cellPitch", cellPitch);
+    Engine::Field(v, "firstRowY", firstRowY);
+    Engine::Field(v, "dotSpacing", dotSpacing);
 }
 
 void AlbumPanel::OnEnable() {
@@ -162,6 +165,14 @@ void AlbumPanel::ShowCell(Engine::GameObject* cell, const Data::AlbumPage& page,
     const bool used = index < page.items.size();
     cell->SetActive(used);
     if (!used) return;
+    // Rows of three; a short last row is centred under the others.
+    if (auto* rt = cell->GetComponent<Engine::RectTransform>()) {
+        const size_t perRow = static_cast<size_t>(std::max(1, columns));
+        const size_t row = index / perRow, col = index % perRow;
+        const size_t inRow = std::min(perRow, page.items.size() - row * perRow);
+        const float x = (static_cast<float>(col) - 0.5f * static_cast<float>(inRow - 1)) * cellPitch;
+        rt->SetAnchoredPosition(Engine::Vector2(x, firstRowY - static_cast<float>(row) * cellPitch));
+    }
     const std::string& item = page.items[index];
     const std::string entry = Album::Entry(page.place, item);
     const bool found = _record.Has(entry);
@@ -244,7 +255,7 @@ void AlbumPanel::ShowDots() {
         Engine::Color color = current ? AlbumDotShown : _record.Complete(page) ? AlbumDotFull : news ? AlbumDotNews : AlbumDotIdle;
         if (auto* image = dot->GetComponent<Engine::Image>()) image->SetColor(color);
         if (auto* rt = dot->GetComponent<Engine::RectTransform>()) {
-            const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(shownDots - 1)) * AlbumDotSpacing;
+            const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(shownDots - 1)) * dotSpacing;
             rt->SetAnchoredPosition(Engine::Vector2(x, rt->AnchoredPosition().y));
         }
         dot->transform()->SetLocalScale(Engine::Vector3(current ? 1.35f : 1.0f));

@@ -44,6 +44,10 @@ public:
     std::shared_ptr<Engine::AudioClip> coinSound;         // as the page's coins are paid
     std::shared_ptr<Engine::AudioClip> celebrationSound;  // with the confetti
     std::shared_ptr<Engine::AudioClip> flashSound;        // as new kinds flash
+    int columns = 3;          // cells a row; a short last row is centred
+    float cellPitch = 256.0f;  // UI units from one cell's centre to the next, across and down
+    float firstRowY = 280.0f;  // the first row's centre in the card
+    float dotSpacing = 44.0f;  // UI units between page dots
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;

@@ -23,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "screens/CrashNotice.h"
 #include "screens/LanguageButton.h"
+#include "screens/MapPanel.h"
 
 namespace Slurp::Test {
 namespace {
@@ -167,6 +168,7 @@ TEST_P(FittingTest, EveryScreenFitsInEveryLanguage) {
     Engine::Screen::SetSize(width, height);
     Scripts::Core::Comfort::SetTextSize(textSize);
     ASSERT_TRUE(Boot());
+    ASSERT_NE(Main()->Map(), nullptr);  // built when first opened: made here to be shown too
     ShowEveryScreen();
     std::string problems;
     int checked = 0;

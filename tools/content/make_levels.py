@@ -6,6 +6,7 @@ pages, one per place of the levels (assets/Album/Album.json).
 Run from anywhere: python3 tools/content/make_levels.py [--out DIR]   (DIR defaults to assets/)
 The output is committed; edit this script, not the JSON, and run it again.
 """
+import colorsys
 import json
 import math
 import os
@@ -116,7 +117,8 @@ def item_json(name, parts):
     return {"name": name, "tag": "Edible",
             "components": [{"type": "Rigidbody", "mass": 1},
                            {"type": "BoxCollider", "size": size, "center": centre},
-                           {"type": "Edible", "renderer": {"path": "Body"}}],
+                           {"type": "Edible", "renderer": {"path": "Body"}},
+                           {"type": "ContactShadow", "size": [size[0], size[2]], "bottom": round(lo[1], 3)}],
             "children": [part_json(i, p) for i, p in enumerate(parts)]}
 
 
@@ -440,9 +442,21 @@ def surroundings(place, edge):
     return out
 
 
+def shade(hex_colour, value, saturation):
+    """The colour with its HSV value and saturation scaled (clamped), as "#RRGGBB"."""
+    r, g, b = (int(hex_colour[i:i + 2], 16) / 255.0 for i in (1, 3, 5))
+    h, sat, v = colorsys.rgb_to_hsv(r, g, b)
+    r, g, b = colorsys.hsv_to_rgb(h, min(1.0, sat * saturation + 0.04 * (saturation - 1)), min(1.0, v * value))
+    return "#%02X%02X%02X" % tuple(int(round(255 * c)) for c in (r, g, b))
+
+
 def ambience_json(place):
-    a = {"type": "LevelAmbience", "skyColor": place["sky"], "fogNear": place.get("fogNear", 2.4),
-         "fogFar": place.get("fogFar", 6.5)}
+    # The air is a gradient, not one flat colour: the haze of the place at the horizon, a deeper
+    # shade of it overhead and a slightly deeper one looking down into the distance.
+    sky = place["sky"]
+    a = {"type": "LevelAmbience", "skyColor": sky, "fogNear": place.get("fogNear", 2.4),
+         "fogFar": place.get("fogFar", 6.5), "gradient": True,
+         "skyTop": place.get("skyTop", shade(sky, 0.82, 1.6)), "skyLow": place.get("skyLow", shade(sky, 0.9, 1.25))}
     if "ambientSky" in place:
         a["ambientSky"] = place["ambientSky"]
         a["ambientGround"] = place["ambientGround"]
@@ -1045,6 +1059,7 @@ def main():
                 raise SystemExit("level %d asks for %d %s and places %d" % (n, t["requiredAmount"], t["collectibleName"],
                                                                         placed.get(t["collectibleName"], 0)))
         write("Levels/Level%d.json" % n, level_json(n, floor_scale, gens, where))
+        data["place"] = where["theme"]  # the journey map groups the levels by it
         write("LevelData/Level%d.json" % n, data)
     write("Album/Album.json", album_json(levels()))
 

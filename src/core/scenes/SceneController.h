@@ -47,6 +47,25 @@ public:
         return play;
     }
     bool IsLoading() const { return _loading; }
+
+    // A replay of an earlier level from the journey map: content level `level` shown as
+    // `shown`. It is carried over quick reloads (a retry plays it again) and ends with the next
+    // plain reload, after which the game scene opens the map once (the player came from it).
+    struct LevelReplay {
+        int level = 0;  // 0: no replay
+        int shown = 0;
+        bool Active() const { return level > 0; }
+    };
+    // Starts the replay with a quick reload (the level starts at once). Ignored, like any
+    // reload, while a load runs.
+    void StartReplay(int level, int shown);
+    const LevelReplay& Replay() const { return _replay; }
+    // True once after a plain reload ended a replay.
+    bool TakeMapOnLoad() {
+        const bool map = _mapOnLoad;
+        _mapOnLoad = false;
+        return map;
+    }
     float SliderTargetValue() const { return _sliderTargetValue; }
 
     // `unloadScene` -1: nothing to unload (the first load).
@@ -64,6 +83,8 @@ private:
     bool _loading = false;
     bool _quick = false;       // the running load skips the fixed phase
     bool _playOnLoad = false;  // the next game scene starts play at once
+    LevelReplay _replay;
+    bool _mapOnLoad = false;  // the next game scene opens the journey map
 };
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -548,6 +548,8 @@ void RenderSystem::CountStats() {
                 _stats.triangles += tris * static_cast<int>(batch.visible);
             }
         }
+        if (_environment.gradient && !view.target && view.camera->clearFlags == CameraClearFlags::SolidColor)
+            ++_stats.drawCalls;  // the backdrop
         if (view.particleCount > 0) {
             ++_stats.drawCalls;
             _stats.particles += static_cast<int>(view.particleCount);
