@@ -956,6 +956,7 @@ def map_panel():
             "children": [backdrop, safe]}
 ALBUM_CELLS = 12  # the most kinds a page holds: a grid of 3 by 4
 ALBUM_DOTS = 8    # the most pages the dots show
+ALBUM_PITCH, ALBUM_TOP_ROW, ALBUM_DOT_GAP = 256, 280, 44  # the grid and the dots (the panel lays short rows out)
 
 
 def book_icon(size=1.0):
@@ -970,7 +971,7 @@ def book_icon(size=1.0):
 
 def album_cell(i):
     """One kind on a page: its picture once found, a shadow of it with a "?" until then."""
-    x, y = -256 + (i % 3) * 256, 280 - (i // 3) * 256
+    x, y = (i % 3 - 1) * ALBUM_PITCH, ALBUM_TOP_ROW - (i // 3) * ALBUM_PITCH
     return node("Cell%d" % (i + 1), rect((236, 236), (x, y)),
                 children=[node("Glow", stretch(-12), shape(C["gold"], 56, shadow=False), active=False),
                           node("Face", stretch(), shape("#FFFFFF", 44)),
@@ -1006,9 +1007,11 @@ def album_panel():
             node("TotalText", stretch(2), label("66 / 66", 40, C["ink"], shadow=False))])])
     title = node("PageTitle", rect((560, 84), (0, 578)), label("Sushi Counter", 66, C["ink"], shadow=False))
     left = node("PageLeft", rect((560, 50), (0, 500)), label("12 left to find", 40, "#8C84A3", BODY, shadow=False))
-    dots = [node("Dot%d" % (i + 1), rect((26, 26), (i * 44, 445)), shape("#D9CDB8", circle=True, shadow=False))
+    dots = [node("Dot%d" % (i + 1), rect((26, 26), (i * ALBUM_DOT_GAP, 445)), shape("#D9CDB8", circle=True, shadow=False))
             for i in range(ALBUM_DOTS)]
     cells = [album_cell(i) for i in range(ALBUM_CELLS)]
+    # The page itself: a sheet a shade darker than the card under the grid.
+    sheet = node("Sheet", rect((820, 1068), (0, -104)), shape("#F5E9D3", 56, shadow=False))
     prev_button = chevron("PrevButton", (-372, 540), True)
     next_button = chevron("NextButton", (372, 540), False)
     claim = node("ClaimButton", rect((560, 134), (0, -706)), shape(C["green"], 67, ray=True), CLICK,
@@ -1024,7 +1027,7 @@ def album_panel():
                 children=[node("Check", rect((76, 76), (-250, 0)), shape(C["green"], circle=True, shadow=False), children=tick_icon()),
                           node("Text", rect((480, 96), (30, 0)), label("Page complete! +{0}", 48, outline=C["goldDark"], width=5))])
     confetti = node("Confetti", stretch(), {"type": "UiConfetti", "count": 60}, active=False)
-    children = [total, title, left, *dots, prev_button, next_button, *cells, claim, hint, done, confetti]
+    children = [total, title, left, *dots, prev_button, next_button, sheet, *cells, claim, hint, done, confetti]
     fields = {"prevButton": "PrevButton", "nextButton": "NextButton", "pageTitle": "PageTitle", "pageLeft": "PageLeft",
               "totalText": "Total/Bar/TotalText", "totalFill": "Total/Bar/Fill", "claimButton": "ClaimButton",
               "claimAmount": "ClaimButton/Amount", "rewardHint": "RewardHint", "hintAmount": "RewardHint/Amount",
@@ -1035,7 +1038,8 @@ def album_panel():
     comp = panel["components"][1]
     comp["cells"] = [{"path": base + "Cell%d" % (i + 1)} for i in range(ALBUM_CELLS)]
     comp["dots"] = [{"path": base + "Dot%d" % (i + 1)} for i in range(ALBUM_DOTS)]
-    comp.update({"coinSound": "Sounds/Coin", "celebrationSound": "Sounds/Celebration", "flashSound": "Sounds/Blop2"})
+    comp.update({"coinSound": "Sounds/Coin", "celebrationSound": "Sounds/Celebration", "flashSound": "Sounds/Blop2",
+                 "columns": 3, "cellPitch": ALBUM_PITCH, "firstRowY": ALBUM_TOP_ROW, "dotSpacing": ALBUM_DOT_GAP})
     return panel
 
 

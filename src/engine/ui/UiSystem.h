@@ -73,7 +73,7 @@ public:
     void RemoveCanvas(Canvas* c);
 
 private:
-    void Walk(RectTransform* node, float alpha, bool clipped, UiRect clip, bool blocks);
+    void Walk(RectTransform* node, float alpha, bool clipped, UiRect clip, bool blocks, bool parentLaidOut = false);
     void AppendGraphic(const Entry& e);
     void FollowLanguageAndTextSize();
 
