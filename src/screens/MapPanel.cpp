@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/text/Strings.h"
+#include "engine/tween/TransformTweens.h"
 #include "gameplay/LevelLink.h"
 #include "levels/LevelSpawner.h"
 #include "levels/data/LevelData.h"
@@ -295,6 +296,16 @@ MapLevelView* MapPanel::StopView(int level, int round) const {
     for (const auto& v : _views)
         if (v && v->Stop().level == level && v->Stop().round == round) return v.Get();
     return nullptr;
+}
+
+void MapPanel::ShowOff(int level, int round) {
+    MapLevelView* stop = StopView(level, round);
+    if (!stop) return;
+    ScrollToStop(*stop);
+    if (!stop->starsRow || !stop->starsRow->activeSelf()) return;
+    Engine::Transform* stars = stop->starsRow->transform();
+    stars->SetLocalScale(Engine::Vector3(0.2f));
+    Engine::DOScale(stars, 1.0f, 0.45f).SetEase(Engine::Ease::OutBack).SetDelay(0.3f).SetTarget(stop);
 }
 
 void MapPanel::Choose(const MapStop& stop) {

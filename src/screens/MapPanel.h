@@ -83,6 +83,8 @@ public:
     // Whether `stop` lies wholly inside the visible part of the map; and scrolling it there.
     bool IsStopInView(const MapLevelView& stop) const;
     void ScrollToStop(const MapLevelView& stop);
+    // Scrolls to the stop of `level` in `round` and pops its stars in (back from its replay).
+    void ShowOff(int level, int round);
     // What a tap on a stop does: plays the current level, replays a completed one.
     void Choose(const MapStop& stop);
     // How far down the current level sits, in content units from the top (after Refresh).
