@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/text/Strings.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/UiTweens.h"
 #include "gameplay/LevelLink.h"
 #include "levels/LevelSpawner.h"
 #include "levels/data/LevelData.h"
@@ -62,6 +63,13 @@ void MapPanel::OnEnable() {
         closeButton->onClick.AddListener(this, &MapPanel::CloseFromButton);
     }
     Refresh();
+}
+
+void MapPanel::Open() {
+    Panel::Open();
+    if (!popup) return;
+    popup->SetAlpha(0.0f);
+    Engine::DOFade(popup.Get(), 1.0f, FadeSeconds).SetEase(Engine::Ease::OutQuad).SetUpdate(true).SetTarget(this);
 }
 
 void MapPanel::OnDisable() {

@@ -41,6 +41,8 @@ struct MapChapter {
 
 class MapPanel : public Scripts::UI::Core::Panels::Panel {
 public:
+    static constexpr float FadeSeconds = 0.2f;  // real time the map takes to fade in
+
     // Authored.
     Engine::Ref<Engine::ScrollRect> scroll;
     Engine::Ref<Engine::RectTransform> content;  // the scrolled column; its height is set here
@@ -65,6 +67,8 @@ public:
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;
     void OnDisable() override;
+    // Fades the map in over the main screen.
+    void Open() override;
 
     // The journey as the save store has it, with the game at content level `level` shown as
     // `shown`: the first round (1..LastLevel), then the loop round the player is in (the
