@@ -282,6 +282,18 @@ try {
   const restarted = await saveFiles(page);
   check('saves survive a browser restart', same(restarted), `${names.length} files`);
 
+  // A corrupt save (a write cut short on another device, a foreign file): set aside, and the
+  // game starts with an empty one, as natively. The game is ended first so that it writes nothing.
+  await page.evaluate(() => window.dispatchEvent(new Event('beforeunload')));
+  await waitFor(page, () => !Module.gameRunning, 15000, 'the game to end');
+  await page.evaluate(() => new Promise((done) => { FS.writeFile('/data/save.json', '{"levels": [1, 2'); FS.syncfs(false, done); }));
+  consoleLines = [];
+  await page.reload();
+  const afterCorrupt = await mainScreenUp(page);
+  const aside = await page.evaluate(() => FS.readdir('/data').filter((n) => n.startsWith('save.json.corrupt')));
+  check('a corrupt save is set aside and the game starts', afterCorrupt && aside.length === 1,
+    consoleLines.find((l) => /is unusable/.test(l)) || `main screen ${afterCorrupt}, ${aside.length} files set aside`);
+
 
   // 5. Offline: the server stops, a reload still plays.
   const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);

@@ -190,6 +190,12 @@ float MapPanel::AddChapter(const MapChapter& chapter, float y) {
             label->SetKey(!chapter.place.empty() && Engine::Strings::Has(key) ? key : "map.place.other");
             label->SetOutline(look.dark, label->outlineWidth);
         }
+    // The place's little picture in the band (the star for a place it has none of).
+    if (auto* emblem = find("Band/Emblem")) {
+        Engine::Transform* own = emblem->transform()->Find(chapter.place.empty() ? "other" : chapter.place);
+        if (!own) own = emblem->transform()->Find("other");
+        if (own) own->gameObject()->SetActive(true);
+    }
     int earned = 0, possible = 0;
     for (const MapStop& s : chapter.stops) {
         if (s.bonus) continue;
