@@ -1,6 +1,7 @@
 // The autoplay bot plays content levels 1 to 20 headless with fixed 60 Hz frames, one attempt
 // each: after a lost attempt the next level is saved (as the debug panel's level switch does)
-// before the bot presses retry. The whole run is measured:
+// before the bot presses retry. Scene builds are spread over frames as in windowed play (held
+// frames count as frames). The whole run is measured:
 //   build/dev/bench/bench_bot [--attempts-max N] [--seed S]
 // Prints each attempt's JSON line, then: frame times over the whole run and per activity
 // (load, menu, play, end screens), wall and CPU; the boot (cold start to the main screen, the
@@ -19,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/Runners.h"
 #include "app/bot/AutoplayBot.h"
 #include "core/scenes/GameBoot.h"
 #include "engine/core/Log.h"
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
     settings.headless = true;
     settings.seed = seed;
     settings.dataPath = dataDir.string();
+    settings.loadSliceMs = Slurp::App::SpreadLoadSliceMs;
 #ifdef SLURP_ASSETS_DIR
     settings.assetsPath = SLURP_ASSETS_DIR;
 #endif
@@ -99,10 +102,17 @@ int main(int argc, char** argv) {
     std::map<int, double> awakeSumByLevel;          // awake bodies summed over play frames
     std::map<int, Frames> asleepByLevel;            // play frames with at most one body awake
     std::vector<double> reloadCpu, reloadMaxFrame;  // per reload after the first: total, largest frame
+    struct SlowFrame {
+        size_t index;
+        std::string activity;
+        double cpu;
+    };
+    std::vector<SlowFrame> slow;  // frames over the 4 ms budget, in run order
     double bootCallMs = 0, bootFirstFrameMs = 0, coldStartMs = 0;
     int completedLevels = 0, attempts = 0, lastLevel = 0, atlasResets = 0, atlasHeight = 0, atlasUsed = 0;
     uint64_t glyphBitmaps = 0;
     double totalSeconds = 0;
+    uint64_t heldSteps = 0;
     {
         Engine::Runtime rt(settings);
         Engine::Log::SetConsoleEnabled(false);
@@ -125,13 +135,14 @@ int main(int argc, char** argv) {
         auto runStart = Clock::now();
         std::string previous;
         int loads = 0;
-        bool reloading = false;  // from the frame a scene load starts to the first frame of play
+        bool reloading = false;  // from the frame continue or retry is pressed to the first frame of play
         double loadCpu = 0, loadMax = 0;
         // Until level 20 has been played.
         while (!bot.Done() && lastLevel < 20) {
             bot.Tick();
             std::string activity = bot.Activity();
-            if (activity == "load" && previous != "load") {
+            // The press is queued before the step: that step asks for the reload.
+            if (activity == "leave" && previous != "leave") {
                 loadCpu = loadMax = 0;
                 reloading = true;
             }
@@ -142,6 +153,7 @@ int main(int argc, char** argv) {
             rt.Step(1.0f / 60.0f);
             double cpu = ThreadCpuMs() - c0, wall = Ms(Clock::now() - t0);
             if (all.wall.empty()) bootFirstFrameMs = wall;
+            if (cpu > 4) slow.push_back({all.wall.size(), activity, cpu});
             all.Add(wall, cpu);
             byActivity[activity].Add(wall, cpu);
             if (reloading) {
@@ -150,7 +162,7 @@ int main(int argc, char** argv) {
                 // The first frame of play builds what the level still lacks: it belongs to the reload.
                 if (activity == "play") {
                     reloading = false;
-                    if (loads > 1) {
+                    {
                         reloadCpu.push_back(loadCpu);
                         reloadMaxFrame.push_back(loadMax);
                     }
@@ -170,6 +182,7 @@ int main(int argc, char** argv) {
             if (all.wall.size() > 60u * 60 * 60 * 3) break;  // three hours of game time: stuck
         }
         totalSeconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+        heldSteps = rt.HeldSteps();
         if (auto* ui = rt.FindSystem<Engine::UiSystem>()) {
             atlasResets = static_cast<int>(ui->Atlas().ResetCount());
             atlasHeight = ui->Atlas().GetTexture()->Height();
@@ -187,8 +200,14 @@ int main(int argc, char** argv) {
                 totalSeconds);
     std::printf("frames by activity (wall and thread CPU):\n");
     PrintFrames("all", all);
-    for (const char* a : {"load", "menu", "play", "end"})
+    for (const char* a : {"load", "menu", "play", "end", "leave"})
         if (byActivity.count(a)) PrintFrames(a, byActivity[a]);
+    if (!slow.empty()) {
+        std::printf("frames over 4 ms CPU (frame number, activity, ms):");
+        for (size_t i = 0; i < slow.size(); ++i)
+            std::printf("%s%zu %s %.2f", i % 6 ? ", " : "\n  ", slow[i].index, slow[i].activity.c_str(), slow[i].cpu);
+        std::printf("\n");
+    }
     std::printf("play frames by level (dynamic bodies, mean awake while playing):\n");
     int heaviest = 0;
     for (auto& [level, f] : playByLevel) {
@@ -216,7 +235,7 @@ int main(int argc, char** argv) {
                 Verdict(bootCallMs + bootFirstFrameMs <= 30));
     std::printf("  headless cold start <= 100 ms: %.1f ms from main() to the main screen %s\n", coldStartMs,
                 Verdict(coldStartMs <= 100));
-    std::printf("  next-level reload <= 50 ms CPU (every frame from the load to the first frame of play): %zu reloads, max %.2f ms"
+    std::printf("  next-level reload <= 50 ms CPU (every frame from the press on continue or retry to the first frame of play): %zu reloads, max %.2f ms"
                 " CPU (largest frame %.2f ms) %s\n",
                 reloadCpu.size(), Max(reloadCpu), Max(reloadMaxFrame), Verdict(Max(reloadCpu) <= 50));
     size_t over4 = static_cast<size_t>(std::count_if(all.cpu.begin(), all.cpu.end(), [](double ms) { return ms > 4; }));
@@ -224,6 +243,8 @@ int main(int argc, char** argv) {
                 over4, Verdict(over4 == 0));
     std::printf("  UI atlas never cleared: %d clears, atlas 1024x%d (%d rows used), %llu glyph bitmaps rasterised %s\n",
                 atlasResets, atlasHeight, atlasUsed, static_cast<unsigned long long>(glyphBitmaps), Verdict(atlasResets == 0));
+    std::printf("  held frames (a scene build spread behind the loading screen): %llu\n",
+                static_cast<unsigned long long>(heldSteps));
     std::printf("  peak memory: %.1f MB\n", static_cast<double>(PeakResidentKb()) / 1024.0);
     return completedLevels > 0 ? 0 : 1;
 }

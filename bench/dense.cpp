@@ -1,5 +1,5 @@
 // Many items on the floor: the bot plays level 1 headless (fixed 60 Hz frames, renderer on its
-// CPU path with a 1080x1920 screen) after N extra edibles were laid over the whole floor in
+// CPU path with a 1080x1920 screen) after N extra edibles were laid inside the level's walls in
 // one layer, small ones (sushi rolls scaled down so they fit), as a dense level would have
 // them. Each N runs in its own process. The play frames' thread CPU is measured from one
 // second after the items were laid (they start asleep) to the end of the attempt or 20 s.
@@ -8,7 +8,8 @@
 //   bench_dense 5000       one size
 //
 // Prints per N: `dense N=... p50 ... p99 ... draws ... triangles ...` (draw calls and
-// triangles the renderer counted, the median frame), the eaten count and peak memory.
+// triangles the renderer counted, the median frame), the median of the bodies awake in the
+// physics world and peak memory.
 // Goals: 5,000 at p50 <= 0.4 ms and p99 <= 1 ms, at most 40 draw calls and 250k triangles;
 // 20,000 at p50 <= 1.5 ms.
 #include <sys/wait.h>
@@ -33,8 +34,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "levels/LevelSpawner.h"
+#include "levels/walls/WallSpawner.h"
 
 #include "ChildRun.h"
 
@@ -53,26 +56,31 @@ double Percentile(std::vector<double> v, double p) {
 
 struct Result {
     double p50 = 0, p99 = 0, peakMb = 0;
-    int draws = 0, triangles = 0, frames = 0, laid = 0;
+    int draws = 0, triangles = 0, frames = 0, laid = 0, awake = 0;
     bool ok = false;
 };
 
-// Level 1's floor is 17.5 m square from the origin; the items fill it in a grid, each scaled
-// to fit its cell.
+// The items fill the fenced part of level 1's floor in a grid, each scaled to fit its cell. The
+// fence is found from the floor's WallSpawner (the floor is centred on the origin), so that no
+// item is laid outside the walls or off the floor's edge.
 int LayItems(int n) {
     auto tpl = Engine::Resources::Load<Engine::Template>("Items/Sushi/Maki");
     auto* spawner = Gameplay::LevelSpawner::I();
-    if (!tpl || !tpl->Root() || !spawner) return 0;
-    const float floor = 17.5f, margin = 0.6f;
+    auto fences = Engine::FindObjectsOfType<Generation::WallSpawner>();
+    if (!tpl || !tpl->Root() || !spawner || fences.empty()) return 0;
+    Engine::Transform* floorTf = fences.front()->transform();
+    const Engine::Vector3 centre = floorTf->TransformPoint(Generation::WallSpawner::FloorCentre);
+    const float half = Generation::WallSpawner::InnerHalfWidth * floorTf->LossyScale().x;
+    const float margin = 0.3f;
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-    const float cell = (floor - 2 * margin) / static_cast<float>(side);
+    const float cell = (2 * (half - margin)) / static_cast<float>(side);
     const float scale = cell / 0.8f * 0.7f;  // the roll is 0.8 m across
     Engine::Transform* parent = spawner->transform();
     for (int i = 0; i < n; ++i) {
-        float x = margin + (static_cast<float>(i % side) + 0.5f) * cell;
-        float z = margin + (static_cast<float>(i / side) + 0.5f) * cell;
+        float x = centre.x - half + margin + (static_cast<float>(i % side) + 0.5f) * cell;
+        float z = centre.z - half + margin + (static_cast<float>(i / side) + 0.5f) * cell;
         Engine::GameObject* g = Engine::Instantiate(tpl->Root(), parent, false);
-        g->transform()->SetPosition({x, 0.32f * scale + 0.01f, z});
+        g->transform()->SetPosition({x, centre.y + 0.30f * scale + 0.002f, z});
         g->transform()->SetLocalScale(Engine::Vector3(scale));
     }
     return n;
@@ -96,7 +104,7 @@ Result RunOnce(int n) {
         Scripts::Core::GameBoot::Boot(rt);
         Slurp::App::AutoplayBot bot(1);
         std::vector<double> cpu;
-        std::vector<int> draws, triangles;
+        std::vector<int> draws, triangles, awake;
         int playFrames = 0;
         for (int frame = 0; frame < 60 * 120 && !bot.Done(); ++frame) {
             bot.Tick();
@@ -112,6 +120,7 @@ Result RunOnce(int n) {
             const Engine::RenderStats& s = rt.GetSystem<Engine::RenderSystem>().Stats();
             draws.push_back(s.drawCalls);
             triangles.push_back(s.triangles);
+            awake.push_back(rt.GetSystem<Engine::PhysicsWorld>().GetStats().awakeBodies);
         }
         std::vector<double> d(draws.begin(), draws.end()), t(triangles.begin(), triangles.end());
         r.p50 = Percentile(cpu, 0.5);
@@ -119,6 +128,7 @@ Result RunOnce(int n) {
         r.draws = static_cast<int>(Percentile(d, 0.5));
         r.triangles = static_cast<int>(Percentile(t, 0.5));
         r.frames = static_cast<int>(cpu.size());
+        r.awake = static_cast<int>(Percentile(std::vector<double>(awake.begin(), awake.end()), 0.5));
         r.ok = r.laid == n && !cpu.empty();
     }
     r.peakMb = PeakMb();
@@ -141,13 +151,13 @@ int main(int argc, char** argv) {
             all = false;
             continue;
         }
-        std::printf("dense N=%d p50 %.3f ms p99 %.3f ms draws %d triangles %d  (%d play frames, peak %.1f MB)\n", n, r.p50, r.p99,
-                    r.draws, r.triangles, r.frames, r.peakMb);
+        std::printf("dense N=%d p50 %.3f ms p99 %.3f ms draws %d triangles %d  (%d play frames, %d bodies awake, peak %.1f MB)\n",
+                    n, r.p50, r.p99, r.draws, r.triangles, r.frames, r.awake, r.peakMb);
         bool ok;
         if (n == 5000) {
             ok = r.p50 <= 0.4 && r.p99 <= 1.0 && r.draws <= 40 && r.triangles <= 250000;
-            std::printf("  goals: p50 <= 0.4 ms %s, p99 <= 1 ms %s, draws <= 40 %s, triangles <= 250k %s\n", Verdict(r.p50 <= 0.4),
-                        Verdict(r.p99 <= 1.0), Verdict(r.draws <= 40), Verdict(r.triangles <= 250000));
+            std::printf("  goals: p50 <= 0.4 ms %s, p99 <= 1 ms %s, draws <= 40 %s, triangles <= 250k %s\n",
+                        Verdict(r.p50 <= 0.4), Verdict(r.p99 <= 1.0), Verdict(r.draws <= 40), Verdict(r.triangles <= 250000));
         } else if (n == 20000) {
             ok = r.p50 <= 1.5;
             std::printf("  goal: p50 <= 1.5 ms %s\n", Verdict(ok));

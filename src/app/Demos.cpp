@@ -42,4 +42,14 @@ std::vector<const Demo*> DemoRegistry::All() {
     return out;
 }
 
+std::string DemoRegistry::ListText() {
+    std::string text = "Demos (slurp --demo NAME [ARG]):\n";
+    for (const Demo* d : All()) {
+        std::string name = "  " + d->name;
+        if (name.size() < 13) name.resize(13, ' ');
+        text += name + " " + d->description + "\n";
+    }
+    return text;
+}
+
 }  // namespace Slurp::App

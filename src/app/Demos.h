@@ -21,6 +21,8 @@ public:
     static bool Register(Demo demo);
     static const Demo* Find(const std::string& name);
     static std::vector<const Demo*> All();
+    // Every demo by name, one a line with what it shows: what `slurp --demo` alone prints.
+    static std::string ListText();
     // The word after the demo's name on the command line ("" when none), for the demo to read.
     static void SetArgument(std::string argument);
     static const std::string& Argument();

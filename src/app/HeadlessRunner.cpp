@@ -26,6 +26,7 @@ namespace Slurp::App {
 Engine::RuntimeSettings SettingsFrom(const AppOptions& o, bool headless) {
     Engine::RuntimeSettings s;
     s.headless = headless;
+    if (!headless && o.screenshot.empty()) s.loadSliceMs = SpreadLoadSliceMs;
     s.dataPath = o.dataDir;
     if (o.debug) s.debugBuild = true;
     s.assetsPath = FindAssets().found;
@@ -48,12 +49,9 @@ bool StartContent(const AppOptions& o) {
     Scripts::Core::Comfort::StartLanguage(o.language, Engine::Locale::Preferred());
     Scripts::Core::Comfort::ApplyToEngine();
     if (o.demoRequested) {
-        std::string name = o.demo.empty() ? "core" : o.demo;
-        const Demo* demo = DemoRegistry::Find(name);
+        const Demo* demo = DemoRegistry::Find(o.demo);
         if (!demo) {
-            std::fprintf(stderr, "slurp: no demo named \"%s\". Demos:\n", name.c_str());
-            for (const Demo* d : DemoRegistry::All())
-                std::fprintf(stderr, "  %-10s %s\n", d->name.c_str(), d->description.c_str());
+            std::fprintf(stderr, "slurp: no demo named \"%s\". %s", o.demo.c_str(), DemoRegistry::ListText().c_str());
             return false;
         }
         DemoRegistry::SetArgument(o.demoArgument);

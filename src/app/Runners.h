@@ -9,6 +9,11 @@ struct RuntimeSettings;
 
 namespace Slurp::App {
 
+// Work per frame of a scene build spread behind the loading screen, ms: with the unit that
+// may run past it, well inside a phone's frame. Windowed play spreads its builds; headless
+// and screenshot runs, which count fixed frames, build in one go (the game plays the same).
+constexpr float SpreadLoadSliceMs = 1.5f;
+
 // Engine settings from the options (data folder, seed, headless flag, assets folder).
 Engine::RuntimeSettings SettingsFrom(const AppOptions& options, bool headless);
 

@@ -14,6 +14,7 @@
 #include "engine/platform/Window.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SaveStore.h"
+#include "levels/album/Album.h"
 
 namespace Slurp::App {
 
@@ -92,6 +93,7 @@ void Session::Flush() {
     // The session's engine, or one a test made for itself.
     if (!State().runtime && !Engine::Runtime::Current()) return;
     if (ServiceLocator::IsRegistered<NewSaveManager>()) ServiceLocator::GetService<NewSaveManager>().FlushPending();
+    Gameplay::Album::SavePending();  // what the album gained in the level being played
     const bool prefs = Engine::PreferenceStore::Save();
     const bool saves = Engine::SaveStore::Flush();
     State().savedEverything = prefs && saves;

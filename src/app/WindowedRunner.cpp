@@ -31,7 +31,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/PreferenceStore.h"
-#include "levels/LevelSpawner.h"
+#include "gameplay/LevelLink.h"
 #include "screens/StartControl.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/ui/RectTransform.h"
@@ -89,8 +89,7 @@ constexpr int IdleFrameRate = 1;
 // A level in play (not paused) is never idle, whoever is at the controls.
 bool InPlay() {
     if (Engine::Time::TimeScale() <= 0.0f) return false;
-    auto* spawner = Gameplay::LevelSpawner::I();
-    return spawner && spawner->GameStarted();
+    return Gameplay::LevelLink::GameStarted();
 }
 
 // Sleeps out the rest of the frame when the game asks for a frame rate and vsync is off; an
@@ -277,11 +276,15 @@ bool WindowedLoop::Frame() {
     _last = now;
     // Screenshot runs use fixed steps so the picture is the same on every machine.
     if (_bot) _bot->Tick();
+    const double played = Engine::Time::TimeSinceStart();
     _rt->Step(_options.screenshot.empty() ? dt : 1.0f / 60.0f);
-    _work.Add(std::chrono::duration<double, std::milli>(Clock::now() - now).count(), renderer.Stats().cpuMilliseconds);
+    _work.Add(std::chrono::duration<double, std::milli>(Clock::now() - now).count(), renderer.Stats().cpuMilliseconds,
+              Engine::Time::TimeSinceStart() - played);
     bool lastFrame = _frames >= 0 && _frame + 1 == _frames;
     if (lastFrame && !_options.screenshot.empty() && !WriteScreenshot(_options.screenshot)) _exitCode = 1;
-    if (renderer.DrewLastFrame() || !renderer.HasGpu()) window.Swap();
+    // A held frame (a scene build going on behind the loading screen) drew nothing: the
+    // window keeps showing the last picture.
+    if (!_rt->LastStepHeld() && (renderer.DrewLastFrame() || !renderer.HasGpu())) window.Swap();
     ++_frame;
 #ifndef __EMSCRIPTEN__
     // In a page the browser paces the frames (and an unchanged frame leaves the canvas as it was).

@@ -2,6 +2,7 @@
 
 #include "app/AppOptions.h"
 #include "app/AssetsLocation.h"
+#include "app/Demos.h"
 #include "app/Runners.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,11 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    // `--demo` with no name lists the demos, as --help lists the options.
+    if (options.demoRequested && options.demo.empty()) {
+        std::fputs(DemoRegistry::ListText().c_str(), stdout);
         return 0;
     }
     if (options.version) {

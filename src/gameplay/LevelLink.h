@@ -1,21 +1,29 @@
 #pragma once
-// What the slime and the edibles need from the level: whether play runs, the level's coin
-// count, and the target panel's flying icons. The level spawner and the target panel are
-// built beside this module; this class is the one place that reaches them, so the gameplay
-// code reads the same whichever scene it runs in. It reaches them through their scene (the
-// spawner's singleton slot, the scene's panel manager), never by a cache of its own.
+// The one way to reach the level being played, for every part outside the level code: its
+// numbers, whether play runs, the level's coin count and the target panel's flying icons. It
+// reaches the scene's level spawner (its singleton slot: claimed when it wakes, empty once it
+// is destroyed) and never makes one, and the scene's panels through the panel manager; nothing
+// is remembered here between scenes or engines. The shop, which may not include the game,
+// reads the same numbers through the core's ILevelProgress, which this module answers.
 //
 // Without a level spawner in the loaded scenes (gameplay tests, the slime demo) the flags and
-// the coin count are kept here and can be set directly.
+// the coin count are kept here and can be set directly, and the level reads as level 1 shown
+// as 1, not a bonus level: what a fresh save plays.
 #include <string>
 
 #include "engine/core/Math.h"
 
 namespace Gameplay {
 
+class LevelSpawner;
+
 class LevelLink {
 public:
     LevelLink() = delete;
+    // The content level (1..20, then 10..20 again) and the level number shown to the player.
+    static int LevelNumber();
+    static int DisplayLevelNumber();
+    static bool BonusLevel();
     static bool GameStarted();
     static bool LevelFinished();
     // The level has started but its countdown waits (for the free booster on offer): nothing
@@ -28,10 +36,18 @@ public:
     // Flies the target's icon to its card when `name` is one of the level's targets.
     static void ProcessTarget(const Engine::Vector3& worldPosition, const std::string& name);
 
+    // The spawner that holds the scene's level slot offers the level's numbers to the
+    // libraries beside the game (ILevelProgress) while it lives.
+    static void Offer(LevelSpawner& spawner);
+    static void Withdraw(const LevelSpawner& spawner);
+
     // Used when the scene has no level spawner.
     static void SetGameStarted(bool value);
     static void SetLevelFinished(bool value);
     static void ResetLocal();
+
+    // The level a scene without a spawner reads as.
+    static constexpr int LocalLevelNumber = 1;
 
 private:
     static inline bool _gameStarted = false;

@@ -1,5 +1,6 @@
 #include "levels/LevelSpawner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -8,17 +9,20 @@
 #include "core/panels/PanelManager.h"
 #include "core/saves/CurrencySaveManager.h"
 #include "core/saves/Records.h"
-#include "core/services/ILevelProgress.h"
+#include "core/scenes/SceneController.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/assets/Resources.h"
+#include "levels/album/Album.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Material.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/SaveStore.h"
+#include "gameplay/LevelLink.h"
 #include "gameplay/edibles/Edible.h"
 #include "gameplay/player/Player.h"
 #include "hud/boosters/MagnetButton.h"
@@ -43,6 +47,7 @@ namespace {
 const char* const LevelKey = "level";
 const char* const DisplayLevelKey = "displayLevel";
 constexpr int SettleSteps = 90;  // physics steps run at build time (1.8 s at the fixed step)
+constexpr int SettleStepsAtOnce = 10;  // a piece of the settle: well under a slice of a spread build
 
 PanelManager& PanelsManager() { return ServiceLocator::GetService<PanelManager>(); }
 
@@ -71,20 +76,6 @@ int LevelSpawner::ContentLevelFor(int shown) {
     const int cycle = LastLevel - WrapLevel + 1;
     return WrapLevel + static_cast<int>((static_cast<int64_t>(shown) - (LastLevel + 1)) % cycle);
 }
-
-namespace {
-// The spawner's level numbers for readers outside the level code (ILevelProgress).
-class SpawnerProgress : public Scripts::Core::ILevelProgress {
-public:
-    explicit SpawnerProgress(LevelSpawner* spawner) : _spawner(spawner) {}
-    int LevelNumber() const override { return _spawner ? _spawner->LevelNumber() : 0; }
-    int DisplayLevelNumber() const override { return _spawner ? _spawner->DisplayLevelNumber() : 0; }
-    const LevelSpawner* Spawner() const { return _spawner.Get(); }
-
-private:
-    Engine::Ref<LevelSpawner> _spawner;
-};
-}  // namespace
 
 void LevelSpawner::Awake() {
     Singleton::Awake();
@@ -125,22 +116,67 @@ void LevelSpawner::Awake() {
     _coins = 0;
     Scripts::Core::Saves::Records::ResetPending();
     UI::MagnetButton::Set(false);
-    levelNumber = PlayableLevelFrom(levelNumber);
-    SpawnLevel();
-    SetupLevel();
+    // The level is built in pieces handed to the scene build, in the order of SpawnLevel and
+    // SetupLevel (a spread build gives each its slice; in one go they run here, at once).
+    Engine::Runtime& rt = *Engine::Runtime::Current();
+    rt.AddLoadWork(
+        [this] {
+            if (!customLevel) TakeReplay();
+            levelNumber = PlayableLevelFrom(levelNumber);
+            Gameplay::Album::SetLevel(customLevel ? 0 : levelNumber);  // a level built by hand fills no page
+            return true;
+        },
+        true);
+    rt.AddLoadWork(
+        [this] {
+            _levelPlaced = PlaceLevel();
+            _settleLeft = _levelPlaced ? SettleSteps : 0;
+            return true;
+        },
+        true);
+    rt.AddLoadWork([this] { return !GenerateNext(); });
+    rt.AddLoadWork([this] {
+        Settle(std::min(_settleLeft, SettleStepsAtOnce));
+        return _settleLeft == 0;
+    });
+    rt.AddLoadWork([this] {
+        SetupLevel();
+        Subscribe();
+        return true;
+    });
+}
+
+void LevelSpawner::Subscribe() {
     LevelEventBus::Subscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
     LevelEventBus::Subscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));
     LevelEventBus::Subscribe(LevelEventType::LevelLost, Listener(this, &LevelSpawner::LevelLost));
     _subscribed = true;
-    using Scripts::Core::ILevelProgress;
-    Scripts::Core::ServiceLocator::RegisterService<ILevelProgress>(std::make_shared<SpawnerProgress>(this));
+    LevelLink::Offer(*this);
+}
+
+void LevelSpawner::TakeReplay() {
+    auto* controller = Scripts::Core::SceneController::I();
+    if (!controller || !controller->Replay().Active()) return;
+    const auto replay = controller->Replay();
+    if (replay.level > LastLevel || ContentLevelFor(replay.shown) != replay.level) {
+        Engine::Log::Warning("A replay of level " + std::to_string(replay.level) + " shown as " + std::to_string(replay.shown) +
+                             " is no level of the journey; level " + std::to_string(levelNumber) + " plays.");
+        return;
+    }
+    if (PlayableLevelFrom(replay.level) != replay.level) return;  // the error names what is missing
+    _replay = true;
+    levelNumber = replay.level;
+    _displayLevelNumber = replay.shown;
+    _replayStarsBefore = std::max(1, Scripts::Core::Saves::Records::Best(replay.level).stars);
+}
+
+int LevelSpawner::ReplayReward(const std::vector<int>& rewards, int starsBefore, int stars) {
+    auto base = [&](int n) { return n >= 1 && static_cast<size_t>(n) <= rewards.size() ? rewards[static_cast<size_t>(n - 1)] : 0; };
+    return stars > starsBefore ? std::max(0, base(stars) - base(starsBefore)) : 0;
 }
 
 void LevelSpawner::OnDestroy() {
-    using Scripts::Core::ILevelProgress;
-    if (ServiceLocator::IsRegistered<ILevelProgress>() &&
-        static_cast<SpawnerProgress&>(ServiceLocator::GetService<ILevelProgress>()).Spawner() == this)
-        ServiceLocator::UnregisterService<ILevelProgress>();
+    LevelLink::Withdraw(*this);
     if (!_subscribed) return;
     LevelEventBus::Unsubscribe(LevelEventType::LevelStarted, Listener(this, &LevelSpawner::LevelStarted));
     LevelEventBus::Unsubscribe(LevelEventType::LevelCompleted, Listener(this, &LevelSpawner::LevelCompleted));
@@ -184,11 +220,19 @@ int LevelSpawner::PlayableLevelFrom(int level) {
 }
 
 void LevelSpawner::SpawnLevel() {
+    if (!PlaceLevel()) return;
+    while (GenerateNext()) {
+    }
+    _settleLeft = SettleSteps;
+    Settle(SettleSteps);
+}
+
+bool LevelSpawner::PlaceLevel() {
     std::string path = "Levels/Level" + std::to_string(levelNumber);
     auto level = Engine::Resources::Load<Engine::Template>(path);
     if (!level || !level->Root()) {
         Engine::Log::Error("Failed to load level prefab at path: " + path);
-        return;
+        return false;
     }
     Engine::GameObject* instance = Engine::Instantiate(level->Root(), transform(), false);
     _levelInstance = instance;
@@ -196,12 +240,32 @@ void LevelSpawner::SpawnLevel() {
         if (auto* packs = instance->GetComponent<Generation::Packs>()) packs->UpdateFloor(floorMaterial);
         else Engine::Log::Warning("Level template \"" + path + "\" has no Packs at its root: the floor keeps its material.");
     }
-    std::string folder = PackFolder();
+    _generators.clear();
     for (Generation::PatternGenerator* generator : Generation::Packs::GeneratorsInBuildOrder(gameObject()))
-        generator->Generate(folder);
+        _generators.emplace_back(generator);
+    _nextGenerator = 0;
+    return true;
+}
+
+bool LevelSpawner::GenerateNext() {
+    while (_nextGenerator < _generators.size()) {
+        Generation::PatternGenerator* generator = _generators[_nextGenerator++].Get();
+        if (!generator) continue;
+        generator->Generate(PackFolder());
+        return true;
+    }
+    _generators.clear();
+    return false;
+}
+
+void LevelSpawner::Settle(int steps) {
     // Let what was just laid out come to rest (items dropped the last few millimetres, heaps
     // that touch pushed apart) before the first frame, so the main screen shows a still level.
-    if (auto* physics = Engine::PhysicsWorld::Current()) physics->Settle(SettleSteps, Engine::Time::FixedDeltaTime());
+    // Run in pieces, the settle is the same: nothing else steps the world in between.
+    steps = std::min(steps, _settleLeft);
+    if (steps <= 0) return;
+    _settleLeft -= steps;
+    if (auto* physics = Engine::PhysicsWorld::Current()) physics->Settle(steps, Engine::Time::FixedDeltaTime());
 }
 
 void LevelSpawner::SetupLevel() {
@@ -239,7 +303,8 @@ int LevelSpawner::NormalLevelReward() {
     float remaining = timer ? timer->TimeRemaining() : 0.0f;
     int stars = timer ? timer->Stars() : 1;
     float reward = static_cast<float>(_data->CoinRewardsByStars()[static_cast<size_t>(stars - 1)]);
-    int coins = static_cast<int>(Engine::Random::Range(0.9f * reward, 1.1f * reward));
+    int coins = _replay ? ReplayReward(_data->CoinRewardsByStars(), _replayStarsBefore, stars)
+                        : static_cast<int>(Engine::Random::Range(0.9f * reward, 1.1f * reward));
     Engine::Analytics::Design("Stars", {{"StarCount", stars},
                                         {"LevelTime", static_cast<double>(duration)},
                                         {"TimeSpent", static_cast<double>(duration - remaining)},
@@ -256,32 +321,41 @@ void LevelSpawner::LevelCompleted() {
     for (Gameplay::Edible* e : Engine::FindObjectsOfType<Gameplay::Edible>(false)) e->SwallowNow();
     _levelFinished = true;
     if (_bonusLevel) {
+        if (_replay) _coins = 0;  // a replay pays for stars only, and the bonus level has none
         Engine::Analytics::Design("Stars", {{"BonusLevel", _coins}, {"Level", levelNumber}});
     } else if (!_data || _data->CoinRewardsByStars().size() < RequiredRewards) {
-        _coins = defaultReward;
+        _coins = _replay ? 0 : defaultReward;
     } else {
         _coins = NormalLevelReward();
     }
     using Scripts::Core::Saves::CurrencySaveManager;
-    if (ServiceLocator::IsRegistered<CurrencySaveManager>())
-        ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(_coins, false);
-    else Engine::Log::Error("LevelSpawner: no CurrencySaveManager registered; " + std::to_string(_coins) + " coins not paid.");
+    int balance = -1;  // the wallet after the pay, for the completion screen
+    if (ServiceLocator::IsRegistered<CurrencySaveManager>()) {
+        auto& wallet = ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData();
+        wallet.AdjustMoney(_coins, false);
+        balance = wallet.Money();
+    } else Engine::Log::Error("LevelSpawner: no CurrencySaveManager registered; " + std::to_string(_coins) + " coins not paid.");
     Engine::Analytics::Progression(Engine::ProgressionStatus::Complete, LevelName(levelNumber));
     // The best result and the totals go in the same write as the coins.
     auto* timer = PanelsManager().GetPanel<UI::TimerPanel>();
     const int stars = _bonusLevel ? 0 : (timer ? timer->Stars() : 1);
     const float timeLeft = timer ? timer->TimeRemaining() : 0.0f;
     _lastRecord = Scripts::Core::Saves::Records::Complete(levelNumber, stars, timeLeft, SlimeSize());
-    // The completion screen shows what was paid, handed over here: whether it opened before this
+    Album::SavePending();  // and what the album gained
+    // The completion screen shows what was paid and for how many stars, handed over here: whether it opened before this
     // publish or opens after it, and whichever listener of the publish ran first.
     if (PanelsManager().HasPanel<Panels::LevelCompletePanel>())
-        PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid(_coins);
-    AdvanceLevel();
+        PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid(
+            {_coins, stars, _lastRecord.newBest, balance, _replay,
+             _replay && !_bonusLevel ? std::max(0, stars - _replayStarsBefore) : 0});
+    if (!_replay) AdvanceLevel();
 }
 
 void LevelSpawner::LevelLost() {
     if (customLevel) return;
+    Engine::SaveBatch batch;  // the totals and the album: one write
     Scripts::Core::Saves::Records::Lost(SlimeSize());
+    Album::SavePending();
 }
 
 int LevelSpawner::SlimeSize() {

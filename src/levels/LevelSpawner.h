@@ -6,12 +6,14 @@
 // (opens the in-level screen, marks the game started) and LevelCompleted (stars, coin reward
 // paid into the wallet, analytics, next level numbers saved; after 20 comes 10).
 //
-// Readers: the slime moves only while GameStarted() && !LevelFinished(); an eaten edible adds
-// its level to Coins(); booster buttons, offers and the shop read LevelNumber(); screens read
-// DisplayLevelNumber(), Coins() and BonusLevel().
+// Readers outside the level code reach these values through Gameplay::LevelLink (the shop
+// through ILevelProgress, which LevelLink answers): the slime moves only while GameStarted() &&
+// !LevelFinished(); an eaten edible adds its level to Coins(); booster buttons, offers and the
+// shop read LevelNumber(); screens read DisplayLevelNumber() and BonusLevel().
 #include "core/saves/Records.h"
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/services/Singleton.h"
 #include "engine/core/Routine.h"
@@ -20,6 +22,9 @@
 
 namespace Engine {
 class Material;
+}
+namespace Generation {
+class PatternGenerator;
 }
 
 namespace Gameplay {
@@ -57,7 +62,10 @@ public:
     // The level template's instance under the spawner; null when the template was missing.
     Engine::GameObject* LevelInstance() const { return _levelInstance.Get(); }
 
-    // The two building steps, run at creation (SetupLevel also when SpawnLevel failed).
+    // The two building steps, run at creation (SetupLevel also when SpawnLevel failed). At
+    // creation they are handed to the scene build a piece at a time (the template, its copy,
+    // each pattern generator, the settle in short runs), so a build spread over frames gives
+    // each piece a slice; in one go it is the same steps in the same order.
     void SpawnLevel();
     void SetupLevel();
 
@@ -65,6 +73,16 @@ public:
     void LevelStarted();
     void LevelCompleted();
     void LevelLost();
+    // A replay of an earlier level, asked for from the journey map (SceneController::Replay):
+    // the saved level numbers stay as they are, and the completion pays only for the stars it
+    // adds to the level's best.
+    bool Replaying() const { return _replay; }
+    // The stars a replay had to beat: the level's best, at least one (a level completed
+    // before the records were kept earned one at least).
+    int ReplayStarsBefore() const { return _replayStarsBefore; }
+    // What a replay pays: the base reward of its stars less that of the stars already earned,
+    // nothing when it adds none. `rewards` holds the base rewards for 1, 2 and 3 stars.
+    static int ReplayReward(const std::vector<int>& rewards, int starsBefore, int stars);
     // The records of the last completion (best before, this run, whether it beat it).
     const Scripts::Core::Saves::CompletionRecord& LastRecord() const { return _lastRecord; }
 
@@ -84,8 +102,16 @@ private:
     // `level`, or the next level after it whose template and data both load.
     static int PlayableLevelFrom(int level);
     Engine::Routine StartWithoutMainScreen();
+    // SpawnLevel's pieces: the copy of the template (false when there is none), the next
+    // pattern generator (false when all have run), `steps` steps of the settle.
+    bool PlaceLevel();
+    bool GenerateNext();
+    void Settle(int steps);
+    void Subscribe();
     std::string PackFolder() const;
     int NormalLevelReward();
+    // Plays the replay the scene controller carries, if any (after the saved numbers are read).
+    void TakeReplay();
     void AdvanceLevel();
     static int SlimeSize();  // the slime's size level, 0 without a slime
 
@@ -94,9 +120,15 @@ private:
     bool _levelFinished{};
     int _coins{};
     bool _bonusLevel{};
+    bool _replay{};
+    int _replayStarsBefore{};
     std::shared_ptr<const Data::LevelData> _data;
     Engine::Ref<Engine::GameObject> _levelInstance;
     bool _subscribed{};
+    bool _levelPlaced{};
+    std::vector<Engine::Ref<Generation::PatternGenerator>> _generators;  // in build order
+    size_t _nextGenerator{};
+    int _settleLeft{};  // physics steps of the settle still to run
     Scripts::Core::Saves::CompletionRecord _lastRecord;
 };
 

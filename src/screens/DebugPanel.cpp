@@ -11,6 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/storage/SaveStore.h"
+#include "gameplay/LevelLink.h"
 #include "hud/boosters/BoosterType.h"
 #include "hud/targets/TargetPanel.h"
 #include "levels/LevelSpawner.h"
@@ -23,8 +24,6 @@ namespace Panels {
 
 SLURP_COMPONENT(DebugPanel, "DebugPanel");
 
-using Scripts::Events::LevelEventBus;
-using Scripts::Events::LevelEventType;
 
 void DebugPanel::VisitFields(Engine::FieldVisitor& v) {
     DebugPanelBase::VisitFields(v);
@@ -53,7 +52,7 @@ void DebugPanel::OnEnable() {
     DebugPanelBase::OnEnable();
     Bind(true);
     if (Engine::InputField* input = LevelInput(); input && input->Text().empty())
-        input->SetText(std::to_string(Gameplay::LevelSpawner::I()->DisplayLevelNumber()));
+        input->SetText(std::to_string(Gameplay::LevelLink::DisplayLevelNumber()));
     if (fpsToggle) {
         auto* quality = Engine::FindObjectOfType<Scripts::Core::GraphicsQualityManager>(true);
         fpsToggle->SetIsOnWithoutNotify(quality && quality->showFps);
@@ -91,7 +90,9 @@ void DebugPanel::AddBoosters(int count) {
     Engine::SaveBatch batch;  // all four, or none after a kill
     for (int i = 0; i < Data::BoosterTypeCount; ++i)
         Engine::SaveStore::Save(Data::BoosterName(static_cast<Data::BoosterType>(i)), stored);
-    LevelEventBus::Publish(LevelEventType::BoostersChanged);
+    for (int i = 0; i < Data::BoosterTypeCount; ++i)
+        Scripts::Events::BoosterEventBus::Publish(Scripts::Events::BoosterEventType::BoostersChanged,
+                                                  {Data::BoosterName(static_cast<Data::BoosterType>(i)), stored});
 }
 
 int DebugPanel::ParseLevel(const std::string& text) {
@@ -111,7 +112,7 @@ void DebugPanel::StepLevel(int by) {
     Engine::InputField* input = LevelInput();
     if (!input) return;
     int level = ParseLevel(input->Text());
-    if (level == 0) level = Gameplay::LevelSpawner::I()->DisplayLevelNumber();
+    if (level == 0) level = Gameplay::LevelLink::DisplayLevelNumber();
     level += by;
     if (level < 1) level = 1;
     input->SetText(std::to_string(level));

@@ -5,7 +5,6 @@
 #include "engine/input/Input.h"
 #include "gameplay/LevelLink.h"
 #include "hud/targets/TargetPanel.h"
-#include "levels/LevelSpawner.h"
 #include "screens/LosePanel.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SettingsLink.h"
@@ -24,7 +23,7 @@ void GamePanel::VisitFields(Engine::FieldVisitor& v) {
 }
 
 void GamePanel::Awake() {
-    if (tutorial && Gameplay::LevelSpawner::I()->LevelNumber() >= 3) tutorial->SetActive(false);
+    if (tutorial && Gameplay::LevelLink::LevelNumber() >= 3) tutorial->SetActive(false);
     if (settingsButton) settingsButton->onClick.AddListener(this, &GamePanel::OpenSettings);
 }
 

@@ -7,8 +7,6 @@
 #include <memory>
 
 #include "core/audio/AudioManager.h"
-#include "core/saves/CurrencySaveManager.h"
-#include "core/services/ServiceLocator.h"
 #include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -18,9 +16,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTweens.h"
+#include "gameplay/LevelLink.h"
 #include "hud/targets/FlyingItemImage.h"
 #include "hud/timer/TimerPanel.h"
-#include "levels/LevelSpawner.h"
 #include "screens/CountingLabel.h"
 #include "screens/GamePanel.h"
 #include "screens/ScreenLinks.h"
@@ -54,6 +52,7 @@ void LevelCompletePanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "flyingCoin", flyingCoin);
     Engine::Field(v, "coinsToFly", coinsToFly);
     Engine::Field(v, "newBest", newBest);
+    Engine::Field(v, "replayNote", replayNote);
 }
 
 std::string LevelCompletePanel::BonusRibbon(const Engine::Color& c) {
@@ -67,14 +66,14 @@ void LevelCompletePanel::OnEnable() {
     Panel::OnEnable();
     SetPopupVisible(0);
     if (newBest) newBest->SetActive(false);
+    ShowReplayNote(false);
     if (nextLevel) {
         if (_continueListener) nextLevel->onClick.RemoveListener(_continueListener);
         _continueListener = nextLevel->onClick.AddListener([] { Continue(); });
     }
     if (!ribbonText) return;
-    auto* spawner = Gameplay::LevelSpawner::I();
-    if (spawner->BonusLevel()) ribbonText->SetText(BonusRibbon(titleColorBonusLevel));
-    else ribbonText->SetKey("complete.ribbon", {static_cast<long long>(spawner->DisplayLevelNumber())});
+    if (Gameplay::LevelLink::BonusLevel()) ribbonText->SetText(BonusRibbon(titleColorBonusLevel));
+    else ribbonText->SetKey("complete.ribbon", {static_cast<long long>(Gameplay::LevelLink::DisplayLevelNumber())});
 }
 
 void LevelCompletePanel::OnDisable() {
@@ -83,7 +82,7 @@ void LevelCompletePanel::OnDisable() {
     _continueListener = 0;
 }
 
-void LevelCompletePanel::Paid(int coins) { _coinsShown = coins; }
+void LevelCompletePanel::Paid(const Completion& completion) { _paid = completion; }
 
 void LevelCompletePanel::Open() {
     // On a time-out the level was paid just before the screen opened; after the targets it is
@@ -101,19 +100,28 @@ void LevelCompletePanel::Open() {
 void LevelCompletePanel::ShowContent() {
     // Without its clip (missing or unreadable) the card shows at once rather than never.
     if (!(openAnimation.Enabled() && openAnimation.Value() && openAnimation.Value()->Play(OpenClip))) SetPopupVisible(1);
-    auto* timer = Screens().GetPanel<UI::TimerPanel>();
-    auto* spawner = Gameplay::LevelSpawner::I();
     StartCoroutine(ShowCoinsOnceSaved(Engine::SaveStore::Mark()));
     if (nextLevel) nextLevel->SetInteractable(false);
-    if (spawner->BonusLevel()) {
+    if (Gameplay::LevelLink::BonusLevel()) {
         if (starsContainer) starsContainer->SetActive(false);
         if (timerText && timerText->transform()->Parent()) timerText->transform()->Parent()->gameObject()->SetActive(false);
         if (chestImage) chestImage->SetActive(true);
     } else {
-        RunShowStars(timer ? timer->Stars() : 1);  // the stars the level was paid for (the timer stopped then)
+        RunShowStars(_paid.stars);
+        auto* timer = Screens().GetPanel<UI::TimerPanel>();
         if (timerText && timer) timerText->SetText(timer->TimerText());
-        if (newBest) newBest->SetActive(spawner->LastRecord().newBest);
+        if (newBest) newBest->SetActive(_paid.newBest);
     }
+    ShowReplayNote(_paid.replay);
+}
+
+// A replay pays only for the stars it adds to the level's best: the card says which it was.
+void LevelCompletePanel::ShowReplayNote(bool shown) {
+    if (!replayNote) return;
+    if (Engine::Transform* parent = replayNote->transform()->Parent()) parent->gameObject()->SetActive(shown);
+    if (!shown) return;
+    if (_paid.starsAdded > 0) replayNote->SetKey("complete.replayPaid", {static_cast<long long>(_paid.starsAdded)});
+    else replayNote->SetKey("complete.replayNoStars");
 }
 
 // A reward is told only once it is on the disk: a kill after the player saw "+N" must not
@@ -130,9 +138,9 @@ void LevelCompletePanel::ShowCoins() {
         // Counted up from 0 where the label can count, with its ticks; else shown at once.
         if (auto* counter = coinsText->GetComponent<UI::CountingLabel>()) {
             counter->Show(0);
-            counter->CountTo(_coinsShown);
+            counter->CountTo(_paid.coins);
         } else {
-            coinsText->SetText(std::to_string(_coinsShown));
+            coinsText->SetText(std::to_string(_paid.coins));
         }
     }
     if (coinSound) Scripts::Core::AudioManager::I()->Play2DSound(coinSound);
@@ -148,17 +156,13 @@ void LevelCompletePanel::ShowCoins() {
 // them fly from the coins row into it, and it counts up to the new balance as they land.
 void LevelCompletePanel::ShowWallet() {
     if (!wallet) return;
-    using Scripts::Core::ServiceLocator;
-    using Scripts::Core::Saves::CurrencySaveManager;
-    const int balance = ServiceLocator::IsRegistered<CurrencySaveManager>()
-                            ? ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().Money()
-                            : _coinsShown;
-    const int before = std::max(0, balance - _coinsShown);
+    const int balance = _paid.balance >= 0 ? _paid.balance : _paid.coins;
+    const int before = std::max(0, balance - _paid.coins);
     wallet->gameObject()->SetActive(true);
     auto* counter = walletText ? walletText->GetComponent<UI::CountingLabel>() : nullptr;
     if (counter) counter->Show(before);
     else if (walletText) walletText->SetText(std::to_string(before));
-    const int count = std::min(coinsToFly, _coinsShown);
+    const int count = std::min(coinsToFly, _paid.coins);
     if (count <= 0 || !flyingCoin || !flyingCoin->Root() || !coinIcon) {
         if (counter) counter->CountTo(balance);
         return;

@@ -50,6 +50,7 @@ public:
     std::shared_ptr<const Engine::Template> flyingCoin;
     int coinsToFly = 10;  // at most, however many were earned
     Engine::Ref<Engine::GameObject> newBest;  // "NEW BEST!", when this run beat the level's best
+    Engine::Ref<Engine::Label> replayNote;    // on a replay: what it paid for (its parent shows it)
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;
@@ -65,12 +66,25 @@ public:
     // "<color=#RRGGBBAA>BONUS LEVEL COMPLETE</color>" in the bonus colour.
     static std::string BonusRibbon(const Engine::Color& color);
 
-    // The coins the level paid, handed over by the payer (the level spawner) when it pays. The
-    // screen shows these, never a figure read back later (the slime may still swallow what it
-    // was eating when the level ended, which raises the spawner's count after the payment).
-    void Paid(int coins);
-    // The coins the level paid, as the screen shows them.
-    int CoinsShown() const { return _coinsShown; }
+    // What a completion earned: the coins paid, the stars they were paid for (0 on a bonus
+    // level), whether the run beat the level's stored best, and the wallet's balance after the
+    // pay (-1: no wallet to pay into); on a replay, which pays only for the stars it adds to the
+    // best, how many it added.
+    struct Completion {
+        int coins = 0;
+        int stars = 1;
+        bool newBest = false;
+        int balance = -1;
+        bool replay = false;
+        int starsAdded = 0;
+    };
+    // Handed over by the payer (the level spawner) when it pays. The screen shows these, never
+    // a figure read back later (the slime may still swallow what it was eating when the level
+    // ended, which raises the spawner's count after the payment; the timer is not asked again).
+    void Paid(const Completion& completion);
+    // The coins and stars the level paid, as the screen shows them.
+    int CoinsShown() const { return _paid.coins; }
+    int StarsShown() const { return _paid.stars; }
     // Whether the coin count is on the card (it waits for the completion to be on the disk).
     bool CoinsRevealed() const { return _coinsRevealed; }
 
@@ -80,13 +94,14 @@ public:
 
 private:
     void SetPopupVisible(float alpha);
+    void ShowReplayNote(bool shown);
     Engine::Routine ShowCoinsOnceSaved(Engine::SaveStore::WriteMark mark);
     void ShowCoins();
     void ShowWallet();
     void FlyCoin(int index, int count, int before, int after);
 
     Engine::Signal<>::ListenerId _continueListener = 0;  // Continue is static: a plain callable on the button
-    int _coinsShown = 0;
+    Completion _paid;
     bool _coinsRevealed = false;
     int _coinsFlown = 0;
     int _coinsLanded = 0;

@@ -71,7 +71,7 @@ TEST_F(BrokenAssetsTest, EveryAttemptStillEnds) {
         {"negative time", "LevelData/Level2.json", "time:-5", "levelTimeInSeconds -5 is not a time"},
         {"no open clip", "UI/Clips/OpenPopup.json", "", "OpenPopup"},
         {"cut open clip", "UI/Clips/OpenPopup.json", "{\"name\": \"OpenPopup\", \"tra", "OpenPopup"},
-        {"a font that is a folder", "Fonts/Quicksand-Bold.ttf", "folder", "UI asset \"Fonts/Quicksand-Bold.ttf\" is not a file"},
+        {"a font that is a folder", "Fonts/Quicksand-Bold.ttf", "folder", "Asset \"Fonts/Quicksand-Bold.ttf\" is not a file"},
         {"no level-complete screen", "UI/Screens/LevelCompletePanel.json", "", "has no level-complete screen"},
         {"no targets", "LevelData/Level2.json", "set:targets=[]", "could never be won; it plays as a bonus level"},
         {"a target of 100000", "LevelData/Level2.json", "set:requiredAmount=100000",

@@ -5,6 +5,7 @@
 
 #include "ChildProcess.h"
 #include "app/AppOptions.h"
+#include "app/Demos.h"
 
 namespace {
 
@@ -80,6 +81,18 @@ TEST_F(OptionsTest, HelpAndVersionGoToStdoutAndExitZero) {
     Child version(root / "version", {"--version"}, false);
     ASSERT_EQ(version.Wait(30), 0) << version.Err();
     EXPECT_NE(version.Out().find(" " SLURP_VERSION "\n"), std::string::npos) << version.Out();
+
+    // `--demo` alone lists every demo with what it shows, and plays nothing.
+    Child demos(root / "demos", {"--demo", "--headless"}, false);
+    ASSERT_EQ(demos.Wait(30), 0) << demos.Err();
+    EXPECT_EQ(demos.Err(), "");
+    ASSERT_GE(Slurp::App::DemoRegistry::All().size(), 2u);
+    for (const Slurp::App::Demo* d : Slurp::App::DemoRegistry::All()) {
+        size_t at = demos.Out().find("  " + d->name + " ");
+        ASSERT_NE(at, std::string::npos) << d->name << "\n" << demos.Out();
+        EXPECT_NE(demos.Out().substr(at, demos.Out().find('\n', at) - at).find(d->description), std::string::npos) << d->name;
+    }
+    EXPECT_TRUE(fs::is_empty(root / "demos" / "data")) << "nothing ran";
 }
 
 // The GNU forms, as scripts and the README write them.

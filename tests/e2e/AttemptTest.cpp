@@ -188,12 +188,12 @@ TEST(AttemptReport, OneJsonLinePerAttempt) {
     EXPECT_EQ(won.ToJson(),
               R"({"level":20,"displayLevel":21,"result":"completed","stars":0,"coins":254,"timeLeft":0.00,"frames":3603,)"
               R"("boostersUsed":{"Enlarge":0,"Magnet":0,"Compass":0,"Freeze":0},"slimeLevel":0,"cameraY":0.00,"stalls":0.00,"caughtUneaten":0,)"
-              R"("timeLimit":0.00,"wallet":0,"gift":0,"giftCoins":0})");
+              R"("timeLimit":0.00,"wallet":0,"gift":0,"giftCoins":0,"album":0})");
     // A lost attempt names the targets still wanted.
     AttemptResult lost{3, 3, false, 0, 0, 0.0f, 6002, {1, 0, 2, 0}, 4, 3.77f, {"Maki", "Onigiri"}, 2.5f, 1};
     EXPECT_EQ(lost.ToJson(), R"({"level":3,"displayLevel":3,"result":"lost","stars":0,"coins":0,"timeLeft":0.00,"frames":6002,)"
                              R"("boostersUsed":{"Enlarge":1,"Magnet":0,"Compass":2,"Freeze":0},"slimeLevel":4,"cameraY":3.77,)"
-                             R"("stalls":2.50,"caughtUneaten":1,"timeLimit":0.00,"wallet":0,"gift":0,"giftCoins":0,)"
+                             R"("stalls":2.50,"caughtUneaten":1,"timeLimit":0.00,"wallet":0,"gift":0,"giftCoins":0,"album":0,)"
                              R"("open":["Maki","Onigiri"]})");
 }
 

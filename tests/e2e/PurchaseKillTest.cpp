@@ -23,6 +23,8 @@
 #include "core/saves/CurrencySaveManager.h"
 #include "engine/storage/AtomicFile.h"
 #include "hud/offers/BuyBonusPanel.h"
+#include "levels/album/Album.h"
+#include "levels/data/AlbumData.h"
 #include "screens/DebugPanel.h"
 #include "shop/ShopItemView.h"
 #include "shop/ShopPanel.h"
@@ -181,6 +183,25 @@ TEST_F(PurchaseKillTest, AFreeGrantIsGivenOnceWithItsFlagOrNotAtAll) {
                     [](const nlohmann::json& e) {
                         return IntEntry(e, "Enlarge", 0) == 3 && e.contains("Enlarge-got") && e["Enlarge-got"]["value"] == true;
                     });
+}
+
+TEST_F(PurchaseKillTest, AFullAlbumPageIsPaidWithItsMarkOrNotAtAll) {
+    SaveWallet(40);
+    ASSERT_TRUE(Boot()) << log.Dump();
+    auto album = Data::AlbumData::Load();
+    ASSERT_TRUE(album && album->PageOfPlace("park"));
+    const Data::AlbumPage page = *album->PageOfPlace("park");
+    Gameplay::AlbumRecord full;
+    for (const std::string& item : page.items) full.found.push_back(Gameplay::Album::Entry(page.place, item));
+    Engine::SaveStore::Save(Gameplay::Album::SaveKey, full);
+    auto paid = [](const nlohmann::json& e) {
+        if (!e.contains("album")) return false;
+        for (auto& place : e["album"]["value"]["paid"])
+            if (place == "park") return true;
+        return false;
+    };
+    KillAtEveryStep([page] { Gameplay::Album::ClaimPage(page); }, [&](const nlohmann::json& e) { return !paid(e) && Money(e) == 40; },
+                    [&](const nlohmann::json& e) { return paid(e) && Money(e) == 40 + page.reward; });
 }
 
 TEST_F(PurchaseKillTest, TheDebugBoosterGrantReachesTheDiskAsOne) {

@@ -1,4 +1,5 @@
 // Steering every physics step, coasting, movement sounds, the trail, skins, level events.
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -8,10 +9,12 @@
 #include "core/skins/ISkinSelection.h"
 #include "engine/physics/Rigidbody.h"
 #include "gameplay/LevelLink.h"
+#include "gameplay/camera/CameraFollow.h"
 #include "gameplay/joysticks/MyDynamicJoystick.h"
 #include "gameplay/player/Player.h"
 #include "gameplay/player/SlimePart.h"
 #include "hud/boosters/MagnetButton.h"
+#include "levels/walls/PlayAreaGrowth.h"
 #include "levels/walls/WallSpawner.h"
 
 using namespace Gameplay;
@@ -237,4 +240,69 @@ TEST_F(MovementTest, TheSlimeNeverLeavesThePlayArea) {
         EXPECT_LE(std::abs(p.x), limit + 0.05f) << at.x << " at scale " << scale;
         EXPECT_LE(std::abs(p.z), limit + 0.05f) << at.z << " at scale " << scale;
     }
+}
+
+// The floor, its walls and the place round it grow with the slime once the camera has pulled
+// back past the floor: kept `viewShare` camera distances wide, never past what the level allows,
+// never back; the floor's top stays at 0 and its centre on the origin, the room scales about the
+// origin, and the slime is still kept inside the grown walls.
+TEST_F(MovementTest, ThePlayAreaGrowsWithTheSlimeAsFarAsTheLevelAllows) {
+    Engine::GameObject* level = Make("Level");
+    level->SetActive(false);
+    Engine::GameObject* floor = Make("Floor", level->transform());
+    floor->transform()->SetLocalScale({4, 1, 4});
+    floor->AddComponent<Generation::WallSpawner>();
+    Engine::GameObject* room = Make("Surroundings", level->transform());
+    Engine::GameObject* chair = Make("Chair", room->transform());
+    chair->transform()->SetLocalPosition({20, -3, 4});
+    auto* growth = level->AddComponent<Generation::PlayAreaGrowth>();
+    growth->floor = floor->transform();
+    growth->surroundings = room->transform();
+    growth->viewShare = 1.1f;
+    level->SetActive(true);
+    Step(3);
+
+    const float width = 20.0f;  // 5 floor units at scale 4
+    auto expected = [&](int slimeLevel, float allowed) {
+        const float distance = Engine::Vec3::Magnitude(Camera()->RestingOffset(slimeLevel, false, false));
+        return std::clamp(1.1f * distance / width, 1.0f, allowed);
+    };
+    const std::pair<int, float> table[] = {{1, 8.0f}, {4, 8.0f}, {9, 8.0f}, {9, 1.5f}, {9, 1.0f}, {30, 8.0f}};
+    for (auto [slimeLevel, allowed] : table) {
+        growth->maxGrowth = allowed;
+        EXPECT_FLOAT_EQ(growth->GrowthFor(slimeLevel), expected(slimeLevel, allowed)) << slimeLevel << " " << allowed;
+    }
+    EXPECT_FLOAT_EQ(growth->GrowthFor(1), 1.0f);  // the start's floor is what the level laid out
+    EXPECT_FLOAT_EQ(growth->GrowthFor(30), 8.0f);
+
+    growth->maxGrowth = 8.0f;
+    float xp = 0.0f;
+    for (int l = 1; l < 9; ++l) xp += static_cast<float>(Player::CalculateExpForLevel(l));
+    Slime()->AddExperience(xp);
+    Step(120, 1.0f / 60.0f);  // past the 1.25 s step
+    ASSERT_EQ(Slime()->Level(), 9);
+    const float k = expected(9, 8.0f);
+    ASSERT_GT(k, 2.0f);
+    EXPECT_NEAR(growth->Growth(), k, 1e-3f);
+    EXPECT_NEAR(floor->transform()->LossyScale().x, 4.0f * k, 1e-3f);
+    EXPECT_NEAR(floor->transform()->Position().y, 0.0f, 1e-4f);
+    const Engine::Vector3 centre = floor->transform()->TransformPoint(Generation::WallSpawner::FloorCentre);
+    EXPECT_NEAR(centre.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(centre.z, 0.0f, 1e-3f);
+    EXPECT_NEAR(chair->transform()->Position().x, 20.0f * k, 1e-3f);
+    EXPECT_NEAR(chair->transform()->Position().y, -3.0f * k, 1e-3f);
+
+    // Levels lost keep the grown floor.
+    Slime()->AddExperience(-xp * 0.9f);
+    Step(120, 1.0f / 60.0f);
+    EXPECT_LT(Slime()->Level(), 9);
+    EXPECT_NEAR(growth->Growth(), k, 1e-3f);
+
+    // Still fenced: pushed far out, the slime comes back inside the grown walls.
+    Slime()->Body()->SetPosition({500.0f, 0.5f, -500.0f});
+    StepFixed(30);
+    const float inner = Generation::WallSpawner::InnerHalfWidth * 4.0f * k;
+    EXPECT_LE(std::abs(Slime()->Body()->Position().x), inner + 0.05f);
+    EXPECT_LE(std::abs(Slime()->Body()->Position().z), inner + 0.05f);
+    EXPECT_GT(std::abs(Slime()->Body()->Position().x), 1.5f * 4.0f);  // out where the old wall was
 }

@@ -205,6 +205,8 @@ TEST_F(ScreensTest, StarsFlyInOneAfterAnotherAndComeToRest) {
     if (!timer) GTEST_SKIP() << "the game scene has no timer panel yet";
     timer->Setup(300, false);  // nearly all the time is left: three stars
     Manager().Open<LevelCompletePanel>();
+    LevelEventBus::Publish(LevelEventType::LevelCompleted);  // the pay hands the stars over
+    EXPECT_EQ(done->StarsShown(), 3);
     auto shown = [&] {
         int n = 0;
         for (auto& s : done->stars) n += s->gameObject()->activeSelf();
@@ -547,13 +549,26 @@ TEST_P(CompletionOrderTest, TheCompletionShowsTheCoinsPaid) {
         LevelEventBus::Subscribe(LevelEventType::LevelCompleted, pay);
     }
     LevelEventBus::Publish(LevelEventType::LevelCompleted);
+    const int paid = wallet.Money() - before, paidBalance = wallet.Money();
+    // The clock set again and the wallet changed after the pay (a read-back would now find no
+    // time and one star, and another balance) change nothing on the card: it shows what the
+    // level was paid.
+    auto* timer = Find<UI::TimerPanel>();
+    ASSERT_NE(timer, nullptr);
+    timer->StopTimer();
+    timer->Setup(0.0f, false);
+    wallet.AdjustMoney(-5, false);
     if (!openFirst) Manager().Open<LevelCompletePanel>();
     StepSeconds(3.2f);  // revealed, the coins on the card
     auto* done = Find<LevelCompletePanel>();
     ASSERT_TRUE(IsOpen(done));
     EXPECT_TRUE(done->CoinsRevealed());
     EXPECT_GT(done->CoinsShown(), 0);
-    EXPECT_EQ(done->CoinsShown(), wallet.Money() - before);
+    EXPECT_EQ(done->CoinsShown(), paid);
+    EXPECT_EQ(done->StarsShown(), 3) << "the whole time was left at the completion";
+    EXPECT_EQ(done->StarsShown(), Spawner()->LastRecord().now.stars);
+    StepSeconds(4.0f);  // the coins have flown into the wallet pill
+    EXPECT_EQ(done->walletText->Text(), std::to_string(paidBalance)) << "the balance the pay left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, CompletionOrderTest, testing::Combine(testing::Bool(), testing::Bool()),

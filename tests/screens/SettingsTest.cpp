@@ -127,7 +127,7 @@ TEST_F(SettingsTest, PauseThroughTheUiStopsTimerSlimeAndPhysicsUntilClosed) {
     Engine::ScriptedInput::Press(1, {540, 900});
     Step(2);
     Engine::ScriptedInput::Move(1, {540, 500});
-    StepSeconds(0.3f);
+    StepSeconds(0.6f);  // time to turn round: the slime was still running the other way
     const Engine::Vector3 resumedAt = slime->transform()->Position();
     StepSeconds(0.3f);
     EXPECT_GT(Engine::Vec3::Distance(slime->transform()->Position(), resumedAt), 0.1f) << "the slime runs again";

@@ -18,6 +18,7 @@ inline void ClearCoreStatics() {
     LevelEventBus::Clear();
     TargetEventBus::Clear();
     CurrencyEventBus::Clear();
+    BoosterEventBus::Clear();
     PrefsEventBus::Clear();
     SaveEventBus::Clear();
     SkinEventBus::Clear();

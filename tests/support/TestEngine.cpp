@@ -54,9 +54,11 @@ EngineTest::EngineTest() {
 
 void EngineTest::TearDown() { _runtime.reset(); }
 
-void EngineTest::RestartEngine() {
+void EngineTest::RestartEngine() { RestartEngine(DefaultSettings()); }
+
+void EngineTest::RestartEngine(const Engine::RuntimeSettings& settings) {
     _runtime.reset();
-    _runtime = std::make_unique<Engine::Runtime>(DefaultSettings());
+    _runtime = std::make_unique<Engine::Runtime>(settings);
 }
 
 EngineTest::~EngineTest() {

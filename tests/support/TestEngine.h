@@ -52,6 +52,8 @@ public:
     // player sees after the app was killed and opened again. Process-wide state of the game
     // (buses, registry) is the caller's to clear in between.
     void RestartEngine();
+    // The same with other engine settings (a spread scene build, say).
+    void RestartEngine(const Engine::RuntimeSettings& settings);
 
     LogCapture log;
     static Engine::RuntimeSettings DefaultSettings();

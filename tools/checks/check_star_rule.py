@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The star rule (the shares of time left that earn 3 and 2 stars) has one home: the
-ThreeStarRatio and TwoStarRatio of src/hud/timer/TimerPanel.h. The pay, the completion screen
-and the bot ask TimerPanel for stars; a second copy of the thresholds anywhere in the code or the
+ThreeStarRatio and TwoStarRatio of src/hud/timer/TimerPanel.h. The pay (which hands its stars to
+the completion screen) and the bot ask TimerPanel for stars; a second copy of the thresholds anywhere in the code or the
 content generators (a literal 0.667 or 0.334, a second StarsFor) would let them drift apart.
 
 Usage: check_star_rule.py [repository root]. Prints every second home; exit status 1 if any.

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes the item packs (assets/Items/Test, assets/Items/Sushi), the floor wall block
-(assets/Level/Wall.json) and the twenty levels (assets/Levels, assets/LevelData).
+(assets/Level/Wall.json), the twenty levels (assets/Levels, assets/LevelData) and the album's
+pages, one per place of the levels (assets/Album/Album.json).
 
 Run from anywhere: python3 tools/content/make_levels.py [--out DIR]   (DIR defaults to assets/)
 The output is committed; edit this script, not the JSON, and run it again.
 """
+import colorsys
 import json
 import math
 import os
@@ -115,7 +117,8 @@ def item_json(name, parts):
     return {"name": name, "tag": "Edible",
             "components": [{"type": "Rigidbody", "mass": 1},
                            {"type": "BoxCollider", "size": size, "center": centre},
-                           {"type": "Edible", "renderer": {"path": "Body"}}],
+                           {"type": "Edible", "renderer": {"path": "Body"}},
+                           {"type": "ContactShadow", "size": [size[0], size[2]], "bottom": round(lo[1], 3)}],
             "children": [part_json(i, p) for i, p in enumerate(parts)]}
 
 
@@ -227,12 +230,25 @@ def level_json(n, floor_scale, generators, place):
                             {"type": "BoxCollider"}]}
     return {"name": "Level%d" % n,
             "components": [{"type": "Packs", "itemFolder": "Sushi", "floorRenderer": {"path": "Floor/Mesh"}},
-                           ambience_json(place)],
+                           ambience_json(place), growth_json(place)],
             "children": [{"name": "Floor", "transform": {"scale": [floor_scale, 1, floor_scale]},
                           "components": [{"type": "WallSpawner", "wallTemplate": "Level/Wall", "wallHeight": 8}],
                           "children": [textured(floor, floor_material)] +
                                       [textured(b, border_material) for b in border_json(place["border"])]},
                          {"name": "Surroundings", "children": around}] + generators}
+
+
+# How a level's floor (and the place round it) grows with the slime: once the camera has pulled
+# back past it, the floor is kept VIEW_SHARE times the camera's distance wide (edge to edge), so
+# it stays the subject of the frame, up to MAX_GROWTH times its authored size. A place may set
+# its own "maxGrowth" (1 keeps the floor fixed).
+VIEW_SHARE = 1.1
+MAX_GROWTH = 8.0
+
+
+def growth_json(place):
+    return {"type": "PlayAreaGrowth", "floor": {"path": "Floor"}, "surroundings": {"path": "Surroundings"},
+            "viewShare": VIEW_SHARE, "maxGrowth": place.get("maxGrowth", MAX_GROWTH)}
 
 
 def border_json(colour):
@@ -426,9 +442,21 @@ def surroundings(place, edge):
     return out
 
 
+def shade(hex_colour, value, saturation):
+    """The colour with its HSV value and saturation scaled (clamped), as "#RRGGBB"."""
+    r, g, b = (int(hex_colour[i:i + 2], 16) / 255.0 for i in (1, 3, 5))
+    h, sat, v = colorsys.rgb_to_hsv(r, g, b)
+    r, g, b = colorsys.hsv_to_rgb(h, min(1.0, sat * saturation + 0.04 * (saturation - 1)), min(1.0, v * value))
+    return "#%02X%02X%02X" % tuple(int(round(255 * c)) for c in (r, g, b))
+
+
 def ambience_json(place):
-    a = {"type": "LevelAmbience", "skyColor": place["sky"], "fogNear": place.get("fogNear", 2.4),
-         "fogFar": place.get("fogFar", 6.5)}
+    # The air is a gradient, not one flat colour: the haze of the place at the horizon, a deeper
+    # shade of it overhead and a slightly deeper one looking down into the distance.
+    sky = place["sky"]
+    a = {"type": "LevelAmbience", "skyColor": sky, "fogNear": place.get("fogNear", 2.4),
+         "fogFar": place.get("fogFar", 6.5), "gradient": True,
+         "skyTop": place.get("skyTop", shade(sky, 0.82, 1.6)), "skyLow": place.get("skyLow", shade(sky, 0.9, 1.25))}
     if "ambientSky" in place:
         a["ambientSky"] = place["ambientSky"]
         a["ambientGround"] = place["ambientGround"]
@@ -946,7 +974,29 @@ def main():
                 raise SystemExit("level %d asks for %d %s and places %d" % (n, t["requiredAmount"], t["collectibleName"],
                                                                         placed.get(t["collectibleName"], 0)))
         write("Levels/Level%d.json" % n, level_json(n, floor_scale, gens, where))
+        data["place"] = where["theme"]  # the journey map groups the levels by it
         write("LevelData/Level%d.json" % n, data)
+    write("Album/Album.json", album_json(levels()))
+
+
+# ---- album -------------------------------------------------------------------------------
+ALBUM_COINS_PER_ENTRY = 10  # a page pays 10 coins for each kind on it, once, when all are found
+
+
+def album_json(table):
+    """The album's pages: one per place, in the order the journey reaches them, each listing its
+    levels and the kinds of item laid out in them (smallest first, as SUSHI lists them)."""
+    pages = {}
+    for n, (_, specs, _, where) in sorted(table.items()):
+        page = pages.setdefault(where["theme"], {"place": where["theme"], "levels": [], "items": set()})
+        page["levels"].append(n)
+        page["items"].update(sp["item"] for sp in specs)
+    out = []
+    for page in pages.values():
+        items = sorted(page["items"], key=list(SUSHI).index)
+        out.append({"place": page["place"], "levels": page["levels"], "items": items,
+                    "reward": ALBUM_COINS_PER_ENTRY * len(items)})
+    return {"type": "AlbumData", "pack": "Sushi", "pages": out}
 
 
 if __name__ == "__main__":

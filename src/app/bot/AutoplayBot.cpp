@@ -30,11 +30,13 @@
 #include "hud/timer/BoostPanel.h"
 #include "hud/timer/TimerPanel.h"
 #include "levels/LevelSpawner.h"
+#include "levels/album/Album.h"
 #include "screens/GamePanel.h"
 #include "screens/LevelCompletePanel.h"
 #include "screens/LosePanel.h"
 #include "hud/offers/DailyGift.h"
 #include "screens/MainPanel.h"
+#include "screens/MapPanel.h"
 #include "screens/StartControl.h"
 
 namespace Slurp::App {
@@ -84,11 +86,12 @@ std::string AttemptResult::ToJson() const {
                   "{\"level\":%d,\"displayLevel\":%d,\"result\":\"%s\",\"stars\":%d,\"coins\":%d,\"timeLeft\":%.2f,"
                   "\"frames\":%d,\"boostersUsed\":{\"Enlarge\":%d,\"Magnet\":%d,\"Compass\":%d,\"Freeze\":%d},"
                   "\"slimeLevel\":%d,\"cameraY\":%.2f,\"stalls\":%.2f,\"caughtUneaten\":%d,\"timeLimit\":%.2f,\"wallet\":%d,"
-                  "\"gift\":%d,\"giftCoins\":%d",
+                  "\"gift\":%d,\"giftCoins\":%d,\"album\":%d",
                   level, displayLevel, completed ? "completed" : "lost", stars, coins, timeLeft, frames, boostersUsed[0],
                   boostersUsed[1], boostersUsed[2], boostersUsed[3], slimeLevel, cameraY, stalls, caughtUneaten, timeLimit, wallet,
-                  gift, giftCoins);
+                  gift, giftCoins, album);
     std::string out = line;
+    if (replay) out += ",\"replay\":true";
     if (!openTargets.empty()) {
         out += ",\"open\":[";
         for (size_t i = 0; i < openTargets.size(); ++i) out += (i ? ",\"" : "\"") + openTargets[i] + "\"";
@@ -149,8 +152,8 @@ const char* AutoplayBot::Activity() const {
         case Phase::WaitForMain: return "load";
         case Phase::Starting: return "menu";
         case Phase::Playing: return "play";
-        case Phase::Finishing:
-        case Phase::Leaving: return "end";
+        case Phase::Finishing: return "end";
+        case Phase::Leaving: return "leave";
     }
     return "load";
 }
@@ -168,6 +171,7 @@ void AutoplayBot::WaitForMain() {
         // A game scene without a main screen starts its level by itself.
         _level = spawner->LevelNumber();
         _displayLevel = spawner->DisplayLevelNumber();
+        _replaying = spawner->Replaying();
         _startFrame = _frame;
         _phase = Phase::Starting;
         _phaseFrame = _frame;
@@ -181,6 +185,8 @@ void AutoplayBot::WaitForMain() {
         _giftCoins = gift->coins;
         if (main) main->RefreshGift();
     }
+    if (HandleReplay()) return;
+    _replaying = spawner->Replaying();
     _level = spawner->LevelNumber();
     _displayLevel = spawner->DisplayLevelNumber();
     Engine::Transform* play = start->transform()->Find("PlayButton");
@@ -188,6 +194,38 @@ void AutoplayBot::WaitForMain() {
     _startFrame = _frame;
     _phase = Phase::Starting;
     _phaseFrame = _frame;
+}
+
+bool AutoplayBot::HandleReplay() {
+    if (_replayLevel <= 0) return false;
+    auto* map = Find(_scene.map);
+    auto* main = Live(_scene.main);
+    if (!main || (map && _declinedOn && _declinedOn.Get() == map)) return false;
+    if (_mapFrame >= 0 && _frame - _mapFrame < 5) return true;  // let the map settle
+    if (!map || !map->IsOpen()) {
+        if (!main->mapButton) return false;
+        TapOn(main->mapButton.Get());
+        _mapFrame = _frame;
+        return true;
+    }
+    Panels::MapLevelView* stop = nullptr;
+    for (int round : {1, 2})
+        if (auto* v = map->StopView(_replayLevel, round); v && v->Stop().Replayable()) stop = v;
+    if (!stop) {
+        Engine::Log::Info("bot: level " + std::to_string(_replayLevel) + " is not finished yet; the saved level plays.");
+        _declinedOn = map;
+        if (map->closeButton) TapOn(map->closeButton.Get());
+        _mapFrame = _frame;
+        return true;
+    }
+    if (!map->IsStopInView(*stop)) {  // a finger drags the map until the stop shows
+        map->ScrollToStop(*stop);
+        _mapFrame = _frame;
+        return true;
+    }
+    TapOn(stop);  // the replay's quick reload starts the level by itself
+    _mapFrame = _frame;
+    return true;
 }
 
 void AutoplayBot::Starting() {
@@ -405,6 +443,8 @@ void AutoplayBot::Record(bool completed) {
     }
     r.gift = _giftDay;
     r.giftCoins = _giftCoins;
+    r.replay = _replaying;
+    r.album = Gameplay::Album::TakeAdded();
     _giftDay = _giftCoins = 0;
     _results.push_back(r);
     if (onAttempt) onAttempt(r);

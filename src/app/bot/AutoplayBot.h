@@ -36,6 +36,7 @@ class GamePanel;
 class LevelCompletePanel;
 class LosePanel;
 class MainPanel;
+class MapPanel;
 class StartControl;
 }  // namespace Panels
 namespace UI {
@@ -70,9 +71,12 @@ struct AttemptResult {
     int wallet = 0;                        // coins held once the attempt's reward is paid
     int gift = 0;                          // the daily gift's track day taken on the main screen before it, 0 none
     int giftCoins = 0;                     // the coins that gift paid (in the wallet besides the level's)
+    bool replay = false;                   // a replay of a finished level from the journey map
+    int album = 0;                         // album entries the attempt found (kinds new to the level's place)
     // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…,
     //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…,
-    //  "stalls":…,"caughtUneaten":…,"timeLimit":…,"wallet":…,"gift":…,"giftCoins":…} and, when lost, "open":["Name",…]
+    //  "stalls":…,"caughtUneaten":…,"timeLimit":…,"wallet":…,"gift":…,"giftCoins":…,"album":…}, "replay":true on a
+    //  replay, and, when lost, "open":["Name",…]
     std::string ToJson() const;
 };
 
@@ -97,14 +101,20 @@ public:
     // The headless player's bot takes the daily gift on the main screen, on one fixed day
     // (2026-06-01, noon UTC) whatever the date of the run, so a seed replays the same coins.
     void SetTakesGifts(bool on);
+    // Replays content level `level` from the journey map whenever the map offers it (a level
+    // already finished); until then it plays the saved level. 0: never.
+    void SetReplayLevel(int level) { _replayLevel = level; }
     bool Done() const { return _attemptsWanted > 0 && static_cast<int>(_results.size()) >= _attemptsWanted; }
     const std::vector<AttemptResult>& Results() const { return _results; }
     // What the bot is waiting for or doing, for benchmarks that split frames by activity:
     // "load" (a scene loading, the main screen not yet up), "menu" (start pressed), "play",
-    // "end" (an end screen shown, its button pressed).
+    // "end" (an end screen shown), "leave" (its button pressed: from the frame of the press
+    // until the next scene's main screen is waited for).
     const char* Activity() const;
     // Runs once per finished attempt, as soon as its result is known.
     std::function<void(const AttemptResult&)> onAttempt;
+    // Lifts the steering finger (for a caller that stops ticking the bot and lets the level rest).
+    void LiftFinger() { ReleaseFinger(); }
 
 private:
     enum class Phase { WaitForMain, Starting, Playing, Finishing, Leaving };
@@ -117,6 +127,8 @@ private:
 
     // Pop-ups and boosters; true when the bot acted on one this frame (it does not steer then).
     bool HandleGrant();
+    // On the main screen: opens the map and taps the level to replay; true while doing so.
+    bool HandleReplay();
     bool HandleBoosters();
     bool WantsBooster(const UI::CounterButtonBase& button);
     void CountBoosterUses();
@@ -151,6 +163,7 @@ private:
         Engine::Ref<UI::GetBonusPanel> grant;
         Engine::Ref<UI::BuyBonusPanel> buy;
         Engine::Ref<UI::BoostPanel> boosts;
+        Engine::Ref<Panels::MapPanel> map;
     };
     SceneHandles _scene;
 
@@ -166,6 +179,10 @@ private:
     int _giftDay = 0;
     int _giftCoins = 0;
     bool _takesGifts = false;  // the daily gift taken before the attempt under way
+    int _replayLevel = 0;
+    int _mapFrame = -1;                       // the map was asked for or scrolled on this frame
+    Engine::Ref<Panels::MapPanel> _declinedOn;  // the map that could not replay the level
+    bool _replaying = false;                  // the attempt under way is a replay
     Phase _phase = Phase::WaitForMain;
     int _frame = 0;       // frames seen by the bot
     int _phaseFrame = 0;  // frame the phase began

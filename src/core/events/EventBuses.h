@@ -11,6 +11,7 @@ namespace CoreTemplate::Scripts::Events {
 
 class LevelEventBus : public EventBus<LevelEventType> {};
 class TargetEventBus : public EventBusParam<TargetEventType, std::string> {};
+class BoosterEventBus : public EventBusParam<BoosterEventType, BoosterStock> {};
 class CurrencyEventBus : public EventBusParam<CurrencyEventType, CurrencyChange> {};
 class PrefsEventBus : public EventBusParam<PrefsEventType, float> {};
 class SaveEventBus : public EventBus<SaveEventType> {};

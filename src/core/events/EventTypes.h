@@ -2,6 +2,8 @@
 // The event enumerations of the game. Values are fixed (32-bit); content and saves never store
 // them, but the values are part of the buses' contract.
 #include <cstdint>
+#include <string>
+
 #include "core/Scripts.h"
 
 namespace CoreTemplate::Scripts::Events {
@@ -17,7 +19,7 @@ enum class LevelEventType : int32_t {
     MagnetFinished = 7,
     CompassFinished = 8,
     FreezeFinished = 9,
-    BoostersChanged = 10,
+    // 10 was the booster-stock change, which now travels with its values (BoosterEventType).
     LevelCompleted = 11,
     PauseStarted = 12,
     PauseFinished = 13,
@@ -41,6 +43,17 @@ enum class CurrencyEventType : int32_t {
 struct CurrencyChange {
     int32_t balance = 0;
     int32_t amount = 0;
+};
+
+// Payload: which booster (its save key, "Enlarge") and the stock now saved under that key, so
+// the booster buttons show it without reading the save store back.
+enum class BoosterEventType : int32_t {
+    BoostersChanged = 0,  // a purchase, a daily gift, the debug panel setting the counts
+};
+
+struct BoosterStock {
+    std::string key;
+    int32_t count = 0;  // never below 0
 };
 
 // Payload: volumes already clamped to 0..1; switches 1.0 (on) or 0.0 (off).

@@ -1,6 +1,7 @@
 #pragma once
-// What parts outside the level code may read of the level being played (the shop sends the
-// content level with its purchase event). The level spawner registers one while it exists.
+// What a library beside the game (the shop, which sends the content level with its purchase
+// event) reads of the level being played: the game's LevelLink registers one for the level
+// spawner's life and answers it as it answers every other reader.
 #include "core/Scripts.h"
 #include "core/services/IService.h"
 

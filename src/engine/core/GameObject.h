@@ -4,6 +4,8 @@
 // `Instantiate`); hold them through Ref<GameObject>.
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -93,7 +95,11 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : _components) {
-        if (c->IsAlive() && !c->IsDestroyRequested())
+        if (!c->IsAlive() || c->IsDestroyRequested()) continue;
+        // The exact type needs no cast; a final type can be nothing else.
+        const Component& comp = *c;  // typeid of a plain reference: no call inside it
+        if (typeid(comp) == typeid(T)) return static_cast<T*>(c.get());
+        if constexpr (!std::is_final_v<T>)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }
     return nullptr;

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -57,6 +58,7 @@ bool RuntimeSettings::DeveloperBuild() {
 }
 
 Runtime::~Runtime() {
+    _job.reset();
     _scenes->DestroyAll();
     for (auto& e : _routines) DestroyFrames(*e);
     _routines.clear();
@@ -99,6 +101,18 @@ void Runtime::ForEachSystem(F&& f) {
 }
 
 void Runtime::Step(float realDelta) {
+    _lastStepHeld = false;
+    if (_job) {
+        // A held frame: the build goes on, nothing else moves; once it is complete the frame
+        // that began it goes on.
+        _lastStepHeld = true;
+        ++_heldSteps;
+        if (!RunLoadJob(*_job)) return;
+        std::unique_ptr<LoadJob> job = std::move(_job);
+        if (job->done) job->done();
+        FinishFrame();
+        return;
+    }
     TimeState& t = _time;
     if (!(realDelta >= 0.0f)) realDelta = 0.0f;
     float unscaled = std::min(realDelta, t.maximumDeltaTime);
@@ -133,6 +147,14 @@ void Runtime::Step(float realDelta) {
     ResumeRoutines(detail::WaitKind::NextFrame);
     RunInvokes();
     _scenes->Tick();
+    if (_job) {
+        _lastStepHeld = true;  // the rest of this frame waits for the build
+        return;
+    }
+    FinishFrame();
+}
+
+void Runtime::FinishFrame() {
     ForEachSystem([](System* s) { s->OnLateFrame(); });
     _lateUpdate.Dispatch([](Component* c) { Guarded(c, "LateUpdate", [c] { c->LateUpdate(); }); });
     ForEachSystem([](System* s) { s->OnRender(); });
@@ -270,15 +292,19 @@ void Runtime::EndActivationBatch() {
     Activate(batch);
 }
 
+void Runtime::SortForWaking(std::vector<Component*>& comps) {
+    std::stable_sort(comps.begin(), comps.end(), [](Component* a, Component* b) {
+        int oa = a->Type().executionOrder, ob = b->Type().executionOrder;
+        return oa != ob ? oa < ob : a->_order < b->_order;
+    });
+}
+
 void Runtime::Activate(std::vector<Component*>& comps) {
     if (_batchDepth > 0) {
         _batch.insert(_batch.end(), comps.begin(), comps.end());
         return;
     }
-    std::stable_sort(comps.begin(), comps.end(), [](Component* a, Component* b) {
-        int oa = a->Type().executionOrder, ob = b->Type().executionOrder;
-        return oa != ob ? oa < ob : a->_order < b->_order;
-    });
+    SortForWaking(comps);
     // Keep the components alive-checkable while callbacks destroy things.
     std::vector<Ref<Component>> refs(comps.begin(), comps.end());
     for (auto& r : refs) {
@@ -310,6 +336,116 @@ void Runtime::DisableComponent(Component* c) {
     c->_enabledCalled = false;
     UnregisterHooks(c);
     Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+}
+
+// ---- scene builds -------------------------------------------------------------------------
+
+std::vector<Component*> Runtime::TakeActivation(const std::function<void()>& activate) {
+    BeginActivationBatch();
+    activate();
+    if (_batchDepth > 1) {
+        // Inside someone else's batch: the components wake with it, as they always did.
+        EndActivationBatch();
+        return {};
+    }
+    --_batchDepth;
+    std::vector<Component*> out;
+    out.swap(_batch);
+    SortForWaking(out);
+    return out;
+}
+
+void Runtime::BuildScene(std::function<std::vector<Component*>()> copy, std::function<void()> done, bool spread,
+                         std::function<bool()> ahead) {
+    auto job = std::make_unique<LoadJob>();
+    job->copy = std::move(copy);
+    job->done = std::move(done);
+    // One build is spread at a time; one asked for inside another goes at once.
+    job->spread = spread && _settings.loadSliceMs > 0 && !_job && !_runningJob;
+    if (!job->spread) {
+        RunLoadJob(*job);
+        if (job->done) job->done();
+        return;
+    }
+    if (ahead) job->work.push_back({std::move(ahead), false});
+    _job = std::move(job);
+    if (!RunLoadJob(*_job)) return;  // the frame holds (see Step)
+    std::unique_ptr<LoadJob> finished = std::move(_job);
+    if (finished->done) finished->done();
+}
+
+void Runtime::AddLoadWork(std::function<bool()> step, bool heavy) {
+    if (!step) return;
+    if (_runningJob && _runningJob->spread) {
+        _runningJob->added.push_back({std::move(step), heavy});
+        return;
+    }
+    while (!step()) {
+    }
+}
+
+bool Runtime::RunLoadJob(LoadJob& job) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto budget = std::chrono::duration<double, std::milli>(_settings.loadSliceMs);
+    auto spent = [&] { return Clock::now() - start; };
+    bool ranAny = false;
+    auto sliceOver = [&] { return job.spread && spent() >= budget; };
+    LoadJob* outer = _runningJob;
+    _runningJob = &job;
+    struct Restore {
+        LoadJob*& slot;
+        LoadJob* value;
+        ~Restore() { slot = value; }
+    } restore{_runningJob, outer};
+    for (;;) {
+        if (ranAny && sliceOver()) return false;
+        if (!job.work.empty()) {
+            // Heavy work opens a slice of its own rather than push one past its budget.
+            if (job.spread && job.work.front().heavy && ranAny && spent() > budget / 4) return false;
+            bool finished = true;
+            try {
+                finished = job.work.front().step();
+            } catch (const std::exception& ex) {
+                Log::Error(std::string("Load work failed: ") + ex.what());
+            } catch (...) {
+                Log::Error("Load work failed: unknown exception");
+            }
+            ranAny = true;
+            if (finished) job.work.erase(job.work.begin());
+            job.work.insert(job.work.begin(), std::make_move_iterator(job.added.begin()),
+                            std::make_move_iterator(job.added.end()));
+            job.added.clear();
+            continue;
+        }
+        if (!job.copied) {
+            job.copied = true;
+            std::vector<Component*> comps = job.copy ? job.copy() : std::vector<Component*>{};
+            job.wake.assign(comps.begin(), comps.end());
+            ranAny = true;
+            continue;
+        }
+        if (job.next >= job.wake.size()) return true;
+        // One component: Awake, the work it handed over, OnEnable (as Activate wakes them).
+        Component* c = job.wake[job.next].Get();
+        const bool skip = !c || c->_destroyed || !c->gameObject()->activeInHierarchy();
+        if (!job.awoken) {
+            job.awoken = true;
+            ranAny = true;
+            if (!skip && !c->_awoken) {
+                c->_awoken = true;
+                Guarded(c, "Awake", [c] { c->Awake(); });
+                job.work.insert(job.work.begin(), std::make_move_iterator(job.added.begin()),
+                                std::make_move_iterator(job.added.end()));
+                job.added.clear();
+                if (!job.work.empty()) continue;
+            }
+        }
+        c = job.wake[job.next].Get();
+        if (!skip && c && c->gameObject()->activeInHierarchy() && c->IsEnabledSelf() && !c->_enabledCalled) EnableComponent(c);
+        ++job.next;
+        job.awoken = false;
+    }
 }
 
 void Runtime::RunPendingStarts() {

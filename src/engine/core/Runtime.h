@@ -17,6 +17,13 @@
 //   9. systems' OnRender
 //  10. end-of-frame routines; systems' OnFrameEnd
 //  11. deferred destruction
+// Spread builds: with RuntimeSettings::loadSliceMs above 0, an async scene load builds its
+// scene (the copy of its objects, then each component's Awake and OnEnable, and the load work
+// they hand over, see AddLoadWork) in slices of about that many milliseconds. The frame whose
+// step 6 began the build stops there, and the next Steps are held: each only builds on, with
+// time, input, callbacks, routines, tweens and rendering all standing still, until the frame
+// that began it goes on from step 7. The game sees exactly the steps of a build done at once:
+// the held Steps are frames for the screen (which keeps its last picture), not for the game.
 // Activation: Awake then OnEnable per component, in execution order, when an object becomes
 // active in the hierarchy; all objects of one Instantiate or one scene load wake together.
 #include <cstdint>
@@ -46,6 +53,9 @@ struct RuntimeSettings {
     std::string assetsPath;             // the assets/ folder; empty: found next to the binary
     std::string version = GameVersion();  // the project version in CMakeLists.txt
     bool headless = true;  // no window: null renderer and audio
+    // Work per held frame of a spread scene build, ms; 0 builds every scene in the frame it
+    // loads (fixed-step runs that count frames keep their frames' meaning).
+    float loadSliceMs = 0;
     // Developer tools (debug screen, debug keys): on in Debug builds, off in every other build
     // type unless the runner asks for them (--debug).
     bool debugBuild = DeveloperBuild();
@@ -137,6 +147,31 @@ public:
     bool IsInvoking(const Behaviour* owner, const std::string& name) const;
     size_t RunningRoutineCount() const;
 
+    // --- spread builds ----------------------------------------------------------------------
+    // Work a component hands to the scene build it wakes in (a level to lay out, say): `step`
+    // is called until it returns true. In a spread build it runs over the following slices
+    // before the next component wakes (and before this one's OnEnable), so hand it over as the
+    // last thing Awake does; anywhere else it runs to the end at once. A `heavy` step (one that
+    // may take most of a slice) starts a slice of its own. Work handed over by a running step
+    // runs before what was queued.
+    void AddLoadWork(std::function<bool()> step, bool heavy = false);
+    // A spread build is under way: the next Step is held.
+    bool Holding() const { return _job != nullptr; }
+    // The last Step was held or began a spread build: it ran no rendering.
+    bool LastStepHeld() const { return _lastStepHeld; }
+    // The held Steps so far (frames the screen showed while a build went on).
+    uint64_t HeldSteps() const { return _heldSteps; }
+
+    // Scene manager: builds a scene: `copy` makes its objects and returns the components that
+    // wake (see TakeActivation); `done` runs once every one has woken. Spread in slices when
+    // `spread` and loadSliceMs allow, else at once; a spread build runs the load work `ahead`
+    // before the copy (a build at once goes without it).
+    void BuildScene(std::function<std::vector<Component*>()> copy, std::function<void()> done, bool spread,
+                    std::function<bool()> ahead = nullptr);
+    // Runs `activate` (which makes objects active) with their Awake/OnEnable held back, and
+    // returns the components that would have woken, in waking order.
+    std::vector<Component*> TakeActivation(const std::function<void()>& activate);
+
     // Counts for tests and benchmarks.
     size_t UpdateListSize() const;
 
@@ -166,8 +201,30 @@ private:
         double due;
     };
 
+    struct LoadWork {
+        std::function<bool()> step;
+        bool heavy = false;
+    };
+    // A scene build under way: the copy, then the components to wake, one at a time (Awake,
+    // then the load work it handed over, then OnEnable).
+    struct LoadJob {
+        std::function<std::vector<Component*>()> copy;
+        std::function<void()> done;
+        bool spread = false;
+        bool copied = false;
+        std::vector<Ref<Component>> wake;
+        size_t next = 0;
+        bool awoken = false;  // wake[next] is past its Awake
+        std::vector<LoadWork> work;   // front first
+        std::vector<LoadWork> added;  // handed over by the step running now
+    };
+    // Runs `job` on: to the end, or in a spread job for about one slice. True when complete.
+    bool RunLoadJob(LoadJob& job);
+    void FinishFrame();
+
     void RunPendingStarts();
     void Activate(std::vector<Component*>& comps);
+    static void SortForWaking(std::vector<Component*>& comps);
     void CollectActivation(GameObject* g, std::vector<Component*>& out);
     void CollectDeactivation(GameObject* g, std::vector<Component*>& out);
     void EnableComponent(Component* c);
@@ -228,6 +285,11 @@ private:
     bool _systemsDirty = false;
     uint64_t _nextOrder = 1;
     double _fixedAccumulator = 0;
+
+    std::unique_ptr<LoadJob> _job;         // a spread build under way
+    LoadJob* _runningJob = nullptr;        // the build whose units run now
+    bool _lastStepHeld = false;
+    uint64_t _heldSteps = 0;
 };
 
 template <class T>

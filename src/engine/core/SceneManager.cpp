@@ -34,13 +34,13 @@ SceneManager::SceneManager()
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::RegisterBuildScene(int index, std::string name, Builder builder, Preparer prepare) {
+void SceneManager::RegisterBuildScene(int index, std::string name, Builder builder, Preparer prepare, BuildAhead ahead) {
     if (index < 0) {
         Log::Error("Build scene index must be 0 or more, got " + std::to_string(index));
         return;
     }
     if (static_cast<size_t>(index) >= _build.size()) _build.resize(static_cast<size_t>(index) + 1);
-    _build[static_cast<size_t>(index)] = {std::move(name), std::move(builder), std::move(prepare), true};
+    _build[static_cast<size_t>(index)] = {std::move(name), std::move(builder), std::move(prepare), std::move(ahead), true};
 }
 
 bool SceneManager::HasBuildScene(int index) const {
@@ -54,7 +54,7 @@ static void LogUnknownScene(int index) {
                " couldn't be loaded because it has not been added to the build settings");
 }
 
-Scene* SceneManager::BuildNow(int index) {
+Scene* SceneManager::BuildNow(int index, bool spread, std::function<void(Scene*)> built) {
     auto& entry = _build[static_cast<size_t>(index)];
     auto scene = std::make_unique<Scene>(index, entry.name, Scene::Kind::Build);
     Scene* raw = scene.get();
@@ -62,14 +62,26 @@ Scene* SceneManager::BuildNow(int index) {
     Runtime* rt = Runtime::Current();
     // Objects are built inactive-in-hierarchy (the scene is not yet loaded), then wake
     // together in execution order.
-    if (entry.builder) entry.builder(*raw);
-    rt->BeginActivationBatch();
-    raw->_loaded = true;
-    std::vector<GameObject*> roots = raw->RootObjects();
-    for (GameObject* g : roots)
-        if (g->IsAlive()) rt->RefreshActive(g);
-    rt->EndActivationBatch();
+    auto copy = [this, rt, raw, builder = entry.builder]() -> std::vector<Component*> {
+        if (builder) builder(*raw);
+        if (!Holds(raw)) return {};
+        return rt->TakeActivation([raw, rt] {
+            raw->_loaded = true;
+            std::vector<GameObject*> roots = raw->RootObjects();
+            for (GameObject* g : roots)
+                if (g->IsAlive()) rt->RefreshActive(g);
+        });
+    };
+    auto done = [this, raw, built = std::move(built)] {
+        if (built) built(Holds(raw) ? raw : nullptr);
+    };
+    std::function<bool()> ahead = spread && entry.ahead ? entry.ahead() : nullptr;
+    rt->BuildScene(std::move(copy), std::move(done), spread, std::move(ahead));
     return raw;
+}
+
+bool SceneManager::Holds(const Scene* scene) const {
+    return std::any_of(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == scene; });
 }
 
 Scene* SceneManager::LoadScene(int index, LoadSceneMode mode) {
@@ -142,8 +154,12 @@ void SceneManager::Tick() {
     Pending done = p;
     _pending.erase(_pending.begin());
     if (done.load) {
-        Scene* s = BuildNow(done.index);
-        if (!_active) _active = s;
+        std::shared_ptr<AsyncOperation> op = done.op;
+        BuildNow(done.index, true, [this, op](Scene* s) {
+            if (!_active && s) _active = s;
+            op->Finish();
+        });
+        return;
     } else {
         bool known = std::any_of(_scenes.begin(), _scenes.end(), [&](auto& s) { return s.get() == done.scene; });
         if (known) UnloadNow(done.scene);

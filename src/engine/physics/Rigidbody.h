@@ -50,7 +50,7 @@ enum : int {
 
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     // Bodies register before the colliders of the same activation, so colliders join at once.
     static constexpr int ExecutionOrder = -20000;

@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-class MeshFilter : public Component {
+class MeshFilter final : public Component {
 public:
     std::shared_ptr<Mesh> sharedMesh;  // authored "mesh"
 

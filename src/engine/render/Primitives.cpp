@@ -26,7 +26,21 @@ void OrientTriangles(Mesh& m) {
     }
 }
 
+// Drops triangles of no area (a lathe's rows at a pole, a cone's tip, a disc's centre): they
+// cover no pixel and cost the same as any other in every pass.
+void DropDegenerate(Mesh& m) {
+    size_t out = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vector3& a = m.vertices[m.indices[i]];
+        Vector3 face = glm::cross(m.vertices[m.indices[i + 1]] - a, m.vertices[m.indices[i + 2]] - a);
+        if (glm::dot(face, face) <= 1e-14f) continue;
+        for (size_t k = 0; k < 3; ++k) m.indices[out++] = m.indices[i + k];
+    }
+    m.indices.resize(out);
+}
+
 std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m) {
+    DropDegenerate(*m);
     OrientTriangles(*m);
     m->MarkChanged();
     return m;
@@ -66,6 +80,20 @@ void Disc(Mesh& m, float radius, float y, float facing, int segments) {
         m.uvs[i] = Vector2(m.vertices[i].x / (2 * radius) + 0.5f, m.vertices[i].z / (2 * radius) + 0.5f);
 }
 
+// A flat polygon at height y facing up (+1) or down (-1) as a fan over its own rim: the
+// fewest triangles a cap can have (segments - 2), for the stand-ins of items small on screen.
+void FanDisc(Mesh& m, float radius, float y, float facing, int segments) {
+    uint32_t first = static_cast<uint32_t>(m.vertices.size());
+    for (int s = 0; s < segments; ++s) {
+        float a = static_cast<float>(s) / static_cast<float>(segments) * 2.0f * Mathf::PI;
+        m.vertices.emplace_back(radius * std::cos(a), y, radius * std::sin(a));
+        m.normals.emplace_back(0.0f, facing, 0.0f);
+        m.uvs.emplace_back(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+    }
+    for (int s = 1; s + 1 < segments; ++s)
+        m.indices.insert(m.indices.end(), {first, first + static_cast<uint32_t>(s), first + static_cast<uint32_t>(s + 1)});
+}
+
 // Six faces of a box, each a grid through the given coordinates (-1..1 per axis, scaled by
 // `half`); `shape` moves each vertex and sets its normal.
 template <class Shape>
@@ -94,19 +122,30 @@ void BoxFaces(Mesh& m, const std::vector<float>& coords, Shape&& shape) {
     }
 }
 
-// Coarser shapes for items that are small on screen, and the coarsest as the shadow caster: a
-// level shows a few hundred items, most of them a few dozen pixels tall.
+// Coarser shapes for items that are small on screen, and a coarse one as the shadow caster: a
+// level shows a few hundred items, most of them a few dozen pixels tall, and a dense one
+// thousands of a dozen pixels, which draw the tiny stand-in (and cast its shadow).
 void AddLods(PrimitiveType type, Mesh& m) {
     constexpr float Small = 0.09f;  // screen-height fraction below which the coarse mesh draws
-    auto lods = [&](std::shared_ptr<Mesh> coarse, std::shared_ptr<Mesh> shadow) {
-        m.lods = {{coarse, Small}};
+    constexpr float Tiny = 0.03f;   // ... and the tiny one (under about 30 pixels of a phone's height)
+    auto lods = [&](std::shared_ptr<Mesh> coarse, std::shared_ptr<Mesh> shadow, std::shared_ptr<Mesh> tiny) {
+        m.lods = {{coarse, Small}, {tiny, Tiny}};
         m.shadowCaster = shadow;
     };
     switch (type) {
-        case PrimitiveType::Sphere: lods(Primitives::Sphere(0.5f, 12, 8), Primitives::Sphere(0.5f, 8, 5)); break;
-        case PrimitiveType::Cylinder: lods(Primitives::Cylinder(0.5f, 2.0f, 12), Primitives::Cylinder(0.5f, 2.0f, 8)); break;
-        case PrimitiveType::Capsule: lods(Primitives::Capsule(0.5f, 2.0f, 12, 3), Primitives::Capsule(0.5f, 2.0f, 8, 2)); break;
-        case PrimitiveType::Cone: lods(Primitives::Cone(0.5f, 1.0f, 12), Primitives::Cone(0.5f, 1.0f, 8)); break;
+        case PrimitiveType::Sphere:
+            lods(Primitives::Sphere(0.5f, 12, 8), Primitives::Sphere(0.5f, 8, 5), Primitives::Sphere(0.5f, 6, 4));
+            break;
+        case PrimitiveType::Cylinder:
+            lods(Primitives::Cylinder(0.5f, 2.0f, 12), Primitives::Prism(0.5f, 2.0f, 8), Primitives::Prism(0.5f, 2.0f, 6));
+            break;
+        case PrimitiveType::Capsule:
+            lods(Primitives::Capsule(0.5f, 2.0f, 12, 3), Primitives::Capsule(0.5f, 2.0f, 8, 2),
+                 Primitives::Capsule(0.5f, 2.0f, 6, 1));
+            break;
+        case PrimitiveType::Cone:
+            lods(Primitives::Cone(0.5f, 1.0f, 12), Primitives::Cone(0.5f, 1.0f, 8), Primitives::Cone(0.5f, 1.0f, 6));
+            break;
         case PrimitiveType::RoundedBox:  // its fine rounding shows only when it fills a good part of the view
             m.lods = {{Primitives::RoundedBox(Vector3(1.0f), 0.15f, 2), 0.3f}};
             m.shadowCaster = Primitives::Get(PrimitiveType::Cube);
@@ -171,6 +210,16 @@ std::shared_ptr<Mesh> Primitives::Cylinder(float radius, float height, int segme
     Lathe(*m, {{radius, -h, 1, 0, 1}, {radius, h, 1, 0, 0}}, segments);
     Disc(*m, radius, h, 1.0f, segments);
     Disc(*m, radius, -h, -1.0f, segments);
+    return Finish(m);
+}
+
+std::shared_ptr<Mesh> Primitives::Prism(float radius, float height, int segments) {
+    auto m = std::make_shared<Mesh>("Prism");
+    int n = std::max(3, segments);
+    float h = height * 0.5f;
+    Lathe(*m, {{radius, -h, 1, 0, 1}, {radius, h, 1, 0, 0}}, n);
+    FanDisc(*m, radius, h, 1.0f, n);
+    FanDisc(*m, radius, -h, -1.0f, n);
     return Finish(m);
 }
 

@@ -22,6 +22,8 @@ public:
     static std::shared_ptr<Mesh> Cube(float size = 1.0f);
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 20, int rings = 12);
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 20);
+    // A cylinder with flat fan caps: the fewest triangles for its segments (a stand-in's shape).
+    static std::shared_ptr<Mesh> Prism(float radius = 0.5f, float height = 2.0f, int segments = 6);
     static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 20, int rings = 5);
     static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 20);
     // 10 x 10 units, `divisions` quads per side.

@@ -20,8 +20,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/render/internal/GlRenderer.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace Engine {
 
@@ -427,11 +427,14 @@ void RenderSystem::CollectItems(const View& view, const Vector4 planes[6], const
         uintptr_t deformed = skinned ? reinterpret_cast<uintptr_t>(skinned) << 2 : 0;
         // Silhouettes draw alone too: their batch carries the renderer's own see-through settings.
         uintptr_t alone = (skinned || (r->silhouette > 0 && !transparent)) ? reinterpret_cast<uintptr_t>(r) << 2 : 0;
-        if (visible) {
-            // Primitives small on screen draw a coarser mesh (deformable ones keep theirs).
+        // Primitives small on screen draw a coarser mesh (deformable ones keep theirs).
+        const Mesh* drawn = mesh;
+        if (!skinned) {
             float radius = glm::length(b.extents);
             float distance = cam.orthographic ? 1.0f : std::max(1e-3f, glm::length(b.center - view.position));
-            const Mesh* drawn = skinned ? mesh : mesh->ForScreenHeight(radius * perUnit / distance);
+            drawn = mesh->ForScreenHeight(radius * perUnit / distance);
+        }
+        if (visible) {
             // Materials of one kind share a batch: colours, rim, gloss and outlines go per instance.
             uint64_t key = (uint64_t(transparent) << 63) | (uint64_t(skinned != nullptr) << 62) | (uint64_t(m->Kind()) << 58);
             // Mesh, texture and (for deformable renderers and silhouettes) the renderer itself
@@ -440,9 +443,11 @@ void RenderSystem::CollectItems(const View& view, const Vector4 planes[6], const
             uint8_t category = m->Values().outlineWidth > 0 && !transparent ? 0 : 1;
             _items.push_back({key, key2, r, drawn, category});
         }
-        // The shadow pass needs depth only: casters batch by their (simplest) mesh alone.
+        // The shadow pass needs depth only: casters batch by their (simplest) mesh alone; a
+        // stand-in simpler than the caster casts itself, so the shadow fits what is drawn.
         if (casts && !transparent) {
             const Mesh* caster = skinned ? mesh : mesh->ShadowCaster();
+            if (drawn->TriangleCount() < caster->TriangleCount()) caster = drawn;
             _shadowItems.push_back(
                 {uint64_t(skinned != nullptr) << 62, reinterpret_cast<uintptr_t>(caster) ^ deformed, r, caster, 2});
         }
@@ -543,6 +548,8 @@ void RenderSystem::CountStats() {
                 _stats.triangles += tris * static_cast<int>(batch.visible);
             }
         }
+        if (_environment.gradient && !view.target && view.camera->clearFlags == CameraClearFlags::SolidColor)
+            ++_stats.drawCalls;  // the backdrop
         if (view.particleCount > 0) {
             ++_stats.drawCalls;
             _stats.particles += static_cast<int>(view.particleCount);

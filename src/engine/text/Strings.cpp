@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "engine/ui/UiAssets.h"
+#include "engine/assets/AssetFiles.h"
 
 namespace Engine {
 
@@ -60,11 +60,11 @@ bool CategoryFromName(const std::string& name, PluralCategory& out) {
 bool ReadTable(const std::string& code, Table& out) {
     const std::string path = TablePath(code);
     std::string text;
-    if (!UiAssets::Exists(path)) {
+    if (!AssetFiles::Exists(path)) {
         Log::Warning("Strings: \"" + path + "\" does not exist; texts stay in English");
         return false;
     }
-    if (!UiAssets::ReadText(path, text)) return false;
+    if (!AssetFiles::ReadText(path, text)) return false;
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Warning("Strings: \"" + path + "\" is not a JSON object of texts; texts stay in English");
@@ -290,7 +290,7 @@ const std::vector<LanguageInfo>& Strings::Languages() {
     if (s.languagesRead) return s.languages;
     s.languagesRead = true;
     std::string text;
-    if (!UiAssets::Exists(LanguagesFile) || !UiAssets::ReadText(LanguagesFile, text)) {
+    if (!AssetFiles::Exists(LanguagesFile) || !AssetFiles::ReadText(LanguagesFile, text)) {
         Log::Warning(std::string("Strings: \"") + LanguagesFile + "\" cannot be read; English only");
     } else {
         Json doc = Json::parse(text, nullptr, false);

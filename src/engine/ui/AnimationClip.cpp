@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiAssets.h"
+#include "engine/assets/AssetFiles.h"
 
 namespace Engine {
 
@@ -90,7 +90,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const std::string& text, 
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& assetPath) {
     std::string text;
-    if (!UiAssets::ReadText(assetPath, text)) return nullptr;
+    if (!AssetFiles::ReadText(assetPath, text)) return nullptr;
     return FromJson(text, assetPath);
 }
 

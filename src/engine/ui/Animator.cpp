@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiAssets.h"
+#include "engine/assets/AssetFiles.h"
 
 namespace Engine {
 
@@ -46,7 +46,7 @@ void Animator::LoadController() {
     _loaded = true;
     if (controller.empty()) return;
     std::string text;
-    if (!UiAssets::ReadText(controller, text)) return;
+    if (!AssetFiles::ReadText(controller, text)) return;
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("Animator controller \"" + controller + "\": not a JSON object");

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiAssets.h"
+#include "engine/assets/AssetFiles.h"
 
 namespace Engine {
 
@@ -35,7 +35,7 @@ std::shared_ptr<AnimationClip> ClipPlayer::GetClip(const std::string& name) {
     for (auto& c : _loaded)
         if (c->name == name) return c;
     std::string fallback = "UI/Clips/" + name + ".json";
-    if (UiAssets::Exists(fallback))
+    if (AssetFiles::Exists(fallback))
         if (auto c = AnimationClip::Load(fallback)) {
             c->name = name;
             _loaded.push_back(c);

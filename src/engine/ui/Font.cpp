@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
-#include "engine/ui/UiAssets.h"
+#include "engine/assets/AssetFiles.h"
 #include "engine/ui/internal/UiAtlas.h"
 
 namespace Engine {
@@ -53,7 +53,7 @@ Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& assetPath) {
     std::vector<uint8_t> bytes;
-    if (!UiAssets::ReadFile(assetPath, bytes)) return nullptr;
+    if (!AssetFiles::ReadFile(assetPath, bytes)) return nullptr;
     std::string why;
     auto f = FromBytes(std::move(bytes), assetPath, why);
     if (!f) Log::Error("Font: \"" + assetPath + "\" cannot be used (" + why + ")");

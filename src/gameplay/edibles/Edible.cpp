@@ -16,6 +16,7 @@
 #include "gameplay/player/Player.h"
 #include "hud/boosters/MagnetButton.h"
 #include "hud/player/OmNomText.h"
+#include "levels/album/Album.h"
 
 namespace Gameplay {
 
@@ -220,6 +221,7 @@ void Edible::Eat() {
     if (UI::OmNomText* words = UI::OmNomText::Current()) words->Bite();
     LevelLink::AddCoins(level);
     Scripts::Core::Saves::Records::CountEaten();
+    Album::Eaten(gameObject()->Name());
     gameObject()->SetActive(false);
 }
 

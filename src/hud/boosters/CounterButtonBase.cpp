@@ -15,10 +15,10 @@
 #include "engine/storage/SaveStore.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/RectTransform.h"
+#include "gameplay/LevelLink.h"
 #include "gameplay/haptics/Haptics.h"
 #include "hud/offers/BuyBonusPanel.h"
 #include "hud/timer/TimerPanel.h"
-#include "levels/LevelSpawner.h"
 #include "screens/ArrowPanel.h"
 #include "screens/OverlayPanel.h"
 
@@ -28,6 +28,9 @@ using Scripts::Events::LevelEventBus;
 using Scripts::Events::LevelEventType;
 using PanelManager = Scripts::UI::Core::Panels::PanelManager;
 using Listener = Scripts::Events::Listener<>;
+using Scripts::Events::BoosterEventBus;
+using Scripts::Events::BoosterEventType;
+using StockListener = Scripts::Events::Listener<const Scripts::Events::BoosterStock&>;
 
 namespace {
 PanelManager& Panels() { return Scripts::Core::ServiceLocator::GetService<PanelManager>(); }
@@ -53,7 +56,7 @@ void CounterButtonBase::VisitFields(Engine::FieldVisitor& v) {
 
 void CounterButtonBase::Awake() {
     _button = Engine::Ref<Engine::Button>(GetComponent<Engine::Button>());
-    LevelEventBus::Subscribe(LevelEventType::BoostersChanged, Listener(this, &CounterButtonBase::BoostersChanged));
+    BoosterEventBus::Subscribe(BoosterEventType::BoostersChanged, StockListener(this, &CounterButtonBase::BoostersChanged));
     LevelEventBus::Subscribe(LevelEventType::PauseStarted, Listener(this, &CounterButtonBase::Pause));
     LevelEventBus::Subscribe(LevelEventType::PauseFinished, Listener(this, &CounterButtonBase::UnPause));
     LevelEventBus::Subscribe(LevelEventType::TargetsCompleted, Listener(this, &CounterButtonBase::TargetsCompleted));
@@ -62,7 +65,7 @@ void CounterButtonBase::Awake() {
 
 void CounterButtonBase::OnDestroy() {
     if (!_subscribed) return;
-    LevelEventBus::Unsubscribe(LevelEventType::BoostersChanged, Listener(this, &CounterButtonBase::BoostersChanged));
+    BoosterEventBus::Unsubscribe(BoosterEventType::BoostersChanged, StockListener(this, &CounterButtonBase::BoostersChanged));
     LevelEventBus::Unsubscribe(LevelEventType::PauseStarted, Listener(this, &CounterButtonBase::Pause));
     LevelEventBus::Unsubscribe(LevelEventType::PauseFinished, Listener(this, &CounterButtonBase::UnPause));
     LevelEventBus::Unsubscribe(LevelEventType::TargetsCompleted, Listener(this, &CounterButtonBase::TargetsCompleted));
@@ -84,7 +87,7 @@ void CounterButtonBase::OnDisable() {
 
 std::string CounterButtonBase::Key() const { return boosterData ? Data::BoosterName(boosterData->Type()) : std::string(); }
 
-int CounterButtonBase::CurrentLevel() { return Gameplay::LevelSpawner::I()->LevelNumber(); }
+int CounterButtonBase::CurrentLevel() { return Gameplay::LevelLink::LevelNumber(); }
 
 // A stock below 0 in the save (written by hand or by an older build) counts as none.
 int CounterButtonBase::LoadStock(const std::string& key) {
@@ -249,9 +252,9 @@ void CounterButtonBase::TargetsCompleted() {
     ResetTimer();
 }
 
-void CounterButtonBase::BoostersChanged() {
-    if (!boosterData) return;
-    _count = LoadStock(Key());
+void CounterButtonBase::BoostersChanged(const Scripts::Events::BoosterStock& stock) {
+    if (!boosterData || stock.key != Key()) return;
+    _count = std::max(0, stock.count);
     Refresh();
 }
 

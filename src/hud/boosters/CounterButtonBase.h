@@ -58,8 +58,9 @@ public:
     // The stock's save key: the booster type's name.
     std::string Key() const;
 
+    // A booster's stock changed: this button's own booster shows the stock handed over.
+    void BoostersChanged(const Scripts::Events::BoosterStock& stock);
     // Level event handlers.
-    void BoostersChanged();
     void Pause();
     void UnPause();
     // The level is won: a running use ends now (the strip closes and would leave, say, the

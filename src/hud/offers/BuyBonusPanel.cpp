@@ -9,12 +9,18 @@
 #include "engine/core/Log.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/SaveStore.h"
+#include "gameplay/LevelLink.h"
 #include "gameplay/haptics/Haptics.h"
-#include "levels/LevelSpawner.h"
 
 namespace UI {
 
 using Scripts::Core::Saves::CurrencySaveManager;
+using Scripts::Events::BoosterEventBus;
+using Scripts::Events::BoosterEventType;
+using Scripts::Events::BoosterStock;
+using Scripts::Events::CurrencyChange;
+using Scripts::Events::CurrencyEventBus;
+using Scripts::Events::CurrencyEventType;
 using Scripts::Events::LevelEventBus;
 using Scripts::Events::LevelEventType;
 
@@ -40,6 +46,24 @@ void BuyBonusPanel::OnDestroy() {
     if (closeButton && _closeListening) closeButton->onClick.RemoveListener(static_cast<Panel*>(this), &Panel::Close);
 }
 
+void BuyBonusPanel::OnEnable() {
+    GetBonusPanel::OnEnable();
+    if (_moneyListening) return;
+    CurrencyEventBus::Subscribe(CurrencyEventType::MoneyOnChange,
+                                Scripts::Events::Listener<const CurrencyChange&>(this, &BuyBonusPanel::OnMoneyChanged));
+    _moneyListening = true;
+}
+
+void BuyBonusPanel::OnDisable() {
+    GetBonusPanel::OnDisable();
+    if (!_moneyListening) return;
+    CurrencyEventBus::Unsubscribe(CurrencyEventType::MoneyOnChange,
+                                  Scripts::Events::Listener<const CurrencyChange&>(this, &BuyBonusPanel::OnMoneyChanged));
+    _moneyListening = false;
+}
+
+void BuyBonusPanel::OnMoneyChanged(const CurrencyChange& change) { Refresh(change.balance); }
+
 int BuyBonusPanel::Money() { return Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().Money(); }
 
 bool BuyBonusPanel::Open(Data::BoosterType type) {
@@ -63,7 +87,7 @@ bool BuyBonusPanel::Open(Data::BoosterType type) {
         button->onClick.AddListener(this, &BuyBonusPanel::Buy);
         _buyListening = true;
     }
-    Refresh();
+    Refresh(Money());  // the balance as it is now; every later change comes with its event
     return true;
 }
 
@@ -85,8 +109,7 @@ void BuyBonusPanel::Close() {
     LevelEventBus::Publish(LevelEventType::PauseFinished);
 }
 
-void BuyBonusPanel::Refresh() {
-    const int money = Money();
+void BuyBonusPanel::Refresh(int money) {
     if (coinsText) coinsText->SetText(Engine::Strings::FormatNumber(money));
     const Data::BoosterData* booster = _booster.get();
     const bool affordable = booster && money >= booster->Price();
@@ -102,38 +125,40 @@ void BuyBonusPanel::Buy() {
     const Data::BoosterData* booster = _booster.get();
     if (_confirming || !booster || Money() < booster->Price()) return;
     const std::string key = Data::BoosterName(booster->Type());
+    BoosterStock bought{key, 0};
     {
         // The booster and its price reach the disk in one write: a kill between two writes
         // would otherwise leave the booster in stock with the coins still in the wallet.
         Engine::SaveBatch batch;
         const int stock = std::max(0, Engine::SaveStore::Load(key, 0));
-        Engine::SaveStore::Save(key, AddedStock(stock, booster->Count()));
+        bought.count = AddedStock(stock, booster->Count());
+        Engine::SaveStore::Save(key, bought.count);
         Scripts::Core::ServiceLocator::GetService<CurrencySaveManager>().CurrencySaveData().AdjustMoney(-booster->Price(), false);
     }
-    Engine::Analytics::Design("BuyBooster", {{"Type", key}, {"Level", Gameplay::LevelSpawner::I()->LevelNumber()}});
+    Engine::Analytics::Design("BuyBooster", {{"Type", key}, {"Level", Gameplay::LevelLink::LevelNumber()}});
     const Engine::SaveStore::WriteMark mark = Engine::SaveStore::Mark();
     if (Engine::SaveStore::OnDisk(mark) || !gameObject()->activeInHierarchy()) {
-        Confirm();
+        Confirm(bought);
         return;
     }
     _confirming = true;
     if (button) button->SetInteractable(false);
-    StartCoroutine(ConfirmOnceSaved(mark));
+    StartCoroutine(ConfirmOnceSaved(mark, bought));
 }
 
 // The purchase is confirmed (sound, new stock on the button, pop-up closed) only once it is on
 // the disk; the level stays paused behind the pop-up for the few frames that may take.
-Engine::Routine BuyBonusPanel::ConfirmOnceSaved(Engine::SaveStore::WriteMark mark) {
+Engine::Routine BuyBonusPanel::ConfirmOnceSaved(Engine::SaveStore::WriteMark mark, BoosterStock stock) {
     co_await Engine::WaitUntil([mark] { return Engine::SaveStore::OnDisk(mark); });
-    Confirm();
+    Confirm(stock);
 }
 
-void BuyBonusPanel::Confirm() {
+// The balance on the pop-up was redrawn by the purchase's own currency event.
+void BuyBonusPanel::Confirm(const BoosterStock& stock) {
     _confirming = false;
-    LevelEventBus::Publish(LevelEventType::BoostersChanged);
+    BoosterEventBus::Publish(BoosterEventType::BoostersChanged, stock);
     if (buySound) Scripts::Core::AudioManager::I()->Play2DSound(buySound);
     Gameplay::Haptics::PlayHaptic(Engine::HapticPreset::HeavyImpact, false);
-    Refresh();
     Close();
 }
 

@@ -4,6 +4,7 @@
 // opening, however often Open is called) and on purchase takes the coins and adds the
 // booster's amount to the stock. The backdrop blocks clicks beneath; the close button
 // dismisses it. A booster missing from `boosters` logs an error and does not open it.
+#include "core/events/EventTypes.h"
 #include "engine/core/Routine.h"
 #include "engine/storage/SaveStore.h"
 #include "hud/offers/GetBonusPanel.h"
@@ -26,7 +27,8 @@ public:
     bool Open(Data::BoosterType type);
     void Open() override;
     void Close() override;
-    void Refresh();
+    // Shows `money` as the balance, and Buy only where it pays for the booster.
+    void Refresh(int money);
     void Buy();
 
     const Data::BoosterData* Booster() const { return _booster.get(); }
@@ -38,11 +40,15 @@ public:
     // The free-grant steps do not run for the buy pop-up.
     void Awake() override;
     void OnDestroy() override;
+    // While enabled, every change of the balance is drawn from its event.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     static int Money();
-    Engine::Routine ConfirmOnceSaved(Engine::SaveStore::WriteMark mark);
-    void Confirm();
+    void OnMoneyChanged(const Scripts::Events::CurrencyChange& change);
+    Engine::Routine ConfirmOnceSaved(Engine::SaveStore::WriteMark mark, Scripts::Events::BoosterStock stock);
+    void Confirm(const Scripts::Events::BoosterStock& stock);
 
     bool _confirming = false;  // bought, waiting for the purchase to be on the disk
 
@@ -50,6 +56,7 @@ private:
     bool _buyListening{};
     bool _closeListening{};
     bool _pausing{};
+    bool _moneyListening{};
 };
 
 }  // namespace UI

@@ -107,6 +107,7 @@ std::optional<Gift> DailyGift::Claim() {
     if (!gift) return std::nullopt;
     const int64_t today = Today();
     if (today > std::numeric_limits<int>::max()) return std::nullopt;
+    std::optional<int> stock;  // the booster's new stock, when the gift holds one
     {
         Engine::SaveBatch batch;  // coins, booster and the day claimed: one write
         using Scripts::Core::ServiceLocator;
@@ -119,7 +120,8 @@ std::optional<Gift> DailyGift::Claim() {
         }
         if (gift->booster && gift->boosterCount > 0) {
             const std::string key = Data::BoosterName(*gift->booster);
-            Engine::SaveStore::Save(key, GetBonusPanel::AddedStock(Engine::SaveStore::Load(key, 0), gift->boosterCount));
+            stock = GetBonusPanel::AddedStock(Engine::SaveStore::Load(key, 0), gift->boosterCount);
+            Engine::SaveStore::Save(key, *stock);
         }
         GiftRecord record;
         record.lastDay = static_cast<int>(today);
@@ -127,7 +129,10 @@ std::optional<Gift> DailyGift::Claim() {
         record.coins = gift->coins;
         Engine::SaveStore::Save(SaveKey, record);
     }
-    if (gift->booster) Scripts::Events::LevelEventBus::Publish(Scripts::Events::LevelEventType::BoostersChanged);
+    if (gift->booster && stock) {
+        using Scripts::Events::BoosterEventBus;
+        BoosterEventBus::Publish(Scripts::Events::BoosterEventType::BoostersChanged, {Data::BoosterName(*gift->booster), *stock});
+    }
     Engine::Analytics::Design("DailyGift", {{"Day", gift->day}, {"Coins", gift->coins}});
     return gift;
 }

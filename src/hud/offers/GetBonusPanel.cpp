@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SaveStore.h"
-#include "levels/LevelSpawner.h"
+#include "gameplay/LevelLink.h"
 
 namespace UI {
 
@@ -32,7 +32,7 @@ int GetBonusPanel::AddedStock(int stock, int count) {
 }
 
 void GetBonusPanel::Awake() {
-    const int level = Gameplay::LevelSpawner::I()->LevelNumber();
+    const int level = Gameplay::LevelLink::LevelNumber();
     std::shared_ptr<const Data::BoosterData> booster;
     for (const auto& b : boosters)
         if (b && b->RequiredLevel() == level) {

@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "gameplay/LevelLink.h"
 #include "hud/boosters/CounterButtonBase.h"
 #include "hud/timer/FreezeOverlay.h"
 #include "hud/timer/TimerPanel.h"
-#include "levels/LevelSpawner.h"
 
 namespace UI {
 
@@ -40,7 +40,7 @@ void BoostPanel::Awake() {
     for (auto& button : buttons)
         if (button && button->Setup()) freeOffer = true;  // every button is set up, no early stop
     if (!freeOffer) StartCountdown();
-    if (Gameplay::LevelSpawner::I()->LevelNumber() <= LastLevelWithoutBoosters) Close();
+    if (Gameplay::LevelLink::LevelNumber() <= LastLevelWithoutBoosters) Close();
 }
 
 void BoostPanel::Update() {

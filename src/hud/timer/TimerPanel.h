@@ -21,7 +21,8 @@ namespace UI {
 class TimerPanel : public Scripts::UI::Core::Panels::Panel {
 public:
     // Share of time left at or above which a level earns 3 (resp. 2) stars: the one home of the
-    // star rule (the pay, the completion screen and the bot all ask Stars() or StarsFor()).
+    // star rule (the pay, which hands its stars to the completion screen, and the bot ask
+    // Stars() or StarsFor()).
     static constexpr float ThreeStarRatio = 0.667f;
     static constexpr float TwoStarRatio = 0.334f;
 

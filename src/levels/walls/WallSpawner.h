@@ -16,6 +16,7 @@ public:
     // From the floor's centre to a wall's inner face, floor-local units (2.5 to the edge, less
     // the wall's thickness of 1).
     static constexpr float InnerHalfWidth = 1.5f;
+    static constexpr float FloorWidth = 5.0f;  // edge to edge, floor-local units
     static constexpr Engine::Vector3 FloorCentre{2.5f, 0.0f, 2.5f};  // floor-local
 
     void VisitFields(Engine::FieldVisitor& v) override;

@@ -1,6 +1,7 @@
 #include "Recorder.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "support/TestEngine.h"
 
 using namespace Engine;
@@ -88,4 +89,92 @@ TEST_F(Scenes, UnknownBuildIndexIsAnErrorNotACrash) {
     auto un = Rt().Scenes().UnloadSceneAsync(5);
     EXPECT_TRUE(un->IsDone());
     Step(5);
+}
+
+namespace {
+
+// What a load of a small scene does, frame by frame, when its build is spread over held
+// frames (`sliceMs` above 0) or done at once: one object's Awake hands over three pieces of
+// load work, every object writes its callbacks with the game frame and time of each Update.
+struct LoadRun {
+    std::vector<std::string> lines;
+    uint64_t heldSteps = 0;
+    bool heldWithoutTime = true;  // no held step moved game time or the frame count
+};
+
+LoadRun LoadWithSlices(Slurp::Test::EngineTest& test, float sliceMs) {
+    RuntimeSettings settings = EngineTest::DefaultSettings();
+    settings.loadSliceMs = sliceMs;
+    test.RestartEngine(settings);
+    Runtime& rt = test.Rt();
+    LoadRun run;
+    Journal j;
+    rt.Scenes().RegisterBuildScene(1, "Game", [&j](Scene& s) {
+        std::vector<Recorder*> made;
+        for (const char* name : {"a", "b", "c"}) {
+            auto* r = GameObject::Create(name, &s)->AddComponent<Recorder>();
+            made.push_back(r);
+            r->journal = &j;
+            r->onUpdate = [&j](Recorder& me) {
+                j.Add(me.gameObject()->Name() + " frame " + std::to_string(Time::FrameCount()) + " time " +
+                      std::to_string(Time::TimeSinceStart()));
+            };
+        }
+        made[1]->onAwake = [&j](Recorder&) {
+            for (int piece = 0; piece < 3; ++piece)
+                Runtime::Current()->AddLoadWork(
+                    [&j, piece, calls = 0]() mutable {
+                        j.Add("b.work " + std::to_string(piece) + " call " + std::to_string(calls));
+                        return ++calls == 2;  // each piece takes two calls
+                    },
+                    piece == 1);
+        };
+        GameObject::Create("initializer", &s)->AddComponent<EarlyRecorder>()->journal = &j;
+    });
+    rt.Step(1.0f / 60.0f);
+    auto op = rt.Scenes().LoadSceneAsync(1);
+    for (int i = 0; i < 200 && !op->IsDone(); ++i) {
+        const uint64_t frame = Time::FrameCount();
+        const double time = Time::TimeSinceStart();
+        const bool held = rt.Holding();
+        rt.Step(1.0f / 60.0f);
+        if (held && (!rt.LastStepHeld() || Time::FrameCount() != frame || Time::TimeSinceStart() != time))
+            run.heldWithoutTime = false;
+    }
+    EXPECT_TRUE(op->IsDone());
+    rt.StepFrames(3);
+    run.heldSteps = rt.HeldSteps();
+    test.RestartEngine();  // the scene goes while its journal exists
+    run.lines = j.lines;
+    run.lines.resize(run.lines.size() - 8);  // the four OnDisable/OnDestroy of the teardown
+    return run;
+}
+
+}  // namespace
+
+// A build spread over held frames wakes the scene in the same order, with the load work in
+// between, and the game sees no frame of it: the same callbacks in the same frames at the same
+// game times as a build done at once.
+TEST_F(Scenes, ASpreadBuildIsTheSameBuildOverHeldFrames) {
+    const LoadRun once = LoadWithSlices(*this, 0.0f);
+    const LoadRun spread = LoadWithSlices(*this, 1e-6f);  // every unit of work a slice of its own
+    EXPECT_EQ(once.heldSteps, 0u);
+    EXPECT_GE(spread.heldSteps, 8u) << "a slice for the copy, each component and each call of work";
+    EXPECT_TRUE(spread.heldWithoutTime);
+    EXPECT_EQ(spread.lines, once.lines);
+    const std::vector<std::string> waking = {"initializer.Awake", "initializer.OnEnable", "a.Awake",
+                                             "a.OnEnable",        "b.Awake",              "b.work 0 call 0",
+                                             "b.work 0 call 1",   "b.work 1 call 0",      "b.work 1 call 1",
+                                             "b.work 2 call 0",   "b.work 2 call 1",      "b.OnEnable",
+                                             "c.Awake",           "c.OnEnable"};
+    ASSERT_GE(once.lines.size(), waking.size());
+    EXPECT_EQ(std::vector<std::string>(once.lines.begin(), once.lines.begin() + static_cast<long>(waking.size())), waking);
+}
+
+// Outside a scene build (and in a build done at once) load work runs at once, to the end.
+TEST_F(Scenes, LoadWorkOutsideABuildRunsAtOnce) {
+    int calls = 0;
+    Rt().AddLoadWork([&] { return ++calls == 3; });
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(Rt().Holding());
 }

@@ -9,7 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 #include "support/TestEngine.h"
 
 namespace Slurp::Test {
@@ -58,6 +58,32 @@ TEST_F(NullRenderTest, RenderersSharingMeshAndMaterialKindDrawInOneCall) {
     const auto& frame = Rt().GetSystem<RenderSystem>().LastFrame();
     for (const auto& b : frame.batches) full |= b.mesh == &sphere;
     EXPECT_TRUE(full);
+}
+
+// A dense floor: items a few pixels tall draw the tiny stand-in and cast it as their shadow,
+// so neither pass pays for detail nobody can see; near ones keep the full mesh.
+TEST_F(NullRenderTest, TinyItemsDrawAndCastTheTinyStandIn) {
+    auto* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({50, -30, 0});
+    sun->AddComponent<Light>();
+    auto mat = LitMaterial(Color::White());
+    const Mesh& cylinder = *Primitives::Get(PrimitiveType::Cylinder);
+    const Mesh* tiny = cylinder.ForScreenHeight(0.0f);
+    ASSERT_NE(tiny, &cylinder);
+    EXPECT_LT(tiny->TriangleCount(), cylinder.ShadowCaster()->TriangleCount());
+    for (int i = 0; i < 20; ++i)
+        MakeShape(PrimitiveType::Cylinder, mat, {i * 0.5f - 5.0f, 0, 20})->transform()->SetLocalScale(Vector3(0.1f));
+    MakeShape(PrimitiveType::Cylinder, mat, {0, 9, -8});  // close under the camera
+    Step();
+    const auto& frame = Rt().GetSystem<RenderSystem>().LastFrame();
+    int tinyDrawn = 0, tinyCast = 0, full = 0;
+    for (const auto& b : frame.batches) {
+        if (b.mesh == tiny) (b.castsShadows ? tinyCast : tinyDrawn) += static_cast<int>(b.total);
+        if (b.mesh == &cylinder && !b.castsShadows) full += static_cast<int>(b.visible);
+    }
+    EXPECT_EQ(tinyDrawn, 20);
+    EXPECT_EQ(tinyCast, 20);
+    EXPECT_EQ(full, 1);
 }
 
 TEST_F(NullRenderTest, MaterialInstancesStillBatchAndOutlinesCostOneCallPerBatch) {
@@ -297,6 +323,18 @@ TEST_F(NullRenderTest, PrimitivesFaceOutwardAndCarryUvs) {
             if (type != PrimitiveType::Plane && glm::dot(n, a - c) < -1e-6f) ++inward;
         }
         EXPECT_EQ(inward, 0) << mesh->Name();
+        // Neither the shape nor its stand-ins carry triangles of no area (they cost like any other).
+        std::vector<const Mesh*> all = {mesh.get(), mesh->ShadowCaster()};
+        for (const Mesh::Lod& lod : mesh->lods) all.push_back(lod.mesh.get());
+        for (const Mesh* m : all) {
+            int flat = 0;
+            for (size_t i = 0; i < m->indices.size(); i += 3) {
+                const Vector3& a = m->vertices[m->indices[i]];
+                Vector3 n = glm::cross(m->vertices[m->indices[i + 1]] - a, m->vertices[m->indices[i + 2]] - a);
+                flat += glm::dot(n, n) <= 1e-14f;
+            }
+            EXPECT_EQ(flat, 0) << m->Name();
+        }
     }
     EXPECT_NEAR(Primitives::Get(PrimitiveType::RoundedBox)->GetBounds().Size().x, 1.0f, 1e-4f);
     EXPECT_EQ(Primitives::Get("Nope"), nullptr);

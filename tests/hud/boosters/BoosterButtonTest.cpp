@@ -36,7 +36,9 @@ namespace {
 std::vector<std::string>* g_journal = nullptr;
 void JournalPauseStarted() { g_journal->push_back("PauseStarted"); }
 void JournalPauseFinished() { g_journal->push_back("PauseFinished"); }
-void JournalBoostersChanged() { g_journal->push_back("BoostersChanged"); }
+void JournalBoostersChanged(const Scripts::Events::BoosterStock& s) {
+    g_journal->push_back("BoostersChanged " + s.key + "=" + std::to_string(s.count));
+}
 
 // A booster button whose level and announcements the test controls.
 class TestButton : public UI::CounterButtonBase {
@@ -87,7 +89,8 @@ protected:
         ServiceLocator::RegisterService<CurrencySaveManager>(std::make_shared<CurrencySaveManager>());
         LevelEventBus::Subscribe(LevelEventType::PauseStarted, Listener<>(&JournalPauseStarted));
         LevelEventBus::Subscribe(LevelEventType::PauseFinished, Listener<>(&JournalPauseFinished));
-        LevelEventBus::Subscribe(LevelEventType::BoostersChanged, Listener<>(&JournalBoostersChanged));
+        Scripts::Events::BoosterEventBus::Subscribe(Scripts::Events::BoosterEventType::BoostersChanged,
+                                                    Listener<const Scripts::Events::BoosterStock&>(&JournalBoostersChanged));
     }
     void TearDown() override {
         CoreTest::TearDown();
@@ -305,7 +308,7 @@ TEST_F(BoosterButtonTest, TheBuyPopupPausesOnceChargesOnceAndShowsTheBalance) {
     EXPECT_EQ(Money(), 150) << "one press, one charge";
     EXPECT_EQ(Stock("Magnet"), 3);
     EXPECT_EQ(b->counter->Text(), "3") << "every button reloads its stock";
-    EXPECT_EQ(journal, (std::vector<std::string>{"PauseStarted", "BoostersChanged", "PauseFinished"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"PauseStarted", "BoostersChanged Magnet=3", "PauseFinished"}));
     EXPECT_FALSE(buy->IsOpen());
     EXPECT_FALSE(timer->Paused());
     ASSERT_EQ(analytics->events.size(), 1u);
@@ -330,6 +333,31 @@ TEST_F(BoosterButtonTest, TheBuyPopupPausesOnceChargesOnceAndShowsTheBalance) {
     journal.clear();
     buy->Close();
     EXPECT_TRUE(journal.empty());
+}
+
+// A stock change and a balance change arrive with their values: the buttons and the buy pop-up
+// show what the event hands over, even where the save store or the wallet says otherwise.
+TEST_F(BoosterButtonTest, ChangesArriveWithTheirValues) {
+    SaveStock("Magnet", 2);
+    SaveStock("Compass", 2);
+    GiveMoney(250);
+    TestButton* magnet = MakeButton(Booster(Data::BoosterType::Magnet, 5), 6);
+    TestButton* compass = MakeButton(Booster(Data::BoosterType::Compass, 5), 6);
+    using Scripts::Events::BoosterEventBus;
+    using Scripts::Events::BoosterEventType;
+    BoosterEventBus::Publish(BoosterEventType::BoostersChanged, {"Magnet", 7});
+    EXPECT_EQ(magnet->counter->Text(), "7");
+    EXPECT_EQ(compass->counter->Text(), "2") << "another booster's change is not this button's";
+    ASSERT_TRUE(buy->Open(Data::BoosterType::Magnet));
+    EXPECT_EQ(buy->coinsText->Text(), "250") << "opened: the balance as it is";
+    using Scripts::Events::CurrencyEventBus;
+    CurrencyEventBus::Publish(Scripts::Events::CurrencyEventType::MoneyOnChange, {60, -190});
+    EXPECT_EQ(buy->coinsText->Text(), "60");
+    EXPECT_FALSE(buy->button->Interactable()) << "60 does not pay for 100";
+    GiveMoney(40);  // the wallet's own event: 290
+    EXPECT_EQ(buy->coinsText->Text(), "290");
+    EXPECT_TRUE(buy->button->Interactable());
+    buy->Close();
 }
 
 TEST_F(BoosterButtonTest, ABoosterMissingFromTheBuyPopupLogsAndDoesNotOpenIt) {

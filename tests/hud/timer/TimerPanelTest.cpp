@@ -123,7 +123,7 @@ TEST_F(TimerPanelTest, ABoostPanelWithoutButtonsStartsTheCountdown) {
     g->AddComponent<UI::BoostPanel>();
     g->SetActive(true);
     EXPECT_TRUE(timer->Running());
-    // Level 1 (no spawner: a fresh one plays level 1) hides the strip.
+    // Level 1 (no spawner: the level reads as level 1) hides the strip.
     EXPECT_FALSE(g->activeSelf());
     LevelEventBus::Publish(LevelEventType::FreezeStarted);
     EXPECT_TRUE(UI::FreezeOverlay::I()->gameObject()->activeSelf());

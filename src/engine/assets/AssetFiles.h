@@ -1,5 +1,6 @@
 #pragma once
-// Reads the UI's files (fonts, clips, sprites, animator controllers) from the assets folder.
+// Reads files from the assets folder as they are (the UI's fonts, clips, sprites and animator
+// controllers, the string tables), for readers that parse them themselves.
 // Paths are relative to assets/ ("Fonts/Quicksand-Bold.ttf"); absolute paths and paths that
 // leave the folder are refused with an error naming them.
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 namespace Engine {
 
-class UiAssets {
+class AssetFiles {
 public:
     // The assets folder of the live runtime (RuntimeSettings::assetsPath, else $SLURP_ASSETS,
     // else "assets").

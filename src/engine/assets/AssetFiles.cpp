@@ -1,4 +1,4 @@
-#include "engine/ui/UiAssets.h"
+#include "engine/assets/AssetFiles.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +12,7 @@ namespace Engine {
 
 namespace fs = std::filesystem;
 
-std::string UiAssets::Root() {
+std::string AssetFiles::Root() {
     if (Runtime* rt = Runtime::Current(); rt && !rt->Settings().assetsPath.empty()) return rt->Settings().assetsPath;
     if (const char* env = std::getenv("SLURP_ASSETS")) return env;
     return "assets";
@@ -26,39 +26,39 @@ static bool Refused(const std::string& path) {
     return false;
 }
 
-std::string UiAssets::Resolve(const std::string& assetPath) {
+std::string AssetFiles::Resolve(const std::string& assetPath) {
     if (Refused(assetPath)) {
-        Log::Error("UI asset path refused (must stay inside assets/): \"" + assetPath + "\"");
+        Log::Error("Asset path refused (must stay inside assets/): \"" + assetPath + "\"");
         return "";
     }
     return (fs::path(Root()) / assetPath).string();
 }
 
-bool UiAssets::Exists(const std::string& assetPath) {
+bool AssetFiles::Exists(const std::string& assetPath) {
     if (Refused(assetPath)) return false;
     std::error_code ec;
     return fs::is_regular_file(fs::path(Root()) / assetPath, ec);
 }
 
-bool UiAssets::ReadFile(const std::string& assetPath, std::vector<uint8_t>& out) {
+bool AssetFiles::ReadFile(const std::string& assetPath, std::vector<uint8_t>& out) {
     std::string full = Resolve(assetPath);
     if (full.empty()) return false;
     std::error_code ec;
     if (fs::exists(full, ec) && !fs::is_regular_file(full, ec)) {
         // A folder where a file belongs: reading it would throw, not fail.
-        Log::Error("UI asset \"" + assetPath + "\" is not a file (" + full + ")");
+        Log::Error("Asset \"" + assetPath + "\" is not a file (" + full + ")");
         return false;
     }
     std::ifstream in(full, std::ios::binary);
     if (!in) {
-        Log::Error("UI asset not found: \"" + assetPath + "\" (" + full + ")");
+        Log::Error("Asset not found: \"" + assetPath + "\" (" + full + ")");
         return false;
     }
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 
-bool UiAssets::ReadText(const std::string& assetPath, std::string& out) {
+bool AssetFiles::ReadText(const std::string& assetPath, std::string& out) {
     std::vector<uint8_t> bytes;
     if (!ReadFile(assetPath, bytes)) return false;
     out.assign(bytes.begin(), bytes.end());
