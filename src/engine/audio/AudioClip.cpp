@@ -240,6 +240,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadDeferred(const std::string& filePath, 
     clip->_deferred = std::make_unique<Deferred>();
     clip->_deferred->bytes = bytes;
     clip->_deferred->label = name;
+#ifdef __EMSCRIPTEN__
+    decodeAhead = false;  // a page has no threads (starting one aborts it): decoded when first asked for
+#endif
     if (decodeAhead)
         clip->_deferred->ahead = std::async(std::launch::async, [bytes, name] { return DecodeOgg(*bytes, name); });
     return clip;

@@ -20,8 +20,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/render/internal/GlRenderer.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace Engine {
 

@@ -18,7 +18,7 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace Engine {
 
