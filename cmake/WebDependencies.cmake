@@ -40,6 +40,12 @@ add_library(slurp_web_stb STATIC ${CMAKE_SOURCE_DIR}/cmake/web/StbImplementation
 target_include_directories(slurp_web_stb SYSTEM PRIVATE ${p}/include/stb)
 target_compile_options(slurp_web_stb PRIVATE -w)
 
+# C++ exceptions as natively: a save or asset that does not parse is caught, logged and set
+# aside. Emscripten's default leaves catching out, so any throw stopped the page (a corrupt
+# save, every start after it). WebAssembly's own exceptions cost nothing until one is thrown.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+
 add_library(slurp_deps INTERFACE)
 # libc++ 13's coroutines are the TS ones (see engine/core/Routine.h).
 target_compile_options(slurp_deps INTERFACE -Wno-deprecated-experimental-coroutine)

@@ -58,7 +58,8 @@ function watch(page) {
     // ("Key not found"), as on a first launch anywhere. Every other error line counts.
     if (m.type() === 'error' && !/^\[error\] Key not found: /.test(text)) consoleErrors.push(text);
   });
-  page.on('pageerror', (e) => consoleErrors.push('page error: ' + e.message));
+  // The stack says where in the game a page error came from (function names in a build that keeps them).
+  page.on('pageerror', (e) => consoleErrors.push(`page error (${page.url()}): ${e.stack || e.message}`));
 }
 
 async function waitFor(page, fn, timeoutMs, what) {
@@ -135,6 +136,11 @@ const saveFiles = (page) => page.evaluate(() => {
   return out;
 });
 
+// A frame-work line of the bot (src/app/FrameWork.h): the game's part, the draw pass and the
+// frame rate (physics steps at a fixed rate: a slower frame holds more of them).
+const workPattern = /frame work \(attempt\): (\d+) frames, game mean ([\d.]+) ms.*draw pass mean ([\d.]+) ms(?:; ([\d.]+) frames a second)?/;
+const parseWork = (m) => ({ frames: Number(m[1]), mean: Number(m[2]), draw: Number(m[3]), fps: m[4] ? Number(m[4]) : NaN });
+
 // The native build's frame-work line for the same bot attempt (level 1, seed 1).
 function nativeWork() {
   if (!native || !existsSync(native)) return Promise.resolve(null);
@@ -149,8 +155,8 @@ function nativeWork() {
     const timer = setTimeout(() => done(null), 180000);
     child.stdout.on('data', (d) => {
       text += d;
-      const m = /frame work \(attempt\): (\d+) frames, game mean ([\d.]+) ms.*draw pass mean ([\d.]+) ms/.exec(text);
-      if (m) done({ frames: Number(m[1]), mean: Number(m[2]), draw: Number(m[3]) });
+      const m = workPattern.exec(text);
+      if (m) done(parseWork(m));
     });
     child.on('exit', () => done(null));
   });
@@ -244,9 +250,21 @@ try {
   try { result = JSON.parse(resultLine); } catch { /* reported below */ }
   check('bot attempt prints its JSON result', !!(result && result.result), resultLine || 'no result line');
   const workLine = consoleLines.find((l) => l.startsWith('frame work (attempt)'));
-  const webMatch = workLine && /game mean ([\d.]+) ms.*draw pass mean ([\d.]+) ms/.exec(workLine);
-  const webWork = webMatch ? Number(webMatch[1]) : NaN, webDraw = webMatch ? Number(webMatch[2]) : NaN;
-  await sleep(1000);
+  const webMatch = workLine && workPattern.exec(workLine);
+  const web = webMatch ? parseWork(webMatch) : null;
+  const webWork = web ? web.mean : NaN;
+
+  // The page being left (a reload, another address: SDL hears beforeunload as the app
+  // terminating): the game ends as natively, saving everything, and the page says it stopped.
+  // A navigation runs this whenever the old page draws one more frame before it goes.
+  const abortsBefore = consoleErrors.filter((e) => /Aborted/.test(e)).length;
+  await page.evaluate(() => window.dispatchEvent(new Event('beforeunload')));
+  const ended = await waitFor(page, () => !Module.gameRunning && !document.getElementById('message').hidden, 15000, 'the game to end');
+  const endText = await page.evaluate(() => document.getElementById('message-text').textContent);
+  const aborts = consoleErrors.filter((e) => /Aborted/.test(e)).slice(abortsBefore);
+  check('leaving the page ends the game cleanly', ended && aborts.length === 0 && /has stopped\./.test(endText),
+    aborts.length ? aborts[0].split('\n').slice(0, 6).join(' | ') : endText);
+  await sleep(500);
 
   // 4. The saves survive a reload and a browser restart.
   const saved = await saveFiles(page);
@@ -263,6 +281,19 @@ try {
   await mainScreenUp(page);
   const restarted = await saveFiles(page);
   check('saves survive a browser restart', same(restarted), `${names.length} files`);
+
+  // A corrupt save (a write cut short on another device, a foreign file): set aside, and the
+  // game starts with an empty one, as natively. The game is ended first so that it writes nothing.
+  await page.evaluate(() => window.dispatchEvent(new Event('beforeunload')));
+  await waitFor(page, () => !Module.gameRunning, 15000, 'the game to end');
+  await page.evaluate(() => new Promise((done) => { FS.writeFile('/data/save.json', '{"levels": [1, 2'); FS.syncfs(false, done); }));
+  consoleLines = [];
+  await page.reload();
+  const afterCorrupt = await mainScreenUp(page);
+  const aside = await page.evaluate(() => FS.readdir('/data').filter((n) => n.startsWith('save.json.corrupt')));
+  check('a corrupt save is set aside and the game starts', afterCorrupt && aside.length === 1,
+    consoleLines.find((l) => /is unusable/.test(l)) || `main screen ${afterCorrupt}, ${aside.length} files set aside`);
+
 
   // 5. Offline: the server stops, a reload still plays.
   const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
@@ -288,7 +319,8 @@ try {
   context = null;
   const nat = await nativeWork();
   if (nat && webWork > 0) {
-    budgets.push(['game work per frame (bot, level 1; draw pass apart)', `${webWork.toFixed(2)} ms in the page, ${nat.mean.toFixed(2)} ms native (x${(webWork / nat.mean).toFixed(2)}); draw pass ${webDraw.toFixed(2)} ms in the page, ${nat.draw.toFixed(2)} ms native`,
+    const fps = (w) => (Number.isFinite(w.fps) ? ` at ${w.fps.toFixed(0)} fps` : '');
+    budgets.push(['game work per frame (bot, level 1; draw pass apart)', `${webWork.toFixed(2)} ms in the page${fps(web)}, ${nat.mean.toFixed(2)} ms native${fps(nat)} (x${(webWork / nat.mean).toFixed(2)}); draw pass ${web.draw.toFixed(2)} ms in the page, ${nat.draw.toFixed(2)} ms native`,
       webWork <= BUDGET.workRatio * nat.mean, `<= ${BUDGET.workRatio}x native`]);
   } else {
     budgets.push(['work per frame (bot, level 1)', `${Number.isFinite(webWork) ? webWork.toFixed(2) + ' ms in the page' : 'not measured'}; native ${native ? 'not measured' : 'not given (--native)'}`, true, `<= ${BUDGET.workRatio}x native`]);

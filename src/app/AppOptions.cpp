@@ -119,6 +119,8 @@ const std::vector<OptionRow>& Rows() {
         Switch("--autoplay", "the bot plays (headless: one JSON line per attempt on stdout)", &AppOptions::autoplay),
         Value("--attempts", "K", "attempts the bot plays headless (0: until stopped)", Count("--attempts", &AppOptions::attempts)),
         Value("--level", "N", "start from level N", Count("--level", &AppOptions::level)),
+        Value("--replay", "N", "the bot replays level N from the journey map once it is finished (the saved level stays)",
+              Count("--replay", &AppOptions::replay)),
         Value("--boosters", "off|free|all", "what the bot does with boosters (default free)",
               [](AppOptions& o, const std::vector<std::string>& v) {
                   if (v[0] != "off" && v[0] != "free" && v[0] != "all") return std::string("--boosters needs off, free or all");

@@ -22,6 +22,7 @@ struct AppOptions {
     int attempts = 1;               // --attempts K (headless autoplay); 0: until stopped (a signal)
     std::string boosters = "free";  // --boosters off|free|all: what the bot does with boosters
     int level = -1;                 // --level N: start from content level N
+    int replay = 0;                 // --replay N: the bot replays level N from the map once it is finished
     std::string dataDir;            // --data-dir D: saves, preferences, analytics
     uint32_t seed = 0;              // --seed S (0: from the clock)
     bool seedGiven = false;

@@ -9,6 +9,7 @@
 #include "core/panels/PanelManager.h"
 #include "core/saves/CurrencySaveManager.h"
 #include "core/saves/Records.h"
+#include "core/scenes/SceneController.h"
 #include "core/services/ServiceLocator.h"
 #include "engine/assets/Resources.h"
 #include "levels/album/Album.h"
@@ -120,6 +121,7 @@ void LevelSpawner::Awake() {
     Engine::Runtime& rt = *Engine::Runtime::Current();
     rt.AddLoadWork(
         [this] {
+            if (!customLevel) TakeReplay();
             levelNumber = PlayableLevelFrom(levelNumber);
             Gameplay::Album::SetLevel(customLevel ? 0 : levelNumber);  // a level built by hand fills no page
             return true;
@@ -150,6 +152,27 @@ void LevelSpawner::Subscribe() {
     LevelEventBus::Subscribe(LevelEventType::LevelLost, Listener(this, &LevelSpawner::LevelLost));
     _subscribed = true;
     LevelLink::Offer(*this);
+}
+
+void LevelSpawner::TakeReplay() {
+    auto* controller = Scripts::Core::SceneController::I();
+    if (!controller || !controller->Replay().Active()) return;
+    const auto replay = controller->Replay();
+    if (replay.level > LastLevel || ContentLevelFor(replay.shown) != replay.level) {
+        Engine::Log::Warning("A replay of level " + std::to_string(replay.level) + " shown as " + std::to_string(replay.shown) +
+                             " is no level of the journey; level " + std::to_string(levelNumber) + " plays.");
+        return;
+    }
+    if (PlayableLevelFrom(replay.level) != replay.level) return;  // the error names what is missing
+    _replay = true;
+    levelNumber = replay.level;
+    _displayLevelNumber = replay.shown;
+    _replayStarsBefore = std::max(1, Scripts::Core::Saves::Records::Best(replay.level).stars);
+}
+
+int LevelSpawner::ReplayReward(const std::vector<int>& rewards, int starsBefore, int stars) {
+    auto base = [&](int n) { return n >= 1 && static_cast<size_t>(n) <= rewards.size() ? rewards[static_cast<size_t>(n - 1)] : 0; };
+    return stars > starsBefore ? std::max(0, base(stars) - base(starsBefore)) : 0;
 }
 
 void LevelSpawner::OnDestroy() {
@@ -280,7 +303,8 @@ int LevelSpawner::NormalLevelReward() {
     float remaining = timer ? timer->TimeRemaining() : 0.0f;
     int stars = timer ? timer->Stars() : 1;
     float reward = static_cast<float>(_data->CoinRewardsByStars()[static_cast<size_t>(stars - 1)]);
-    int coins = static_cast<int>(Engine::Random::Range(0.9f * reward, 1.1f * reward));
+    int coins = _replay ? ReplayReward(_data->CoinRewardsByStars(), _replayStarsBefore, stars)
+                        : static_cast<int>(Engine::Random::Range(0.9f * reward, 1.1f * reward));
     Engine::Analytics::Design("Stars", {{"StarCount", stars},
                                         {"LevelTime", static_cast<double>(duration)},
                                         {"TimeSpent", static_cast<double>(duration - remaining)},
@@ -297,9 +321,10 @@ void LevelSpawner::LevelCompleted() {
     for (Gameplay::Edible* e : Engine::FindObjectsOfType<Gameplay::Edible>(false)) e->SwallowNow();
     _levelFinished = true;
     if (_bonusLevel) {
+        if (_replay) _coins = 0;  // a replay pays for stars only, and the bonus level has none
         Engine::Analytics::Design("Stars", {{"BonusLevel", _coins}, {"Level", levelNumber}});
     } else if (!_data || _data->CoinRewardsByStars().size() < RequiredRewards) {
-        _coins = defaultReward;
+        _coins = _replay ? 0 : defaultReward;
     } else {
         _coins = NormalLevelReward();
     }
@@ -320,8 +345,10 @@ void LevelSpawner::LevelCompleted() {
     // The completion screen shows what was paid and for how many stars, handed over here: whether it opened before this
     // publish or opens after it, and whichever listener of the publish ran first.
     if (PanelsManager().HasPanel<Panels::LevelCompletePanel>())
-        PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid({_coins, stars, _lastRecord.newBest, balance});
-    AdvanceLevel();
+        PanelsManager().GetPanel<Panels::LevelCompletePanel>()->Paid(
+            {_coins, stars, _lastRecord.newBest, balance, _replay,
+             _replay && !_bonusLevel ? std::max(0, stars - _replayStarsBefore) : 0});
+    if (!_replay) AdvanceLevel();
 }
 
 void LevelSpawner::LevelLost() {

@@ -73,6 +73,16 @@ public:
     void LevelStarted();
     void LevelCompleted();
     void LevelLost();
+    // A replay of an earlier level, asked for from the journey map (SceneController::Replay):
+    // the saved level numbers stay as they are, and the completion pays only for the stars it
+    // adds to the level's best.
+    bool Replaying() const { return _replay; }
+    // The stars a replay had to beat: the level's best, at least one (a level completed
+    // before the records were kept earned one at least).
+    int ReplayStarsBefore() const { return _replayStarsBefore; }
+    // What a replay pays: the base reward of its stars less that of the stars already earned,
+    // nothing when it adds none. `rewards` holds the base rewards for 1, 2 and 3 stars.
+    static int ReplayReward(const std::vector<int>& rewards, int starsBefore, int stars);
     // The records of the last completion (best before, this run, whether it beat it).
     const Scripts::Core::Saves::CompletionRecord& LastRecord() const { return _lastRecord; }
 
@@ -100,6 +110,8 @@ private:
     void Subscribe();
     std::string PackFolder() const;
     int NormalLevelReward();
+    // Plays the replay the scene controller carries, if any (after the saved numbers are read).
+    void TakeReplay();
     void AdvanceLevel();
     static int SlimeSize();  // the slime's size level, 0 without a slime
 
@@ -108,6 +120,8 @@ private:
     bool _levelFinished{};
     int _coins{};
     bool _bonusLevel{};
+    bool _replay{};
+    int _replayStarsBefore{};
     std::shared_ptr<const Data::LevelData> _data;
     Engine::Ref<Engine::GameObject> _levelInstance;
     bool _subscribed{};

@@ -1,11 +1,13 @@
 #include "screens/AlbumPanel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/audio/AudioManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Strings.h"
@@ -31,7 +33,6 @@ const Engine::Color AlbumDotIdle(0.85f, 0.8f, 0.72f, 1.0f);
 const Engine::Color AlbumDotShown(1.0f, 0.6f, 0.18f, 1.0f);
 const Engine::Color AlbumDotFull(1.0f, 0.82f, 0.25f, 1.0f);
 const Engine::Color AlbumDotNews(1.0f, 0.36f, 0.54f, 1.0f);
-constexpr float AlbumDotSpacing = 44.0f;  // UI units between page dots
 constexpr float AlbumArrowOffAlpha = 0.35f;
 
 Engine::GameObject* AlbumChild(Engine::GameObject* parent, const char* name) {
@@ -76,6 +77,11 @@ void AlbumPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "coinSound", coinSound);
     Engine::Field(v, "celebrationSound", celebrationSound);
     Engine::Field(v, "flashSound", flashSound);
+    Engine::Field(v, "columns", columns);
+    Engine::Field(v, "cellPitch", cellPitch);
+    Engine::Field(v, "firstRowY", firstRowY);
+    Engine::Field(v, "dotSpacing", dotSpacing);
+    Engine::Field(v, "swipeShare", swipeShare);
 }
 
 void AlbumPanel::OnEnable() {
@@ -96,6 +102,7 @@ void AlbumPanel::OnEnable() {
     _flashed = 0;
     _claimedShown = 0;
     _claiming = false;
+    _shownOnce = false;
     // They flash now, once: the next opening shows them as found like the others.
     Album::MarkSeen();
     if (confetti) confetti->SetActive(false);
@@ -112,6 +119,18 @@ void AlbumPanel::OnDisable() {
         button->onClick.RemoveListener(this, &AlbumPanel::ClaimShownPage);
     }
     if (auto* main = Engine::FindObjectOfType<MainPanel>()) main->RefreshAlbum();
+}
+
+void AlbumPanel::OnDrag(Engine::PointerEventData& e) { e.Use(); }
+
+void AlbumPanel::OnEndDrag(Engine::PointerEventData& e) {
+    e.Use();
+    const float dx = e.position.x - e.pressPosition.x;
+    const float dy = e.position.y - e.pressPosition.y;
+    // Mostly sideways and far enough: a page turn; anything else is no gesture.
+    if (std::abs(dx) < swipeShare * static_cast<float>(Engine::Screen::Width()) || std::abs(dx) < 1.5f * std::abs(dy)) return;
+    if (dx < 0.0f) NextPage();
+    else PrevPage();
 }
 
 int AlbumPanel::PageCount() const { return _album ? static_cast<int>(_album->Pages().size()) : 0; }
@@ -139,7 +158,10 @@ void AlbumPanel::ShowPage(int page) {
             if (cell) cell->SetActive(false);
         return;
     }
+    const int before = _page;
     _page = std::clamp(page, 0, count - 1);
+    _turning = _shownOnce && _page != before;
+    _shownOnce = true;
     const Data::AlbumPage& shown = _album->Pages()[static_cast<size_t>(_page)];
     if (pageTitle) pageTitle->SetKeyOr("album.place." + shown.place, shown.place);
     const int left = static_cast<int>(shown.items.size()) - _record.FoundOn(shown);
@@ -162,6 +184,14 @@ void AlbumPanel::ShowCell(Engine::GameObject* cell, const Data::AlbumPage& page,
     const bool used = index < page.items.size();
     cell->SetActive(used);
     if (!used) return;
+    // Rows of three; a short last row is centred under the others.
+    if (auto* rt = cell->GetComponent<Engine::RectTransform>()) {
+        const size_t perRow = static_cast<size_t>(std::max(1, columns));
+        const size_t row = index / perRow, col = index % perRow;
+        const size_t inRow = std::min(perRow, page.items.size() - row * perRow);
+        const float x = (static_cast<float>(col) - 0.5f * static_cast<float>(inRow - 1)) * cellPitch;
+        rt->SetAnchoredPosition(Engine::Vector2(x, firstRowY - static_cast<float>(row) * cellPitch));
+    }
     const std::string& item = page.items[index];
     const std::string entry = Album::Entry(page.place, item);
     const bool found = _record.Has(entry);
@@ -175,6 +205,11 @@ void AlbumPanel::ShowCell(Engine::GameObject* cell, const Data::AlbumPage& page,
     }
     // Without a picture a found kind still reads as found: no "?" on it.
     if (auto* mystery = AlbumChild(cell, "Mystery")) mystery->SetActive(!found);
+    // The name only once found: until then the kind stays a mystery.
+    if (auto* name = AlbumChildPart<Engine::Label>(cell, "Name")) {
+        name->gameObject()->SetActive(found);
+        name->SetKeyOr("album.item." + item, item);
+    }
     if (auto* badge = AlbumChild(cell, "NewBadge")) badge->SetActive(news);
     if (auto* glow = AlbumChild(cell, "Glow")) glow->SetActive(news);
     auto* flash = AlbumChildPart<Engine::Image>(cell, "Flash");
@@ -183,7 +218,16 @@ void AlbumPanel::ShowCell(Engine::GameObject* cell, const Data::AlbumPage& page,
         Engine::Tweens::Kill(flash, true);
         flash->SetAlpha(0.0f);
     }
-    if (!_toFlash.erase(entry)) return;
+    if (!_toFlash.erase(entry)) {
+        // A turned page's cells settle in, one after another.
+        if (!_turning) return;
+        cell->transform()->SetLocalScale(Engine::Vector3(0.82f));
+        Engine::DOScale(cell->transform(), 1.0f, 0.28f)
+            .SetEase(Engine::Ease::OutBack)
+            .SetDelay(0.025f * static_cast<float>(index))
+            .SetUpdate(true);
+        return;
+    }
     // The flash: the cell pops in from small, a white sheet fades off it, one after another.
     const float delay = 0.2f + 0.07f * static_cast<float>(flashes++);
     ++_flashed;
@@ -244,7 +288,7 @@ void AlbumPanel::ShowDots() {
         Engine::Color color = current ? AlbumDotShown : _record.Complete(page) ? AlbumDotFull : news ? AlbumDotNews : AlbumDotIdle;
         if (auto* image = dot->GetComponent<Engine::Image>()) image->SetColor(color);
         if (auto* rt = dot->GetComponent<Engine::RectTransform>()) {
-            const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(shownDots - 1)) * AlbumDotSpacing;
+            const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(shownDots - 1)) * dotSpacing;
             rt->SetAnchoredPosition(Engine::Vector2(x, rt->AnchoredPosition().y));
         }
         dot->transform()->SetLocalScale(Engine::Vector3(current ? 1.35f : 1.0f));

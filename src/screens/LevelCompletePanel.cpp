@@ -52,6 +52,7 @@ void LevelCompletePanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "flyingCoin", flyingCoin);
     Engine::Field(v, "coinsToFly", coinsToFly);
     Engine::Field(v, "newBest", newBest);
+    Engine::Field(v, "replayNote", replayNote);
 }
 
 std::string LevelCompletePanel::BonusRibbon(const Engine::Color& c) {
@@ -65,6 +66,7 @@ void LevelCompletePanel::OnEnable() {
     Panel::OnEnable();
     SetPopupVisible(0);
     if (newBest) newBest->SetActive(false);
+    ShowReplayNote(false);
     if (nextLevel) {
         if (_continueListener) nextLevel->onClick.RemoveListener(_continueListener);
         _continueListener = nextLevel->onClick.AddListener([] { Continue(); });
@@ -110,6 +112,16 @@ void LevelCompletePanel::ShowContent() {
         if (timerText && timer) timerText->SetText(timer->TimerText());
         if (newBest) newBest->SetActive(_paid.newBest);
     }
+    ShowReplayNote(_paid.replay);
+}
+
+// A replay pays only for the stars it adds to the level's best: the card says which it was.
+void LevelCompletePanel::ShowReplayNote(bool shown) {
+    if (!replayNote) return;
+    if (Engine::Transform* parent = replayNote->transform()->Parent()) parent->gameObject()->SetActive(shown);
+    if (!shown) return;
+    if (_paid.starsAdded > 0) replayNote->SetKey("complete.replayPaid", {static_cast<long long>(_paid.starsAdded)});
+    else replayNote->SetKey("complete.replayNoStars");
 }
 
 // A reward is told only once it is on the disk: a kill after the player saw "+N" must not

@@ -50,6 +50,7 @@ public:
     std::shared_ptr<const Engine::Template> flyingCoin;
     int coinsToFly = 10;  // at most, however many were earned
     Engine::Ref<Engine::GameObject> newBest;  // "NEW BEST!", when this run beat the level's best
+    Engine::Ref<Engine::Label> replayNote;    // on a replay: what it paid for (its parent shows it)
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;
@@ -67,12 +68,15 @@ public:
 
     // What a completion earned: the coins paid, the stars they were paid for (0 on a bonus
     // level), whether the run beat the level's stored best, and the wallet's balance after the
-    // pay (-1: no wallet to pay into).
+    // pay (-1: no wallet to pay into); on a replay, which pays only for the stars it adds to the
+    // best, how many it added.
     struct Completion {
         int coins = 0;
         int stars = 1;
         bool newBest = false;
         int balance = -1;
+        bool replay = false;
+        int starsAdded = 0;
     };
     // Handed over by the payer (the level spawner) when it pays. The screen shows these, never
     // a figure read back later (the slime may still swallow what it was eating when the level
@@ -90,6 +94,7 @@ public:
 
 private:
     void SetPopupVisible(float alpha);
+    void ShowReplayNote(bool shown);
     Engine::Routine ShowCoinsOnceSaved(Engine::SaveStore::WriteMark mark);
     void ShowCoins();
     void ShowWallet();

@@ -7,10 +7,13 @@
 #include "engine/text/Strings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Canvas.h"
 #include "hud/offers/DailyGift.h"
 #include "levels/album/Album.h"
 #include "screens/AlbumPanel.h"
 #include "screens/DailyGiftPanel.h"
+#include "screens/MapPanel.h"
 #include "screens/RecordsPanel.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SettingsLink.h"
@@ -31,6 +34,8 @@ void MainPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "recordsButton", recordsButton);
     Engine::Field(v, "giftButton", giftButton);
     Engine::Field(v, "giftReady", giftReady);
+    Engine::Field(v, "mapButton", mapButton);
+    Engine::Field(v, "mapScreen", mapScreen);
     Engine::Field(v, "albumButton", albumButton);
     Engine::Field(v, "albumNews", albumNews);
 }
@@ -48,9 +53,16 @@ void MainPanel::Start() {
     if (settingButton) settingButton->onClick.AddListener(this, &MainPanel::OpenSettings);
     if (recordsButton) recordsButton->onClick.AddListener(this, &MainPanel::OpenRecords);
     if (giftButton) giftButton->onClick.AddListener(this, &MainPanel::OpenGift);
+    if (mapButton) mapButton->onClick.AddListener(this, &MainPanel::OpenMap);
     if (albumButton) albumButton->onClick.AddListener(this, &MainPanel::OpenAlbum);
     RefreshGift();
     RefreshAlbum();
+    // Back from a replay: the map it was chosen on, showing off the stars it earned.
+    if (auto* controller = Engine::FindObjectOfType<Scripts::Core::SceneController>())
+        if (const auto ended = controller->TakeEndedReplay(); ended.Active()) {
+            OpenMap();
+            if (MapPanel* map = Map()) map->ShowOff(ended.level, MapPanel::RoundOf(ended.shown));
+        }
 }
 
 void MainPanel::RefreshAlbum() {
@@ -75,6 +87,7 @@ void MainPanel::OnDestroy() {
     if (settingButton) settingButton->onClick.RemoveAllListeners();
     if (recordsButton) recordsButton->onClick.RemoveAllListeners();
     if (giftButton) giftButton->onClick.RemoveAllListeners();
+    if (mapButton) mapButton->onClick.RemoveAllListeners();
     if (albumButton) albumButton->onClick.RemoveAllListeners();
 }
 
@@ -101,6 +114,29 @@ void MainPanel::OpenRecords() { Screens().Open<RecordsPanel>(); }
 
 void MainPanel::OpenGift() { Screens().Open<DailyGiftPanel>(); }
 
+MapPanel* MainPanel::Map() {
+    if (Screens().HasPanel<MapPanel>()) return Screens().GetPanel<MapPanel>();
+    if (!mapScreen || !mapScreen->Root()) {
+        Engine::Log::Error("MainPanel: no journey map screen (\"mapScreen\"); the map button does nothing.");
+        return nullptr;
+    }
+    // Over everything of the main screen's canvas: the map covers the whole screen.
+    auto* canvas = GetComponentInParent<Engine::Canvas>();
+    Engine::Transform* parent = canvas ? canvas->transform() : transform()->Parent();
+    Engine::GameObject* made = Engine::Instantiate(mapScreen->Root(), parent, false);
+    auto* map = made ? made->GetComponent<MapPanel>() : nullptr;
+    if (!map) {
+        Engine::Log::Error("MainPanel: the journey map screen has no MapPanel; the map button does nothing.");
+        if (made) Engine::Object::Destroy(made);
+        return nullptr;
+    }
+    Screens().Add(*map);
+    return map;
+}
+
+void MainPanel::OpenMap() {
+    if (Map()) Screens().Open<MapPanel>();
+}
 void MainPanel::OpenAlbum() { Screens().Open<AlbumPanel>(); }
 
 }  // namespace Panels

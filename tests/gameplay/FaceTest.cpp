@@ -61,11 +61,9 @@ TEST_F(FaceTest, EyesBlinkTheMouthBitesAndAStruggleWinces) {
     Slime()->Struggle();
     Step(10);
     EXPECT_LT(eye->LocalScale().y, 0.5f * eyeOpen) << "squeezed shut";
-    Engine::Material* body = Slime()->SkinRenderer()->GetMaterial();
-    EXPECT_GT(body->GetFloat("_OutlineWidth"), 5.0f) << "an outline reads where the red does not";
     Step(90);
     EXPECT_NEAR(Face()->Wincing(), 0.0f, 1e-4f);
-    EXPECT_FLOAT_EQ(body->GetFloat("_OutlineWidth"), 0.0f);
+    EXPECT_NEAR(eye->LocalScale().y, eyeOpen, 1e-4f) << "and open again";
 }
 
 // Face and hat sit on the body's surface: a squash lowers them with it.

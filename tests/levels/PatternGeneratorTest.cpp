@@ -15,6 +15,7 @@
 #include "levels/generation/InfiniteJump.h"
 #include "levels/generation/Packs.h"
 #include "levels/generation/SelfRotation.h"
+#include "levels/items/Shape.h"
 
 using namespace Slurp::Test;
 using Engine::Vector3;
@@ -224,8 +225,10 @@ TEST_F(PatternGeneratorTest, RegeneratingReplacesTheGroup) {
     g->Generate("Sushi");
     auto items = Items(g);
     ASSERT_EQ(items.size(), 4u);
-    // Sushi maki has three parts; the test one has only its body.
-    EXPECT_EQ(items[0]->transform()->ChildCount(), 3);
+    // Sushi maki has three parts; the test one has only its body (both sit on a contact patch).
+    int parts = 0;
+    for (Engine::Transform* t : items[0]->transform()->Children()) parts += t->gameObject()->GetComponent<Generation::Shape>() ? 1 : 0;
+    EXPECT_EQ(parts, 3);
 }
 
 TEST_F(PatternGeneratorTest, MissingTemplatesAreReportedAndKeepTheGroup) {

@@ -23,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "screens/CrashNotice.h"
 #include "screens/LanguageButton.h"
+#include "screens/MapPanel.h"
 
 namespace Slurp::Test {
 namespace {
@@ -52,6 +53,8 @@ const std::vector<Filled>& FilledLabels() {
         {"AlbumPanel/Popup/Content/Card/PageTitle", "album.place.street", {}},
         {"AlbumPanel/Popup/Content/Card/PageLeft", "album.left", {23LL}},
         {"AlbumPanel/Popup/Content/Card/PageDone/Text", "album.pageDone", {1250LL}},
+        {"AlbumPanel/Popup/Content/Card/Cell1/Name", "album.item.Chopsticks", {}},
+        {"AlbumPanel/Popup/Content/Card/Cell2/Name", "album.item.SoyBottle", {}},
     };
     return rows;
 }
@@ -167,6 +170,7 @@ TEST_P(FittingTest, EveryScreenFitsInEveryLanguage) {
     Engine::Screen::SetSize(width, height);
     Scripts::Core::Comfort::SetTextSize(textSize);
     ASSERT_TRUE(Boot());
+    ASSERT_NE(Main()->Map(), nullptr);  // built when first opened: made here to be shown too
     ShowEveryScreen();
     std::string problems;
     int checked = 0;

@@ -124,8 +124,10 @@ def main_panel():
     title = node("Title", rect((800, 220), (0, -470), (0.5, 1)), label("Slurp", 190, outline=C["skyDark"], width=11))
     # Under the shop: the records; under the wallet: the daily gift.
     records = icon_button("RecordsButton", (-130, -520), (1, 1), C["purple"], C["purpleDark"], trophy_icon(), "RECORDS")
-    gift = icon_button("GiftButton", (130, -720), (0, 1), C["pink"], C["pinkDark"], gift_icon(), "GIFT")
+    gift = icon_button("GiftButton", (130, -760), (0, 1), C["pink"], C["pinkDark"], gift_icon(), "GIFT")
     gift["active"] = False  # the main screen shows it when a gift waits
+    # Under the wallet: the journey map.
+    journey = icon_button("MapButton", (130, -520), (0, 1), C["green"], C["greenDark"], map_icon(), "MAP")
     gift["children"].append(node("Dot", rect((44, 44), (52, 52)), shape(C["gold"], circle=True, shadow=False),
                                  {"type": "Pulse", "scale": 1.25, "period": 0.5}))
     # Under the records: the album, with a dot while it has news (new kinds, a full page to claim).
@@ -137,9 +139,10 @@ def main_panel():
              "levelText": {"path": "LevelRibbon/LevelText"}, "tutorial": {"path": "Tutorial"},
              "bonusLevel": {"path": "BonusBadge"}, "recordsButton": {"path": "RecordsButton"},
              "giftButton": {"path": "GiftButton"}, "giftReady": {"path": "GiftButton/Dot"},
+             "mapButton": {"path": "MapButton"}, "mapScreen": "UI/Screens/MapPanel",
              "albumButton": {"path": "AlbumButton"}, "albumNews": {"path": "AlbumButton/Dot"}}
     return {"name": "MainPanel", "components": [stretch(), {"type": "CanvasGroup"}, panel],
-            "children": [start, title, tutorial, ribbon, bonus, settings, shop, records, gift, album]}
+            "children": [start, title, tutorial, ribbon, bonus, settings, shop, records, gift, journey, album]}
 
 
 def icon_button(name, pos, anchor, color, dark, icon_children, caption):
@@ -154,6 +157,15 @@ def trophy_icon():
     return [node("Cup", rect((70, 56), (0, 12)), shape(C["gold"], 22, shadow=False)),
             node("Stem", rect((18, 30), (0, -24)), shape(C["gold"], 6, shadow=False)),
             node("Base", rect((56, 16), (0, -40)), shape(C["gold"], 6, shadow=False))]
+
+
+def map_icon():
+    """A folded paper map with a pin on it."""
+    return [node("Paper", rect((88, 70), (0, -6)), shape("#FFFFFF", 10, shadow=False)),
+            node("FoldLeft", rect((6, 70), (-15, -6)), shape(C["greenDark"], 3, shadow=False)),
+            node("FoldRight", rect((6, 70), (15, -6)), shape(C["greenDark"], 3, shadow=False)),
+            node("Pin", rect((40, 40), (14, 22)), shape(C["pink"], circle=True, shadow=False),
+                 children=[node("Dot", rect((14, 14)), shape("#FFFFFF", circle=True, shadow=False))])]
 
 
 def gift_icon():
@@ -263,6 +275,9 @@ def level_complete_panel():
         node("NewBest", rect((300, 84), (300, 110)), shape(C["gold"], 42), {"type": "Pulse", "scale": 1.08, "period": 0.5},
              children=[node("Text", stretch(8), label("NEW BEST!", 46, outline=C["goldDark"], width=5))], active=False),
         counting(reward_row("CoinsRow", -140, coin(110), "CoinsText", "0"), "CoinsText"),
+        # On a replay: it pays only for the stars it adds, and says so.
+        node("Replay", rect((780, 96), (0, -290)), shape(C["purple"], 48, shadow=False), active=False,
+             children=[node("Text", stretch(12), label("Replays pay only for new stars", 40, outline=C["purpleDark"], width=4))]),
         # Not usable until the content is revealed (the screen enables it 2 s after that).
         submit(pill_button("NextLevel", rect((620, 180), (0, 100), (0.5, 0)), C["green"], C["greenDark"], "CONTINUE", 84, interactable=False)),
     ]
@@ -287,7 +302,8 @@ def level_complete_panel():
              "confetti": {"path": "Confetti"}, "enlargedScale": [2, 2], "initialPosition": [0, 400],
              "starSound": "Sounds/Star", "coinSound": "Sounds/Coin", "celebrationSound": "Sounds/Celebration",
              "wallet": {"path": "WalletArea/Pill"}, "walletText": {"path": "WalletArea/Pill/MoneyText"},
-             "coinIcon": {"path": base + "CoinsRow/Coin"}, "newBest": {"path": base + "NewBest"}, "flyingCoin": "UI/Screens/FlyingCoin", "coinsToFly": 10}
+             "coinIcon": {"path": base + "CoinsRow/Coin"}, "newBest": {"path": base + "NewBest"},
+             "replayNote": {"path": base + "Replay/Text"}, "flyingCoin": "UI/Screens/FlyingCoin", "coinsToFly": 10}
     return {"name": "LevelCompletePanel", "active": False, "components": [stretch(), panel],
             "children": [end_dim(), popup, wallet_area, confetti]}
 
@@ -769,8 +785,178 @@ def gift_panel():
     return panel
 
 
+# The journey map's places: a stop's colour, its darker edge, and the card behind a chapter.
+# The last entry dresses a place the list does not know.
+MAP_PLACES = [("counter", "#E8774E", "#9A3A1E", "#FFEFE6"), ("tatami", "#D9A93A", "#8A6A16", "#FFF7DF"),
+              ("park", "#4CBF6B", "#23803D", "#E9F8EB"), ("street", "#6067D8", "#2F3490", "#ECEDFC"),
+              ("garden", "#2DB5A3", "#13766A", "#E3F6F3"), ("kitchen", "#4D9BE0", "#245E9A", "#E5F1FC"),
+              ("other", C["purple"], C["purpleDark"], "#F0EBFF")]
+STAR = "UI/Screens/Star.png"
+
+
+def star_icon(name, size, pos, color, anchor=(0.5, 0.5)):
+    return node(name, rect((size, size), pos, anchor), {"type": "SpriteImage", "sprite": STAR},
+                {"type": "Image", "color": color, "raycastTarget": False})
+
+
+def lock_icon():
+    return node("Lock", rect((62, 62), (0, -82)), shape("#6E6787", circle=True, shadow=False),
+                children=[node("Shackle", rect((28, 32), (0, 8)), shape("#FFFFFF", 14, shadow=False)),
+                          node("Hollow", rect((12, 20), (0, 10)), shape("#6E6787", 6, shadow=False)),
+                          node("Body", rect((36, 26), (0, -8)), shape("#FFFFFF", 6, shadow=False))])
+
+
+def flat(n):
+    """`n` and its children without drop shadows (small icons on a pill)."""
+    for c in n["components"]:
+        for k in ("shadowColor", "shadowOffset", "shadowSize"):
+            c.pop(k, None)
+    for child in n.get("children", []):
+        flat(child)
+    return n
+
+
+def map_level():
+    """One stop of the journey map (MapLevelView fills it)."""
+    disc = node("Rim", rect((170, 170), (0, 50)), shape("#9C96AE", circle=True),
+                children=[node("Face", stretch(11), shape("#CFCAD9", circle=True, shadow=False)),
+                          node("Shine", rect((46, 30), (-34, 44)), shape("#FFFFFF59", circle=True, shadow=False)),
+                          node("Number", stretch(14), label("1", 80, outline="#00000059", width=6)),
+                          lock_icon()])
+    halo = node("Halo", rect((226, 226), (0, 50)), shape("#FFFFFFCC", circle=True, shadow=False),
+                {"type": "Pulse", "scale": 1.1, "period": 0.6}, active=False,
+                children=[node("Gold", stretch(10), shape(C["gold"], circle=True, shadow=False))])
+    play = node("PlayTag", rect((160, 66), (0, -62)), shape(C["green"], 33), active=False,
+                children=[node("Caption", stretch(4), label("PLAY", 42, outline=C["greenDark"], width=5))])
+    bonus = node("BonusTag", rect((180, 62), (0, -62)), shape(C["purple"], 31), active=False,
+                 children=[node("Caption", stretch(4), label("BONUS", 38, outline=C["purpleDark"], width=5))])
+    stars = node("Stars", rect((190, 64), (0, -60)), active=False,
+                 children=[star_icon("Star1", 56, (-58, -2), C["gold"]), star_icon("Star2", 64, (0, 6), C["gold"]),
+                           star_icon("Star3", 56, (58, -2), C["gold"])])
+    time = node("Time", rect((150, 46), (0, -108)), shape("#FFFFFFD9", 23, shadow=False), active=False,
+                children=[flat(clock("Clock", 38, (-50, 0))),
+                          node("TimeText", rect((100, 44), (18, 0)), label("00:00", 32, C["ink"], BODY, shadow=False))])
+    base = lambda n: {"path": n}
+    view = {"type": "MapLevelView", "button": base("."), "disc": base("Rim/Face"), "rim": base("Rim"),
+            "number": base("Rim/Number"), "halo": base("Halo"), "lockIcon": base("Rim/Lock"), "playTag": base("PlayTag"),
+            "bonusTag": base("BonusTag"), "starsRow": base("Stars"),
+            "stars": [base("Stars/Star%d" % i) for i in (1, 2, 3)], "timeRow": base("Time"), "timeText": base("Time/TimeText"),
+            "starOn": C["gold"], "starOff": "#00000026", "lockedColor": "#CFCAD9", "lockedDark": "#9C96AE",
+            "bonusColor": C["purple"], "bonusDark": C["purpleDark"]}
+    return node("MapLevel", rect((190, 300)), {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": True},
+                CLICK, {"type": "Button", "pressedScale": 0.92, "disabledColor": [1, 1, 1, 1]}, view,
+                children=[halo, disc, play, bonus, stars, time])
+
+
+def place_emblems():
+    """A little picture of each place for its chapter's band; the map shows the one of its place."""
+    def e(name, children):
+        return node(name, stretch(), active=False, children=children)
+    disc = lambda n, size, pos, colour: node(n, rect((size, size), pos), shape(colour, circle=True, shadow=False))
+    box = lambda n, size, pos, colour, r=6: node(n, rect(size, pos), shape(colour, r, shadow=False))
+    return [
+        e("counter", [disc("Nori", 50, (0, 0), "#2B2B38"), disc("Rice", 36, (0, 0), "#FFFFFF"), disc("Fish", 18, (0, 0), "#FF8A50")]),
+        e("tatami", [box("Mat", (50, 40), (0, 0), "#C9D98A", 5), box("Edge", (50, 8), (0, 16), "#55752A", 3),
+                     box("Edge2", (50, 8), (0, -16), "#55752A", 3), box("Weave", (4, 24), (0, 0), "#A8B86A", 2)]),
+        e("park", [box("Trunk", (10, 22), (0, -14), "#8D5A3B", 3), disc("Leaves", 40, (0, 8), "#2E9E4F"),
+                   disc("Leaf", 22, (-12, 14), "#4CBF6B")]),
+        e("street", [box("Cord", (4, 12), (0, 22), "#3A2E5C", 2), box("Cap", (26, 8), (0, 16), "#FFD23F", 3),
+                     node("Lantern", rect((38, 34), (0, -2)), shape("#E53935", 17, shadow=False)),
+                     box("Foot", (26, 8), (0, -20), "#FFD23F", 3)]),
+        e("garden", [disc("PetalN", 20, (0, 12), "#FF8FB1"), disc("PetalS", 20, (0, -12), "#FF8FB1"),
+                     disc("PetalE", 20, (12, 0), "#FF8FB1"), disc("PetalW", 20, (-12, 0), "#FF8FB1"),
+                     disc("Heart", 16, (0, 0), "#FFD23F")]),
+        e("kitchen", [box("Pot", (42, 28), (0, -6), "#5C6B7A", 8), box("Lid", (48, 8), (0, 10), "#8797A8", 4),
+                      box("Knob", (10, 8), (0, 17), "#8797A8", 3), box("Steam", (4, 12), (-8, 26), "#FFFFFFB0", 2),
+                      box("Steam2", (4, 12), (8, 26), "#FFFFFFB0", 2)]),
+        e("other", [node("Star", rect((46, 46)), {"type": "SpriteImage", "sprite": STAR},
+                         {"type": "Image", "color": C["gold"], "raycastTarget": False})]),
+    ]
+
+
+def map_chapter():
+    """A place's card on the map; its size and colours are the map's to set."""
+    band = node("Band", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                         "anchoredPosition": [0, -12], "sizeDelta": [-24, 104]}, shape(C["orange"], 52, shadow=False),
+                children=[node("Emblem", rect((76, 76), (52, 0), (0, 0.5)), shape("#FFFFFF", circle=True, shadow=False),
+                               children=place_emblems()),
+                          node("Name", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
+                                        "anchoredPosition": [104, 0], "sizeDelta": [-318, -8]},
+                               label("Sushi Counter", 56, outline=C["orangeDark"], width=6, align="MiddleLeft")),
+                          star_icon("StarIcon", 62, (-170, 2), C["gold"], (1, 0.5)),
+                          node("Stars", {"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [0, 0.5],
+                                         "anchoredPosition": [-132, 0], "sizeDelta": [120, 80]},
+                               label("0/12", 46, outline=C["orangeDark"], width=5, align="MiddleLeft"))])
+    return node("MapChapter", rect((900, 480)), shape("#FFF7E8", 60), children=[band])
+
+
+def map_round():
+    """The header of the loop round: its number and what the loop is."""
+    ribbon = node("Ribbon", rect((560, 130), (0, -78), (0.5, 1)), shape(C["purple"], 65),
+                  children=[node("Title", stretch(14), label("ROUND 2", 72, outline=C["purpleDark"], width=7))])
+    note = node("Note", rect((820, 90), (0, -190), (0.5, 1)),
+                label("After level 20, levels 10 to 20 come round again", 40, C["ink"], BODY, shadow=False))
+    return node("MapRound", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                             "anchoredPosition": [0, 0], "sizeDelta": [0, 250]}, children=[ribbon, note])
+
+
+def map_dot():
+    return node("MapDot", rect((22, 22)), shape("#FFFFFFE6", circle=True, shadow=False))
+
+
+def map_panel():
+    top = 290  # UI units of header above the scrolled map
+    header = node("Header", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                             "anchoredPosition": [0, 0], "sizeDelta": [0, top]},
+                  children=[node("Ribbon", rect((560, 150), (0, -92), (0.5, 1)), shape(C["orange"], 75),
+                                 children=[node("TitleText", stretch(16), label("JOURNEY", 84, outline=C["orangeDark"], width=8))]),
+                            node("StarsPill", rect((270, 84), (0, -222), (0.5, 1)), shape("#FFFFFFE6", 42),
+                                 children=[star_icon("StarIcon", 64, (-86, 2), C["gold"]),
+                                           node("StarsText", rect((170, 76), (30, 0)),
+                                                label("0 / 57", 46, C["ink"], TITLE, shadow=False))]),
+                            close_button("CloseButton", (-86, -92))])
+    content = node("Content", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                               "anchoredPosition": [0, 0], "sizeDelta": [0, 1000]})
+    area = node("Map", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                        "anchoredPosition": [0, -top], "sizeDelta": [0, -top]},
+                {"type": "Image", "color": [1, 1, 1, 0], "raycastTarget": True}, {"type": "Mask"},
+                {"type": "ScrollRect", "content": {"path": "Content/Map/Content"}, "horizontal": False, "vertical": True,
+                 "movementType": "Elastic"},
+                children=[content])
+    hint = node("Hint", rect((840, 84), (0, 44), (0.5, 0)), shape("#FFFFFFE6", 42),
+                children=[node("Text", stretch(10), label("Tap a finished level to play it again for more stars", 36,
+                                                          C["ink"], BODY, shadow=False))])
+    # Past the screen's edges, like the shop: no gap above a notch or below a home bar.
+    clouds = [node("Cloud%d" % i, rect((w, w), (x, y), (ax, ay)), shape("#FFFFFF1F", circle=True, shadow=False))
+              for i, (w, x, y, ax, ay) in enumerate([(700, -80, -260, 0, 1), (520, 120, 380, 1, 0.5),
+                                                     (640, -60, 260, 0, 0), (420, 60, -120, 1, 1)])]
+    backdrop = node("Backdrop", stretch(-600), {"type": "Image", "color": "#7CCBF3", "raycastTarget": True},
+                    children=[node("Clouds", stretch(600), children=clouds)])
+    # The map melts into the sky under the header and behind the hint, rather than being cut off.
+    fade_top = node("FadeTop", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                "anchoredPosition": [0, -top], "sizeDelta": [0, 60]},
+                    {"type": "SpriteImage", "sprite": "UI/Hud/TopShade.png"},
+                    {"type": "Image", "color": "#7CCBF3", "raycastTarget": False})
+    fade_bottom = node("FadeBottom", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0.5],
+                                      "anchoredPosition": [0, 80], "sizeDelta": [0, 160]},
+                       {"type": "SpriteImage", "sprite": "UI/Hud/TopShade.png"},
+                       {"type": "Image", "color": "#7CCBF3", "raycastTarget": False})
+    fade_bottom["transform"] = {"rotation": [0, 0, 180]}
+    safe = node("Content", stretch(), {"type": "SafeAreaPanel"}, children=[area, fade_top, fade_bottom, header, hint])
+    panel = {"type": "MapPanel", "popup": {"path": "."},
+             "scroll": {"path": "Content/Map"}, "content": {"path": "Content/Map/Content"},
+             "closeButton": {"path": "Content/Header/CloseButton"},
+             "starsText": {"path": "Content/Header/StarsPill/StarsText"},
+             "chapterTemplate": "UI/Screens/MapChapter", "levelTemplate": "UI/Screens/MapLevel",
+             "roundTemplate": "UI/Screens/MapRound", "dotTemplate": "UI/Screens/MapDot",
+             "places": [{"place": p, "color": c, "dark": d, "card": k} for p, c, d, k in MAP_PLACES],
+             "sideMargin": 36, "topPadding": 24, "bottomPadding": 150, "chapterGap": 34, "headerHeight": 130,
+             "rowHeight": 350, "zigzag": 24, "roundHeight": 250, "stopsPerRow": 4, "trailDots": 3}
+    return {"name": "MapPanel", "active": False, "components": [stretch(), {"type": "CanvasGroup", "alpha": 0}, panel],
+            "children": [backdrop, safe]}
 ALBUM_CELLS = 12  # the most kinds a page holds: a grid of 3 by 4
 ALBUM_DOTS = 8    # the most pages the dots show
+ALBUM_PITCH, ALBUM_TOP_ROW, ALBUM_DOT_GAP = 256, 280, 44  # the grid and the dots (the panel lays short rows out)
 
 
 def book_icon(size=1.0):
@@ -785,12 +971,13 @@ def book_icon(size=1.0):
 
 def album_cell(i):
     """One kind on a page: its picture once found, a shadow of it with a "?" until then."""
-    x, y = -256 + (i % 3) * 256, 280 - (i // 3) * 256
+    x, y = (i % 3 - 1) * ALBUM_PITCH, ALBUM_TOP_ROW - (i // 3) * ALBUM_PITCH
     return node("Cell%d" % (i + 1), rect((236, 236), (x, y)),
                 children=[node("Glow", stretch(-12), shape(C["gold"], 56, shadow=False), active=False),
                           node("Face", stretch(), shape("#FFFFFF", 44)),
-                          node("Icon", rect((196, 196), (0, 2)), {"type": "Image", "color": "#FFFFFF", "raycastTarget": False}),
-                          node("Mystery", stretch(), label("?", 100, "#FFFFFF", outline="#A8977A", width=7, shadow=False)),
+                          node("Icon", rect((168, 168), (0, 18)), {"type": "Image", "color": "#FFFFFF", "raycastTarget": False}),
+                          node("Mystery", rect((236, 200), (0, 18)), label("?", 96, "#FFFFFF", outline="#A8977A", width=7, shadow=False)),
+                          node("Name", rect((216, 44), (0, -90)), label("Edamame", 32, C["ink"], BODY, shadow=False)),
                           node("NewBadge", rect((112, 54), (70, 100)), shape(C["pink"], 27, shadow=False), active=False,
                                children=[node("Text", stretch(4), label("NEW", 34, outline=C["pinkDark"], width=4, shadow=False))]),
                           node("Flash", stretch(), shape("#FFFFFF00", 44, shadow=False))])
@@ -821,9 +1008,11 @@ def album_panel():
             node("TotalText", stretch(2), label("66 / 66", 40, C["ink"], shadow=False))])])
     title = node("PageTitle", rect((560, 84), (0, 578)), label("Sushi Counter", 66, C["ink"], shadow=False))
     left = node("PageLeft", rect((560, 50), (0, 500)), label("12 left to find", 40, "#8C84A3", BODY, shadow=False))
-    dots = [node("Dot%d" % (i + 1), rect((26, 26), (i * 44, 445)), shape("#D9CDB8", circle=True, shadow=False))
+    dots = [node("Dot%d" % (i + 1), rect((26, 26), (i * ALBUM_DOT_GAP, 445)), shape("#D9CDB8", circle=True, shadow=False))
             for i in range(ALBUM_DOTS)]
     cells = [album_cell(i) for i in range(ALBUM_CELLS)]
+    # The page itself: a sheet a shade darker than the card under the grid.
+    sheet = node("Sheet", rect((820, 1068), (0, -104)), shape("#F5E9D3", 56, shadow=False))
     prev_button = chevron("PrevButton", (-372, 540), True)
     next_button = chevron("NextButton", (372, 540), False)
     claim = node("ClaimButton", rect((560, 134), (0, -706)), shape(C["green"], 67, ray=True), CLICK,
@@ -839,7 +1028,7 @@ def album_panel():
                 children=[node("Check", rect((76, 76), (-250, 0)), shape(C["green"], circle=True, shadow=False), children=tick_icon()),
                           node("Text", rect((480, 96), (30, 0)), label("Page complete! +{0}", 48, outline=C["goldDark"], width=5))])
     confetti = node("Confetti", stretch(), {"type": "UiConfetti", "count": 60}, active=False)
-    children = [total, title, left, *dots, prev_button, next_button, *cells, claim, hint, done, confetti]
+    children = [total, title, left, *dots, prev_button, next_button, sheet, *cells, claim, hint, done, confetti]
     fields = {"prevButton": "PrevButton", "nextButton": "NextButton", "pageTitle": "PageTitle", "pageLeft": "PageLeft",
               "totalText": "Total/Bar/TotalText", "totalFill": "Total/Bar/Fill", "claimButton": "ClaimButton",
               "claimAmount": "ClaimButton/Amount", "rewardHint": "RewardHint", "hintAmount": "RewardHint/Amount",
@@ -850,7 +1039,8 @@ def album_panel():
     comp = panel["components"][1]
     comp["cells"] = [{"path": base + "Cell%d" % (i + 1)} for i in range(ALBUM_CELLS)]
     comp["dots"] = [{"path": base + "Dot%d" % (i + 1)} for i in range(ALBUM_DOTS)]
-    comp.update({"coinSound": "Sounds/Coin", "celebrationSound": "Sounds/Celebration", "flashSound": "Sounds/Blop2"})
+    comp.update({"coinSound": "Sounds/Coin", "celebrationSound": "Sounds/Celebration", "flashSound": "Sounds/Blop2",
+                 "columns": 3, "cellPitch": ALBUM_PITCH, "firstRowY": ALBUM_TOP_ROW, "dotSpacing": ALBUM_DOT_GAP})
     return panel
 
 
@@ -938,7 +1128,8 @@ def main():
                         ("LosePanel", lose_panel), ("LoseTargetCell", lose_target_cell), ("FlyingCoin", flying_coin), ("ArrowPanel", arrow_panel), ("OverlayPanel", overlay_panel),
                         ("JoystickPanel", joystick_panel), ("SettingsPanel", settings_panel),
                         ("CurrencyPanel", currency_panel), ("DebugPanel", debug_panel), ("RecordsPanel", records_panel),
-                        ("DailyGiftPanel", gift_panel), ("AlbumPanel", album_panel)]:
+                        ("DailyGiftPanel", gift_panel), ("AlbumPanel", album_panel), ("MapPanel", map_panel),
+                        ("MapChapter", map_chapter), ("MapLevel", map_level), ("MapRound", map_round), ("MapDot", map_dot)]:
         write("UI/Screens/" + name + ".json", build())
 
 

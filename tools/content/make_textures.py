@@ -6,7 +6,11 @@
 Each is a seamless 256 x 256 tile of light greys (RGBA, opaque) that the floor, the border and
 the room's big surfaces multiply with their own colour, so one texture serves every palette.
 The values stay near white (about 0.7 .. 1.0) so a place keeps its colours and only gains grain.
-Everything is computed from fixed seeds: the same bytes on every run."""
+Everything is computed from fixed seeds: the same bytes on every run.
+
+Textures/ContactShadow.png is the soft dark patch that grounds every item on the floor: white,
+its alpha falling smoothly from the middle to nothing at the edge (the item's material colours
+it black)."""
 import math
 
 import content
@@ -138,10 +142,29 @@ def scanlines(shade):
     return rows
 
 
+SHADOW_SIZE = 64
+
+
+def contact_shadow():
+    """Alpha: full in the middle third (under the item), then a smooth fall to 0 well inside the
+    square's edge, so the patch shows most right beside the item and no edge shows."""
+    rows = bytearray()
+    half = SHADOW_SIZE / 2.0
+    for y in range(SHADOW_SIZE):
+        rows.append(0)
+        for x in range(SHADOW_SIZE):
+            r = math.hypot((x + 0.5 - half) / half, (y + 0.5 - half) / half)
+            t = min(1.0, max(0.0, (r - 0.35) / 0.6))
+            a = 1.0 - smooth(t)
+            rows += bytes((255, 255, 255, int(round(255 * a))))
+    return rows
+
+
 def main():
     out = content.output(__doc__)
     for name, shade in TEXTURES.items():
         out.png("Textures/%s.png" % name, SIZE, SIZE, scanlines(shade))
+    out.png("Textures/ContactShadow.png", SHADOW_SIZE, SHADOW_SIZE, contact_shadow())
 
 
 if __name__ == "__main__":

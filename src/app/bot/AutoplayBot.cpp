@@ -36,6 +36,7 @@
 #include "screens/LosePanel.h"
 #include "hud/offers/DailyGift.h"
 #include "screens/MainPanel.h"
+#include "screens/MapPanel.h"
 #include "screens/StartControl.h"
 
 namespace Slurp::App {
@@ -90,6 +91,7 @@ std::string AttemptResult::ToJson() const {
                   boostersUsed[1], boostersUsed[2], boostersUsed[3], slimeLevel, cameraY, stalls, caughtUneaten, timeLimit, wallet,
                   gift, giftCoins, album);
     std::string out = line;
+    if (replay) out += ",\"replay\":true";
     if (!openTargets.empty()) {
         out += ",\"open\":[";
         for (size_t i = 0; i < openTargets.size(); ++i) out += (i ? ",\"" : "\"") + openTargets[i] + "\"";
@@ -169,6 +171,7 @@ void AutoplayBot::WaitForMain() {
         // A game scene without a main screen starts its level by itself.
         _level = spawner->LevelNumber();
         _displayLevel = spawner->DisplayLevelNumber();
+        _replaying = spawner->Replaying();
         _startFrame = _frame;
         _phase = Phase::Starting;
         _phaseFrame = _frame;
@@ -182,6 +185,8 @@ void AutoplayBot::WaitForMain() {
         _giftCoins = gift->coins;
         if (main) main->RefreshGift();
     }
+    if (HandleReplay()) return;
+    _replaying = spawner->Replaying();
     _level = spawner->LevelNumber();
     _displayLevel = spawner->DisplayLevelNumber();
     Engine::Transform* play = start->transform()->Find("PlayButton");
@@ -189,6 +194,38 @@ void AutoplayBot::WaitForMain() {
     _startFrame = _frame;
     _phase = Phase::Starting;
     _phaseFrame = _frame;
+}
+
+bool AutoplayBot::HandleReplay() {
+    if (_replayLevel <= 0) return false;
+    auto* map = Find(_scene.map);
+    auto* main = Live(_scene.main);
+    if (!main || (map && _declinedOn && _declinedOn.Get() == map)) return false;
+    if (_mapFrame >= 0 && _frame - _mapFrame < 5) return true;  // let the map settle
+    if (!map || !map->IsOpen()) {
+        if (!main->mapButton) return false;
+        TapOn(main->mapButton.Get());
+        _mapFrame = _frame;
+        return true;
+    }
+    Panels::MapLevelView* stop = nullptr;
+    for (int round : {1, 2})
+        if (auto* v = map->StopView(_replayLevel, round); v && v->Stop().Replayable()) stop = v;
+    if (!stop) {
+        Engine::Log::Info("bot: level " + std::to_string(_replayLevel) + " is not finished yet; the saved level plays.");
+        _declinedOn = map;
+        if (map->closeButton) TapOn(map->closeButton.Get());
+        _mapFrame = _frame;
+        return true;
+    }
+    if (!map->IsStopInView(*stop)) {  // a finger drags the map until the stop shows
+        map->ScrollToStop(*stop);
+        _mapFrame = _frame;
+        return true;
+    }
+    TapOn(stop);  // the replay's quick reload starts the level by itself
+    _mapFrame = _frame;
+    return true;
 }
 
 void AutoplayBot::Starting() {
@@ -406,6 +443,7 @@ void AutoplayBot::Record(bool completed) {
     }
     r.gift = _giftDay;
     r.giftCoins = _giftCoins;
+    r.replay = _replaying;
     r.album = Gameplay::Album::TakeAdded();
     _giftDay = _giftCoins = 0;
     _results.push_back(r);

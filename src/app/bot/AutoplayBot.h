@@ -36,6 +36,7 @@ class GamePanel;
 class LevelCompletePanel;
 class LosePanel;
 class MainPanel;
+class MapPanel;
 class StartControl;
 }  // namespace Panels
 namespace UI {
@@ -70,10 +71,12 @@ struct AttemptResult {
     int wallet = 0;                        // coins held once the attempt's reward is paid
     int gift = 0;                          // the daily gift's track day taken on the main screen before it, 0 none
     int giftCoins = 0;                     // the coins that gift paid (in the wallet besides the level's)
+    bool replay = false;                   // a replay of a finished level from the journey map
     int album = 0;                         // album entries the attempt found (kinds new to the level's place)
     // {"level":…,"displayLevel":…,"result":"completed"|"lost","stars":…,"coins":…,"timeLeft":…,"frames":…,
     //  "boostersUsed":{"Enlarge":…,"Magnet":…,"Compass":…,"Freeze":…},"slimeLevel":…,"cameraY":…,
-    //  "stalls":…,"caughtUneaten":…,"timeLimit":…,"wallet":…,"gift":…,"giftCoins":…,"album":…} and, when lost, "open":["Name",…]
+    //  "stalls":…,"caughtUneaten":…,"timeLimit":…,"wallet":…,"gift":…,"giftCoins":…,"album":…}, "replay":true on a
+    //  replay, and, when lost, "open":["Name",…]
     std::string ToJson() const;
 };
 
@@ -98,6 +101,9 @@ public:
     // The headless player's bot takes the daily gift on the main screen, on one fixed day
     // (2026-06-01, noon UTC) whatever the date of the run, so a seed replays the same coins.
     void SetTakesGifts(bool on);
+    // Replays content level `level` from the journey map whenever the map offers it (a level
+    // already finished); until then it plays the saved level. 0: never.
+    void SetReplayLevel(int level) { _replayLevel = level; }
     bool Done() const { return _attemptsWanted > 0 && static_cast<int>(_results.size()) >= _attemptsWanted; }
     const std::vector<AttemptResult>& Results() const { return _results; }
     // What the bot is waiting for or doing, for benchmarks that split frames by activity:
@@ -121,6 +127,8 @@ private:
 
     // Pop-ups and boosters; true when the bot acted on one this frame (it does not steer then).
     bool HandleGrant();
+    // On the main screen: opens the map and taps the level to replay; true while doing so.
+    bool HandleReplay();
     bool HandleBoosters();
     bool WantsBooster(const UI::CounterButtonBase& button);
     void CountBoosterUses();
@@ -155,6 +163,7 @@ private:
         Engine::Ref<UI::GetBonusPanel> grant;
         Engine::Ref<UI::BuyBonusPanel> buy;
         Engine::Ref<UI::BoostPanel> boosts;
+        Engine::Ref<Panels::MapPanel> map;
     };
     SceneHandles _scene;
 
@@ -170,6 +179,10 @@ private:
     int _giftDay = 0;
     int _giftCoins = 0;
     bool _takesGifts = false;  // the daily gift taken before the attempt under way
+    int _replayLevel = 0;
+    int _mapFrame = -1;                       // the map was asked for or scrolled on this frame
+    Engine::Ref<Panels::MapPanel> _declinedOn;  // the map that could not replay the level
+    bool _replaying = false;                  // the attempt under way is a replay
     Phase _phase = Phase::WaitForMain;
     int _frame = 0;       // frames seen by the bot
     int _phaseFrame = 0;  // frame the phase began

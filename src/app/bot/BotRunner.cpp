@@ -19,6 +19,7 @@ int PlayHeadless(Engine::Runtime& rt, const AppOptions& o) {
     const int attempts = o.attempts;  // 0: until stopped
     AutoplayBot bot(attempts, o.skill, o.seed, ParseBoosterPolicy(o.boosters));
     bot.SetTakesGifts(true);
+    bot.SetReplayLevel(o.replay);
     bot.onAttempt = [](const AttemptResult& r) {
         std::printf("%s\n", r.ToJson().c_str());
         std::fflush(stdout);

@@ -1,9 +1,11 @@
-// `slurp --demo grown LEVEL[:SLIME[:magnet]]`: the game at level LEVEL, started, with the slime
-// lifted straight to slime level SLIME (default: 7) as if it had eaten its way there, and with
-// ":magnet" the Magnet's camera zoom on top. The slime then stands still, so a screenshot shows
-// what a grown slime sees of the level at that camera offset. It writes the save: give it a
-// scratch --data-dir.
+// `slurp --demo grown LEVEL[:SLIME[:magnet|struggle]]`: the game at level LEVEL, started, with
+// the slime lifted straight to slime level SLIME (default: 7) as if it had eaten its way there,
+// and with ":magnet" the Magnet's camera zoom on top, with ":struggle" the slime straining as if
+// against something too big (from frame 100 on, every few frames). The slime then stands still,
+// so a screenshot shows what a grown slime sees of the level at that camera offset. It writes
+// the save: give it a scratch --data-dir.
 //   slurp --demo grown 19:8:magnet --screenshot big.png --frames 240
+//   slurp --demo grown 3:2:struggle --screenshot strain.png --frames 140
 #include <charconv>
 #include <string>
 #include <string_view>
@@ -30,6 +32,7 @@ struct GrownMoment {
     int level = 1;
     int slimeLevel = 7;
     bool magnet = false;
+    bool struggle = false;
 };
 
 bool ReadNumber(std::string_view text, int& out) {
@@ -53,10 +56,11 @@ GrownMoment ParseMoment(const std::string& argument) {
     if (count >= 2 && !parts[1].empty()) ok &= ReadNumber(parts[1], m.slimeLevel);
     if (count >= 3) {
         m.magnet = parts[2] == "magnet";
-        ok &= m.magnet;
+        m.struggle = parts[2] == "struggle";
+        ok &= m.magnet || m.struggle;
     }
     if (!ok) {
-        Log::Warning("grown demo: \"" + argument + "\" is not LEVEL[:SLIME[:magnet]]; showing level " + std::to_string(m.level) +
+        Log::Warning("grown demo: \"" + argument + "\" is not LEVEL[:SLIME[:magnet|struggle]]; showing level " + std::to_string(m.level) +
                      " at slime level " + std::to_string(m.slimeLevel));
     }
     return m;
@@ -78,6 +82,9 @@ public:
         // The Magnet's zoom alone: nothing is pulled to the slime, so the level stays as it was.
         if (_frames == 90 && moment.magnet) {
             if (Gameplay::CameraFollow* rig = Gameplay::CameraFollow::I()) rig->ZoomOut();
+        }
+        if (_frames >= 100 && _frames % 6 == 0 && moment.struggle) {
+            if (Gameplay::Player* player = Gameplay::Player::I()) player->Struggle();
         }
     }
 
@@ -105,6 +112,7 @@ void Build() {
 
 }  // namespace
 
-SLURP_DEMO("grown", "a level (--demo grown LEVEL[:SLIME[:magnet]]) with the slime grown, optionally Magnet-zoomed", Build);
+SLURP_DEMO("grown", "a level (--demo grown LEVEL[:SLIME[:magnet|struggle]]) with the slime grown, optionally Magnet-zoomed or straining",
+           Build);
 
 }  // namespace Slurp::App

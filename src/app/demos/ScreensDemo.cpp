@@ -5,7 +5,10 @@
 // "lose" with the time run out then, "newbest" the complete screen over a stored one-star best,
 // "records" the records page from the main screen, "gift" the daily gift's card, "album" the
 // album (as the saves in the data folder have it: run the bot into the same folder first for
-// a full one).
+// a full one), "map" the journey map, "maploop" the map in the loop's second round, "replay"
+// the complete screen of a replay chosen on the map. On a fresh save the last three first
+// write a journey half-way through (level 13, a best for each level before it; level 15 of
+// the second round for "maploop").
 #include <string>
 
 #include "app/Demos.h"
@@ -26,6 +29,8 @@
 #include "screens/GraphicsQualityManager.h"
 #include "screens/LosePanel.h"
 #include "screens/MainPanel.h"
+#include "levels/LevelSpawner.h"
+#include "screens/MapPanel.h"
 #include "screens/ScreenLinks.h"
 #include "screens/SettingsPages.h"
 
@@ -45,6 +50,7 @@ public:
         ++_frames;
         if (_frames == 30) First(main);
         if (_frames == 90) Second();
+        if (_frames == 150 && screen == "replay") CompleteLevel();
     }
 
 private:
@@ -58,6 +64,7 @@ private:
             Engine::SaveStore::Save(Scripts::Core::Saves::Records::BestKey(main->CurrentLevel()), slow);
             main->StartGame();
         } else if (screen == "records") main->OpenRecords();
+        else if (screen == "map" || screen == "replay" || screen == "maploop") main->OpenMap();
         else if (screen == "gift") main->OpenGift();
         else if (screen == "album") main->OpenAlbum();
         else if (screen == "wallet") Scripts::UI::Panels::DebugPanelBase::AddMoney(250);
@@ -66,7 +73,7 @@ private:
             main->StartGame();
         } else {
             Log::Warning("screens demo: no screen \"" + screen +
-                         "\" (settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, lose, records, gift)");
+                         "\" (settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, lose, records, gift, map, maploop, replay)");
         }
     }
     void Second() {
@@ -80,23 +87,52 @@ private:
                 else pages->OpenLanguages();
             }
         } else if (screen == "complete" || screen == "newbest") {
-            // Every target lands at once, as if the last bites all came in together.
-            if (auto* targets = FindObjectOfType<UI::TargetPanel>(true))
-                for (const auto& card : targets->Targets())
-                    for (int i = card ? card->Count() : 0; i > 0; --i)
-                        Scripts::Events::TargetEventBus::Publish(Scripts::Events::TargetEventType::EdibleCollect,
-                                                                 card->gameObject()->Name());
+            CompleteLevel();
+        } else if (screen == "maploop") {
+            // Down to where the loop begins: the round's header over its first chapter.
+            if (auto* map = FindObjectOfType<Panels::MapPanel>(true))
+                if (auto* stop = map->StopView(Gameplay::LevelSpawner::WrapLevel, 2)) map->ScrollToStop(*stop);
+        } else if (screen == "replay") {
+            // Level 2 again, from its stop on the map (its best is one star).
+            if (auto* map = FindObjectOfType<Panels::MapPanel>(true))
+                if (auto* stop = map->StopView(2, 1)) map->Choose(stop->Stop());
         } else if (screen == "lose") {
             Scripts::Events::LevelEventBus::Publish(Scripts::Events::LevelEventType::LevelLost);
             Panels::Screens().Open<Panels::LosePanel>();
         }
     }
+    // Every target lands at once, as if the last bites all came in together.
+    static void CompleteLevel() {
+        if (auto* targets = FindObjectOfType<UI::TargetPanel>(true))
+            for (const auto& card : targets->Targets())
+                for (int i = card ? card->Count() : 0; i > 0; --i)
+                    Scripts::Events::TargetEventBus::Publish(Scripts::Events::TargetEventType::EdibleCollect,
+                                                             card->gameObject()->Name());
+    }
     int _frames = 0;
 };
+
+// Half the journey: level 13, and a best for every level before it (stars and times varied);
+// or, `looped`, level 15 of the second round (shown as 26), every level before it finished.
+void WriteSampleJourney(bool looped) {
+    if (Engine::SaveStore::Load("level", 1) != 1 || Engine::SaveStore::Exists(Scripts::Core::Saves::Records::BestKey(1))) return;
+    Engine::SaveBatch batch;
+    Engine::SaveStore::Save("level", looped ? 15 : 13);
+    Engine::SaveStore::Save("displayLevel", looped ? 26 : 13);
+    const int stars[] = {3, 1, 3, 2, 3, 3, 2, 1, 3, 2, 3, 2, 3, 3, 2, 3, 1, 2, 3};
+    for (int level = 1; level <= (looped ? 19 : 12); ++level) {
+        Scripts::Core::Saves::LevelBest best;
+        best.stars = stars[level - 1];
+        best.timeLeft = 4.0f + static_cast<float>((level * 37) % 41);
+        Engine::SaveStore::Save(Scripts::Core::Saves::Records::BestKey(level), best);
+    }
+}
 
 void Build() {
     // The debug screen is a developer tool: its picture is taken with the tools on.
     if (DemoRegistry::Argument() == "debug") Application::SetDebugBuild(true);
+    const std::string& arg = DemoRegistry::Argument();
+    if (arg == "map" || arg == "replay" || arg == "maploop") WriteSampleJourney(arg == "maploop");
     Scripts::Core::GameBoot::Boot(*Runtime::Current());
     GameObject* go = GameObject::Create("ScreensDemo");
     Runtime::Current()->Scenes().DontDestroyOnLoad(go);
@@ -104,13 +140,13 @@ void Build() {
     driver->screen = DemoRegistry::Argument().empty() ? "settings" : DemoRegistry::Argument();
     // The pop-up opens 30 frames after the game scene has loaded, and a second one (pause,
     // debug, pages) a second later: a screenshot waits until both have settled.
-    DemoRegistry::SetScreenshotFrames(200);
+    DemoRegistry::SetScreenshotFrames(DemoRegistry::Argument() == "replay" ? 640 : 200);
 }
 
 }  // namespace
 
 SLURP_DEMO("screens", "the game with one pop-up opened: settings, comfort, languages, pause, debug, wallet, fps, complete, newbest, "
-           "lose, records, gift or album",
+           "lose, records, gift, album, map, maploop or replay",
            Build);
 
 }  // namespace Slurp::App

@@ -17,6 +17,17 @@ PanelManager::PanelManager(const std::vector<Panel*>& panels) {
     }
 }
 
+bool PanelManager::Add(Panel& panel) {
+    std::type_index type(typeid(panel));
+    if (Find(typeid(panel))) {
+        Engine::Log::Error("PanelManager: a second panel of type " + ::Scripts::Core::QualifiedTypeName(typeid(panel)) +
+                           " is left out.");
+        return false;
+    }
+    _panels[type] = Engine::Ref<Panel>(&panel);
+    return true;
+}
+
 Panel* PanelManager::Find(const std::type_info& type) const {
     auto it = _panels.find(type);
     return it == _panels.end() ? nullptr : it->second.Get();

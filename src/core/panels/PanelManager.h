@@ -1,8 +1,9 @@
 #pragma once
 // Knows every panel of the loaded scenes by its concrete type, so game code opens, closes and
 // fetches screens by type:  ServiceLocator::GetService<PanelManager>().Open<LosePanel>();
-// Built once at start-up from every Panel in the loaded scenes (inactive ones included); it
-// never learns of panels added later. It does not own the panels (their scene does).
+// Built once at start-up from every Panel in the loaded scenes (inactive ones included); a
+// screen made later, when first wanted, joins with Add. It does not own the panels (their
+// scene does).
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,9 @@ public:
     // Routine for callers that wait in sequence: opens T and ends once it has closed.
     template <class T>
     Engine::Routine WaitForClose();
+
+    // A panel made after start-up joins. False, with an error, when its type has one already.
+    bool Add(Panel& panel);
 
     // Empties the map.
     void Dispose() override;

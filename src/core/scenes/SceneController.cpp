@@ -1,5 +1,7 @@
 #include "core/scenes/SceneController.h"
 
+#include <algorithm>
+
 #include "core/settings/Prefs.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -43,7 +45,21 @@ void SceneController::Awake() {
     StartLoading(1, -1);
 }
 
-void SceneController::ReloadScene(int sceneIndex) { StartLoading(sceneIndex, sceneIndex); }
+void SceneController::ReloadScene(int sceneIndex) { ReloadScene(sceneIndex, {}); }
+
+void SceneController::StartReplay(int level, int shown) {
+    if (level < 1) {
+        Engine::Log::Warning("A replay of level " + std::to_string(level) + " was asked for; there is no such level.");
+        return;
+    }
+    if (_loading) {
+        StartLoading(1, 1);  // refused and logged like any second request
+        return;
+    }
+    _replay = {level, std::max(shown, 1)};
+    QuickReloadScene(1);
+    if (!_loading) _replay = {};
+}
 
 void SceneController::QuickReloadScene(int sceneIndex) {
     if (_loading) {
@@ -57,7 +73,11 @@ void SceneController::QuickReloadScene(int sceneIndex) {
 }
 
 void SceneController::ReloadScene(int sceneIndex, std::function<void()> whileUnloaded) {
+    const bool wasLoading = _loading;
     StartLoading(sceneIndex, sceneIndex, std::move(whileUnloaded));
+    if (wasLoading || !_replay.Active()) return;
+    _ended = _replay;
+    _replay = {};
 }
 
 void SceneController::StartLoading(int loadScene, int unloadScene, std::function<void()> whileUnloaded) {

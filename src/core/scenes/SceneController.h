@@ -47,6 +47,25 @@ public:
         return play;
     }
     bool IsLoading() const { return _loading; }
+
+    // A replay of an earlier level from the journey map: content level `level` shown as
+    // `shown`. It is carried over quick reloads (a retry plays it again) and ends with the next
+    // plain reload, after which the game scene opens the map on it once (the player came from it).
+    struct LevelReplay {
+        int level = 0;  // 0: no replay
+        int shown = 0;
+        bool Active() const { return level > 0; }
+    };
+    // Starts the replay with a quick reload (the level starts at once). Ignored, like any
+    // reload, while a load runs.
+    void StartReplay(int level, int shown);
+    const LevelReplay& Replay() const { return _replay; }
+    // Once after a plain reload ended a replay: that replay (else none).
+    LevelReplay TakeEndedReplay() {
+        const LevelReplay ended = _ended;
+        _ended = {};
+        return ended;
+    }
     float SliderTargetValue() const { return _sliderTargetValue; }
 
     // `unloadScene` -1: nothing to unload (the first load).
@@ -64,6 +83,8 @@ private:
     bool _loading = false;
     bool _quick = false;       // the running load skips the fixed phase
     bool _playOnLoad = false;  // the next game scene starts play at once
+    LevelReplay _replay;
+    LevelReplay _ended;  // the next game scene opens the journey map on it
 };
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -226,7 +226,7 @@ void Resources::UnloadUnusedAssets() {
     for (bool dropped = true; dropped;) {
         dropped = false;
         for (auto it = cache->entries.begin(); it != cache->entries.end();) {
-            if (it->second.use_count() == 1) {
+            if (it->second.use_count() == 1 && !it->second->KeepWhenUnused()) {
                 it = cache->entries.erase(it);
                 dropped = true;
             } else {

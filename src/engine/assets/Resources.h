@@ -68,7 +68,8 @@ public:
     }
 
     // Drops cached assets that nothing outside the cache holds (repeatedly, so assets kept
-    // only by dropped ones go too). Instances made from a template do not hold it.
+    // only by dropped ones go too), except those that ask to be kept (Asset::KeepWhenUnused).
+    // Instances made from a template do not hold it.
     static void UnloadUnusedAssets();
     static size_t CachedCount();
 

@@ -14,6 +14,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace Engine {
 
@@ -70,23 +71,54 @@ int OggSeek(void* source, ogg_int64_t offset, int whence) {
 }
 long OggTell(void* source) { return static_cast<long>(static_cast<OggSource*>(source)->at); }
 
-std::shared_ptr<AudioClip> FromOgg(const std::vector<uint8_t>& bytes, const std::string& name) {
+// What an Ogg stream's header promises: checked at once, before any sample is decoded.
+struct OggHeader {
+    int channels = 0;  // in the stream
+    long rate = 0;
+    ogg_int64_t frames = 0;
+};
+
+bool ReadOggHeader(const std::vector<uint8_t>& bytes, const std::string& name, OggHeader& out) {
     OggSource source{&bytes};
     OggVorbis_File file;
     const ov_callbacks callbacks{OggRead, OggSeek, nullptr, OggTell};
     if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) {
         Fail(name, "it is not a readable Ogg Vorbis stream");
-        return nullptr;
+        return false;
     }
     const vorbis_info* info = ov_info(&file, -1);
-    const int channels = info ? info->channels : 0;
-    const long rate = info ? info->rate : 0;
-    if (channels < 1 || rate < 1 || rate > 384000) {
-        ov_clear(&file);
-        Fail(name,
-             "its Vorbis header is impossible (" + std::to_string(channels) + " channels, " + std::to_string(rate) + " Hz)");
-        return nullptr;
+    out.channels = info ? info->channels : 0;
+    out.rate = info ? info->rate : 0;
+    out.frames = ov_pcm_total(&file, -1);
+    ov_clear(&file);
+    if (out.channels < 1 || out.rate < 1 || out.rate > 384000) {
+        Fail(name, "its Vorbis header is impossible (" + std::to_string(out.channels) + " channels, " + std::to_string(out.rate) +
+                       " Hz)");
+        return false;
     }
+    if (out.frames < 0) out.frames = 0;  // unknown until decoded
+    if (out.frames > static_cast<ogg_int64_t>(AudioClip::MaxSeconds) * out.rate) {
+        Fail(name, "it is longer than the " + std::to_string(AudioClip::MaxSeconds) + " seconds a sound may last");
+        return false;
+    }
+    if (out.channels > 2)
+        Log::Warning("AudioClip: \"" + name + "\" has " + std::to_string(out.channels) + " channels; playing the first two");
+    return true;
+}
+
+// The samples of a stream whose header was read, at most two channels; empty (with the error)
+// when the stream turns out damaged. Safe on any thread.
+std::vector<int16_t> DecodeOgg(const std::vector<uint8_t>& bytes, const std::string& name) {
+    OggSource source{&bytes};
+    OggVorbis_File file;
+    const ov_callbacks callbacks{OggRead, OggSeek, nullptr, OggTell};
+    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) {
+        Fail(name, "it is not a readable Ogg Vorbis stream");
+        return {};
+    }
+    const vorbis_info* info = ov_info(&file, -1);
+    const int channels = info ? info->channels : 1;
+    const long rate = info ? info->rate : 1;
     // A sound of the game is seconds long; a stream claiming more than this is refused as it
     // decodes rather than taking the memory.
     const size_t maxSamples =
@@ -100,13 +132,13 @@ std::shared_ptr<AudioClip> FromOgg(const std::vector<uint8_t>& bytes, const std:
             if (n == OV_HOLE) continue;  // a gap in the data: play on past it
             ov_clear(&file);
             Fail(name, "its Vorbis data is damaged");
-            return nullptr;
+            return {};
         }
         const size_t count = static_cast<size_t>(n) / sizeof(int16_t);
         if (samples.size() + count > maxSamples) {
             ov_clear(&file);
             Fail(name, "it is longer than the " + std::to_string(AudioClip::MaxSeconds) + " seconds a sound may last");
-            return nullptr;
+            return {};
         }
         const size_t at = samples.size();
         samples.resize(at + count);
@@ -114,22 +146,25 @@ std::shared_ptr<AudioClip> FromOgg(const std::vector<uint8_t>& bytes, const std:
         if (ov_info(&file, -1) && ov_info(&file, -1)->channels != channels) {
             ov_clear(&file);
             Fail(name, "its channel count changes inside the stream");
-            return nullptr;
+            return {};
         }
     }
     ov_clear(&file);
     samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
     if (samples.empty()) {
         Fail(name, "it holds no sound");
-        return nullptr;
+        return {};
     }
-    int outChannels = channels;
-    if (channels > 2) {
-        Log::Warning("AudioClip: \"" + name + "\" has " + std::to_string(channels) + " channels; playing the first two");
-        samples = FirstTwoChannels(samples, channels);
-        outChannels = 2;
-    }
-    return AudioClip::Create(name, std::move(samples), outChannels, static_cast<int>(rate));
+    if (channels > 2) samples = FirstTwoChannels(samples, channels);
+    return samples;
+}
+
+std::shared_ptr<AudioClip> FromOgg(const std::vector<uint8_t>& bytes, const std::string& name) {
+    OggHeader header;
+    if (!ReadOggHeader(bytes, name, header)) return nullptr;
+    std::vector<int16_t> samples = DecodeOgg(bytes, name);
+    if (samples.empty()) return nullptr;
+    return AudioClip::Create(name, std::move(samples), std::min(header.channels, 2), static_cast<int>(header.rate));
 }
 
 bool ReadBytes(const std::string& path, std::vector<uint8_t>& out) {
@@ -187,6 +222,43 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& filePath, cons
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::LoadDeferred(const std::string& filePath, const std::string& label, bool decodeAhead) {
+    const std::string& name = label.empty() ? filePath : label;
+    auto bytes = std::make_shared<std::vector<uint8_t>>();
+    if (!ReadBytes(filePath, *bytes)) {
+        Fail(name, "the file cannot be opened");
+        return nullptr;
+    }
+    if (!LooksLikeOgg(*bytes)) return LoadFile(filePath, label);  // a WAV is decoded as it is read
+    OggHeader header;
+    if (!ReadOggHeader(*bytes, name, header)) return nullptr;
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->_name = std::filesystem::path(filePath).stem().string();
+    clip->_channels = std::min(header.channels, 2);
+    clip->_frequency = static_cast<int>(header.rate);
+    clip->_frames = static_cast<int>(header.frames);
+    clip->_deferred = std::make_unique<Deferred>();
+    clip->_deferred->bytes = bytes;
+    clip->_deferred->label = name;
+#ifdef __EMSCRIPTEN__
+    decodeAhead = false;  // a page has no threads (starting one aborts it): decoded when first asked for
+#endif
+    if (decodeAhead)
+        clip->_deferred->ahead = std::async(std::launch::async, [bytes, name] { return DecodeOgg(*bytes, name); });
+    return clip;
+}
+
+const std::vector<int16_t>& AudioClip::Data() const {
+    if (!_deferred) return _data;
+    std::lock_guard lock(_deferred->mutex);
+    if (_deferred->bytes) {
+        _data = _deferred->ahead.valid() ? _deferred->ahead.get() : DecodeOgg(*_deferred->bytes, _deferred->label);
+        _deferred->bytes.reset();
+        _frames = static_cast<int>(_data.size() / static_cast<size_t>(_channels));
+    }
+    return _data;
+}
+
 std::shared_ptr<const AudioClip> AudioClip::LoadResource(const std::string& resourcePath) {
     std::string why;
     auto asset = Resources::LoadAsset(
@@ -204,7 +276,10 @@ const bool s_registered = Resources::RegisterLoader(AssetLoader{"audio clip",
                                                                 {".wav", ".ogg"},
                                                                 [](const std::type_info& t) { return t == typeid(AudioClip); },
                                                                 [](const AssetLoadContext& c) -> std::shared_ptr<Asset> {
-                                                                    auto clip = AudioClip::LoadFile(c.file, c.label);
+                                                                    // Only a device that plays wants the samples soon.
+                                                                    Runtime* rt = Runtime::Current();
+                                                                    const bool ahead = rt && !rt->Settings().headless;
+                                                                    auto clip = AudioClip::LoadDeferred(c.file, c.label, ahead);
                                                                     if (clip) clip->SetPath(c.path);
                                                                     return clip;
                                                                 }});

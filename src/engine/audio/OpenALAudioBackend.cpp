@@ -100,18 +100,27 @@ OpenALAudioBackend::~OpenALAudioBackend() {
 // most, then goes on without it (the process is ending; the system reclaims the device).
 void OpenALAudioBackend::CloseWithinASecond(void* context, void* device) {
     if (!context && !device) return;
-    auto closed = std::make_shared<std::promise<void>>();
-    std::future<void> done = closed->get_future();
-    std::thread([context, device, closed] {
+    auto close = [context, device] {
         if (context) {
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(Ctx(context));
         }
         if (device) alcCloseDevice(Dev(device));
+    };
+#ifdef __EMSCRIPTEN__
+    // A page has no threads (starting one aborts it), and the browser's OpenAL is Web Audio,
+    // with no mixer thread to wait for: it closes at once.
+    close();
+#else
+    auto closed = std::make_shared<std::promise<void>>();
+    std::future<void> done = closed->get_future();
+    std::thread([close, closed] {
+        close();
         closed->set_value();
     }).detach();
     if (done.wait_for(std::chrono::seconds(1)) != std::future_status::ready)
         Log::Warning("Audio: the sound device did not close within a second; the game closes without waiting for it.");
+#endif
 }
 
 VoiceId OpenALAudioBackend::CreateVoice() {

@@ -11,6 +11,10 @@ public:
     // The resource path it was loaded from ("Items/Sushi/Maki"), empty for assets made in code.
     const std::string& Path() const { return _path; }
     void SetPath(std::string path) { _path = std::move(path); }
+    // Whether the resource store keeps it cached when nothing else holds it (see
+    // Resources::UnloadUnusedAssets): for assets that cost little to keep and much to make
+    // again, or whose identity others remember (a picture copied into a UI page).
+    virtual bool KeepWhenUnused() const { return false; }
 
 private:
     std::string _path;

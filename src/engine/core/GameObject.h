@@ -3,9 +3,9 @@
 // and a layer. Scene objects are created and owned by the engine (`GameObject::Create`,
 // `Instantiate`); hold them through Ref<GameObject>.
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
-#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -97,7 +97,8 @@ T* GameObject::GetComponent() const {
     for (auto& c : _components) {
         if (!c->IsAlive() || c->IsDestroyRequested()) continue;
         // The exact type needs no cast; a final type can be nothing else.
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        const Component& comp = *c;  // typeid of a plain reference: no call inside it
+        if (typeid(comp) == typeid(T)) return static_cast<T*>(c.get());
         if constexpr (!std::is_final_v<T>)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
     }

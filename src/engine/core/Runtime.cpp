@@ -355,7 +355,8 @@ std::vector<Component*> Runtime::TakeActivation(const std::function<void()>& act
     return out;
 }
 
-void Runtime::BuildScene(std::function<std::vector<Component*>()> copy, std::function<void()> done, bool spread) {
+void Runtime::BuildScene(std::function<std::vector<Component*>()> copy, std::function<void()> done, bool spread,
+                         std::function<bool()> ahead) {
     auto job = std::make_unique<LoadJob>();
     job->copy = std::move(copy);
     job->done = std::move(done);
@@ -366,6 +367,7 @@ void Runtime::BuildScene(std::function<std::vector<Component*>()> copy, std::fun
         if (job->done) job->done();
         return;
     }
+    if (ahead) job->work.push_back({std::move(ahead), false});
     _job = std::move(job);
     if (!RunLoadJob(*_job)) return;  // the frame holds (see Step)
     std::unique_ptr<LoadJob> finished = std::move(_job);

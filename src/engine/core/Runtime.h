@@ -164,8 +164,10 @@ public:
 
     // Scene manager: builds a scene: `copy` makes its objects and returns the components that
     // wake (see TakeActivation); `done` runs once every one has woken. Spread in slices when
-    // `spread` and loadSliceMs allow, else at once.
-    void BuildScene(std::function<std::vector<Component*>()> copy, std::function<void()> done, bool spread);
+    // `spread` and loadSliceMs allow, else at once; a spread build runs the load work `ahead`
+    // before the copy (a build at once goes without it).
+    void BuildScene(std::function<std::vector<Component*>()> copy, std::function<void()> done, bool spread,
+                    std::function<bool()> ahead = nullptr);
     // Runs `activate` (which makes objects active) with their Awake/OnEnable held back, and
     // returns the components that would have woken, in waking order.
     std::vector<Component*> TakeActivation(const std::function<void()>& activate);

@@ -58,6 +58,11 @@ Vector2 Input::GamepadStick() {
     return s ? s->GamepadStick() : Vector2(0.0f);
 }
 
+Vector2 Input::MouseScrollDelta() {
+    const InputSystem* s = Sys();
+    return s ? s->MouseScroll() : Vector2(0.0f);
+}
+
 Vector2 Input::MousePosition() {
     const InputSystem* s = Sys();
     return s ? s->MousePosition() : Vector2(0.0f);

@@ -32,6 +32,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 MousePosition();  // screen pixels, origin bottom-left
+    // Mouse wheel notches turned since the last frame (y > 0: away from the user, x > 0: right).
+    static Vector2 MouseScrollDelta();
     // A game controller's left stick, -1..1 (y up), 0 inside its dead zone or without one. Its
     // buttons arrive as the keys the game already answers: south "return", east "escape",
     // start "escape", the d-pad the arrows, the shoulders "gamepad left/right shoulder".

@@ -116,6 +116,12 @@ void InputSystem::ProcessSdlEvent(const void* sdlEvent) {
             if (e.motion.which != SDL_TOUCH_MOUSEID)
                 s->Enqueue({Kind::MouseMove, 0, MouseToScreen(e.motion.windowID, e.motion.x, e.motion.y), {}});
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                s->Enqueue({Kind::MouseWheel, 0, Vector2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip, {}});
+            }
+            break;
         case SDL_KEYDOWN: QueueKey(*s, Kind::KeyDown, e.key); break;
         case SDL_KEYUP: QueueKey(*s, Kind::KeyUp, e.key); break;
         case SDL_WINDOWEVENT:

@@ -26,7 +26,8 @@ std::string Channel(const InputEvent& e) {
         case K::KeyUp: return "k" + e.key;
         case K::MouseDown:
         case K::MouseUp:
-        case K::MouseMove: return "m";
+        case K::MouseMove:
+        case K::MouseWheel: return "m";
         default: return "f" + std::to_string(e.fingerId);
     }
 }
@@ -65,6 +66,7 @@ void InputSystem::BeginFrame() {
     _up.clear();
     std::fill(std::begin(_mouseDown), std::end(_mouseDown), false);
     std::fill(std::begin(_mouseUp), std::end(_mouseUp), false);
+    _mouseScroll = Vector2(0.0f);
 }
 
 bool InputSystem::Apply(const InputEvent& e) {
@@ -74,7 +76,8 @@ bool InputSystem::Apply(const InputEvent& e) {
         case K::KeyUp: return ApplyKey(e);
         case K::MouseDown:
         case K::MouseUp:
-        case K::MouseMove: return ApplyMouse(e);
+        case K::MouseMove:
+        case K::MouseWheel: return ApplyMouse(e);
         default: return ApplyFinger(e);
     }
 }
@@ -123,6 +126,10 @@ bool InputSystem::ApplyKey(const InputEvent& e) {
 
 bool InputSystem::ApplyMouse(const InputEvent& e) {
     using K = InputEvent::Kind;
+    if (e.kind == K::MouseWheel) {
+        _mouseScroll += e.position;  // turns within one frame add up
+        return true;
+    }
     if (e.kind == K::MouseMove) {
         _mousePosition = e.position;
         if (_mouseHeld[0]) ApplyFinger({K::FingerMove, MouseDevice, e.position, {}});
@@ -210,6 +217,7 @@ void InputSystem::ReleaseAll() {
                 mouse = e.position;
                 break;
             case K::MouseMove: mouse = e.position; break;
+            case K::MouseWheel: break;  // a turn holds nothing down
         }
     }
     for (const auto& [id, position] : fingers) Enqueue({K::FingerCancel, id, position, {}});

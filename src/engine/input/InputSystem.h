@@ -19,10 +19,10 @@ namespace Engine {
 
 // A raw input event in engine terms (screen pixels, origin bottom-left).
 struct InputEvent {
-    enum class Kind { FingerDown, FingerMove, FingerUp, FingerCancel, KeyDown, KeyUp, MouseDown, MouseUp, MouseMove };
+    enum class Kind { FingerDown, FingerMove, FingerUp, FingerCancel, KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, MouseWheel };
     Kind kind = Kind::MouseMove;
     int64_t fingerId = 0;  // device finger id (fingers), or button 0..2 (mouse buttons)
-    Vector2 position;      // fingers and mouse
+    Vector2 position;      // fingers and mouse; the wheel's turn in notches (x right, y away from the user)
     std::string key;       // lower-case key name, keys only
 };
 
@@ -55,6 +55,8 @@ public:
     bool MouseDown(int button) const;
     bool MouseUp(int button) const;
     Vector2 MousePosition() const { return _mousePosition; }
+    // Wheel notches turned since the last frame (y > 0: away from the user).
+    Vector2 MouseScroll() const { return _mouseScroll; }
     // A game controller's left stick, -1..1 each way (y up), 0 without one.
     Vector2 GamepadStick() const { return _gamepadStick; }
     void SetGamepadStick(const Vector2& v) { _gamepadStick = v; }
@@ -96,6 +98,7 @@ private:
     bool _mouseDown[3] = {false, false, false};
     bool _mouseUp[3] = {false, false, false};
     Vector2 _mousePosition;
+    Vector2 _mouseScroll{0.0f};
     Vector2 _gamepadStick;
 };
 

@@ -38,6 +38,10 @@ void ScriptedInput::KeyPress(const std::string& key) {
 void ScriptedInput::MouseDown(int button, const Vector2& p) { Queue(Kind::MouseDown, button, p); }
 void ScriptedInput::MouseUp(int button, const Vector2& p) { Queue(Kind::MouseUp, button, p); }
 void ScriptedInput::MouseMove(const Vector2& p) { Queue(Kind::MouseMove, 0, p); }
+void ScriptedInput::Scroll(const Vector2& p, const Vector2& notches) {
+    Queue(Kind::MouseMove, 0, p);
+    Queue(Kind::MouseWheel, 0, notches);
+}
 
 void ScriptedInput::Click(const Vector2& p) {
     MouseDown(0, p);

@@ -32,6 +32,8 @@ public:
     static void MouseUp(int button, const Vector2& position);
     static void MouseMove(const Vector2& position);
     static void Click(const Vector2& position);
+    // The wheel turned by `notches` (y > 0: away from the user) with the mouse at `position`.
+    static void Scroll(const Vector2& position, const Vector2& notches);
 };
 
 }  // namespace Engine

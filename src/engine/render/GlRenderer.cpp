@@ -17,8 +17,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/render/internal/GlShaders.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace Engine {
 
@@ -56,6 +56,8 @@ enum Uniform {
     U_SilhouettePull,
     U_Pictures,
     U_TextureRed,
+    U_SkyTop,
+    U_SkyLow,
     U_Count
 };
 const char* const UniformNames[U_Count] = {
@@ -65,7 +67,7 @@ const char* const UniformNames[U_Count] = {
     "u_HasBaseMap",   "u_BaseMap",   "u_ShadowTaps",  "u_ShadowStrength", "u_ShadowTexel",
     "u_ShadowMatrix", "u_ShadowMap", "u_CameraRight", "u_CameraUp",       "u_Screen",
     "u_Texture",      "u_AlphaOnly", "u_Silhouette",  "u_SilhouettePull", "u_Pictures",
-    "u_TextureRed"};
+    "u_TextureRed",   "u_SkyTop",    "u_SkyLow"};
 
 struct Program {
     GLuint id = 0;
@@ -198,7 +200,8 @@ struct GlRenderer::Impl {
     void Track(std::unordered_map<GLuint, Allocation>& ledger, GLuint name, size_t bytes, int kind);
     void Forget(std::unordered_map<GLuint, Allocation>& ledger, const std::vector<GLuint>& names);
     void Account(const Allocation& a, bool add);
-    Program mesh, outline, silhouette, depth, particle, ui;
+    Program mesh, outline, silhouette, depth, particle, ui, backdrop;
+    GLuint backdropVao = 0;  // no attributes: the backdrop's triangle comes from gl_VertexID
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     GLuint particleVao = 0, particleQuad = 0, particleVbo = 0;
@@ -226,6 +229,7 @@ struct GlRenderer::Impl {
     void DrawView(const RenderSystem::Frame& f, const RenderEnvironment& env, const RenderSystem::View& v, float scale);
     void DrawSilhouettes(const RenderSystem::Frame& f, const RenderSystem::View& v, float vw, float vh);
     void DrawParticles(const RenderSystem::View& v);
+    void DrawBackdrop(const RenderEnvironment& env, const RenderSystem::View& v);
     void DrawUi(const UiDrawList& list, int w, int h, GLuint fbo, const int* rect);
 };
 
@@ -572,6 +576,8 @@ void GlRenderer::Impl::DrawView(const RenderSystem::Frame& f, const RenderEnviro
     SetColor3(p, U_AmbientSky, env.ambientSky);
     SetColor3(p, U_AmbientGround, env.ambientGround);
     SetColor3(p, U_FogColor, env.fogColor);
+    SetColor3(p, U_SkyTop, env.gradient ? env.skyTop : env.fogColor);
+    SetColor3(p, U_SkyLow, env.gradient ? env.skyLow : env.fogColor);
     SetVec2(p, U_Fog, env.fogStart, env.fogEnd);
     SetInt(p, U_BaseMap, 0);
     SetInt(p, U_ShadowMap, 1);
@@ -604,6 +610,7 @@ void GlRenderer::Impl::DrawView(const RenderSystem::Frame& f, const RenderEnviro
         }
     };
     drawPass(false);
+    if (env.gradient && !v.target && v.camera->clearFlags == CameraClearFlags::SolidColor) DrawBackdrop(env, v);
 
     // Outlines: the back faces of a slightly fattened hull, behind the object's own surface.
     glUseProgram(outline.id);
@@ -627,6 +634,22 @@ void GlRenderer::Impl::DrawView(const RenderSystem::Frame& f, const RenderEnviro
     DrawParticles(v);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+// The air's gradient where nothing opaque was drawn (on the far plane, no depth written).
+void GlRenderer::Impl::DrawBackdrop(const RenderEnvironment& env, const RenderSystem::View& v) {
+    glUseProgram(backdrop.id);
+    SetMat(backdrop, U_ViewProj, glm::inverse(v.viewProjection));
+    SetColor3(backdrop, U_FogColor, env.fogColor);
+    SetColor3(backdrop, U_SkyTop, env.skyTop);
+    SetColor3(backdrop, U_SkyLow, env.skyLow);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(backdropVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(mesh.id);
 }
 
 // Front faces of what asked for a silhouette, only where something nearer hides them, blended
@@ -759,7 +782,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     Impl& g = *r->_impl;
     g.es = es;
-    if (!Link(g.mesh, es, "", GlShaders::MeshVertex, GlShaders::MeshFragment, error) ||
+    const std::string meshFragment = std::string(GlShaders::Haze) + GlShaders::MeshFragment;
+    const std::string backdropFragment = std::string(GlShaders::Haze) + GlShaders::BackdropFragment;
+    if (!Link(g.mesh, es, "", GlShaders::MeshVertex, meshFragment.c_str(), error) ||
+        !Link(g.backdrop, es, "", GlShaders::BackdropVertex, backdropFragment.c_str(), error) ||
         !Link(g.outline, es, "#define OUTLINE\n", GlShaders::MeshVertex, GlShaders::OutlineFragment, error) ||
         !Link(g.silhouette, es, "#define SILHOUETTE\n", GlShaders::MeshVertex, GlShaders::SilhouetteFragment, error) ||
         !Link(g.depth, es, "#define DEPTH\n", GlShaders::MeshVertex, GlShaders::DepthFragment, error) ||
@@ -767,6 +793,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
         !Link(g.ui, es, "", GlShaders::UiVertex, GlShaders::UiFragment, error))
         return nullptr;
     glGenBuffers(1, &g.instanceVbo);
+    glGenVertexArrays(1, &g.backdropVao);
 
     glGenVertexArrays(1, &g.particleVao);
     glBindVertexArray(g.particleVao);

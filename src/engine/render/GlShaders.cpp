@@ -111,7 +111,6 @@ uniform vec3 u_ToLight;       // unit, towards the light
 uniform vec3 u_LightColor;    // colour * intensity
 uniform vec3 u_AmbientSky;
 uniform vec3 u_AmbientGround;
-uniform vec3 u_FogColor;
 uniform vec2 u_Fog;           // start, end (end <= start: none)
 uniform int u_Unlit;
 uniform int u_HasBaseMap;
@@ -163,13 +162,46 @@ void main() {
     color += u_LightColor * highlight + vec3(rim) + v_Emission.rgb;
     if (u_Fog.y > u_Fog.x) {
         float f = clamp((length(u_CameraPos - v_WorldPos) - u_Fog.x) / (u_Fog.y - u_Fog.x), 0.0, 1.0);
-        color = mix(color, u_FogColor, f);
+        color = mix(color, Haze(v_WorldPos - u_CameraPos), f);
     }
     // Soft shoulder instead of a hard clip: bright pastel scenes keep their shape in the highlights.
     vec3 over = max(color - 0.8, 0.0);
     color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
     o_Color = vec4(color, base.a);
 }
+)";
+
+// The air's colour seen along a direction: the haze colour at the horizon, turning to the sky's
+// top colour looking up and to the low haze looking down. Fogged meshes fade into it and the
+// backdrop behind everything shows it, so the distance melts into one gradient.
+const char* Haze = R"(
+uniform vec3 u_FogColor;  // at the horizon
+uniform vec3 u_SkyTop;    // straight up
+uniform vec3 u_SkyLow;    // straight down
+vec3 Haze(vec3 dir) {
+    float y = dir.y / max(length(dir), 1e-6);
+    return y >= 0.0 ? mix(u_FogColor, u_SkyTop, smoothstep(0.0, 0.7, y)) : mix(u_FogColor, u_SkyLow, smoothstep(0.0, 0.9, -y));
+}
+)";
+
+// A triangle over the whole view on the far plane: with the depth test it fills only what
+// nothing was drawn over. u_ViewProj holds the inverse view-projection here.
+const char* BackdropVertex = R"(
+uniform mat4 u_ViewProj;
+out vec3 v_Dir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 1.0, 1.0);
+    vec4 far = u_ViewProj * vec4(p, 1.0, 1.0);
+    vec4 near = u_ViewProj * vec4(p, -1.0, 1.0);
+    v_Dir = far.xyz / far.w - near.xyz / near.w;
+}
+)";
+
+const char* BackdropFragment = R"(
+in vec3 v_Dir;
+layout(location = 0) out vec4 o_Color;
+void main() { o_Color = vec4(Haze(v_Dir), 1.0); }
 )";
 
 const char* DepthFragment = R"(

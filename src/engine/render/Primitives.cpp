@@ -140,7 +140,8 @@ void AddLods(PrimitiveType type, Mesh& m) {
             lods(Primitives::Cylinder(0.5f, 2.0f, 12), Primitives::Prism(0.5f, 2.0f, 8), Primitives::Prism(0.5f, 2.0f, 6));
             break;
         case PrimitiveType::Capsule:
-            lods(Primitives::Capsule(0.5f, 2.0f, 12, 3), Primitives::Capsule(0.5f, 2.0f, 8, 2), Primitives::Capsule(0.5f, 2.0f, 6, 1));
+            lods(Primitives::Capsule(0.5f, 2.0f, 12, 3), Primitives::Capsule(0.5f, 2.0f, 8, 2),
+                 Primitives::Capsule(0.5f, 2.0f, 6, 1));
             break;
         case PrimitiveType::Cone:
             lods(Primitives::Cone(0.5f, 1.0f, 12), Primitives::Cone(0.5f, 1.0f, 8), Primitives::Cone(0.5f, 1.0f, 6));

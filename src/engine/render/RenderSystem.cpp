@@ -20,8 +20,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/render/internal/GlRenderer.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace Engine {
 
@@ -548,6 +548,8 @@ void RenderSystem::CountStats() {
                 _stats.triangles += tris * static_cast<int>(batch.visible);
             }
         }
+        if (_environment.gradient && !view.target && view.camera->clearFlags == CameraClearFlags::SolidColor)
+            ++_stats.drawCalls;  // the backdrop
         if (view.particleCount > 0) {
             ++_stats.drawCalls;
             _stats.particles += static_cast<int>(view.particleCount);

@@ -18,7 +18,7 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace Engine {
 
@@ -64,6 +64,12 @@ struct RenderEnvironment {
     Color ambientGround{0.30f, 0.28f, 0.28f, 1};
     Color fogColor{0.80f, 0.88f, 1.0f, 1};
     float fogStart = 60, fogEnd = 160;  // world units from the camera; fogEnd <= fogStart: no fog
+    // With `gradient`, the air is not one colour: the haze is `fogColor` at the horizon and turns
+    // to `skyTop` looking up and to `skyLow` looking down, both in the fog and in a backdrop drawn
+    // behind everything on cameras that clear to a colour and draw to the screen.
+    bool gradient = false;
+    Color skyTop{0.80f, 0.88f, 1.0f, 1};
+    Color skyLow{0.80f, 0.88f, 1.0f, 1};
 };
 
 // What a quality level (0..3) changes.

@@ -110,6 +110,9 @@ public:
         _released = true;
     }
     bool PixelsReleased() const { return _released; }
+    // A file's picture whose pixels went to the GPU or a UI page is a few bytes to keep, and
+    // kept it is not decoded and copied again when the next scene draws it.
+    bool KeepWhenUnused() const override { return _released; }
     // Changes whenever the pixels change; the renderer re-uploads on a new version.
     uint32_t Version() const { return _version; }
     // Unique for the process (a texture freed and another made at the same address differ).

@@ -93,6 +93,7 @@ const UiMesh& Graphic::WorldMesh() {
     _worldBounds = local.vertices.empty() ? UiRect{} : UiRect::MinMax(mn, mx);
     _worldVersionSeen = wv;
     _worldBuiltFrom = _localBuilds;
+    ++_worldBuilds;
     return _world;
 }
 

@@ -6,6 +6,8 @@
 // catch pointers.
 #include <cstdint>
 
+#include "engine/core/Math.h"
+
 #include "engine/core/Component.h"
 #include "engine/ui/UiMesh.h"
 #include "engine/ui/UiRect.h"
@@ -46,6 +48,19 @@ public:
     const UiRect& WorldBounds() const { return _worldBounds; }
     // Whether a screen point hits it (inside its rectangle).
     virtual bool Raycast(const Vector2& screenPoint) const;
+    // Counts the rebuilds of WorldMesh(): equal counts, equal triangles.
+    uint64_t WorldBuilds() const { return _worldBuilds; }
+    // What the UI system drew it with last, and the digest of what that added to the draw
+    // list: a graphic drawn the same way again is not hashed again.
+    struct DrawnWith {
+        uint64_t worldBuilds = ~0ull;
+        Color tint{};
+        Vector4 uv{0.0f}, clip{0.0f};
+        const Texture* texture = nullptr;
+        bool alphaOnly = false, packed = false;
+        uint64_t digest = 0;
+    };
+    DrawnWith& LastDrawn() { return _lastDrawn; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -74,6 +89,8 @@ private:
     uint32_t _worldVersionSeen{};
     uint64_t _localBuilds{};
     uint64_t _worldBuiltFrom{~0ull};
+    uint64_t _worldBuilds{};
+    DrawnWith _lastDrawn{};
     float _scaleSeen{};
 };
 

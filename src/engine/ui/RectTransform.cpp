@@ -94,12 +94,13 @@ void RectTransform::SyncFromTransform() const {
 }
 
 bool RectTransform::EnsureLayout() const {
+    if (RectTransform* parent = ParentRect()) parent->EnsureLayout();
+    return EnsureLayoutUnderCurrentParent();
+}
+
+bool RectTransform::EnsureLayoutUnderCurrentParent() const {
     RectTransform* parent = ParentRect();
-    uint32_t pv = 0;
-    if (parent) {
-        parent->EnsureLayout();
-        pv = parent->_version;
-    }
+    uint32_t pv = parent ? parent->_version : 0;
     SyncFromTransform();
     if (!_dirty && pv == _parentVersionSeen) return false;
     _parentVersionSeen = pv;

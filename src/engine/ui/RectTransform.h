@@ -88,6 +88,9 @@ public:
 
     // Recomputes now if anything above or here changed. Returns true when it did.
     bool EnsureLayout() const;
+    // The same when the caller has just laid out the parent (a walk from the root down): the
+    // parent is not asked again, so a walk costs one check per node instead of one per ancestor.
+    bool EnsureLayoutUnderCurrentParent() const;
 
 private:
     void SyncFromTransform() const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 namespace Engine {
 
@@ -50,6 +51,7 @@ void ScrollRect::VisitFields(FieldVisitor& v) {
     Field(v, "elasticity", elasticity);
     Field(v, "inertia", inertia);
     Field(v, "decelerationRate", decelerationRate);
+    Field(v, "scrollSensitivity", scrollSensitivity);
 }
 
 RectTransform* ScrollRect::View() const { return viewport ? viewport.Get() : RequireRect(*const_cast<ScrollRect*>(this)); }
@@ -143,6 +145,7 @@ void ScrollRect::LateUpdate() {
     if (!content) return;
     float dt = Time::UnscaledDeltaTime();
     if (dt <= 0) return;
+    if (!_dragging) ApplyWheel();
     Vector2 pos = content->AnchoredPosition();
     if (_dragging) {  // follow the finger's speed, smoothed
         Vector2 v = (pos - _prevPosition) / dt;
@@ -169,6 +172,18 @@ void ScrollRect::LateUpdate() {
     if (movementType == MovementType::Clamped) p += Offset(p - pos);
     SetContentPosition(p);
     _prevPosition = content->AnchoredPosition();
+}
+
+void ScrollRect::ApplyWheel() {
+    const Vector2 notches = Input::MouseScrollDelta();
+    if (notches == Vector2(0.0f) || !IsActiveAndEnabled() || !View()->ContainsScreenPoint(Input::MousePosition())) return;
+    // Turning the wheel away from you shows what is above (or to the left), as a drag down would.
+    Vector2 step{horizontal ? notches.x : 0.0f, vertical ? -notches.y : 0.0f};
+    const Vector2 pos = content->AnchoredPosition();
+    Vector2 p = pos + step * scrollSensitivity;
+    p += Offset(p - pos);  // no rubber band for the wheel: it stops at the ends
+    _velocity = Vector2(0);
+    SetContentPosition(p);
 }
 
 Vector2 ScrollRect::NormalizedPosition() {

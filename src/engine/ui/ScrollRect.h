@@ -32,6 +32,7 @@ public:
     float elasticity = 0.1f;  // seconds to spring back
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
+    float scrollSensitivity = 90.0f;  // UI units one mouse wheel notch moves the content
     void VisitFields(FieldVisitor& v) override;
 
     Signal<Vector2> onValueChanged;  // normalized position
@@ -60,6 +61,8 @@ private:
     // How far the content must move to be back within its limits (per scrolling axis).
     Vector2 Offset(const Vector2& delta) const;
     void SetContentPosition(Vector2 p);
+    // The mouse wheel over the view moves the content, within its ends.
+    void ApplyWheel();
     float UnitsPerPixel() const;
 
     Vector2 _velocity{};

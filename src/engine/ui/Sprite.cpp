@@ -2,6 +2,7 @@
 
 #include "engine/render/PngFile.h"
 #include "engine/assets/AssetFiles.h"
+#include "engine/assets/Resources.h"
 
 namespace Engine {
 
@@ -15,6 +16,16 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, co
 }
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& assetPath, const Vector4& border) {
+    // Through the resource store: one decode for every image and every scene showing the
+    // picture, and one copy of it in the UI pictures page.
+    if (Resources::Exists<Texture>(assetPath)) {
+        auto tex = Resources::Load<Texture>(assetPath);
+        if (!tex) return nullptr;  // the loader named the file
+        auto s = FromTexture(std::const_pointer_cast<Texture>(tex), border);
+        s->SetPath(assetPath);
+        return s;
+    }
+    // Missing (or refused): the file reader says so, naming it.
     std::vector<uint8_t> bytes;
     if (!AssetFiles::ReadFile(assetPath, bytes)) return nullptr;
     auto tex = PngFile::Decode(bytes.data(), bytes.size(), assetPath);

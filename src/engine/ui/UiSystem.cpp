@@ -85,8 +85,10 @@ void UiSystem::UpdateCanvases() {
     }
 }
 
-void UiSystem::Walk(RectTransform* node, float alpha, bool clipped, UiRect clip, bool blocks) {
-    node->EnsureLayout();
+void UiSystem::Walk(RectTransform* node, float alpha, bool clipped, UiRect clip, bool blocks, bool parentLaidOut) {
+    // From the root down: a node's parent was laid out just before its children were visited.
+    if (parentLaidOut) node->EnsureLayoutUnderCurrentParent();
+    else node->EnsureLayout();
     if (CanvasGroup* g = node->AttachedGroup(); g && g->enabled()) {
         alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
         blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
@@ -103,7 +105,7 @@ void UiSystem::Walk(RectTransform* node, float alpha, bool clipped, UiRect clip,
         if (!child->activeInHierarchy() || child->IsDestroyRequested()) continue;
         auto* rt = child->GetComponent<RectTransform>();
         if (!rt) rt = child->AddComponent<RectTransform>();
-        Walk(rt, alpha, clipped, clip, blocks);
+        Walk(rt, alpha, clipped, clip, blocks, true);
     }
 }
 
@@ -161,7 +163,7 @@ void UiSystem::AppendGraphic(const Entry& e) {
     bool alphaOnly = e.graphic->AlphaOnlyTexture();
     // Small pictures draw from their copy in the atlas's pictures page, in the same draw as the
     // atlas's text and shapes (their u is shifted by 2: see UiDrawList::pictures).
-    Vector4 packedUv;
+    Vector4 packedUv(0.0f);
     const Texture* page = tex && tex != _atlas->GetTexture() && !alphaOnly ? _atlas->Packed(*tex, packedUv) : nullptr;
     const bool packed = page != nullptr;
     if (packed) {
@@ -199,7 +201,21 @@ void UiSystem::AppendGraphic(const Entry& e) {
     for (size_t i = 0; i < mesh.indices.size(); ++i) _list.indices[first + i] = mesh.indices[i] + base;
     _list.commands.back().indexCount += static_cast<uint32_t>(mesh.indices.size());
     const UiRect& b = e.graphic->WorldBounds();
-    _list.items.push_back({e.graphic, Digest(_list, base, first, tex, clipV, alphaOnly), Vector4(b.x, b.y, b.width, b.height)});
+    // The digest covers the vertices as appended (tint, packed uv) and the draw state: the
+    // same inputs as last time give the same bytes, so the last digest stands.
+    Graphic::DrawnWith& last = e.graphic->LastDrawn();
+    if (last.worldBuilds != e.graphic->WorldBuilds() || last.tint != tint || last.packed != packed ||
+        (packed && last.uv != packedUv) || last.clip != clipV || last.texture != tex || last.alphaOnly != alphaOnly) {
+        last.worldBuilds = e.graphic->WorldBuilds();
+        last.tint = tint;
+        last.packed = packed;
+        last.uv = packedUv;
+        last.clip = clipV;
+        last.texture = tex;
+        last.alphaOnly = alphaOnly;
+        last.digest = Digest(_list, base, first, tex, clipV, alphaOnly);
+    }
+    _list.items.push_back({e.graphic, last.digest, Vector4(b.x, b.y, b.width, b.height)});
 }
 
 Graphic* UiSystem::Raycast(const Vector2& p) const {

@@ -13,7 +13,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/internal/UiAtlas.h"
 
@@ -73,7 +73,7 @@ public:
     void RemoveCanvas(Canvas* c);
 
 private:
-    void Walk(RectTransform* node, float alpha, bool clipped, UiRect clip, bool blocks);
+    void Walk(RectTransform* node, float alpha, bool clipped, UiRect clip, bool blocks, bool parentLaidOut = false);
     void AppendGraphic(const Entry& e);
     void FollowLanguageAndTextSize();
 

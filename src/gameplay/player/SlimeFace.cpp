@@ -15,8 +15,6 @@ SLURP_COMPONENT(SlimeFace, "SlimeFace");
 namespace {
 constexpr float Pi = 3.14159265f;
 constexpr float WinceTilt = 18.0f;  // degrees each squeezed eye leans in
-constexpr Engine::Color StrainDark{0.12f, 0.10f, 0.18f, 1.0f};
-constexpr Engine::Color StrainLight{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace
 
 void SlimeFace::VisitFields(Engine::FieldVisitor& v) {
@@ -29,8 +27,6 @@ void SlimeFace::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "biteSeconds", biteSeconds);
     Engine::Field(v, "biteOpen", biteOpen);
     Engine::Field(v, "winceSeconds", winceSeconds);
-    Engine::Field(v, "strainOutline", strainOutline);
-    Engine::Field(v, "strainFlicker", strainFlicker);
 }
 
 void SlimeFace::Bite() { _biteAge = 0.0f; }
@@ -119,28 +115,12 @@ void SlimeFace::Animate(float dt) {
         const float tilt = (side == 0 ? -WinceTilt : WinceTilt) * _wince;
         eye->transform->SetLocalRotation(eye->rotation * Engine::Quat::Euler(0.0f, 0.0f, tilt));
     }
-    StrainOutline();
     if (_smile >= 0 && _parts[static_cast<size_t>(_smile)].transform) {
         const Part& smile = _parts[static_cast<size_t>(_smile)];
         const float tall = (1.0f + (biteOpen - 1.0f) * _open) * (1.0f - 0.45f * _wince);
         const float wide = 1.0f - 0.15f * _open + 0.3f * _wince;
         smile.transform->SetLocalScale(Engine::Vector3(smile.scale.x * wide, smile.scale.y * tall, smile.scale.z));
     }
-}
-
-// While wincing the body wears a thick outline that flickers between light and dark: it reads
-// on any skin against any floor, with no help from the red flush.
-void SlimeFace::StrainOutline() {
-    if (!_body) return;
-    if (_wince <= 0.0f && !_outlined) return;
-    Engine::Material* material = _body->GetMaterial();
-    if (!material) return;
-    _strainClock += Engine::Time::DeltaTime();
-    const float flicker = 0.5f + 0.5f * std::sin(_strainClock * 2.0f * Pi * strainFlicker);
-    material->SetFloat("_OutlineWidth", strainOutline * _wince);
-    material->SetColor("_OutlineColor", Engine::Color::Lerp(StrainDark, StrainLight, flicker));
-    _outlined = _wince > 0.0f;
-    if (!_outlined) _strainClock = 0.0f;
 }
 
 }  // namespace Gameplay

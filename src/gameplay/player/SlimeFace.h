@@ -9,7 +9,7 @@
 //     numbers alone),
 //   - the mouth opens wide on each bite (Bite),
 //   - while the slime strains against something too big the eyes squeeze shut and the mouth
-//     clenches, and a thick outline flickers light and dark round the body (Wince),
+//     clenches (Wince); the struggle's cue itself is the HUD's badge (StruggleCue),
 //   - everything on the body rides its squash, so face and hat sink with a landing hop.
 #include <vector>
 
@@ -32,8 +32,6 @@ public:
     float biteSeconds = 0.28f;                  // mouth open and closed again
     float biteOpen = 2.6f;                      // mouth height at the widest, times its rest
     float winceSeconds = 0.8f;                  // held after the last strain
-    float strainOutline = 10.0f;                // outline while wincing, pixels of a 1920-pixel-tall screen
-    float strainFlicker = 5.0f;                 // light-dark flicker of that outline, per second
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void LateUpdate() override;
@@ -57,7 +55,6 @@ private:
     void Attach();
     void Turn(float dt);
     void Animate(float dt);
-    void StrainOutline();
 
     Engine::Ref<Engine::Transform> _skin;  // the skin root the parts below belong to
     Engine::Ref<Engine::SkinnedMeshRenderer> _body;
@@ -70,8 +67,6 @@ private:
     float _biteAge = 1e9f;
     float _winceLeft = 0.0f;  // seconds
     float _shut = 0.0f, _open = 0.0f, _wince = 0.0f;
-    float _strainClock = 0.0f;  // seconds of the current strain
-    bool _outlined = false;
     Engine::RandomStream _random{0x5EEDu};
 };
 

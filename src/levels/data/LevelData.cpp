@@ -10,6 +10,7 @@ void LevelData::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "bonusLevel", bonusLevel);
     Engine::Field(v, "coinRewardsByStars", coinRewardsByStars);
     Engine::Field(v, "targets", targets);
+    Engine::Field(v, "place", place);
 }
 
 void CollectibleTarget::VisitFields(Engine::FieldVisitor& v) {

@@ -1,6 +1,7 @@
 #pragma once
 // The authored data of one level, "LevelData/Level{n}": countdown length, bonus flag, base coin
 // rewards per star count and the targets. Shared and read-only once loaded.
+#include <string>
 #include <vector>
 
 #include "engine/assets/DataAsset.h"
@@ -15,6 +16,9 @@ public:
     // Base rewards for 1, 2 and 3 stars; entries beyond the third are ignored.
     const std::vector<int>& CoinRewardsByStars() const { return coinRewardsByStars; }
     const std::vector<CollectibleTarget>& Targets() const { return targets; }
+    // Where the level stands ("counter", "tatami", "park", "street", "garden", "kitchen"): the
+    // journey map's chapters. Empty when not authored.
+    const std::string& Place() const { return place; }
 
     void VisitFields(Engine::FieldVisitor& v) override;
     int Validate(const std::string& label) override;
@@ -29,6 +33,7 @@ public:
     bool bonusLevel = false;
     std::vector<int> coinRewardsByStars{33, 66, 100};
     std::vector<CollectibleTarget> targets;
+    std::string place;
 };
 
 }  // namespace Data

@@ -20,6 +20,9 @@ void LevelAmbience::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "fogFar", fogFar);
     Engine::Field(v, "ambientSky", ambientSky);
     Engine::Field(v, "ambientGround", ambientGround);
+    Engine::Field(v, "gradient", gradient);
+    Engine::Field(v, "skyTop", skyTop);
+    Engine::Field(v, "skyLow", skyLow);
 }
 
 void LevelAmbience::Start() { Apply(); }
@@ -35,6 +38,9 @@ void LevelAmbience::Apply() {
     env.fogColor = skyColor;
     env.ambientSky = ambientSky;
     env.ambientGround = ambientGround;
+    env.gradient = gradient;
+    env.skyTop = skyTop;
+    env.skyLow = skyLow;
     const float h = std::max(MinHeight, camera->transform()->Position().y);
     env.fogStart = fogNear * h;
     env.fogEnd = std::max(fogFar, fogNear + 0.1f) * h;

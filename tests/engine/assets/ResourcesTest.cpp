@@ -7,6 +7,8 @@
 #include "TestTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Template.h"
+#include "engine/render/PngFile.h"
+#include "engine/ui/Sprite.h"
 
 namespace Slurp::Test {
 namespace {
@@ -84,6 +86,34 @@ TEST_F(ResourcesTest, UnloadUnusedAssetsDropsWhatNobodyHolds) {
     Resources::UnloadUnusedAssets();
     EXPECT_TRUE(c.expired());
     EXPECT_EQ(Resources::CachedCount(), 0u);
+}
+
+// A picture loaded as a sprite comes from the store, one texture for every image that shows it;
+// once its pixels have gone to the GPU or a UI page it stays cached when nobody holds it, so
+// the next scene finds the same texture (not decoded nor copied into a page again), while a
+// picture still holding its pixels is dropped like any asset.
+TEST_F(ResourcesTest, SpritesShareTheStoresTextureAndAReleasedOneIsKept) {
+    Texture red(4, 2);
+    for (size_t i = 0; i < red.EditPixels().size(); i += 4) red.EditPixels()[i] = red.EditPixels()[i + 3] = 255;
+    fs::create_directories(fs::path(assets) / "UI");
+    for (const char* name : {"UI/Red.png", "UI/Blue.png"}) ASSERT_TRUE(PngFile::Save(red, (fs::path(assets) / name).string()));
+    auto first = Sprite::Load("UI/Red.png"), second = Sprite::Load("UI/Red.png", Vector4(1));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->texture, second->texture);
+    EXPECT_EQ(first->texture, std::const_pointer_cast<Texture>(Resources::Load<Texture>("UI/Red.png")));
+    EXPECT_EQ(second->border, Vector4(1));
+    std::weak_ptr<Texture> red1 = first->texture, blue = Sprite::Load("UI/Blue.png")->texture;
+    first->texture->ReleasePixels();  // copied away
+    first.reset();
+    second.reset();
+    Resources::UnloadUnusedAssets();
+    EXPECT_FALSE(red1.expired());
+    EXPECT_TRUE(blue.expired());
+    EXPECT_EQ(Sprite::Load("UI/Red.png")->texture, red1.lock());
+    EXPECT_EQ(red1.lock()->Pixels()[0], 255) << "decoded again when asked";
+    log.Clear();
+    EXPECT_FALSE(Sprite::Load("UI/None.png"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "UI/None.png")) << log.Dump();
 }
 
 }  // namespace

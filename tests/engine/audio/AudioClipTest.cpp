@@ -198,6 +198,46 @@ TEST_F(AudioClipTest, DamagedOggStreamsAreRefusedOrCutShort) {
     }
 }
 
+// A clip loaded for the resource store decodes its Ogg samples later (on a worker thread when
+// asked to) and gives what a decode at once gives; a stream damaged past its header gives no
+// samples, with the error naming the file, when they are asked for.
+TEST_F(AudioClipTest, DeferredOggClipsDecodeToTheSameSamples) {
+    const std::vector<uint8_t> good = Slurp::Test::OggBytes(0.5f, 2, 22050);
+    std::vector<uint8_t> damaged = good;
+    for (size_t i = good.size() / 2; i < damaged.size(); i += 97) damaged[i] ^= 0x5A;
+    const auto dir = std::filesystem::temp_directory_path() / ("slurp-deferred-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                           static_cast<std::streamsize>(bytes.size()));
+        return (dir / name).string();
+    };
+    const std::string goodFile = write("tone.ogg", good), damagedFile = write("damaged.ogg", damaged);
+    auto once = AudioClip::Decode(good, "tone.ogg");
+    ASSERT_TRUE(once);
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded when asked");
+        log.Clear();
+        auto clip = AudioClip::LoadDeferred(goodFile, "Sounds/tone.ogg", ahead);
+        ASSERT_TRUE(clip) << log.Dump();
+        EXPECT_EQ(clip->Channels(), 2);
+        EXPECT_EQ(clip->Frequency(), 22050);
+        EXPECT_EQ(clip->Samples(), once->Samples()) << "known from the header";
+        EXPECT_EQ(clip->Data(), once->Data());
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u) << log.Dump();
+
+        auto broken = AudioClip::LoadDeferred(damagedFile, "Sounds/damaged.ogg", ahead);
+        if (!broken) continue;  // the damage reached the header
+        const size_t samples = broken->Data().size();
+        if (samples == 0) {
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Sounds/damaged.ogg\"")) << log.Dump();
+        }
+        EXPECT_LE(samples, once->Data().size());
+        EXPECT_EQ(broken->Samples() * 2, static_cast<int>(samples)) << "the count follows what decoded";
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // The fuzzing seeds that once broke an Ogg decoder (leaks, absurd allocations) are refused or
 // decoded to a short clip here too, in every build.
 TEST_F(AudioClipTest, OggInputsThatBrokeADecoderAreHandled) {

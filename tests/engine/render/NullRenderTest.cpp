@@ -9,7 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 #include "support/TestEngine.h"
 
 namespace Slurp::Test {
@@ -71,7 +71,8 @@ TEST_F(NullRenderTest, TinyItemsDrawAndCastTheTinyStandIn) {
     const Mesh* tiny = cylinder.ForScreenHeight(0.0f);
     ASSERT_NE(tiny, &cylinder);
     EXPECT_LT(tiny->TriangleCount(), cylinder.ShadowCaster()->TriangleCount());
-    for (int i = 0; i < 20; ++i) MakeShape(PrimitiveType::Cylinder, mat, {i * 0.5f - 5.0f, 0, 20})->transform()->SetLocalScale(Vector3(0.1f));
+    for (int i = 0; i < 20; ++i)
+        MakeShape(PrimitiveType::Cylinder, mat, {i * 0.5f - 5.0f, 0, 20})->transform()->SetLocalScale(Vector3(0.1f));
     MakeShape(PrimitiveType::Cylinder, mat, {0, 9, -8});  // close under the camera
     Step();
     const auto& frame = Rt().GetSystem<RenderSystem>().LastFrame();

@@ -2,9 +2,12 @@
 // atlas's text and shapes whatever file each came from; larger or special pictures keep their
 // own texture, and the draw order stays.
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "UiTest.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 
@@ -123,6 +126,53 @@ TEST(UiAtlasPictures, AFilePicturesPixelsAreReleasedOnceCopiedAndDecodeAgainForA
     broken->SetSource([](std::vector<uint8_t>&) { return false; });
     broken->ReleasePixels();
     EXPECT_EQ(broken->Pixels(), std::vector<uint8_t>(8 * 8 * 4, 0)) << "a lost file reads transparent, at its size";
+}
+
+
+// Each graphic's digest tells the renderer which parts of the UI to draw again: it must change
+// with anything that changes what the graphic draws, come back when the change is undone, and
+// stay for the graphics nothing happened to (theirs are not hashed again).
+TEST_F(UiTest, AGraphicsDigestFollowsWhatItDrawsAndNothingElse) {
+    MakeCanvas();
+    auto* panel = Rect("Panel", nullptr, {600, 600});
+    auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    Image* inner = Box("Inner", panel->transform(), {100, 100});
+    Image* other = Box("Other", nullptr, {100, 100}, {0, 700});
+    auto* label = Rect("Label", nullptr, {400, 100}, {0, -700})->gameObject()->AddComponent<Label>();
+    label->SetText("12");
+    auto digests = [&] {
+        Step();
+        Ui().BuildDrawList();
+        std::map<const void*, uint64_t> out;
+        for (const UiDrawItem& item : Ui().DrawList().items) out[item.graphic] = item.digest;
+        return out;
+    };
+    const auto before = digests();
+    ASSERT_EQ(before.size(), 3u);
+    struct Case {
+        const char* what;
+        const Graphic* changed;
+        std::function<void()> change, undo;
+    };
+    const Case cases[] = {
+        {"colour", inner, [&] { inner->SetColor(Color(1, 0, 0)); }, [&] { inner->SetColor(Color::White()); }},
+        {"tint", inner, [&] { inner->SetTint(Color(0.5f, 0.5f, 0.5f)); }, [&] { inner->SetTint(Color::White()); }},
+        {"group alpha", inner, [&] { group->SetAlpha(0.5f); }, [&] { group->SetAlpha(1.0f); }},
+        {"parent moved", inner, [&] { panel->SetAnchoredPosition({40, 0}); }, [&] { panel->SetAnchoredPosition({0, 0}); }},
+        {"text", label, [&] { label->SetText("13"); }, [&] { label->SetText("12"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        auto now = digests();
+        for (const auto& [g, d] : before) {
+            if (g == c.changed) EXPECT_NE(now[g], d);
+            else EXPECT_EQ(now[g], d);
+        }
+        c.undo();
+        EXPECT_EQ(digests(), before);
+    }
+    EXPECT_EQ(before.count(other), 1u);
 }
 
 }  // namespace

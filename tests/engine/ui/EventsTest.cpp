@@ -221,6 +221,38 @@ TEST_F(EventsTest, ScrollViewDragsContentTakesPressFromButtonAndSpringsBack) {
     EXPECT_NEAR(content->AnchoredPosition().y, 0, 1.0f);
 }
 
+// The mouse wheel over a scroll view moves its content a notch at a time, stops at the ends
+// without a rubber band, and does nothing with the mouse elsewhere.
+TEST_F(EventsTest, MouseWheelScrollsTheViewUnderTheMouse) {
+    auto* view = Box("View", nullptr, {600, 800}, {-200, 0});
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    auto* content = Rect("Content", view->transform(), {600, 2000}, {0, 0}, {0.5f, 1.0f});
+    content->SetPivot({0.5f, 1.0f});
+    scroll->content = Ref<RectTransform>(content);
+    Step();
+    const Vector2 over = ScreenCentre(view);
+    struct Turn {
+        Vector2 at;
+        float notches;  // > 0: away from the user
+        float expected;
+    };
+    const float step = scroll->scrollSensitivity;
+    const Turn turns[] = {
+        {over, -2, 2 * step},                  // towards the user: further down the content
+        {over, 1, step},                       // back up one notch
+        {over + Vector2(700, 0), -3, step},    // the mouse is not over the view
+        {over, 40, 0},                         // far past the top: stops at the end
+        {over, -400, 2000 - 800},              // and at the bottom
+    };
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.notches);
+        ScriptedInput::Scroll(t.at, {0, t.notches});
+        Step(3);
+        EXPECT_NEAR(content->AnchoredPosition().y, t.expected, 0.5f);
+    }
+}
+
 TEST_F(EventsTest, TwoFingersPressTwoButtons) {
     auto* a = Box("A", nullptr, {200, 200}, {-300, 0})->gameObject()->AddComponent<Button>();
     auto* b = Box("B", nullptr, {200, 200}, {300, 0})->gameObject()->AddComponent<Button>();

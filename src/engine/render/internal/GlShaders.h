@@ -10,7 +10,10 @@ std::string Header(bool es, const char* defines);
 
 extern const char* MeshVertex;  // lit/unlit meshes, outlines (OUTLINE), shadow depth (DEPTH),
                                 // see-through silhouettes (SILHOUETTE)
-extern const char* MeshFragment;
+extern const char* MeshFragment;  // follows Haze
+extern const char* Haze;          // the air's colour by direction (mesh fog, backdrop)
+extern const char* BackdropVertex;
+extern const char* BackdropFragment;  // follows Haze
 extern const char* DepthFragment;
 extern const char* OutlineFragment;
 extern const char* SilhouetteFragment;
