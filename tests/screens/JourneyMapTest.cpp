@@ -236,7 +236,12 @@ TEST_F(JourneyMapTest, AReplayPaysOnlyForTheStarsItAdds) {
         ASSERT_TRUE(WaitForGameScene());
         EXPECT_FALSE(Spawner()->Replaying());
         EXPECT_EQ(Spawner()->LevelNumber(), 6);
-        EXPECT_TRUE(IsOpen(Find<MapPanel>())) << "back on the map the replay was chosen on";
+        auto* back = Find<MapPanel>();
+        EXPECT_TRUE(IsOpen(back)) << "back on the map the replay was chosen on";
+        StepSeconds(1.0f);
+        ASSERT_NE(back->StopView(2, 1), nullptr);
+        EXPECT_TRUE(back->IsStopInView(*back->StopView(2, 1))) << "showing the replayed level";
+        EXPECT_NEAR(back->StopView(2, 1)->starsRow->transform()->LocalScale().x, 1.0f, 1e-3f) << "its stars popped in";
     }
 }
 

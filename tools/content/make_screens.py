@@ -975,8 +975,9 @@ def album_cell(i):
     return node("Cell%d" % (i + 1), rect((236, 236), (x, y)),
                 children=[node("Glow", stretch(-12), shape(C["gold"], 56, shadow=False), active=False),
                           node("Face", stretch(), shape("#FFFFFF", 44)),
-                          node("Icon", rect((196, 196), (0, 2)), {"type": "Image", "color": "#FFFFFF", "raycastTarget": False}),
-                          node("Mystery", stretch(), label("?", 100, "#FFFFFF", outline="#A8977A", width=7, shadow=False)),
+                          node("Icon", rect((168, 168), (0, 18)), {"type": "Image", "color": "#FFFFFF", "raycastTarget": False}),
+                          node("Mystery", rect((236, 200), (0, 18)), label("?", 96, "#FFFFFF", outline="#A8977A", width=7, shadow=False)),
+                          node("Name", rect((216, 44), (0, -90)), label("Edamame", 32, C["ink"], BODY, shadow=False)),
                           node("NewBadge", rect((112, 54), (70, 100)), shape(C["pink"], 27, shadow=False), active=False,
                                children=[node("Text", stretch(4), label("NEW", 34, outline=C["pinkDark"], width=4, shadow=False))]),
                           node("Flash", stretch(), shape("#FFFFFF00", 44, shadow=False))])
