@@ -30,7 +30,12 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenDefault(std::string*
         if (whyNot) *whyNot = "no sound device could be opened";
         return nullptr;
     }
-    if (!b->MakeContext(nullptr, whyNot)) return nullptr;
+#ifdef __EMSCRIPTEN__
+    const ALCint* attributes = nullptr;  // the browser's audio runs at its own rate
+#else
+    const ALCint attributes[] = {ALC_FREQUENCY, MixFrequency, 0};
+#endif
+    if (!b->MakeContext(attributes, whyNot)) return nullptr;
     ALCint freq = 0;
     alcGetIntegerv(Dev(b->_device), ALC_FREQUENCY, 1, &freq);
     b->_frequency = freq;

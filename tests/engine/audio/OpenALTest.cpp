@@ -2,6 +2,7 @@
 // source plays is measured in the mixed samples. And the fallback when no device opens.
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "TestClips.h"
 #include "engine/audio/AudioListener.h"
@@ -114,6 +115,25 @@ TEST_F(OpenALTest, OneShotsMixAndTheirSourcesAreReused) {
     }
     EXPECT_EQ(AudioSystem::Current()->OneShotCount(), 0u);
     EXPECT_LE(_al->SourceCount(), 2u);
+}
+
+// The output device mixes at the rate the game's sounds are made at: a sound made at a higher
+// rate would lose its top band, so the mixing rate has to follow the content.
+TEST(OpenALDeviceTest, MixesAtTheRateOfEverySoundTheGameShips) {
+    Slurp::Test::LogCapture log;
+    std::string why;
+    auto device = OpenALAudioBackend::OpenDefault(&why);
+    ASSERT_TRUE(device) << why;  // the null driver of the test environment
+    EXPECT_EQ(device->Frequency(), OpenALAudioBackend::MixFrequency);
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SLURP_SOURCE_DIR) / "assets" / "Sounds")) {
+        SCOPED_TRACE(entry.path().string());
+        auto clip = AudioClip::LoadFile(entry.path().string());
+        ASSERT_TRUE(clip) << log.Dump();
+        EXPECT_LE(clip->Frequency(), OpenALAudioBackend::MixFrequency);
+        ++seen;
+    }
+    EXPECT_GE(seen, 10);
 }
 
 // Without any sound device the game plays on, silently, after one warning. OpenAL reads its

@@ -16,6 +16,16 @@ namespace Engine {
 
 class OpenALAudioBackend : public AudioBackend {
 public:
+    // The rate the output device mixes at, in Hz: the rate every sound of the game is made
+    // at. Mixed at their own rate, sounds play sample for sample (pitch 1 needs no
+    // resampling) and the mixer and its output limiter do half the work of the device's usual
+    // 44.1 kHz, most of what the music costs an idle screen. The result loses nothing (the
+    // sounds hold nothing above 11 kHz); the system resamples it for the sound card. OpenAL
+    // Soft keeps its update period's length when the rate changes (512 frames, 23 ms, instead
+    // of 1024), so a sound starts as soon after Play as before. A user's alsoft.conf
+    // "frequency" still wins.
+    static constexpr int MixFrequency = 22050;
+
     // Null, with the reason in `whyNot`, when no device or context can be opened.
     static std::unique_ptr<OpenALAudioBackend> OpenDefault(std::string* whyNot);
     // Renders stereo float samples at `frequency` Hz only when RenderSamples is called.
