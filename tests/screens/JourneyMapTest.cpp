@@ -136,6 +136,7 @@ TEST_F(JourneyMapTest, TheMapShowsWhatTheSaveSays) {
     ASSERT_NE(map, nullptr) << log.Dump();
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"best.3\""));
     EXPECT_EQ(map->starsText->Text(), "4 / 57");
+    EXPECT_TRUE(Shown(map->hint)) << "how to replay, once a level can be";
 
     struct Expect {
         int level, round, shown;
