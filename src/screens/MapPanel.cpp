@@ -39,6 +39,7 @@ void MapPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "content", content);
     Engine::Field(v, "closeButton", closeButton);
     Engine::Field(v, "starsText", starsText);
+    Engine::Field(v, "hint", hint);
     Engine::Field(v, "chapterTemplate", chapterTemplate);
     Engine::Field(v, "levelTemplate", levelTemplate);
     Engine::Field(v, "roundTemplate", roundTemplate);
@@ -156,6 +157,7 @@ void MapPanel::Refresh() {
         }
         y = AddChapter(chapter, y) - chapterGap;
     }
+    if (hint) hint->SetActive(std::any_of(_views.begin(), _views.end(), [](const auto& v) { return v && v->Stop().Replayable(); }));
     content->SetSizeDelta({content->SizeDelta().x, -y + bottomPadding - chapterGap});
     content->EnsureLayout();
     ScrollToCurrent();

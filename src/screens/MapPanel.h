@@ -48,6 +48,7 @@ public:
     Engine::Ref<Engine::RectTransform> content;  // the scrolled column; its height is set here
     Engine::Ref<Engine::Button> closeButton;
     Engine::Ref<Engine::Label> starsText;  // stars earned over all there are
+    Engine::Ref<Engine::GameObject> hint;  // how to replay: shown once a level can be replayed
     std::shared_ptr<const Engine::Template> chapterTemplate;
     std::shared_ptr<const Engine::Template> levelTemplate;
     std::shared_ptr<const Engine::Template> roundTemplate;

@@ -136,6 +136,7 @@ TEST_F(JourneyMapTest, TheMapShowsWhatTheSaveSays) {
     ASSERT_NE(map, nullptr) << log.Dump();
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"best.3\""));
     EXPECT_EQ(map->starsText->Text(), "4 / 57");
+    EXPECT_TRUE(Shown(map->hint)) << "how to replay, once a level can be";
 
     struct Expect {
         int level, round, shown;
@@ -219,7 +220,13 @@ TEST_F(JourneyMapTest, AReplayPaysOnlyForTheStarsItAdds) {
         EXPECT_TRUE(IsOpen(Find<GamePanel>())) << "the replay starts at once";
 
         const int money = Money();
+        // Written on the writer thread, as in the game, so that the writes can be counted.
+        Engine::SaveStore::SetBackgroundWrites(true);
+        const auto writes = Engine::SaveStore::Mark();
         CompleteWithStars(c.stars);
+        EXPECT_EQ(Engine::SaveStore::Mark() - writes, 1u) << "coins, best and totals in one write";
+        EXPECT_TRUE(Engine::SaveStore::Flush());
+        Engine::SaveStore::SetBackgroundWrites(false);
         EXPECT_EQ(Money() - money, c.coins);
         EXPECT_EQ(SavedLevel(), 6);
         EXPECT_EQ(SavedDisplayLevel(), 6);

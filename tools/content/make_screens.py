@@ -946,7 +946,7 @@ def map_panel():
     panel = {"type": "MapPanel", "popup": {"path": "."},
              "scroll": {"path": "Content/Map"}, "content": {"path": "Content/Map/Content"},
              "closeButton": {"path": "Content/Header/CloseButton"},
-             "starsText": {"path": "Content/Header/StarsPill/StarsText"},
+             "starsText": {"path": "Content/Header/StarsPill/StarsText"}, "hint": {"path": "Content/Hint"},
              "chapterTemplate": "UI/Screens/MapChapter", "levelTemplate": "UI/Screens/MapLevel",
              "roundTemplate": "UI/Screens/MapRound", "dotTemplate": "UI/Screens/MapDot",
              "places": [{"place": p, "color": c, "dark": d, "card": k} for p, c, d, k in MAP_PLACES],

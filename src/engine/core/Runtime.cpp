@@ -103,11 +103,16 @@ void Runtime::ForEachSystem(F&& f) {
 void Runtime::Step(float realDelta) {
     _lastStepHeld = false;
     if (_job) {
-        // A held frame: the build goes on, nothing else moves; once it is complete the frame
-        // that began it goes on.
-        _lastStepHeld = true;
-        ++_heldSteps;
-        if (!RunLoadJob(*_job)) return;
+        // A held frame: the build goes on, nothing else moves. Once it is complete, the frame
+        // that began it goes on in the next Step (its drawing gets a frame of its own rather
+        // than follow a slice of building).
+        if (!_jobComplete) {
+            _lastStepHeld = true;
+            ++_heldSteps;
+            _jobComplete = RunLoadJob(*_job);
+            return;
+        }
+        _jobComplete = false;
         std::unique_ptr<LoadJob> job = std::move(_job);
         if (job->done) job->done();
         FinishFrame();
