@@ -220,7 +220,13 @@ TEST_F(JourneyMapTest, AReplayPaysOnlyForTheStarsItAdds) {
         EXPECT_TRUE(IsOpen(Find<GamePanel>())) << "the replay starts at once";
 
         const int money = Money();
+        // Written on the writer thread, as in the game, so that the writes can be counted.
+        Engine::SaveStore::SetBackgroundWrites(true);
+        const auto writes = Engine::SaveStore::Mark();
         CompleteWithStars(c.stars);
+        EXPECT_EQ(Engine::SaveStore::Mark() - writes, 1u) << "coins, best and totals in one write";
+        EXPECT_TRUE(Engine::SaveStore::Flush());
+        Engine::SaveStore::SetBackgroundWrites(false);
         EXPECT_EQ(Money() - money, c.coins);
         EXPECT_EQ(SavedLevel(), 6);
         EXPECT_EQ(SavedDisplayLevel(), 6);

@@ -57,6 +57,11 @@ public:
     int Frequency() const { return _frequency; }
     // AL sources made so far (pooled ones included), for tests and benchmarks.
     size_t SourceCount() const { return _sourceCount; }
+    // Seconds of nothing playing before the output device sleeps (stops mixing); the next
+    // sound wakes it. Only a device that plays by itself sleeps, and only where OpenAL can
+    // pause a device (ALC_SOFT_pause_device).
+    static constexpr float SilenceBeforeSleep = 2.0f;
+    bool DeviceAsleep() const { return _deviceAsleep; }
 
 private:
     static void CloseWithinASecond(void* context, void* device);
@@ -76,10 +81,17 @@ private:
     unsigned BufferFor(const std::shared_ptr<const AudioClip>& clip);
     void FreeUnusedBuffers();
     int SourceState(unsigned source) const;
+    bool AnyVoicePlaying() const;
+    void SleepWhenSilent(float seconds);
+    void WakeDevice();
 
     void* _device = nullptr;   // ALCdevice*
     void* _context = nullptr;  // ALCcontext*
     void* _render = nullptr;   // alcRenderSamplesSOFT, loopback only
+    void* _pauseDevice = nullptr;   // alcDevicePauseSOFT, a device that plays by itself only
+    void* _resumeDevice = nullptr;  // alcDeviceResumeSOFT
+    bool _deviceAsleep = false;
+    float _silentFor = 0;  // seconds with no voice playing
     bool _loopback = false;
     int _frequency = 0;
     bool _allPaused = false;
