@@ -1,11 +1,13 @@
 #include "screens/AlbumPanel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/audio/AudioManager.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Strings.h"
@@ -79,6 +81,7 @@ void AlbumPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "cellPitch", cellPitch);
     Engine::Field(v, "firstRowY", firstRowY);
     Engine::Field(v, "dotSpacing", dotSpacing);
+    Engine::Field(v, "swipeShare", swipeShare);
 }
 
 void AlbumPanel::OnEnable() {
@@ -99,6 +102,7 @@ void AlbumPanel::OnEnable() {
     _flashed = 0;
     _claimedShown = 0;
     _claiming = false;
+    _shownOnce = false;
     // They flash now, once: the next opening shows them as found like the others.
     Album::MarkSeen();
     if (confetti) confetti->SetActive(false);
@@ -115,6 +119,18 @@ void AlbumPanel::OnDisable() {
         button->onClick.RemoveListener(this, &AlbumPanel::ClaimShownPage);
     }
     if (auto* main = Engine::FindObjectOfType<MainPanel>()) main->RefreshAlbum();
+}
+
+void AlbumPanel::OnDrag(Engine::PointerEventData& e) { e.Use(); }
+
+void AlbumPanel::OnEndDrag(Engine::PointerEventData& e) {
+    e.Use();
+    const float dx = e.position.x - e.pressPosition.x;
+    const float dy = e.position.y - e.pressPosition.y;
+    // Mostly sideways and far enough: a page turn; anything else is no gesture.
+    if (std::abs(dx) < swipeShare * static_cast<float>(Engine::Screen::Width()) || std::abs(dx) < 1.5f * std::abs(dy)) return;
+    if (dx < 0.0f) NextPage();
+    else PrevPage();
 }
 
 int AlbumPanel::PageCount() const { return _album ? static_cast<int>(_album->Pages().size()) : 0; }
@@ -142,7 +158,10 @@ void AlbumPanel::ShowPage(int page) {
             if (cell) cell->SetActive(false);
         return;
     }
+    const int before = _page;
     _page = std::clamp(page, 0, count - 1);
+    _turning = _shownOnce && _page != before;
+    _shownOnce = true;
     const Data::AlbumPage& shown = _album->Pages()[static_cast<size_t>(_page)];
     if (pageTitle) pageTitle->SetKeyOr("album.place." + shown.place, shown.place);
     const int left = static_cast<int>(shown.items.size()) - _record.FoundOn(shown);
@@ -194,7 +213,16 @@ void AlbumPanel::ShowCell(Engine::GameObject* cell, const Data::AlbumPage& page,
         Engine::Tweens::Kill(flash, true);
         flash->SetAlpha(0.0f);
     }
-    if (!_toFlash.erase(entry)) return;
+    if (!_toFlash.erase(entry)) {
+        // A turned page's cells settle in, one after another.
+        if (!_turning) return;
+        cell->transform()->SetLocalScale(Engine::Vector3(0.82f));
+        Engine::DOScale(cell->transform(), 1.0f, 0.28f)
+            .SetEase(Engine::Ease::OutBack)
+            .SetDelay(0.025f * static_cast<float>(index))
+            .SetUpdate(true);
+        return;
+    }
     // The flash: the cell pops in from small, a white sheet fades off it, one after another.
     const float delay = 0.2f + 0.07f * static_cast<float>(flashes++);
     ++_flashed;

@@ -15,6 +15,7 @@
 #include "engine/storage/SaveStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "levels/album/Album.h"
@@ -22,7 +23,8 @@
 
 namespace Panels {
 
-class AlbumPanel : public Scripts::UI::Core::Panels::Panel {
+// A swipe across the card turns the page too (left: the next one), as in a real album.
+class AlbumPanel : public Scripts::UI::Core::Panels::Panel, public Engine::IDragHandler, public Engine::IEndDragHandler {
 public:
     // Authored.
     std::vector<Engine::Ref<Engine::GameObject>> cells;  // "Face", "Icon", "Mystery", "NewBadge", "Glow", "Flash"
@@ -48,10 +50,13 @@ public:
     float cellPitch = 256.0f;  // UI units from one cell's centre to the next, across and down
     float firstRowY = 280.0f;  // the first row's centre in the card
     float dotSpacing = 44.0f;  // UI units between page dots
+    float swipeShare = 0.12f;  // a swipe this share of the screen's width turns the page
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDrag(Engine::PointerEventData& e) override;
+    void OnEndDrag(Engine::PointerEventData& e) override;
 
     int Page() const { return _page; }
     int PageCount() const;
@@ -85,6 +90,8 @@ private:
     int _claimedShown = 0;
     int _flashed = 0;
     bool _claiming = false;
+    bool _shownOnce = false;  // a page was shown since the album opened
+    bool _turning = false;    // the page shown now replaced another
 };
 
 }  // namespace Panels

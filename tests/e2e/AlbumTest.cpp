@@ -12,6 +12,7 @@
 #include "app/Session.h"
 #include "app/bot/AutoplayBot.h"
 #include "core/saves/CurrencySaveManager.h"
+#include "engine/core/Screen.h"
 #include "levels/album/Album.h"
 #include "levels/data/AlbumData.h"
 #include "screens/AlbumPanel.h"
@@ -194,6 +195,40 @@ TEST_F(AlbumTest, AFullPageIsPaidExactlyOnceAlsoAcrossARestart) {
     album->ClaimShownPage();
     EXPECT_EQ(Album::ClaimPage(counter), 0);
     EXPECT_EQ(Money(), before + counter.reward);
+}
+
+// The pages turn by the arrows and by a swipe across the card; a short or upward drag turns none.
+TEST_F(AlbumTest, ArrowsAndSwipesTurnThePages) {
+    ASSERT_TRUE(Boot()) << log.Dump();
+    auto* album = OpenAlbum();
+    ASSERT_TRUE(album && album->PageCount() == 6) << "a page a place";
+    ASSERT_EQ(album->Page(), 0) << "level 1 stands at the counter";
+    EXPECT_FALSE(album->prevButton->IsInteractable()) << "no page before the first";
+    TapOn(album->nextButton.Get());
+    EXPECT_EQ(album->Page(), 1);
+    const Engine::Vector2 centre = CentreOf(album->cells[4]->GetComponent<Engine::RectTransform>());
+    auto drag = [&](Engine::Vector2 by) {
+        Engine::ScriptedInput::Press(3, centre);
+        Step(2);
+        for (int i = 1; i <= 8; ++i) {
+            Engine::ScriptedInput::Move(3, centre + by * (static_cast<float>(i) / 8.0f));
+            Step(1);
+        }
+        Engine::ScriptedInput::Release(3, centre + by);
+        Step(2);
+    };
+    const float width = static_cast<float>(Engine::Screen::Width());
+    drag({-0.4f * width, 0.0f});
+    EXPECT_EQ(album->Page(), 2) << "a swipe to the left shows the next page";
+    drag({0.4f * width, 0.0f});
+    EXPECT_EQ(album->Page(), 1);
+    drag({0.05f * width, 0.0f});
+    drag({0.2f * width, 0.4f * width});
+    EXPECT_EQ(album->Page(), 1) << "too short, or more up than across";
+    EXPECT_TRUE(IsOpen(album)) << "a drag on the card does not close it";
+    for (int i = 0; i < 8; ++i) TapOn(album->nextButton.Get());
+    EXPECT_EQ(album->Page(), 5) << "the last page stays";
+    EXPECT_FALSE(album->nextButton->IsInteractable());
 }
 
 // Each damaged value is named (the key "album") and read for what it still holds; the coins,
