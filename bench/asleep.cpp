@@ -3,7 +3,7 @@
 // lifts and it stops, and once the slime and the items have come to rest the same level runs on
 // "asleep": the countdown still runs, nothing moves. Both are measured in thread CPU per frame.
 //
-//   bench_asleep            level 18 (the one with the most bodies), three runs
+//   bench_asleep            the heaviest level (most bodies when play starts), three runs
 //   bench_asleep 7          another level
 //
 // Prints the play and asleep p50 (median over the runs) and the goal: the play frame at most
@@ -42,6 +42,48 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+void Boot(Engine::Runtime& rt, int level) {
+    Engine::Log::SetConsoleEnabled(false);
+    Engine::Screen::SetSize(1080, 1920);
+    Slurp::App::ApplyStartLevel(level);
+    Scripts::Core::GameBoot::Boot(rt);
+}
+
+Engine::RuntimeSettings Settings(const std::filesystem::path& dataDir) {
+    Engine::RuntimeSettings settings;
+    settings.headless = true;
+    settings.seed = 7;
+    settings.dataPath = dataDir.string();
+#ifdef SLURP_ASSETS_DIR
+    settings.assetsPath = SLURP_ASSETS_DIR;
+#endif
+    return settings;
+}
+
+// The physics bodies of a level (awake and asleep) on its first frame of play.
+struct Bodies {
+    int count = 0;
+};
+Bodies CountBodies(int level) {
+    Bodies b;
+    auto dataDir = std::filesystem::temp_directory_path() / ("slurp-bench-asleep-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dataDir);
+    {
+        Engine::Runtime rt(Settings(dataDir));
+        Boot(rt, level);
+        Slurp::App::AutoplayBot bot(1);
+        for (int frame = 0; frame < 60 * 60 && std::string(bot.Activity()) != "play"; ++frame) {
+            bot.Tick();
+            rt.Step(1.0f / 60.0f);
+        }
+        rt.Step(1.0f / 60.0f);  // the first frame of play builds what the level still lacks
+        auto st = rt.GetSystem<Engine::PhysicsWorld>().GetStats();
+        b.count = st.awakeBodies + st.sleepingBodies;
+    }
+    std::filesystem::remove_all(dataDir);
+    return b;
+}
+
 struct Result {
     double play = 0, asleep = 0;
     int playFrames = 0, asleepFrames = 0, awakeAtRest = 0;
@@ -52,19 +94,9 @@ Result RunOnce(int level) {
     Result r;
     auto dataDir = std::filesystem::temp_directory_path() / ("slurp-bench-asleep-" + std::to_string(getpid()));
     std::filesystem::remove_all(dataDir);
-    Engine::RuntimeSettings settings;
-    settings.headless = true;
-    settings.seed = 7;
-    settings.dataPath = dataDir.string();
-#ifdef SLURP_ASSETS_DIR
-    settings.assetsPath = SLURP_ASSETS_DIR;
-#endif
     {
-        Engine::Runtime rt(settings);
-        Engine::Log::SetConsoleEnabled(false);
-        Engine::Screen::SetSize(1080, 1920);
-        Slurp::App::ApplyStartLevel(level);
-        Scripts::Core::GameBoot::Boot(rt);
+        Engine::Runtime rt(Settings(dataDir));
+        Boot(rt, level);
         Slurp::App::AutoplayBot bot(1);
         std::vector<double> play, asleep;
         int inPlay = 0;
@@ -101,7 +133,22 @@ Result RunOnce(int level) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int level = argc > 1 ? std::max(1, std::atoi(argv[1])) : 18;
+    int level = argc > 1 ? std::max(1, std::atoi(argv[1])) : 0;
+    if (level == 0) {
+        int most = -1;
+        for (int l = 1; l <= 20; ++l) {
+            Bodies b;
+            if (RunInChild([l] { return CountBodies(l); }, b) && b.count > most) {
+                most = b.count;
+                level = l;
+            }
+        }
+        if (level == 0) {
+            std::printf("asleep: no level could be loaded MISSED\n");
+            return 1;
+        }
+        std::printf("heaviest level: %d (%d bodies)\n", level, most);
+    }
     std::vector<double> play, asleep;
     int awake = 0;
     for (int run = 0; run < 3; ++run) {

@@ -151,13 +151,13 @@ int main(int argc, char** argv) {
             all = false;
             continue;
         }
-        std::printf("dense N=%d p50 %.3f ms p99 %.3f ms draws %d triangles %d  (%d play frames, %d bodies awake, peak %.1f MB)\n", n, r.p50,
-                    r.p99, r.draws, r.triangles, r.frames, r.awake, r.peakMb);
+        std::printf("dense N=%d p50 %.3f ms p99 %.3f ms draws %d triangles %d  (%d play frames, %d bodies awake, peak %.1f MB)\n",
+                    n, r.p50, r.p99, r.draws, r.triangles, r.frames, r.awake, r.peakMb);
         bool ok;
         if (n == 5000) {
             ok = r.p50 <= 0.4 && r.p99 <= 1.0 && r.draws <= 40 && r.triangles <= 250000;
-            std::printf("  goals: p50 <= 0.4 ms %s, p99 <= 1 ms %s, draws <= 40 %s, triangles <= 250k %s\n", Verdict(r.p50 <= 0.4),
-                        Verdict(r.p99 <= 1.0), Verdict(r.draws <= 40), Verdict(r.triangles <= 250000));
+            std::printf("  goals: p50 <= 0.4 ms %s, p99 <= 1 ms %s, draws <= 40 %s, triangles <= 250k %s\n",
+                        Verdict(r.p50 <= 0.4), Verdict(r.p99 <= 1.0), Verdict(r.draws <= 40), Verdict(r.triangles <= 250000));
         } else if (n == 20000) {
             ok = r.p50 <= 1.5;
             std::printf("  goal: p50 <= 1.5 ms %s\n", Verdict(ok));

@@ -205,6 +205,11 @@ void AlbumPanel::ShowCell(Engine::GameObject* cell, const Data::AlbumPage& page,
     }
     // Without a picture a found kind still reads as found: no "?" on it.
     if (auto* mystery = AlbumChild(cell, "Mystery")) mystery->SetActive(!found);
+    // The name only once found: until then the kind stays a mystery.
+    if (auto* name = AlbumChildPart<Engine::Label>(cell, "Name")) {
+        name->gameObject()->SetActive(found);
+        name->SetKeyOr("album.item." + item, item);
+    }
     if (auto* badge = AlbumChild(cell, "NewBadge")) badge->SetActive(news);
     if (auto* glow = AlbumChild(cell, "Glow")) glow->SetActive(news);
     auto* flash = AlbumChildPart<Engine::Image>(cell, "Flash");

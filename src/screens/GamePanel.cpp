@@ -28,7 +28,9 @@ void GamePanel::Awake() {
 }
 
 void GamePanel::Update() {
-    if (tutorial && tutorial->activeSelf() && (PressBeganThisFrame() || MovedByKeys())) tutorial->SetActive(false);
+    // The hint also goes once play is over: no "drag to move" over the celebration or the lose card.
+    if (tutorial && tutorial->activeSelf() && (PressBeganThisFrame() || MovedByKeys() || !PlayGoesOn()))
+        tutorial->SetActive(false);
     if (Engine::Input::GetKeyDown("escape")) EscapePressed();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The in-level screen: the pause (settings) button and the control hint, which goes away for
-// good at the first new press or the first move by keys of the attempt (from the start on
-// content level 3 and above). Esc pauses, as the pause button does, and Esc again resumes.
+// good at the first new press or the first move by keys of the attempt, or when play ends
+// (from the start on content level 3 and above). Esc pauses, as the pause button does, and Esc again resumes.
 #include <functional>
 
 #include "core/panels/Panel.h"

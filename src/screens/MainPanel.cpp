@@ -57,9 +57,12 @@ void MainPanel::Start() {
     if (albumButton) albumButton->onClick.AddListener(this, &MainPanel::OpenAlbum);
     RefreshGift();
     RefreshAlbum();
-    // Back from a replay: the map it was chosen on, with the stars it earned.
-    if (auto* controller = Engine::FindObjectOfType<Scripts::Core::SceneController>(); controller && controller->TakeMapOnLoad())
-        OpenMap();
+    // Back from a replay: the map it was chosen on, showing off the stars it earned.
+    if (auto* controller = Engine::FindObjectOfType<Scripts::Core::SceneController>())
+        if (const auto ended = controller->TakeEndedReplay(); ended.Active()) {
+            OpenMap();
+            if (MapPanel* map = Map()) map->ShowOff(ended.level, MapPanel::RoundOf(ended.shown));
+        }
 }
 
 void MainPanel::RefreshAlbum() {

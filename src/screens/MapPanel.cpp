@@ -10,6 +10,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/text/Strings.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/UiTweens.h"
 #include "gameplay/LevelLink.h"
 #include "levels/LevelSpawner.h"
 #include "levels/data/LevelData.h"
@@ -37,6 +39,7 @@ void MapPanel::VisitFields(Engine::FieldVisitor& v) {
     Engine::Field(v, "content", content);
     Engine::Field(v, "closeButton", closeButton);
     Engine::Field(v, "starsText", starsText);
+    Engine::Field(v, "hint", hint);
     Engine::Field(v, "chapterTemplate", chapterTemplate);
     Engine::Field(v, "levelTemplate", levelTemplate);
     Engine::Field(v, "roundTemplate", roundTemplate);
@@ -61,6 +64,13 @@ void MapPanel::OnEnable() {
         closeButton->onClick.AddListener(this, &MapPanel::CloseFromButton);
     }
     Refresh();
+}
+
+void MapPanel::Open() {
+    Panel::Open();
+    if (!popup) return;
+    popup->SetAlpha(0.0f);
+    Engine::DOFade(popup.Get(), 1.0f, FadeSeconds).SetEase(Engine::Ease::OutQuad).SetUpdate(true).SetTarget(this);
 }
 
 void MapPanel::OnDisable() {
@@ -147,6 +157,7 @@ void MapPanel::Refresh() {
         }
         y = AddChapter(chapter, y) - chapterGap;
     }
+    if (hint) hint->SetActive(std::any_of(_views.begin(), _views.end(), [](const auto& v) { return v && v->Stop().Replayable(); }));
     content->SetSizeDelta({content->SizeDelta().x, -y + bottomPadding - chapterGap});
     content->EnsureLayout();
     ScrollToCurrent();
@@ -190,6 +201,12 @@ float MapPanel::AddChapter(const MapChapter& chapter, float y) {
             label->SetKey(!chapter.place.empty() && Engine::Strings::Has(key) ? key : "map.place.other");
             label->SetOutline(look.dark, label->outlineWidth);
         }
+    // The place's little picture in the band (the star for a place it has none of).
+    if (auto* emblem = find("Band/Emblem")) {
+        Engine::Transform* own = emblem->transform()->Find(chapter.place.empty() ? "other" : chapter.place);
+        if (!own) own = emblem->transform()->Find("other");
+        if (own) own->gameObject()->SetActive(true);
+    }
     int earned = 0, possible = 0;
     for (const MapStop& s : chapter.stops) {
         if (s.bonus) continue;
@@ -289,6 +306,16 @@ MapLevelView* MapPanel::StopView(int level, int round) const {
     for (const auto& v : _views)
         if (v && v->Stop().level == level && v->Stop().round == round) return v.Get();
     return nullptr;
+}
+
+void MapPanel::ShowOff(int level, int round) {
+    MapLevelView* stop = StopView(level, round);
+    if (!stop) return;
+    ScrollToStop(*stop);
+    if (!stop->starsRow || !stop->starsRow->activeSelf()) return;
+    Engine::Transform* stars = stop->starsRow->transform();
+    stars->SetLocalScale(Engine::Vector3(0.2f));
+    Engine::DOScale(stars, 1.0f, 0.45f).SetEase(Engine::Ease::OutBack).SetDelay(0.3f).SetTarget(stop);
 }
 
 void MapPanel::Choose(const MapStop& stop) {

@@ -41,11 +41,14 @@ struct MapChapter {
 
 class MapPanel : public Scripts::UI::Core::Panels::Panel {
 public:
+    static constexpr float FadeSeconds = 0.2f;  // real time the map takes to fade in
+
     // Authored.
     Engine::Ref<Engine::ScrollRect> scroll;
     Engine::Ref<Engine::RectTransform> content;  // the scrolled column; its height is set here
     Engine::Ref<Engine::Button> closeButton;
     Engine::Ref<Engine::Label> starsText;  // stars earned over all there are
+    Engine::Ref<Engine::GameObject> hint;  // how to replay: shown once a level can be replayed
     std::shared_ptr<const Engine::Template> chapterTemplate;
     std::shared_ptr<const Engine::Template> levelTemplate;
     std::shared_ptr<const Engine::Template> roundTemplate;
@@ -65,6 +68,8 @@ public:
     void VisitFields(Engine::FieldVisitor& v) override;
     void OnEnable() override;
     void OnDisable() override;
+    // Fades the map in over the main screen.
+    void Open() override;
 
     // The journey as the save store has it, with the game at content level `level` shown as
     // `shown`: the first round (1..LastLevel), then the loop round the player is in (the
@@ -83,6 +88,8 @@ public:
     // Whether `stop` lies wholly inside the visible part of the map; and scrolling it there.
     bool IsStopInView(const MapLevelView& stop) const;
     void ScrollToStop(const MapLevelView& stop);
+    // Scrolls to the stop of `level` in `round` and pops its stars in (back from its replay).
+    void ShowOff(int level, int round);
     // What a tap on a stop does: plays the current level, replays a completed one.
     void Choose(const MapStop& stop);
     // How far down the current level sits, in content units from the top (after Refresh).

@@ -1,5 +1,6 @@
 #include "screens/RecordsPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/saves/Records.h"
@@ -44,7 +45,8 @@ void RecordsPanel::Refresh() {
     const auto totals = Records::Totals();
     if (eatenText) eatenText->SetText(std::to_string(totals.objectsEaten));
     if (completedText) completedText->SetText(std::to_string(totals.levelsCompleted));
-    if (largestText) largestText->SetKey("game.lv", {static_cast<long long>(totals.largestSlime)});
+    // Every slime starts at level 1: a fresh record shows that, not "Lv.0".
+    if (largestText) largestText->SetKey("game.lv", {static_cast<long long>(std::max(1, totals.largestSlime))});
     if (starsText)
         starsText->SetText(std::to_string(StarsEarned()) + " / " + std::to_string(3 * (Gameplay::LevelSpawner::LastLevel - 1)));
 }

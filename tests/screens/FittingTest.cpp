@@ -53,6 +53,8 @@ const std::vector<Filled>& FilledLabels() {
         {"AlbumPanel/Popup/Content/Card/PageTitle", "album.place.street", {}},
         {"AlbumPanel/Popup/Content/Card/PageLeft", "album.left", {23LL}},
         {"AlbumPanel/Popup/Content/Card/PageDone/Text", "album.pageDone", {1250LL}},
+        {"AlbumPanel/Popup/Content/Card/Cell1/Name", "album.item.Chopsticks", {}},
+        {"AlbumPanel/Popup/Content/Card/Cell2/Name", "album.item.SoyBottle", {}},
     };
     return rows;
 }

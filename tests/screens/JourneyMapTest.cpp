@@ -2,7 +2,6 @@
 // finished levels chosen on it (the saved level stays, a replay pays only for new stars).
 #include <set>
 #include <string>
-#include <tuple>
 
 #include "GameSceneFixture.h"
 #include "core/saves/CurrencySaveManager.h"
@@ -74,7 +73,11 @@ protected:
 // Every level has one stop per round, in the chapter of its place; chapters keep level order,
 // follow the journey's first visit to each place, and the loop round holds 10..20 again.
 TEST_F(JourneyMapTest, ChaptersGroupEveryLevelByItsPlace) {
-    for (auto [level, shown, loopRound] : {std::tuple{13, 13, 2}, {12, 34, 3}, {3, 40, 2}}) {
+    struct Save {
+        int level, shown, loopRound;
+    };
+    const Save saves[] = {{13, 13, 2}, {12, 34, 3}, {3, 40, 2}};  // the last does not fit: the first round
+    for (const auto& [level, shown, loopRound] : saves) {
         SCOPED_TRACE(shown);
         const auto chapters = MapPanel::Journey(level, shown);
         std::set<int> seen[2];
@@ -133,6 +136,7 @@ TEST_F(JourneyMapTest, TheMapShowsWhatTheSaveSays) {
     ASSERT_NE(map, nullptr) << log.Dump();
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"best.3\""));
     EXPECT_EQ(map->starsText->Text(), "4 / 57");
+    EXPECT_TRUE(Shown(map->hint)) << "how to replay, once a level can be";
 
     struct Expect {
         int level, round, shown;
@@ -216,7 +220,13 @@ TEST_F(JourneyMapTest, AReplayPaysOnlyForTheStarsItAdds) {
         EXPECT_TRUE(IsOpen(Find<GamePanel>())) << "the replay starts at once";
 
         const int money = Money();
+        // Written on the writer thread, as in the game, so that the writes can be counted.
+        Engine::SaveStore::SetBackgroundWrites(true);
+        const auto writes = Engine::SaveStore::Mark();
         CompleteWithStars(c.stars);
+        EXPECT_EQ(Engine::SaveStore::Mark() - writes, 1u) << "coins, best and totals in one write";
+        EXPECT_TRUE(Engine::SaveStore::Flush());
+        Engine::SaveStore::SetBackgroundWrites(false);
         EXPECT_EQ(Money() - money, c.coins);
         EXPECT_EQ(SavedLevel(), 6);
         EXPECT_EQ(SavedDisplayLevel(), 6);
@@ -227,12 +237,18 @@ TEST_F(JourneyMapTest, AReplayPaysOnlyForTheStarsItAdds) {
         EXPECT_EQ(done->CoinsShown(), c.coins);
         EXPECT_TRUE(IsOpen(done->replayNote.Get()));
         EXPECT_EQ(done->replayNote->Text(), c.note);
+        EXPECT_EQ(Shown(done->newBest), c.before > 0 && c.stars > c.before) << "beating a stored best is a new best";
 
         TapOn(done->nextLevel.Get());
         ASSERT_TRUE(WaitForGameScene());
         EXPECT_FALSE(Spawner()->Replaying());
         EXPECT_EQ(Spawner()->LevelNumber(), 6);
-        EXPECT_TRUE(IsOpen(Find<MapPanel>())) << "back on the map the replay was chosen on";
+        auto* back = Find<MapPanel>();
+        EXPECT_TRUE(IsOpen(back)) << "back on the map the replay was chosen on";
+        StepSeconds(1.0f);
+        ASSERT_NE(back->StopView(2, 1), nullptr);
+        EXPECT_TRUE(back->IsStopInView(*back->StopView(2, 1))) << "showing the replayed level";
+        EXPECT_NEAR(back->StopView(2, 1)->starsRow->transform()->LocalScale().x, 1.0f, 1e-3f) << "its stars popped in";
     }
 }
 

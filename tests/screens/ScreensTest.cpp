@@ -152,6 +152,16 @@ TEST_F(ScreensTest, GameTutorialStaysUntilANewPress) {
     EXPECT_FALSE(game->tutorial->activeSelf());
 }
 
+// Never "drag to move" over the celebration: the hint goes when the level is done.
+TEST_F(ScreensTest, GameTutorialGoesWhenPlayEnds) {
+    BootAndStart(1, 1);
+    auto* game = Find<GamePanel>();
+    ASSERT_TRUE(game->tutorial->activeSelf());
+    Spawner()->SetLevelFinished(true);
+    Step(2);
+    EXPECT_FALSE(game->tutorial->activeSelf());
+}
+
 TEST_F(ScreensTest, GameTutorialIsGoneFromLevelThree) {
     BootAndStart(3, 3);
     EXPECT_FALSE(Find<GamePanel>()->tutorial->activeSelf());

@@ -124,7 +124,7 @@ def main_panel():
     title = node("Title", rect((800, 220), (0, -470), (0.5, 1)), label("Slurp", 190, outline=C["skyDark"], width=11))
     # Under the shop: the records; under the wallet: the daily gift.
     records = icon_button("RecordsButton", (-130, -520), (1, 1), C["purple"], C["purpleDark"], trophy_icon(), "RECORDS")
-    gift = icon_button("GiftButton", (130, -720), (0, 1), C["pink"], C["pinkDark"], gift_icon(), "GIFT")
+    gift = icon_button("GiftButton", (130, -760), (0, 1), C["pink"], C["pinkDark"], gift_icon(), "GIFT")
     gift["active"] = False  # the main screen shows it when a gift waits
     # Under the wallet: the journey map.
     journey = icon_button("MapButton", (130, -520), (0, 1), C["green"], C["greenDark"], map_icon(), "MAP")
@@ -848,12 +848,40 @@ def map_level():
                 children=[halo, disc, play, bonus, stars, time])
 
 
+def place_emblems():
+    """A little picture of each place for its chapter's band; the map shows the one of its place."""
+    def e(name, children):
+        return node(name, stretch(), active=False, children=children)
+    disc = lambda n, size, pos, colour: node(n, rect((size, size), pos), shape(colour, circle=True, shadow=False))
+    box = lambda n, size, pos, colour, r=6: node(n, rect(size, pos), shape(colour, r, shadow=False))
+    return [
+        e("counter", [disc("Nori", 50, (0, 0), "#2B2B38"), disc("Rice", 36, (0, 0), "#FFFFFF"), disc("Fish", 18, (0, 0), "#FF8A50")]),
+        e("tatami", [box("Mat", (50, 40), (0, 0), "#C9D98A", 5), box("Edge", (50, 8), (0, 16), "#55752A", 3),
+                     box("Edge2", (50, 8), (0, -16), "#55752A", 3), box("Weave", (4, 24), (0, 0), "#A8B86A", 2)]),
+        e("park", [box("Trunk", (10, 22), (0, -14), "#8D5A3B", 3), disc("Leaves", 40, (0, 8), "#2E9E4F"),
+                   disc("Leaf", 22, (-12, 14), "#4CBF6B")]),
+        e("street", [box("Cord", (4, 12), (0, 22), "#3A2E5C", 2), box("Cap", (26, 8), (0, 16), "#FFD23F", 3),
+                     node("Lantern", rect((38, 34), (0, -2)), shape("#E53935", 17, shadow=False)),
+                     box("Foot", (26, 8), (0, -20), "#FFD23F", 3)]),
+        e("garden", [disc("PetalN", 20, (0, 12), "#FF8FB1"), disc("PetalS", 20, (0, -12), "#FF8FB1"),
+                     disc("PetalE", 20, (12, 0), "#FF8FB1"), disc("PetalW", 20, (-12, 0), "#FF8FB1"),
+                     disc("Heart", 16, (0, 0), "#FFD23F")]),
+        e("kitchen", [box("Pot", (42, 28), (0, -6), "#5C6B7A", 8), box("Lid", (48, 8), (0, 10), "#8797A8", 4),
+                      box("Knob", (10, 8), (0, 17), "#8797A8", 3), box("Steam", (4, 12), (-8, 26), "#FFFFFFB0", 2),
+                      box("Steam2", (4, 12), (8, 26), "#FFFFFFB0", 2)]),
+        e("other", [node("Star", rect((46, 46)), {"type": "SpriteImage", "sprite": STAR},
+                         {"type": "Image", "color": C["gold"], "raycastTarget": False})]),
+    ]
+
+
 def map_chapter():
     """A place's card on the map; its size and colours are the map's to set."""
     band = node("Band", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                          "anchoredPosition": [0, -12], "sizeDelta": [-24, 104]}, shape(C["orange"], 52, shadow=False),
-                children=[node("Name", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
-                                        "anchoredPosition": [36, 0], "sizeDelta": [-250, -8]},
+                children=[node("Emblem", rect((76, 76), (52, 0), (0, 0.5)), shape("#FFFFFF", circle=True, shadow=False),
+                               children=place_emblems()),
+                          node("Name", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
+                                        "anchoredPosition": [104, 0], "sizeDelta": [-318, -8]},
                                label("Sushi Counter", 56, outline=C["orangeDark"], width=6, align="MiddleLeft")),
                           star_icon("StarIcon", 62, (-170, 2), C["gold"], (1, 0.5)),
                           node("Stars", {"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [0, 0.5],
@@ -918,7 +946,7 @@ def map_panel():
     panel = {"type": "MapPanel", "popup": {"path": "."},
              "scroll": {"path": "Content/Map"}, "content": {"path": "Content/Map/Content"},
              "closeButton": {"path": "Content/Header/CloseButton"},
-             "starsText": {"path": "Content/Header/StarsPill/StarsText"},
+             "starsText": {"path": "Content/Header/StarsPill/StarsText"}, "hint": {"path": "Content/Hint"},
              "chapterTemplate": "UI/Screens/MapChapter", "levelTemplate": "UI/Screens/MapLevel",
              "roundTemplate": "UI/Screens/MapRound", "dotTemplate": "UI/Screens/MapDot",
              "places": [{"place": p, "color": c, "dark": d, "card": k} for p, c, d, k in MAP_PLACES],
@@ -947,8 +975,9 @@ def album_cell(i):
     return node("Cell%d" % (i + 1), rect((236, 236), (x, y)),
                 children=[node("Glow", stretch(-12), shape(C["gold"], 56, shadow=False), active=False),
                           node("Face", stretch(), shape("#FFFFFF", 44)),
-                          node("Icon", rect((196, 196), (0, 2)), {"type": "Image", "color": "#FFFFFF", "raycastTarget": False}),
-                          node("Mystery", stretch(), label("?", 100, "#FFFFFF", outline="#A8977A", width=7, shadow=False)),
+                          node("Icon", rect((168, 168), (0, 18)), {"type": "Image", "color": "#FFFFFF", "raycastTarget": False}),
+                          node("Mystery", rect((236, 200), (0, 18)), label("?", 96, "#FFFFFF", outline="#A8977A", width=7, shadow=False)),
+                          node("Name", rect((216, 44), (0, -90)), label("Edamame", 32, C["ink"], BODY, shadow=False)),
                           node("NewBadge", rect((112, 54), (70, 100)), shape(C["pink"], 27, shadow=False), active=False,
                                children=[node("Text", stretch(4), label("NEW", 34, outline=C["pinkDark"], width=4, shadow=False))]),
                           node("Flash", stretch(), shape("#FFFFFF00", 44, shadow=False))])

@@ -97,7 +97,9 @@ def shop_panel():
               "components": [rect((300, 104), (0, 0), (0, 0.5), pivot=(0, 0.5))]}
     header = node("Header", band(30, 190, 40), children=[
         wallet,
-        node("Title", rect((420, 140), (0, 0)), label("SHOP", 120, outline=C["nightDark"], width=9)),
+        # Centred in the room between the wallet (300 wide) and the close button (120): on a tall
+        # phone the screen is narrower in UI units and a centred title ran into the wallet.
+        node("Title", rect((380, 140), (90, 0)), label("SHOP", 110, outline=C["nightDark"], width=9)),
         node("CloseButton", rect((120, 120), (0, 0), (1, 0.5), pivot=(1, 0.5)), shape(C["pink"], circle=True, ray=True),
              {"type": "Button", "pressedScale": 0.9},
              children=[node("Face", stretch(10), shape(C["pinkDark"], circle=True, shadow=False)),
@@ -135,7 +137,9 @@ def shop_panel():
                children=[node("Caption", stretch(), label("SKINS", 52, outline=C["goldDark"], width=4))])
     content = node("Content", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                "anchoredPosition": [0, 0], "sizeDelta": [0, 600]},
-                   {"type": "GridLayoutGroup", "cellSize": [220, 250], "spacing": [18, 18],
+                   # Four cells fit the grid on the narrowest screen in UI units (a 19.5:9 phone:
+                   # 886 wide, the grid 826): 4 x 190 + 3 x 14 + 20.
+                   {"type": "GridLayoutGroup", "cellSize": [190, 240], "spacing": [14, 16],
                     "padding": [10, 10, 14, 20], "constraintCount": 4, "fitHeight": True})
     grid_area = node("Grid", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 1],
                               "anchoredPosition": [0, -1270], "sizeDelta": [-60, -1300]},

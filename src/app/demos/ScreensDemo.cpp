@@ -140,7 +140,7 @@ void Build() {
     driver->screen = DemoRegistry::Argument().empty() ? "settings" : DemoRegistry::Argument();
     // The pop-up opens 30 frames after the game scene has loaded, and a second one (pause,
     // debug, pages) a second later: a screenshot waits until both have settled.
-    DemoRegistry::SetScreenshotFrames(DemoRegistry::Argument() == "replay" ? 520 : 200);
+    DemoRegistry::SetScreenshotFrames(DemoRegistry::Argument() == "replay" ? 640 : 200);
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ void SceneController::ReloadScene(int sceneIndex, std::function<void()> whileUnl
     const bool wasLoading = _loading;
     StartLoading(sceneIndex, sceneIndex, std::move(whileUnloaded));
     if (wasLoading || !_replay.Active()) return;
+    _ended = _replay;
     _replay = {};
-    _mapOnLoad = true;
 }
 
 void SceneController::StartLoading(int loadScene, int unloadScene, std::function<void()> whileUnloaded) {

@@ -50,7 +50,7 @@ public:
 
     // A replay of an earlier level from the journey map: content level `level` shown as
     // `shown`. It is carried over quick reloads (a retry plays it again) and ends with the next
-    // plain reload, after which the game scene opens the map once (the player came from it).
+    // plain reload, after which the game scene opens the map on it once (the player came from it).
     struct LevelReplay {
         int level = 0;  // 0: no replay
         int shown = 0;
@@ -60,11 +60,11 @@ public:
     // reload, while a load runs.
     void StartReplay(int level, int shown);
     const LevelReplay& Replay() const { return _replay; }
-    // True once after a plain reload ended a replay.
-    bool TakeMapOnLoad() {
-        const bool map = _mapOnLoad;
-        _mapOnLoad = false;
-        return map;
+    // Once after a plain reload ended a replay: that replay (else none).
+    LevelReplay TakeEndedReplay() {
+        const LevelReplay ended = _ended;
+        _ended = {};
+        return ended;
     }
     float SliderTargetValue() const { return _sliderTargetValue; }
 
@@ -84,7 +84,7 @@ private:
     bool _quick = false;       // the running load skips the fixed phase
     bool _playOnLoad = false;  // the next game scene starts play at once
     LevelReplay _replay;
-    bool _mapOnLoad = false;  // the next game scene opens the journey map
+    LevelReplay _ended;  // the next game scene opens the journey map on it
 };
 
 }  // namespace CoreTemplate::Scripts::Core

@@ -1,6 +1,8 @@
 #include "engine/assets/TemplateScenes.h"
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/System.h"
+#include "engine/render/Texture.h"
 
 namespace Engine {
 
@@ -55,7 +58,11 @@ public:
             List();
         }
         if (_next >= _nested.size()) return true;
-        if (auto tpl = Resources::Load<Template>(_nested[_next++])) _held.push_back(std::move(tpl));
+        // A spread build loads them behind the loading screen (PictureCrawl); the frames here
+        // stay the same, so a run plays the same whether its builds are spread or not.
+        const std::string& nested = _nested[_next++];
+        if (Runtime::Current()->Settings().loadSliceMs > 0) return false;
+        if (auto tpl = Resources::Load<Template>(nested)) _held.push_back(std::move(tpl));
         return false;
     }
 
@@ -75,6 +82,62 @@ private:
     std::vector<std::shared_ptr<const Template>> _held;
 };
 
+// Every string of a file that may name another asset (a resource path has a '/'), in file order.
+void CollectPaths(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it) CollectPaths(*it, out);
+    } else if (node.is_array()) {
+        for (const auto& child : node) CollectPaths(child, out);
+    } else if (node.is_string()) {
+        const std::string& text = node.get_ref<const std::string&>();
+        if (text.find('/') != std::string::npos && text.size() < 200) out.push_back(text);
+    }
+}
+
+// A spread build's first work on a template scene not yet kept: the pictures its files name,
+// however deep (each file read for the paths it names: the shop's catalogue, its skins, their
+// icons), decoded into the store a file a step, then the templates it names, one a step,
+// behind the loading screen, so the copy that follows finds them all loaded instead of
+// loading them in one slice.
+class PictureCrawl {
+public:
+    explicit PictureCrawl(const std::string& path) { _files.push_back(path); }
+    bool Step() {
+        if (_next >= _files.size()) {
+            if (_nextNested >= _nested.size()) return true;
+            if (auto tpl = Resources::Load<Template>(_nested[_nextNested++])) _held.push_back(std::move(tpl));
+            return false;
+        }
+        const bool scene = _next == 0;
+        const std::string path = _files[_next++];
+        if (Resources::Exists<Texture>(path)) {
+            if (auto picture = Resources::Load<Texture>(path)) _pictures.push_back(std::move(picture));
+            return false;
+        }
+        std::string file, why;
+        std::error_code ec;
+        if (!Resources::MapToFile(path, ".json", file, why) || !std::filesystem::is_regular_file(file, ec)) return false;
+        std::ifstream in(file, std::ios::binary);
+        auto doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_discarded()) return false;  // the build reports it
+        if (scene) CollectNestedTemplates(doc, _nested);
+        std::vector<std::string> named;
+        CollectPaths(doc, named);
+        for (std::string& p : named)
+            if (_seen.insert(p).second) _files.push_back(std::move(p));
+        return false;
+    }
+
+private:
+    std::vector<std::string> _files;  // found so far, in order
+    size_t _next = 0;
+    std::set<std::string> _seen;
+    std::vector<std::shared_ptr<const Texture>> _pictures;  // held until the copy has them
+    std::vector<std::string> _nested;
+    size_t _nextNested = 0;
+    std::vector<std::shared_ptr<const Template>> _held;
+};
+
 }  // namespace
 
 void TemplateScenes::RegisterBuildScene(int index, const std::string& name, const std::string& templatePath, bool required) {
@@ -88,6 +151,11 @@ void TemplateScenes::RegisterBuildScene(int index, const std::string& name, cons
         [templatePath]() -> std::function<bool()> {
             auto preload = std::make_shared<TemplatePreload>(templatePath);
             return [preload] { return preload->Step(); };
+        },
+        [templatePath]() -> std::function<bool()> {
+            if (Pins().count(templatePath)) return nullptr;
+            auto crawl = std::make_shared<PictureCrawl>(templatePath);
+            return [crawl] { return crawl->Step(); };
         });
 }
 

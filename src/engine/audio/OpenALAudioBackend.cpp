@@ -4,7 +4,7 @@
 #include <AL/alc.h>
 #if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
-#define SLURP_AL_LOOPBACK 1
+#define SLURP_AL_SOFT_EXTENSIONS 1  // OpenAL Soft's: the loopback device, pausing a device
 #endif
 
 #include <algorithm>
@@ -30,15 +30,27 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenDefault(std::string*
         if (whyNot) *whyNot = "no sound device could be opened";
         return nullptr;
     }
-    if (!b->MakeContext(nullptr, whyNot)) return nullptr;
+#ifdef __EMSCRIPTEN__
+    const ALCint* attributes = nullptr;  // the browser's audio runs at its own rate
+#else
+    const ALCint attributes[] = {ALC_FREQUENCY, MixFrequency, 0};
+#endif
+    if (!b->MakeContext(attributes, whyNot)) return nullptr;
     ALCint freq = 0;
     alcGetIntegerv(Dev(b->_device), ALC_FREQUENCY, 1, &freq);
     b->_frequency = freq;
+#ifdef SLURP_AL_SOFT_EXTENSIONS
+    if (alcIsExtensionPresent(Dev(b->_device), "ALC_SOFT_pause_device")) {
+        b->_pauseDevice = alcGetProcAddress(Dev(b->_device), "alcDevicePauseSOFT");
+        b->_resumeDevice = alcGetProcAddress(Dev(b->_device), "alcDeviceResumeSOFT");
+        if (!b->_pauseDevice || !b->_resumeDevice) b->_pauseDevice = b->_resumeDevice = nullptr;
+    }
+#endif
     return b;
 }
 
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenLoopback(int frequency, std::string* whyNot) {
-#ifndef SLURP_AL_LOOPBACK
+#ifndef SLURP_AL_SOFT_EXTENSIONS
     // A browser's OpenAL (over Web Audio) has no loopback device.
     (void)frequency;
     if (whyNot) *whyNot = "this OpenAL has no loopback device (ALC_SOFT_loopback)";
@@ -228,6 +240,7 @@ void OpenALAudioBackend::Play(VoiceId voice) {
         v->heldByAll = true;  // starts from the beginning when the pause ends
         return;
     }
+    WakeDevice();
     alSourcePlay(v->source);
 }
 
@@ -251,8 +264,12 @@ void OpenALAudioBackend::Pause(VoiceId voice) {
 void OpenALAudioBackend::Resume(VoiceId voice) {
     Voice* v = Find(voice);
     if (!v || SourceState(v->source) != AL_PAUSED || v->heldByAll) return;
-    if (_allPaused) v->heldByAll = true;
-    else alSourcePlay(v->source);
+    if (_allPaused) {
+        v->heldByAll = true;
+    } else {
+        WakeDevice();
+        alSourcePlay(v->source);
+    }
 }
 
 int OpenALAudioBackend::SourceState(unsigned source) const {
@@ -291,6 +308,7 @@ void OpenALAudioBackend::SetListenerGain(float gain) { alListenerf(AL_GAIN, std:
 void OpenALAudioBackend::SetAllPaused(bool paused) {
     if (paused == _allPaused) return;
     _allPaused = paused;
+    if (!paused) WakeDevice();
     for (auto& [id, v] : _voices) {
         if (paused && SourceState(v.source) == AL_PLAYING) {
             alSourcePause(v.source);
@@ -303,13 +321,47 @@ void OpenALAudioBackend::SetAllPaused(bool paused) {
 }
 
 void OpenALAudioBackend::Update(float seconds) {
-    (void)seconds;  // the device keeps its own time
     FreeUnusedBuffers();
+    SleepWhenSilent(seconds);
+}
+
+bool OpenALAudioBackend::AnyVoicePlaying() const {
+    for (const auto& [id, v] : _voices)
+        if (SourceState(v.source) == AL_PLAYING) return true;
+    return false;
+}
+
+// A device that plays nothing still mixes silence, its thread waking some 40 times a second;
+// after a while with nothing playing (every sound ended, the music off, or all held while the
+// window is in the background) it sleeps until the next sound.
+void OpenALAudioBackend::SleepWhenSilent(float seconds) {
+    if (!_pauseDevice || _deviceAsleep) return;
+    if (AnyVoicePlaying()) {
+        _silentFor = 0;
+        return;
+    }
+    _silentFor += std::max(seconds, 0.0f);
+    if (_silentFor < SilenceBeforeSleep) return;
+#ifdef SLURP_AL_SOFT_EXTENSIONS
+    reinterpret_cast<LPALCDEVICEPAUSESOFT>(_pauseDevice)(Dev(_device));
+    _deviceAsleep = true;
+#endif
+}
+
+// Before any source plays: a woken device starts mixing at once, with its buffer empty, so
+// the sound is not late.
+void OpenALAudioBackend::WakeDevice() {
+    _silentFor = 0;
+    if (!_deviceAsleep) return;
+#ifdef SLURP_AL_SOFT_EXTENSIONS
+    reinterpret_cast<LPALCDEVICERESUMESOFT>(_resumeDevice)(Dev(_device));
+#endif
+    _deviceAsleep = false;
 }
 
 bool OpenALAudioBackend::RenderSamples(float* out, int frames) {
     if (!_loopback || !_render || frames <= 0) return false;
-#ifdef SLURP_AL_LOOPBACK
+#ifdef SLURP_AL_SOFT_EXTENSIONS
     reinterpret_cast<LPALCRENDERSAMPLESSOFT>(_render)(Dev(_device), out, frames);
     return true;
 #else

@@ -3,9 +3,9 @@
 // and a layer. Scene objects are created and owned by the engine (`GameObject::Create`,
 // `Instantiate`); hold them through Ref<GameObject>.
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
-#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"

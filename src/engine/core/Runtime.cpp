@@ -103,11 +103,16 @@ void Runtime::ForEachSystem(F&& f) {
 void Runtime::Step(float realDelta) {
     _lastStepHeld = false;
     if (_job) {
-        // A held frame: the build goes on, nothing else moves; once it is complete the frame
-        // that began it goes on.
-        _lastStepHeld = true;
-        ++_heldSteps;
-        if (!RunLoadJob(*_job)) return;
+        // A held frame: the build goes on, nothing else moves. Once it is complete, the frame
+        // that began it goes on in the next Step (its drawing gets a frame of its own rather
+        // than follow a slice of building).
+        if (!_jobComplete) {
+            _lastStepHeld = true;
+            ++_heldSteps;
+            _jobComplete = RunLoadJob(*_job);
+            return;
+        }
+        _jobComplete = false;
         std::unique_ptr<LoadJob> job = std::move(_job);
         if (job->done) job->done();
         FinishFrame();
@@ -355,7 +360,8 @@ std::vector<Component*> Runtime::TakeActivation(const std::function<void()>& act
     return out;
 }
 
-void Runtime::BuildScene(std::function<std::vector<Component*>()> copy, std::function<void()> done, bool spread) {
+void Runtime::BuildScene(std::function<std::vector<Component*>()> copy, std::function<void()> done, bool spread,
+                         std::function<bool()> ahead) {
     auto job = std::make_unique<LoadJob>();
     job->copy = std::move(copy);
     job->done = std::move(done);
@@ -366,6 +372,7 @@ void Runtime::BuildScene(std::function<std::vector<Component*>()> copy, std::fun
         if (job->done) job->done();
         return;
     }
+    if (ahead) job->work.push_back({std::move(ahead), false});
     _job = std::move(job);
     if (!RunLoadJob(*_job)) return;  // the frame holds (see Step)
     std::unique_ptr<LoadJob> finished = std::move(_job);

@@ -22,8 +22,9 @@
 // they hand over, see AddLoadWork) in slices of about that many milliseconds. The frame whose
 // step 6 began the build stops there, and the next Steps are held: each only builds on, with
 // time, input, callbacks, routines, tweens and rendering all standing still, until the frame
-// that began it goes on from step 7. The game sees exactly the steps of a build done at once:
-// the held Steps are frames for the screen (which keeps its last picture), not for the game.
+// that began it goes on from step 7 (in a Step of its own). The game sees exactly the steps of
+// a build done at once: the held Steps are frames for the screen (which keeps its last
+// picture), not for the game.
 // Activation: Awake then OnEnable per component, in execution order, when an object becomes
 // active in the hierarchy; all objects of one Instantiate or one scene load wake together.
 #include <cstdint>
@@ -164,8 +165,10 @@ public:
 
     // Scene manager: builds a scene: `copy` makes its objects and returns the components that
     // wake (see TakeActivation); `done` runs once every one has woken. Spread in slices when
-    // `spread` and loadSliceMs allow, else at once.
-    void BuildScene(std::function<std::vector<Component*>()> copy, std::function<void()> done, bool spread);
+    // `spread` and loadSliceMs allow, else at once; a spread build runs the load work `ahead`
+    // before the copy (a build at once goes without it).
+    void BuildScene(std::function<std::vector<Component*>()> copy, std::function<void()> done, bool spread,
+                    std::function<bool()> ahead = nullptr);
     // Runs `activate` (which makes objects active) with their Awake/OnEnable held back, and
     // returns the components that would have woken, in waking order.
     std::vector<Component*> TakeActivation(const std::function<void()>& activate);
@@ -286,6 +289,7 @@ private:
 
     std::unique_ptr<LoadJob> _job;         // a spread build under way
     LoadJob* _runningJob = nullptr;        // the build whose units run now
+    bool _jobComplete = false;             // _job is built: the next Step finishes its frame
     bool _lastStepHeld = false;
     uint64_t _heldSteps = 0;
 };

@@ -34,13 +34,13 @@ SceneManager::SceneManager()
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::RegisterBuildScene(int index, std::string name, Builder builder, Preparer prepare) {
+void SceneManager::RegisterBuildScene(int index, std::string name, Builder builder, Preparer prepare, BuildAhead ahead) {
     if (index < 0) {
         Log::Error("Build scene index must be 0 or more, got " + std::to_string(index));
         return;
     }
     if (static_cast<size_t>(index) >= _build.size()) _build.resize(static_cast<size_t>(index) + 1);
-    _build[static_cast<size_t>(index)] = {std::move(name), std::move(builder), std::move(prepare), true};
+    _build[static_cast<size_t>(index)] = {std::move(name), std::move(builder), std::move(prepare), std::move(ahead), true};
 }
 
 bool SceneManager::HasBuildScene(int index) const {
@@ -75,7 +75,8 @@ Scene* SceneManager::BuildNow(int index, bool spread, std::function<void(Scene*)
     auto done = [this, raw, built = std::move(built)] {
         if (built) built(Holds(raw) ? raw : nullptr);
     };
-    rt->BuildScene(std::move(copy), std::move(done), spread);
+    std::function<bool()> ahead = spread && entry.ahead ? entry.ahead() : nullptr;
+    rt->BuildScene(std::move(copy), std::move(done), spread, std::move(ahead));
     return raw;
 }
 

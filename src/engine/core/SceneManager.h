@@ -37,6 +37,10 @@ public:
     // piece per frame so no frame carries it all: a fresh step function per load, called once
     // a frame until it returns true. The build waits for it (past LoadFrames when need be).
     using Preparer = std::function<std::function<bool()>()>;
+    // Work a spread build does first, behind the loading screen, before the scene's objects
+    // are made (decoding what they will show, say): a fresh step function per build, or null
+    // for nothing to do. A build done at once goes without it.
+    using BuildAhead = std::function<std::function<bool()>()>;
 
     // Frames a load and an unload take (progress rises evenly over them).
     static constexpr int LoadFrames = 3;
@@ -48,7 +52,8 @@ public:
     // Content: how build index `index` is made. The builder creates the scene's objects with
     // GameObject::Create(name, &scene) or Instantiate(..., &scene); they all wake up together
     // (Awake/OnEnable in execution order) after the builder returns.
-    void RegisterBuildScene(int index, std::string name, Builder builder, Preparer prepare = nullptr);
+    void RegisterBuildScene(int index, std::string name, Builder builder, Preparer prepare = nullptr,
+                            BuildAhead ahead = nullptr);
     bool HasBuildScene(int index) const;
     int BuildSceneCount() const;
 
@@ -87,6 +92,7 @@ private:
         std::string name;
         Builder builder;
         Preparer prepare;
+        BuildAhead ahead;
         bool set = false;
     };
     struct Pending {

@@ -17,8 +17,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/render/internal/GlShaders.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace Engine {
 

@@ -8,10 +8,10 @@ Mesh::~Mesh() {
     if ((gpuVao || gpuVbo || gpuIbo) && ReleaseGpuHook) ReleaseGpuHook(gpuVao, gpuVbo, gpuIbo);
 }
 
-const Mesh* Mesh::ForScreenHeight(float fraction) const {
+const Mesh* Mesh::ForScreenHeight(float fraction, bool crowds) const {
     const Mesh* m = this;
     for (const Lod& lod : lods)
-        if (lod.mesh && fraction < lod.maxScreenHeight) m = lod.mesh.get();
+        if (lod.mesh && fraction < lod.maxScreenHeight && (crowds || !lod.forCrowds)) m = lod.mesh.get();
     return m;
 }
 

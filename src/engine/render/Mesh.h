@@ -46,14 +46,18 @@ public:
     // Simpler stand-ins (the shared primitives have them; other meshes none). The renderer
     // draws lods[i].mesh once the mesh's bounds cover less than lods[i].maxScreenHeight of the
     // view's height (fractions, largest first), and `shadowCaster` in the shadow pass.
+    // A stand-in for crowds is drawn only where many items of a view would draw it (the
+    // renderer decides): a batch of its own costs a draw call, worth it for thousands of specks.
     struct Lod {
         std::shared_ptr<Mesh> mesh;
         float maxScreenHeight = 0;
+        bool forCrowds = false;
     };
     std::vector<Lod> lods;
     std::shared_ptr<Mesh> shadowCaster;
     // The mesh to draw at a screen height (fraction of the view); this mesh without lods.
-    const Mesh* ForScreenHeight(float fraction) const;
+    // Without `crowds` the stand-ins for crowds are passed over.
+    const Mesh* ForScreenHeight(float fraction, bool crowds = true) const;
     const Mesh* ShadowCaster() const { return shadowCaster ? shadowCaster.get() : this; }
     uint32_t Version() const { return _version; }
 

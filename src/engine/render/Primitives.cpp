@@ -124,12 +124,12 @@ void BoxFaces(Mesh& m, const std::vector<float>& coords, Shape&& shape) {
 
 // Coarser shapes for items that are small on screen, and a coarse one as the shadow caster: a
 // level shows a few hundred items, most of them a few dozen pixels tall, and a dense one
-// thousands of a dozen pixels, which draw the tiny stand-in (and cast its shadow).
+// thousands of a dozen pixels, which draw the tiny stand-in for crowds (and cast its shadow).
 void AddLods(PrimitiveType type, Mesh& m) {
     constexpr float Small = 0.09f;  // screen-height fraction below which the coarse mesh draws
     constexpr float Tiny = 0.03f;   // ... and the tiny one (under about 30 pixels of a phone's height)
     auto lods = [&](std::shared_ptr<Mesh> coarse, std::shared_ptr<Mesh> shadow, std::shared_ptr<Mesh> tiny) {
-        m.lods = {{coarse, Small}, {tiny, Tiny}};
+        m.lods = {{coarse, Small}, {tiny, Tiny, true}};
         m.shadowCaster = shadow;
     };
     switch (type) {
@@ -140,7 +140,8 @@ void AddLods(PrimitiveType type, Mesh& m) {
             lods(Primitives::Cylinder(0.5f, 2.0f, 12), Primitives::Prism(0.5f, 2.0f, 8), Primitives::Prism(0.5f, 2.0f, 6));
             break;
         case PrimitiveType::Capsule:
-            lods(Primitives::Capsule(0.5f, 2.0f, 12, 3), Primitives::Capsule(0.5f, 2.0f, 8, 2), Primitives::Capsule(0.5f, 2.0f, 6, 1));
+            lods(Primitives::Capsule(0.5f, 2.0f, 12, 3), Primitives::Capsule(0.5f, 2.0f, 8, 2),
+                 Primitives::Capsule(0.5f, 2.0f, 6, 1));
             break;
         case PrimitiveType::Cone:
             lods(Primitives::Cone(0.5f, 1.0f, 12), Primitives::Cone(0.5f, 1.0f, 8), Primitives::Cone(0.5f, 1.0f, 6));

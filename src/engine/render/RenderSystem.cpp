@@ -20,8 +20,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/render/internal/GlRenderer.h"
-#include "engine/ui/UiDrawList.h"
 
 namespace Engine {
 
@@ -404,8 +404,18 @@ void RenderSystem::BuildView(Camera& cam, Light* light) {
     _frame.views.push_back(view);
 }
 
+void RenderSystem::CountCrowd(const Mesh* standIn) {
+    for (auto& [m, n] : _crowdCounts)
+        if (m == standIn) {
+            ++n;
+            return;
+        }
+    _crowdCounts.emplace_back(standIn, 1);
+}
+
 void RenderSystem::CollectItems(const View& view, const Vector4 planes[6], const Bounds* shadowBox) {
     _items.clear();
+    _crowdCounts.clear();
     _shadowItems.clear();
     uint32_t mask = view.camera->cullingMask;
     const Camera& cam = *view.camera;
@@ -429,10 +439,13 @@ void RenderSystem::CollectItems(const View& view, const Vector4 planes[6], const
         uintptr_t alone = (skinned || (r->silhouette > 0 && !transparent)) ? reinterpret_cast<uintptr_t>(r) << 2 : 0;
         // Primitives small on screen draw a coarser mesh (deformable ones keep theirs).
         const Mesh* drawn = mesh;
+        const Mesh* usual = mesh;  // the same without the stand-ins for crowds
         if (!skinned) {
             float radius = glm::length(b.extents);
             float distance = cam.orthographic ? 1.0f : std::max(1e-3f, glm::length(b.center - view.position));
-            drawn = mesh->ForScreenHeight(radius * perUnit / distance);
+            float fraction = radius * perUnit / distance;
+            drawn = mesh->ForScreenHeight(fraction);
+            usual = drawn == mesh ? mesh : mesh->ForScreenHeight(fraction, false);
         }
         if (visible) {
             // Materials of one kind share a batch: colours, rim, gloss and outlines go per instance.
@@ -441,17 +454,36 @@ void RenderSystem::CollectItems(const View& view, const Vector4 planes[6], const
             // complete the key.
             uint64_t key2 = reinterpret_cast<uintptr_t>(drawn) ^ (reinterpret_cast<uintptr_t>(m->Values().baseMap) << 1) ^ alone;
             uint8_t category = m->Values().outlineWidth > 0 && !transparent ? 0 : 1;
-            _items.push_back({key, key2, r, drawn, category});
+            _items.push_back({key, key2, r, drawn, usual, category});
+            if (drawn != usual) CountCrowd(drawn);
         }
-        // The shadow pass needs depth only: casters batch by their (simplest) mesh alone; a
-        // stand-in simpler than the caster casts itself, so the shadow fits what is drawn.
+        // The shadow pass needs depth only: casters batch by their (simplest) mesh alone. A
+        // crowd's stand-in casts itself, so that the shadow fits what is drawn (decided below).
         if (casts && !transparent) {
             const Mesh* caster = skinned ? mesh : mesh->ShadowCaster();
-            if (drawn->TriangleCount() < caster->TriangleCount()) caster = drawn;
             _shadowItems.push_back(
-                {uint64_t(skinned != nullptr) << 62, reinterpret_cast<uintptr_t>(caster) ^ deformed, r, caster, 2});
+                {uint64_t(skinned != nullptr) << 62, deformed, r, drawn != usual ? drawn : nullptr, caster, 2});
         }
     }
+    // Stand-ins for crowds only where a crowd uses them; elsewhere the usual coarse mesh draws
+    // and no batch (no draw call) is added for a handful of specks.
+    auto crowded = [this](const Mesh* standIn) {
+        for (const auto& [m, n] : _crowdCounts)
+            if (m == standIn) return n >= CrowdInstances;
+        return false;
+    };
+    for (Item& it : _items)
+        if (it.mesh != it.fallback && !crowded(it.mesh)) {
+            it.key2 ^= reinterpret_cast<uintptr_t>(it.mesh) ^ reinterpret_cast<uintptr_t>(it.fallback);
+            it.mesh = it.fallback;
+        }
+    for (Item& it : _shadowItems) {
+        const Mesh* caster =
+            it.mesh && crowded(it.mesh) && it.mesh->TriangleCount() < it.fallback->TriangleCount() ? it.mesh : it.fallback;
+        it.mesh = caster;
+        it.key2 ^= reinterpret_cast<uintptr_t>(caster);
+    }
+    _crowdCounts.clear();
     auto order = [](const Item& x, const Item& y) {
         if (x.key != y.key) return x.key < y.key;
         if (x.key2 != y.key2) return x.key2 < y.key2;

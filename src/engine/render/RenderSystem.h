@@ -13,12 +13,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 #include "engine/core/System.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace Engine {
 
@@ -200,6 +201,9 @@ private:
         uint64_t key2;
         Renderer* renderer;
         const Mesh* mesh;  // what is drawn: the renderer's mesh or a simpler stand-in
+        // Colour passes: what draws instead when `mesh` is a stand-in for crowds and too few
+        // share it; shadow pass: the caster, `mesh` being such a stand-in that may cast instead.
+        const Mesh* fallback;
         uint8_t category;  // 0 outlined & visible, 1 visible, 2 shadow caster
     };
 
@@ -207,6 +211,9 @@ private:
     void BuildFrame();
     void BuildView(Camera& cam, Light* light);
     void CollectItems(const View& view, const Vector4 planes[6], const Bounds* shadowBox);
+    void CountCrowd(const Mesh* standIn);
+    // Instances of a view that must draw one stand-in for crowds before it is used.
+    static constexpr int CrowdInstances = 256;
     void EmitBatches(View& view);
     void CollectParticles(View& view);
     void CountStats();
@@ -219,8 +226,9 @@ private:
     std::vector<Light*> _lights;
     std::vector<ParticleSystem*> _particleSystems;
     std::vector<Camera*> _sortedCameras;
-    std::vector<Item> _items;        // this view's colour passes
-    std::vector<Item> _shadowItems;  // this view's shadow casters
+    std::vector<Item> _items;                               // this view's colour passes
+    std::vector<Item> _shadowItems;                         // this view's shadow casters
+    std::vector<std::pair<const Mesh*, int>> _crowdCounts;  // this view's users of each crowd stand-in
     Frame _frame;
     RenderStats _stats;
     RenderEnvironment _environment;

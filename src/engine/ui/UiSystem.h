@@ -13,7 +13,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/internal/UiAtlas.h"
 

@@ -1,7 +1,10 @@
 // OpenAL for real, rendered through the loopback device (no sound card needed): what a
 // source plays is measured in the mixed samples. And the fallback when no device opens.
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include "TestClips.h"
 #include "engine/audio/AudioListener.h"
@@ -114,6 +117,65 @@ TEST_F(OpenALTest, OneShotsMixAndTheirSourcesAreReused) {
     }
     EXPECT_EQ(AudioSystem::Current()->OneShotCount(), 0u);
     EXPECT_LE(_al->SourceCount(), 2u);
+}
+
+// The output device mixes at the rate the game's sounds are made at: a sound made at a higher
+// rate would lose its top band, so the mixing rate has to follow the content.
+TEST(OpenALDeviceTest, MixesAtTheRateOfEverySoundTheGameShips) {
+    Slurp::Test::LogCapture log;
+    std::string why;
+    auto device = OpenALAudioBackend::OpenDefault(&why);
+    ASSERT_TRUE(device) << why;  // the null driver of the test environment
+    EXPECT_EQ(device->Frequency(), OpenALAudioBackend::MixFrequency);
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SLURP_SOURCE_DIR) / "assets" / "Sounds")) {
+        SCOPED_TRACE(entry.path().string());
+        auto clip = AudioClip::LoadFile(entry.path().string());
+        ASSERT_TRUE(clip) << log.Dump();
+        EXPECT_LE(clip->Frequency(), OpenALAudioBackend::MixFrequency);
+        ++seen;
+    }
+    EXPECT_GE(seen, 10);
+}
+
+// A device that plays by itself stops mixing after a while of silence and plays the next
+// sound at once, including sounds held by the listener's pause.
+TEST(OpenALDeviceTest, SleepsWhileNothingPlaysAndWakesForTheNextSound) {
+    std::string why;
+    auto device = OpenALAudioBackend::OpenDefault(&why);
+    ASSERT_TRUE(device) << why;
+    // The device mixes in real time on its own thread: wait for it, within reason.
+    auto waitFor = [](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    };
+    const VoiceId blip = device->CreateVoice();
+    device->SetClip(blip, Tone(0.05f, 441.0f, Rate));
+    device->Play(blip);
+    ASSERT_TRUE(waitFor([&] { return device->State(blip) == VoiceState::Stopped; }));
+    device->Update(OpenALAudioBackend::SilenceBeforeSleep / 2);
+    EXPECT_FALSE(device->DeviceAsleep());
+    device->Update(OpenALAudioBackend::SilenceBeforeSleep / 2);
+    ASSERT_TRUE(device->DeviceAsleep());
+
+    device->Play(blip);
+    EXPECT_FALSE(device->DeviceAsleep());
+    EXPECT_TRUE(waitFor([&] { return device->State(blip) == VoiceState::Stopped; })) << "the woken device does not mix";
+
+    const VoiceId music = device->CreateVoice();
+    device->SetClip(music, Tone(5.0f, 441.0f, Rate));  // no wrap-around while the test waits
+    device->SetLoop(music, true);
+    device->Play(music);
+    device->Update(OpenALAudioBackend::SilenceBeforeSleep * 2);
+    EXPECT_FALSE(device->DeviceAsleep()) << "asleep under a playing sound";
+    device->SetAllPaused(true);
+    device->Update(OpenALAudioBackend::SilenceBeforeSleep * 2);
+    ASSERT_TRUE(device->DeviceAsleep());
+    const float heldAt = device->Offset(music);
+    device->SetAllPaused(false);
+    EXPECT_FALSE(device->DeviceAsleep());
+    EXPECT_TRUE(waitFor([&] { return device->Offset(music) > heldAt + 0.05f; })) << "the held sound does not go on";
 }
 
 // Without any sound device the game plays on, silently, after one warning. OpenAL reads its

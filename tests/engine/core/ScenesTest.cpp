@@ -99,7 +99,7 @@ namespace {
 struct LoadRun {
     std::vector<std::string> lines;
     uint64_t heldSteps = 0;
-    bool heldWithoutTime = true;  // no held step moved game time or the frame count
+    bool heldWithoutTime = true;  // no step while held (nor the one that ends it) moved game time or the frame count
 };
 
 LoadRun LoadWithSlices(Slurp::Test::EngineTest& test, float sliceMs) {
@@ -138,7 +138,7 @@ LoadRun LoadWithSlices(Slurp::Test::EngineTest& test, float sliceMs) {
         const double time = Time::TimeSinceStart();
         const bool held = rt.Holding();
         rt.Step(1.0f / 60.0f);
-        if (held && (!rt.LastStepHeld() || Time::FrameCount() != frame || Time::TimeSinceStart() != time))
+        if (held && (Time::FrameCount() != frame || Time::TimeSinceStart() != time))
             run.heldWithoutTime = false;
     }
     EXPECT_TRUE(op->IsDone());

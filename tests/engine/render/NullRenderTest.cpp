@@ -9,7 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 #include "support/TestEngine.h"
 
 namespace Slurp::Test {
@@ -60,29 +60,49 @@ TEST_F(NullRenderTest, RenderersSharingMeshAndMaterialKindDrawInOneCall) {
     EXPECT_TRUE(full);
 }
 
-// A dense floor: items a few pixels tall draw the tiny stand-in and cast it as their shadow,
-// so neither pass pays for detail nobody can see; near ones keep the full mesh.
-TEST_F(NullRenderTest, TinyItemsDrawAndCastTheTinyStandIn) {
+// A dense floor: thousands of items a few pixels tall draw the tiny stand-in and cast it as
+// their shadow, so neither pass pays for detail nobody can see; a handful of such items keep
+// the usual coarse mesh and caster instead of costing two more draw calls; near ones keep the
+// full mesh.
+TEST_F(NullRenderTest, CrowdsOfTinyItemsDrawAndCastTheTinyStandIn) {
     auto* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({50, -30, 0});
     sun->AddComponent<Light>();
     auto mat = LitMaterial(Color::White());
     const Mesh& cylinder = *Primitives::Get(PrimitiveType::Cylinder);
     const Mesh* tiny = cylinder.ForScreenHeight(0.0f);
-    ASSERT_NE(tiny, &cylinder);
+    const Mesh* coarse = cylinder.ForScreenHeight(0.0f, false);
+    ASSERT_NE(tiny, coarse);
+    ASSERT_NE(coarse, &cylinder);
     EXPECT_LT(tiny->TriangleCount(), cylinder.ShadowCaster()->TriangleCount());
-    for (int i = 0; i < 20; ++i) MakeShape(PrimitiveType::Cylinder, mat, {i * 0.5f - 5.0f, 0, 20})->transform()->SetLocalScale(Vector3(0.1f));
     MakeShape(PrimitiveType::Cylinder, mat, {0, 9, -8});  // close under the camera
-    Step();
-    const auto& frame = Rt().GetSystem<RenderSystem>().LastFrame();
-    int tinyDrawn = 0, tinyCast = 0, full = 0;
-    for (const auto& b : frame.batches) {
-        if (b.mesh == tiny) (b.castsShadows ? tinyCast : tinyDrawn) += static_cast<int>(b.total);
-        if (b.mesh == &cylinder && !b.castsShadows) full += static_cast<int>(b.visible);
+    std::vector<MeshRenderer*> far;
+    for (int i = 0; i < 300; ++i) {
+        far.push_back(MakeShape(PrimitiveType::Cylinder, mat, {(i % 30) * 0.3f - 4.5f, 0, 20.0f + (i / 30) * 0.3f}));
+        far.back()->transform()->SetLocalScale(Vector3(0.1f));
     }
-    EXPECT_EQ(tinyDrawn, 20);
-    EXPECT_EQ(tinyCast, 20);
-    EXPECT_EQ(full, 1);
+    struct Case {
+        size_t count;
+        const Mesh* drawn;
+        const Mesh* cast;
+    };
+    for (const Case& c : {Case{20, coarse, cylinder.ShadowCaster()}, Case{300, tiny, tiny}}) {
+        SCOPED_TRACE(c.count);
+        for (size_t i = 0; i < far.size(); ++i) far[i]->SetEnabled(i < c.count);
+        Step();
+        const auto& frame = Rt().GetSystem<RenderSystem>().LastFrame();
+        int drawn = 0, cast = 0, full = 0;
+        for (const auto& b : frame.batches) {
+            if (b.mesh == c.drawn && !b.castsShadows) drawn += static_cast<int>(b.visible);
+            if (b.mesh == c.cast && b.castsShadows) cast += static_cast<int>(b.total);
+            if (b.mesh == &cylinder && !b.castsShadows) full += static_cast<int>(b.visible);
+        }
+        EXPECT_EQ(drawn, static_cast<int>(c.count));
+        EXPECT_GE(cast, static_cast<int>(c.count));
+        EXPECT_EQ(full, 1);
+        EXPECT_EQ(Stats().batches, 2) << "the near one and the far ones";
+        EXPECT_EQ(Stats().shadowDrawCalls, c.count < 100 ? 1 : 2);
+    }
 }
 
 TEST_F(NullRenderTest, MaterialInstancesStillBatchAndOutlinesCostOneCallPerBatch) {

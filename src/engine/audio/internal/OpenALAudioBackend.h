@@ -16,6 +16,16 @@ namespace Engine {
 
 class OpenALAudioBackend : public AudioBackend {
 public:
+    // The rate the output device mixes at, in Hz: the rate every sound of the game is made
+    // at. Mixed at their own rate, sounds play sample for sample (pitch 1 needs no
+    // resampling) and the mixer and its output limiter do half the work of the device's usual
+    // 44.1 kHz, most of what the music costs an idle screen. The result loses nothing (the
+    // sounds hold nothing above 11 kHz); the system resamples it for the sound card. OpenAL
+    // Soft keeps its update period's length when the rate changes (512 frames, 23 ms, instead
+    // of 1024), so a sound starts as soon after Play as before. A user's alsoft.conf
+    // "frequency" still wins.
+    static constexpr int MixFrequency = 22050;
+
     // Null, with the reason in `whyNot`, when no device or context can be opened.
     static std::unique_ptr<OpenALAudioBackend> OpenDefault(std::string* whyNot);
     // Renders stereo float samples at `frequency` Hz only when RenderSamples is called.
@@ -47,6 +57,11 @@ public:
     int Frequency() const { return _frequency; }
     // AL sources made so far (pooled ones included), for tests and benchmarks.
     size_t SourceCount() const { return _sourceCount; }
+    // Seconds of nothing playing before the output device sleeps (stops mixing); the next
+    // sound wakes it. Only a device that plays by itself sleeps, and only where OpenAL can
+    // pause a device (ALC_SOFT_pause_device).
+    static constexpr float SilenceBeforeSleep = 2.0f;
+    bool DeviceAsleep() const { return _deviceAsleep; }
 
 private:
     static void CloseWithinASecond(void* context, void* device);
@@ -66,10 +81,17 @@ private:
     unsigned BufferFor(const std::shared_ptr<const AudioClip>& clip);
     void FreeUnusedBuffers();
     int SourceState(unsigned source) const;
+    bool AnyVoicePlaying() const;
+    void SleepWhenSilent(float seconds);
+    void WakeDevice();
 
     void* _device = nullptr;   // ALCdevice*
     void* _context = nullptr;  // ALCcontext*
     void* _render = nullptr;   // alcRenderSamplesSOFT, loopback only
+    void* _pauseDevice = nullptr;   // alcDevicePauseSOFT, a device that plays by itself only
+    void* _resumeDevice = nullptr;  // alcDeviceResumeSOFT
+    bool _deviceAsleep = false;
+    float _silentFor = 0;  // seconds with no voice playing
     bool _loopback = false;
     int _frequency = 0;
     bool _allPaused = false;

@@ -147,7 +147,16 @@ struct PhysicsWorld::Impl {
         bool operator<(const Pair& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
     };
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools are made for 4096 contact manifolds (3.6 MB, written through
+    // as they are set up); a level touches a few hundred at most, and past the pools Bullet
+    // allocates as it goes.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     PairCache pairCache;  // outlives the broadphase that uses it
     btDbvtBroadphase broadphase{&pairCache};
