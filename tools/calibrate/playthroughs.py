@@ -169,7 +169,7 @@ def checks(runs, skills):
     """[(name, ok, detail)] for the curve and the stars."""
     out = []
     if 0.5 in skills:
-        losses = [first_loss(lines) for (k, _), lines in runs.items() if k == 0.5]
+        losses = [first_loss(lines) for (k, _), lines in sorted(runs.items()) if k == 0.5]  # by seed
         # A playthrough that never lost counts as losing beyond its last shown level.
         keyed = sorted((x if x is not None else 10 ** 6) for x in losses)
         med = median(keyed) if keyed else float("nan")
@@ -191,7 +191,7 @@ def checks(runs, skills):
                and level_row(rows[lv])["completed"] < 0.25]
         out.append(("skill 0.3: every level completed in at least 25 % of attempts", not bad,
                     "below: " + (", ".join("%d (%s)" % (lv, pct(c)) for lv, c in bad) or "none")))
-        plays = [(s, reached_bonus(lines)) for (k, s), lines in runs.items() if k == 0.3]
+        plays = [(s, reached_bonus(lines)) for (k, s), lines in sorted(runs.items()) if k == 0.3]
         missing = [s for s, ok in plays if not ok]
         out.append(("skill 0.3: every playthrough reaches the bonus level", not missing,
                     "%d of %d reached it" % (len(plays) - len(missing), len(plays))))

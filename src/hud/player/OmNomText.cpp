@@ -47,8 +47,12 @@ void OmNomText::SayPhrase(float r, const std::string& authored) {
     const std::string phrase = Engine::Strings::Has(authored) ? Engine::Strings::Get(authored) : authored;
     _lastSaid = Engine::Time::TimeSinceStart();
     ++_said;
+    // While the slime strains, the place over its head is the struggle badge's: a bite's phrase
+    // is held back there (counted as said, so the pace of the phrases stays as it was).
+    Gameplay::Player* player = Gameplay::Player::I();
+    if (authored != levelUpText && player->IsStruggling()) return;
     const float t = Engine::Mathf::Clamp01((r + 0.3f) / 0.6f);
-    Engine::Transform* slime = Gameplay::Player::I()->transform();
+    Engine::Transform* slime = player->transform();
     const Engine::Vector3 scale = slime->LocalScale();
     Engine::Transform* self = transform();
     self->SetPosition(slime->Position() + Engine::Vector3(r * scale.x, 0.5f * scale.y, 0.0f));

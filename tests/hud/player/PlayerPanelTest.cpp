@@ -255,6 +255,29 @@ TEST_F(OmNomTest, ThePhraseIsDrawnAboveTheSlimeAndBitesAreRationed) {
     slime->transform()->SetPosition({0, 0, 0});
 }
 
+// While the slime struggles the badge has the place over its head: bites say nothing there
+// (their pace unchanged), a level-up still does.
+TEST_F(OmNomTest, BitesKeepQuietWhileTheStruggleBadgeShows) {
+    auto* slime = Make("Slime")->AddComponent<Gameplay::Player>();
+    Engine::GameObject* sweat = Make("Sweat");
+    slime->struggleSweating = sweat;
+    Engine::GameObject* g = Make("OmNom");
+    auto* effect = Make("Effect", g->transform())->AddComponent<ParticleTextEffect>();
+    auto* om = g->AddComponent<OmNomText>();
+    om->omNomText = effect;
+    om->onNomTexts = {"Yum!"};
+    om->levelUpText = "Level up!";
+    ASSERT_TRUE(slime->IsStruggling());
+    om->SayAt(0.0f);
+    EXPECT_EQ(om->Said(), 1);
+    EXPECT_NE(effect->Text(), "Yum!");
+    om->LevelUp();
+    EXPECT_EQ(effect->Text(), "Level up!");
+    sweat->SetActive(false);
+    om->SayAt(0.0f);
+    EXPECT_EQ(effect->Text(), "Yum!");
+}
+
 // A bite at the edge of the view or under a notch: the phrase is moved so that its whole
 // rectangle, leaning and popping, stays inside the safe area.
 TEST_F(OmNomTest, ThePhraseStaysInsideTheSafeArea) {
