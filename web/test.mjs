@@ -138,8 +138,8 @@ const saveFiles = (page) => page.evaluate(() => {
 
 // A frame-work line of the bot (src/app/FrameWork.h): the game's part, the draw pass and the
 // frame rate (physics steps at a fixed rate: a slower frame holds more of them).
-const workPattern = /frame work \(attempt\): (\d+) frames, game mean ([\d.]+) ms.*draw pass mean ([\d.]+) ms(?:; ([\d.]+) frames a second)?/;
-const parseWork = (m) => ({ frames: Number(m[1]), mean: Number(m[2]), draw: Number(m[3]), fps: m[4] ? Number(m[4]) : NaN });
+const workPattern = /frame work \(attempt\): (\d+) frames, game mean ([\d.]+) ms, median ([\d.]+) ms.*draw pass mean ([\d.]+) ms(?:; ([\d.]+) frames a second)?/;
+const parseWork = (m) => ({ frames: Number(m[1]), mean: Number(m[2]), median: Number(m[3]), draw: Number(m[4]), fps: m[5] ? Number(m[5]) : NaN });
 
 // The native build's frame-work line for the same bot attempt (level 1, seed 1).
 function nativeWork() {
@@ -319,8 +319,10 @@ try {
   context = null;
   const nat = await nativeWork();
   if (nat && webWork > 0) {
-    const fps = (w) => (Number.isFinite(w.fps) ? ` at ${w.fps.toFixed(0)} fps` : '');
-    budgets.push(['game work per frame (bot, level 1; draw pass apart)', `${webWork.toFixed(2)} ms in the page${fps(web)}, ${nat.mean.toFixed(2)} ms native${fps(nat)} (x${(webWork / nat.mean).toFixed(2)}); draw pass ${web.draw.toFixed(2)} ms in the page, ${nat.draw.toFixed(2)} ms native`,
+    // The median beside the mean: the mean holds the attempt's loading frames (the level built,
+    // its music decoded: natively on a worker thread, in a page in the frame that plays it).
+    const side = (w) => `${w.mean.toFixed(2)} ms (median ${w.median.toFixed(2)})${Number.isFinite(w.fps) ? ` at ${w.fps.toFixed(0)} fps` : ''}`;
+    budgets.push(['game work per frame (bot, level 1; draw pass apart)', `${side(web)} in the page, ${side(nat)} native (x${(webWork / nat.mean).toFixed(2)}, medians x${(web.median / nat.median).toFixed(2)}); draw pass ${web.draw.toFixed(2)} ms in the page, ${nat.draw.toFixed(2)} ms native`,
       webWork <= BUDGET.workRatio * nat.mean, `<= ${BUDGET.workRatio}x native`]);
   } else {
     budgets.push(['work per frame (bot, level 1)', `${Number.isFinite(webWork) ? webWork.toFixed(2) + ' ms in the page' : 'not measured'}; native ${native ? 'not measured' : 'not given (--native)'}`, true, `<= ${BUDGET.workRatio}x native`]);

@@ -104,9 +104,21 @@ public:
     explicit PictureCrawl(const std::string& path) { _files.push_back(path); }
     bool Step() {
         if (_next >= _files.size()) {
-            if (_nextNested >= _nested.size()) return true;
-            if (auto tpl = Resources::Load<Template>(_nested[_nextNested++])) _held.push_back(std::move(tpl));
-            return false;
+            if (_nextNested < _nested.size()) {
+                if (auto tpl = Resources::Load<Template>(_nested[_nextNested++])) _held.push_back(std::move(tpl));
+                return false;
+            }
+            // Last, the scene's own template (its parse and build are most of a first copy),
+            // in a slice of its own; the store keeps it for the copy. Only when its file reads
+            // as JSON: a broken one is left to the build, which reports it.
+            if (_sceneReadable) {
+                _sceneReadable = false;
+                Runtime::Current()->AddLoadWork([path = _files.front()] {
+                    Resources::Load<Template>(path);
+                    return true;
+                }, true);
+            }
+            return true;
         }
         const bool scene = _next == 0;
         const std::string path = _files[_next++];
@@ -120,7 +132,10 @@ public:
         std::ifstream in(file, std::ios::binary);
         auto doc = nlohmann::json::parse(in, nullptr, false);
         if (doc.is_discarded()) return false;  // the build reports it
-        if (scene) CollectNestedTemplates(doc, _nested);
+        if (scene) {
+            CollectNestedTemplates(doc, _nested);
+            _sceneReadable = true;
+        }
         std::vector<std::string> named;
         CollectPaths(doc, named);
         for (std::string& p : named)
@@ -136,6 +151,7 @@ private:
     std::vector<std::string> _nested;
     size_t _nextNested = 0;
     std::vector<std::shared_ptr<const Template>> _held;
+    bool _sceneReadable = false;
 };
 
 }  // namespace

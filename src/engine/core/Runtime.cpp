@@ -14,6 +14,11 @@ namespace Engine {
 
 Runtime* Runtime::s_current = nullptr;
 
+size_t detail::NextSystemSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 namespace {
 // Engine callbacks never let an exception escape into the frame loop: it is logged with the
 // component that threw it, and the frame goes on, as players expect of a shipped game.
@@ -65,6 +70,8 @@ Runtime::~Runtime() {
     _invokes.clear();
     _invokesAdded.clear();
     // Systems go last: components' OnDestroy may still talk to them. Reverse creation order.
+    _tearingDown = true;
+    _systemBySlot.clear();
     std::vector<System*> order = SortedSystems();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         for (auto& [key, sys] : _systems)

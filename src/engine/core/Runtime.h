@@ -282,6 +282,8 @@ private:
     std::vector<DelayedDestroy> _delayedDestroy;
 
     std::unordered_map<std::type_index, std::unique_ptr<System>> _systems;
+    mutable std::vector<System*> _systemBySlot;  // by detail::SystemSlot<T>(): the map's quick index
+    bool _tearingDown = false;                    // systems going: look-ups take the map again
     std::vector<System*> _systemOrder;
     bool _systemsDirty = false;
     uint64_t _nextOrder = 1;
@@ -294,21 +296,48 @@ private:
     uint64_t _heldSteps = 0;
 };
 
+namespace detail {
+// A small number for each system type, handed out on its first look-up: systems are asked for
+// hundreds of times a frame, and a number indexes where a type's name would be hashed.
+size_t NextSystemSlot();
+template <class T>
+size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+}
+}  // namespace detail
+
 template <class T>
 T& Runtime::GetSystem() {
-    auto it = _systems.find(typeid(T));
-    if (it != _systems.end()) return static_cast<T&>(*it->second);
-    auto sys = std::make_unique<T>();
-    T& ref = *sys;
-    _systems.emplace(typeid(T), std::move(sys));
-    _systemsDirty = true;
-    return ref;
+    const size_t slot = detail::SystemSlot<T>();
+    if (slot < _systemBySlot.size() && _systemBySlot[slot]) return static_cast<T&>(*_systemBySlot[slot]);
+    T* found;
+    if (auto it = _systems.find(typeid(T)); it != _systems.end()) {
+        found = static_cast<T*>(it->second.get());
+    } else {
+        auto sys = std::make_unique<T>();
+        found = sys.get();
+        _systems.emplace(typeid(T), std::move(sys));
+        _systemsDirty = true;
+    }
+    if (found && !_tearingDown) {
+        if (_systemBySlot.size() <= slot) _systemBySlot.resize(slot + 1, nullptr);
+        _systemBySlot[slot] = found;
+    }
+    return *found;
 }
 
 template <class T>
 T* Runtime::FindSystem() const {
+    const size_t slot = detail::SystemSlot<T>();
+    if (slot < _systemBySlot.size() && _systemBySlot[slot]) return static_cast<T*>(_systemBySlot[slot]);
     auto it = _systems.find(typeid(T));
-    return it == _systems.end() ? nullptr : static_cast<T*>(it->second.get());
+    T* found = it == _systems.end() ? nullptr : static_cast<T*>(it->second.get());
+    if (found && !_tearingDown) {
+        if (_systemBySlot.size() <= slot) _systemBySlot.resize(slot + 1, nullptr);
+        _systemBySlot[slot] = found;
+    }
+    return found;
 }
 
 // ---- object creation and searches (free functions, as engine code reads them) ----------
