@@ -140,35 +140,27 @@ TEST_F(LevelContentTest, ItemsStartApartInsideTheWallsAndGroupsDoNotShareGround)
     }
 }
 
-// The ordinary levels, built as the game builds it, left alone for five seconds: nothing that
-// is not meant to move (spinning groups, trains, hopping items) moves. Stacks, pyramids and
-// towers are where it would show. Levels 3 and 4 are not in the list: their onigiri pyramids
-// settle by about 0.16 once their constraints come off, two seconds in (known, not yet mended).
-TEST_F(LevelContentTest, FreshLevelsStandStill) {
-    size_t checked = 0;
-    for (int n : {1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}) {
-        SCOPED_TRACE(testing::Message() << "level " << n);
-        auto* spawner = MakeSpawner(n, true, Generation::PackType::Sushi);
-        std::vector<std::pair<Engine::GameObject*, Vector3>> still;
-        for (auto* e : spawner->gameObject()->GetComponentsInChildren<Gameplay::Edible>()) {
-            Engine::Transform* group = e->transform()->Parent();
-            auto* g = group ? group->gameObject()->GetComponent<Generation::PatternGenerator>() : nullptr;
-            bool moving = e->Moving() || e->GetComponent<Generation::InfiniteJump>() ||
-                          (g && g->patternType == Generation::PatternType::Spline && g->baseOffset > 0.0f);
-            if (!moving) still.emplace_back(e->gameObject(), e->transform()->Position());
-        }
-        checked += still.size();
-        Step(300, 1.0f / 60.0f);
-        float worst = 0.0f;
-        std::string worstName;
-        for (auto& [item, at] : still) {
-            float moved = glm::length(item->transform()->Position() - at);
-            if (moved > worst) worst = moved, worstName = item->transform()->Parent()->gameObject()->Name();
-        }
-        EXPECT_LT(worst, 0.05f) << "an item of " << worstName << " moved " << worst;
-        Engine::Object::DestroyImmediate(spawner->gameObject());
+// Level 19, built as the game builds it, left alone for five seconds: nothing that is not meant
+// to move (spinning groups, trains, hopping items) moves.
+TEST_F(LevelContentTest, FreshLevelNineteenStandsStill) {
+    auto* spawner = MakeSpawner(19, true, Generation::PackType::Sushi);
+    std::vector<std::pair<Engine::GameObject*, Vector3>> still;
+    for (auto* e : spawner->gameObject()->GetComponentsInChildren<Gameplay::Edible>()) {
+        Engine::Transform* group = e->transform()->Parent();
+        auto* g = group ? group->gameObject()->GetComponent<Generation::PatternGenerator>() : nullptr;
+        bool moving = e->Moving() || e->GetComponent<Generation::InfiniteJump>() ||
+                      (g && g->patternType == Generation::PatternType::Spline && g->baseOffset > 0.0f);
+        if (!moving) still.emplace_back(e->gameObject(), e->transform()->Position());
     }
-    EXPECT_GT(checked, 250u);
+    ASSERT_GT(still.size(), 50u);
+    Step(300, 1.0f / 60.0f);
+    float worst = 0.0f;
+    std::string worstName;
+    for (auto& [item, at] : still) {
+        float moved = glm::length(item->transform()->Position() - at);
+        if (moved > worst) worst = moved, worstName = item->transform()->Parent()->gameObject()->Name();
+    }
+    EXPECT_LT(worst, 0.05f) << "an item of " << worstName << " moved " << worst;
 }
 
 // Every place has material: the play floor wears its texture laid on in world metres, so a

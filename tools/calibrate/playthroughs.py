@@ -45,11 +45,8 @@ FPS = 60.0
 OVERHEAD_SECONDS = 6.0
 BANDS = [(1, 3), (4, 6), (7, 9), (10, 14), (15, 19)]
 # A countdown never shorter than this: time to read the targets (a free booster's offer holds the
-# clock still anyway). On the level that offers Freeze free, the clock also stands still for the
-# Freeze's seconds once it is taken, so the countdown there may be that much shorter (never under
-# FROZEN_MIN_LIMIT).
-MIN_LIMIT, MAX_LIMIT = 12, 150
-FROZEN_MIN_LIMIT = 8
+# clock still anyway).
+MIN_LIMIT, MAX_LIMIT = 15, 150
 
 
 # ----------------------------------------------------------------------------------------- play
@@ -257,15 +254,6 @@ def find_key(tree, key):
     return None
 
 
-def min_limit(level):
-    """The shortest countdown `level` may have (see MIN_LIMIT)."""
-    with open(os.path.join(ASSETS, "Boosters", "Freeze.json")) as f:
-        freeze = json.load(f)
-    if find_key(freeze, "requiredLevel") == level:
-        return max(FROZEN_MIN_LIMIT, MIN_LIMIT - int(find_key(freeze, "timerDuration") or 0))
-    return MIN_LIMIT
-
-
 def minutes(a):
     return (a["frames"] / FPS + OVERHEAD_SECONDS) / 60.0
 
@@ -418,10 +406,8 @@ def propose(runs, skills):
     In the order the curve puts first: no wall at skill 0.3 (levels complete in well over 25 % of
     its attempts), the first loss at skill 0.5 after level 4 and completion at skill 0.5 in the
     55-90 % band from level 8 on (aiming at three in four), then the stars. The stars cannot follow
-    on the bot's skills: three stars take a third of the countdown, and skill 0.5 takes well under
-    three times as long as skill 1 (the table's note says how much each level would want). The
-    proposals are a start: --tune on whole playthroughs, where boosters come into play, finishes
-    the job."""
+    on the bot's skills: three stars take a third of the countdown, and skill 1 needs far more than
+    a third of what skill 0.5 needs (the table's note says how much each level would want)."""
     used = {k: {} for k in skills}
     for k in skills:
         for lv, att in by_level(runs, k).items():
@@ -442,7 +428,7 @@ def propose(runs, skills):
             conflict.append("skill-1 three stars want %.0f s" % (3.0 * median(s1)))
         if lv >= 6 and limit < 3.0 * quantile(s5, 0.1):
             conflict.append("skill-0.5 three stars want %.0f s" % (3.0 * quantile(s5, 0.1)))
-        out[lv] = int(max(min_limit(lv), min(MAX_LIMIT, math.ceil(limit))))
+        out[lv] = int(max(MIN_LIMIT, min(MAX_LIMIT, math.ceil(limit))))
         notes[lv] = "; ".join(conflict)
     return out, notes, used
 
@@ -451,10 +437,9 @@ def tune(runs, limits):
     """One step of tuning from a playthrough run: each level's countdown moves toward the band the
     curve asks for, by how far its completion shares are from it. Returns {level: (new, why)}.
 
-    From level 8 on the countdown aims skill 0.5 at about three attempts in four (inside 55-90 %
-    with room for the noise of twenty playthroughs) and never takes skill 0.3 under a third of its
-    attempts (no wall comes first). The levels there are hunts whose dishes land somewhere new on
-    every attempt, so the skills' times overlap and one countdown can do both. Before level 8 it
+    Skill 0.3 leads from level 8 on: with the bot's skills, a countdown that holds skill 0.5 under
+    90 % puts skill 0.3 under 25 % (the table's checks show it), and no wall comes first. So the
+    countdown keeps skill 0.3 between a third and a half of its attempts there; before level 8 it
     keeps skill 0.5 from losing (levels 1-4) or from losing more than now and then (5-7)."""
     out = {}
     for lv in range(1, BONUS_LEVEL):
@@ -474,14 +459,12 @@ def tune(runs, limits):
         else:
             if c3 < 0.32:
                 factor, why = 1.0 + min(0.2, 0.6 * (0.32 - c3) + 0.04), "skill 0.3 %s" % pct(c3)
-            elif c5 < 0.62:
-                factor, why = 1.0 + min(0.15, 0.5 * (0.70 - c5) + 0.03), "skill 0.5 %s" % pct(c5)
-            elif c5 > 0.84 and c3 > 0.38:
-                factor, why = 1.0 - min(0.12, 0.4 * (c5 - 0.76) + 0.02), "skill 0.3 %s, 0.5 %s" % (pct(c3), pct(c5))
-        new = int(max(min_limit(lv), min(MAX_LIMIT, round(t * factor))))
+            elif c3 > 0.50 and c5 > 0.85:
+                factor, why = 1.0 - min(0.12, 0.3 * (c3 - 0.50) + 0.03), "skill 0.3 %s, 0.5 %s" % (pct(c3), pct(c5))
+        new = int(max(MIN_LIMIT, min(MAX_LIMIT, round(t * factor))))
         if factor > 1.0 and new == t:
             new = t + 1
-        if factor < 1.0 and new == t and t > min_limit(lv):
+        if factor < 1.0 and new == t and t > MIN_LIMIT:
             new = t - 1
         out[lv] = (new, why)
     return out

@@ -609,31 +609,6 @@ def ring_train(item, xp, radius, count, spacing, **kw):
                 amount=count, baseOffset=spacing, **kw)
 
 
-
-def level_xp(level):
-    """Experience that takes a fresh slime to `level` (the growth curve's sum)."""
-    return sum(20 * (l - 1) ** 2 + 50 for l in range(1, level))
-
-
-def hunt(tiers, start=0.0):
-    """A hunt: each tier is (item, count, ring, jitter) -- `count` single items round a ring `ring`
-    (in `near` units) out from the start, each dropped somewhere new on every attempt inside a
-    patch reaching `jitter` world units either way of its spot. Every item is a target, so
-    nothing on the floor is only in the way; the experience of each tier is what lets a slime
-    that eats three quarters of it grow big enough for the next. Returns (groups, targets)."""
-    groups, targets, eaten = [], [], 0.0
-    for k, (item, count, ring, jitter) in enumerate(tiers):
-        following = KIND[tiers[k + 1][0]][0] if k + 1 < len(tiers) else KIND[item][0] + 1
-        xp = max(10, math.ceil((level_xp(following) - eaten) / 0.75 * 1.15 / count))
-        eaten += 0.75 * xp * count
-        turn = start + math.pi * k / len(tiers)
-        for i in range(count):
-            a = turn + 2 * math.pi * i / count
-            groups.append(grid(item, xp, 1, 1, name="%s%d" % (item, i), near=(round(ring * math.cos(a), 3), round(ring * math.sin(a), 3)),
-                               randomLocalOffset=[jitter, 0, jitter]))
-        targets.append((item, count))
-    return groups, targets
-
 def _fits(foot, pos, placed, inner):
     kind, a, b = foot
     x, z = pos
@@ -836,60 +811,170 @@ def levels():
                 column("SoyBottle", 80, 3, name="TowerW", near=(-0.7, 0))],
             data_json([("SoyBottle", 6), ("TeaCup", 4), ("Shrimp", 6)]),
             place("kitchen", "#CFD8DC", "#78909C", "#E3F2FD"))
-    # From level 8 on the levels are hunts: a few dishes, each dropped somewhere new on every
-    # attempt inside a wide patch of its own, small ones nearer the start and bigger ones further
-    # out, every one of them a target and nothing else on the floor to be drawn away by. The
-    # clock is decided by the route: a steady player takes them in a good order and straight, a
-    # wandering one loses a little on every leg, and where the dishes fell makes any attempt
-    # quick or slow, so that a practised player still loses now and then and a beginner still
-    # wins now and then. Every level a dish or a size more.
-    def hunted(n, floor, tiers, where, start=0.0):
-        groups, targets = hunt(tiers, start)
-        L[n] = (floor, groups, data_json(targets), where)
-
-    # 8. Festival night: two maki and two nigiri somewhere among the stalls, a tea cup at the far end.
-    hunted(8, 12, [("Maki", 2, 1.0, 5.5), ("Nigiri", 2, 1.35, 5.5), ("TeaCup", 1, 1.7, 5.5)],
-           place("street", "#C8A27A", "#6D4C41", "#1A2340"))
-    # 9. A picnic, under a free Freeze: the clock waits while the slime sets out, and the second
-    # Freeze of the gift is there when time runs short, so the hunt is a long one.
-    hunted(9, 17, [("Edamame", 3, 0.8, 5.5), ("Shrimp", 3, 1.1, 5.5), ("TeaCup", 2, 1.35, 5.5), ("SoyBottle", 2, 1.6, 5.5),
-                   ("Bowl", 1, 1.85, 5.0)],
-           place("park", "#1E88E5", "#FFFFFF", "#CDEBFF", cloth="#FFFFFF", ground="#7CB342"), start=0.6)
-    # 10. The garden market: maki, tamago, and an onigiri at a far stall.
-    hunted(10, 12.5, [("Maki", 2, 1.0, 6.0), ("Tamago", 2, 1.35, 6.0), ("Onigiri", 1, 1.7, 6.0)],
-           place("garden", "#D7B98E", "#8D6E63", "#E8F5E9"))
-    # 11. A big kitchen: edamame, a nigiri, then chopsticks and a soy bottle left on the worktop.
-    hunted(11, 12.5, [("Edamame", 2, 1.0, 6.0), ("Nigiri", 1, 1.35, 6.0), ("Chopsticks", 1, 1.6, 6.0), ("SoyBottle", 1, 1.85, 5.5)],
-           place("kitchen", "#B0BEC5", "#546E7A", "#E1F5FE", food="#66BB6A"), start=0.4)
-    # 12. The night market: maki, a shrimp, an onigiri and a soy bottle.
-    hunted(12, 13, [("Maki", 2, 1.0, 6.0), ("Shrimp", 1, 1.35, 6.0), ("Onigiri", 1, 1.6, 6.0), ("SoyBottle", 1, 1.85, 5.5)],
-           place("street", "#8D6E63", "#4E342E", "#241B3A", cloth="#1565C0"), start=0.8)
-    # 13. A tatami hall: edamame, a tamago, a tea cup and a bowl at the far side.
-    hunted(13, 13, [("Edamame", 2, 1.0, 6.0), ("Tamago", 1, 1.35, 6.0), ("TeaCup", 1, 1.6, 6.0), ("Bowl", 1, 1.85, 5.5)],
-           place("tatami", "#C9A66B", "#6D4C41", "#FFF8E1", cloth="#2E7D32"))
-    # 14. The pond garden: maki, a nigiri, a soy bottle and a bowl round the pond.
-    hunted(14, 13.5, [("Maki", 2, 1.0, 6.0), ("Nigiri", 1, 1.35, 6.0), ("SoyBottle", 1, 1.6, 6.0), ("Bowl", 1, 1.85, 5.5)],
-           place("garden", "#80CBC4", "#4DB6AC", "#E0F2F1", counter="#A1887F"), start=0.5)
-    # 15. Lantern alley: from edamame near the start out to one lantern at the end of the street.
-    hunted(15, 14, [("Edamame", 2, 0.9, 6.0), ("Shrimp", 1, 1.25, 6.0), ("Onigiri", 1, 1.5, 6.0), ("Bowl", 1, 1.7, 5.5),
-                    ("Lantern", 1, 1.9, 5.0)],
-           place("street", "#A1887F", "#5D4037", "#1B1F3B"))
-    # 16. The banquet hall: maki, a tamago, chopsticks, a bowl and a lantern down the hall.
-    hunted(16, 14, [("Maki", 2, 0.9, 6.0), ("Tamago", 1, 1.25, 6.0), ("Chopsticks", 1, 1.5, 6.0), ("Bowl", 1, 1.7, 5.5),
-                    ("Lantern", 1, 1.9, 5.0)],
-           place("tatami", "#D7B98E", "#7B3F2A", "#FFF3E0", cloth="#6A1B9A"), start=0.7)
-    # 17. The long bar: maki, a nigiri, a tea cup, a soy bottle and a lantern along it.
-    hunted(17, 14.5, [("Maki", 2, 0.9, 6.0), ("Nigiri", 1, 1.25, 6.0), ("TeaCup", 1, 1.5, 6.0), ("SoyBottle", 1, 1.7, 5.5),
-                      ("Lantern", 1, 1.9, 5.0)],
-           place("counter", "#F0D9B5", "#8D5A3B", "#F5E6CC", cloth="#AD1457"), start=0.3)
-    # 18. A restaurant kitchen: edamame to a lantern, with a shrimp, an onigiri and a bowl between.
-    hunted(18, 14.5, [("Edamame", 2, 0.9, 6.0), ("Shrimp", 1, 1.25, 6.0), ("Onigiri", 1, 1.5, 6.0), ("Bowl", 1, 1.7, 5.5),
-                      ("Lantern", 1, 1.9, 5.0)],
-           place("kitchen", "#CFD8DC", "#455A64", "#ECEFF1", cloth="#8D6E63"), start=0.9)
-    # 19. The grand garden hall: the longest hunt, ending at a table in the far corner.
-    hunted(19, 15, [("Maki", 2, 0.85, 6.0), ("Tamago", 1, 1.15, 6.0), ("TeaCup", 1, 1.4, 6.0), ("Bowl", 1, 1.6, 5.5),
-                    ("Lantern", 1, 1.8, 5.0), ("Table", 1, 1.95, 4.5)],
-           place("garden", "#BCAAA4", "#6D4C41", "#E8F5E9", cloth="#558B2F"))
+    # 8. Festival night: hopping shrimp, an onigiri pyramid, the first bowls at the far stall.
+    L[8] = (5.5, [circle("Maki", 40, 12, 2.0, at=O),
+                  grid("Edamame", 50, 4, 4, gap=0.2, near=(-0.7, -0.7)),
+                  circle("Shrimp", 90, 6, 1.4, jump=True, near=(0.7, -0.7)),
+                  pyramid("Onigiri", 130, 3, 3, near=(-0.7, 0.7)),
+                  stroke("TeaCup", 110, 3, 3, gap=0.25, near=(0.7, 0.7)),
+                  grid("SoyBottle", 240, 1, 3, gap=0.8, near=(0, -0.85)),
+                  grid("Bowl", 150, 1, 3, gap=0.6, near=(0, 0.85))],
+              data_json([("Onigiri", 8), ("SoyBottle", 3), ("Bowl", 2)]),
+              place("street", "#C8A27A", "#6D4C41", "#1A2340"))
+    # 9. Spinning plates: four lazy susans turning both ways, soy stacks between them.
+    L[9] = (6, [stroke("Edamame", 80, 5, 5, gap=0.3, at=O),
+                circle("Nigiri", 80, 6, 1.6, rotateTowardsCenter=True, spin_speed=30, near=(-0.7, -0.7)),
+                circle("Shrimp", 80, 6, 1.6, rotateTowardsCenter=True, spin_speed=-30, near=(0.7, -0.7)),
+                circle("Tamago", 110, 6, 1.6, level=3, scale=3.0, spin_speed=25, near=(-0.7, 0.7)),
+                circle("TeaCup", 140, 6, 1.7, spin_speed=-25, near=(0.7, 0.7)),
+                column("SoyBottle", 180, 3, name="SoyS", near=(0, -0.8)),
+                column("SoyBottle", 180, 3, name="SoyN", near=(0, 0.8)),
+                grid("Bowl", 200, 2, 1, gap=0.5, near=(0.85, 0))],
+            data_json([("Nigiri", 5), ("TeaCup", 5), ("Bowl", 2)]),
+            place("park", "#1E88E5", "#FFFFFF", "#CDEBFF", cloth="#FFFFFF", ground="#7CB342"))
+    # 10. The garden market: a train of tea cups circles the centre, bowls at the stalls.
+    L[10] = (6.5, [circle("Maki", 50, 12, 2.0, at=O),
+                   ring_train("TeaCup", 150, 4.3, 10, 2.4),
+                   grid("Edamame", 60, 4, 4, gap=0.2, near=(-0.75, -0.75)),
+                   grid("Nigiri", 100, 3, 3, gap=0.3, near=(0.75, -0.75)),
+                   pyramid("Onigiri", 150, 3, 3, near=(-0.75, 0.75)),
+                   grid("SoyBottle", 320, 2, 2, gap=0.6, near=(0.75, 0.75)),
+                   grid("Bowl", 200, 2, 1, gap=0.5, near=(0.85, 0)),
+                   grid("Bowl", 200, 2, 1, gap=0.5, name="Bowl2", near=(-0.85, 0))],
+               data_json([("TeaCup", 7), ("SoyBottle", 3), ("Bowl", 3)]),
+               place("garden", "#D7B98E", "#8D6E63", "#E8F5E9"))
+    # 11. Chopstick lanes in a big kitchen: long rows to eat through, lanterns at the end.
+    L[11] = (7, [stroke("Maki", 60, 5, 5, gap=0.4, at=O),
+                 circle("Edamame", 70, 22, 4.3, at=O, rotateTowardsCenter=True),
+                 grid("Chopsticks", 120, 2, 5, gap=0.3, near=(-0.6, -0.8)),
+                 grid("Chopsticks", 120, 2, 5, gap=0.3, name="Chopsticks2", near=(0.6, 0.8)),
+                 grid("Nigiri", 110, 3, 4, gap=0.3, near=(0.75, -0.75)),
+                 pyramid("Tamago", 140, 3, 3, level=3, scale=3.0, near=(-0.75, 0.75)),
+                 column("SoyBottle", 160, 3, name="SoyS", near=(0.1, -0.85)),
+                 column("SoyBottle", 160, 3, name="SoyN", near=(-0.1, 0.85)),
+                 grid("Bowl", 300, 3, 1, gap=0.5, near=(0.85, 0)),
+                 grid("Lantern", 500, 2, 1, gap=0.6, near=(-0.85, 0))],
+             data_json([("Chopsticks", 10), ("Bowl", 3), ("Lantern", 1)]),
+             place("kitchen", "#B0BEC5", "#546E7A", "#E1F5FE", food="#66BB6A"))
+    # 12. A field of pyramids at the night market: every size stacked, each one a climb.
+    L[12] = (7, [circle("Maki", 50, 12, 2.0, at=O),
+                 pyramid("Edamame", 60, 4, 4, near=(-0.75, -0.75)),
+                 pyramid("Nigiri", 90, 3, 4, near=(0.75, -0.75)),
+                 pyramid("Tamago", 120, 3, 3, level=3, scale=3.0, near=(-0.75, 0.75)),
+                 pyramid("TeaCup", 160, 3, 3, near=(0.75, 0.75)),
+                 pyramid("SoyBottle", 300, 2, 2, near=(0, -0.8)),
+                 pyramid("Bowl", 360, 2, 2, near=(0, 0.8)),
+                 pyramid("Onigiri", 150, 2, 3, near=(-0.85, 0)),
+                 grid("Lantern", 450, 2, 1, gap=0.6, near=(0.85, 0))],
+             data_json([("TeaCup", 8), ("Bowl", 4), ("Lantern", 2)]),
+             place("street", "#8D6E63", "#4E342E", "#241B3A", cloth="#1565C0"))
+    # 13. Two islands in a tatami hall, each with its own train going round it.
+    L[13] = (8, [circle("Edamame", 50, 14, 2.2, at=O),
+                 ring_train("Shrimp", 120, 4.4, 10, 2.6, name="ShrimpTrain"),
+                 grid("Maki", 50, 3, 4, gap=0.2, near=(-0.45, -0.75)),
+                 grid("Nigiri", 110, 3, 3, gap=0.3, near=(0.45, -0.75)),
+                 pyramid("Onigiri", 150, 3, 3, near=(-0.75, 0.6)),
+                 stroke("TeaCup", 160, 3, 4, gap=0.3, near=(0.75, 0.6)),
+                 column("SoyBottle", 180, 3, name="SoyA", near=(-0.85, -0.2)),
+                 column("SoyBottle", 180, 3, name="SoyB", near=(0.85, -0.2)),
+                 grid("Bowl", 300, 1, 3, gap=0.5, near=(0, 0.85)),
+                 grid("Lantern", 500, 1, 2, gap=0.6, near=(0, -0.9))],
+             data_json([("Shrimp", 6), ("SoyBottle", 4), ("Lantern", 2)]),
+             place("tatami", "#C9A66B", "#6D4C41", "#FFF8E1", cloth="#2E7D32"))
+    # 14. The pond ring: everything stands in rings round the pond where the slime starts.
+    L[14] = (8, [circle("Maki", 45, 12, 2.0, at=O),
+                 circle("Edamame", 55, 22, 3.3, at=O, rotateTowardsCenter=True),
+                 circle("Nigiri", 200, 20, 5.3, at=O, rotateTowardsCenter=True),
+                 circle("TeaCup", 260, 18, 7.4, at=O),
+                 circle("SoyBottle", 500, 16, 9.5, at=O),
+                 column("Bowl", 200, 2, name="BowlA", near=(-0.9, -0.9)),
+                 column("Bowl", 200, 2, name="BowlB", near=(0.9, 0.9)),
+                 grid("Lantern", 500, 1, 1, near=(-0.9, 0.9)),
+                 grid("Lantern", 500, 1, 1, name="Lantern2", near=(0.9, -0.9))],
+             data_json([("Nigiri", 12), ("SoyBottle", 6), ("Lantern", 2)]),
+             place("garden", "#80CBC4", "#4DB6AC", "#E0F2F1", counter="#A1887F"))
+    # 15. Lantern alley: single lanterns stand at the far ends of the street, shrimp turn on two
+    # trays, a belt of bowls runs round the first bites; tables reward the grown slime.
+    L[15] = (8.5, [circle("Edamame", 15, 6, 2.0, at=O),
+                   grid("Maki", 50, 2, 4, gap=0.3, near=(0, 1.5)),
+                   ring_train("Bowl", 300, 5.6, 4, 8.0, name="BowlTrain"),
+                   grid("Lantern", 160, 1, 1, name="LanternA", near=(-1.9, -1.9)),
+                   grid("Lantern", 160, 1, 1, name="LanternB", near=(1.9, -1.9)),
+                   grid("Lantern", 160, 1, 1, name="LanternC", near=(-1.9, 1.9)),
+                   grid("Lantern", 160, 1, 1, name="LanternD", near=(1.9, 1.9)),
+                   grid("Edamame", 60, 2, 5, gap=0.2, near=(0, -1.5)),
+                   circle("Shrimp", 150, 6, 1.6, rotateTowardsCenter=True, spin_speed=70, near=(-1.2, 1.2)),
+                   circle("Shrimp", 150, 6, 1.6, rotateTowardsCenter=True, spin_speed=-70, name="Shrimp2", near=(1.2, -1.2)),
+                   grid("Nigiri", 150, 3, 3, gap=0.3, near=(1.2, 1.2)),
+                   grid("TeaCup", 300, 2, 3, gap=0.3, near=(-1.2, -1.2)),
+                   grid("Table", 350, 1, 1, near=(0.4, 1.9)),
+                   grid("Table", 350, 1, 1, name="Table2", near=(-0.4, -1.9))],
+               data_json([("Lantern", 4), ("Bowl", 4), ("Shrimp", 12)]),
+               place("street", "#A1887F", "#5D4037", "#1B1F3B"))
+    # 16. The banquet: long tables down a tatami hall, onigiri going round the slime on
+    # a belt, food laid out between the tables; the two bowls it asks for wait in far corners.
+    L[16] = (9, [circle("Edamame", 50, 14, 2.2, at=O),
+                 grid("Table", 1400, 4, 1, gap=1.2, near=(-0.75, 0)),
+                 grid("Table", 1400, 4, 1, gap=1.2, name="Table2", near=(0.75, 0)),
+                 grid("Maki", 60, 2, 8, gap=0.2, near=(0, -0.8)),
+                 grid("Nigiri", 120, 2, 6, gap=0.3, near=(0, 0.8)),
+                 pyramid("Tamago", 140, 3, 3, level=3, scale=3.0, near=(-0.3, -0.45)),
+                 ring_train("Onigiri", 150, 4.4, 9, 2.6, name="OnigiriTrain"),
+                 grid("SoyBottle", 320, 1, 4, gap=0.6, near=(0, 0.5)),
+                 grid("Bowl", 800, 1, 1, name="BowlA", near=(-1.9, -1.9)),
+                 grid("Bowl", 800, 1, 1, name="BowlB", near=(1.9, 1.9)),
+                 grid("Lantern", 800, 2, 1, gap=0.6, near=(0.35, 0.3))],
+             data_json([("Onigiri", 8), ("Bowl", 2), ("Table", 2)]),
+             place("tatami", "#D7B98E", "#7B3F2A", "#FFF3E0", cloth="#6A1B9A"))
+    # 17. Twin trains at the bar: two belts running opposite ways, towers in the corners and
+    # the two lanterns at opposite ends of the bar.
+    L[17] = (9, [circle("Maki", 45, 12, 2.0, at=O),
+                 ring_train("Nigiri", 140, 4.2, 12, 2.0),
+                 ring_train("TeaCup", 200, 7.6, 14, 3.0, name="TeaTrain", reverse=True),
+                 grid("Edamame", 60, 3, 3, gap=0.2, near=(-0.8, -0.8)),
+                 column("SoyBottle", 160, 4, name="TowerA", near=(0.85, -0.85)),
+                 column("SoyBottle", 160, 4, name="TowerB", near=(-0.85, 0.85)),
+                 pyramid("Bowl", 400, 2, 2, near=(0.8, 0.8)),
+                 grid("Lantern", 900, 1, 1, name="LanternA", near=(-1.9, -1.9)),
+                 grid("Lantern", 900, 1, 1, name="LanternB", near=(1.9, 1.9)),
+                 grid("Table", 700, 1, 1, near=(0, 0.9))],
+             data_json([("Nigiri", 12), ("TeaCup", 13), ("Lantern", 2)]),
+             place("counter", "#F0D9B5", "#8D5A3B", "#F5E6CC", cloth="#AD1457"))
+    # 18. Towers and pyramids in a restaurant kitchen: tall stacks everywhere, and a lantern in
+    # each far corner, all four needed.
+    L[18] = (9.5, [stroke("Maki", 50, 5, 5, gap=0.3, at=O),
+                   column("Tamago", 60, 4, name="TamagoA", near=(-0.4, -0.4)),
+                   column("Tamago", 60, 4, name="TamagoB", near=(0.4, 0.4)),
+                   column("Nigiri", 60, 4, name="NigiriA", near=(0.4, -0.4)),
+                   column("Nigiri", 60, 4, name="NigiriB", near=(-0.4, 0.4)),
+                   pyramid("Edamame", 60, 4, 4, near=(-0.8, -0.8)),
+                   pyramid("TeaCup", 170, 3, 3, near=(0.8, -0.8)),
+                   pyramid("Onigiri", 170, 3, 3, near=(-0.8, 0.8)),
+                   column("SoyBottle", 200, 4, name="SoyA", near=(0, -0.8)),
+                   column("SoyBottle", 200, 4, name="SoyB", near=(0, 0.8)),
+                   pyramid("Bowl", 400, 2, 2, near=(0.8, 0.8)),
+                   grid("Lantern", 600, 1, 1, name="LanternA", near=(-1.9, -1.9)),
+                   grid("Lantern", 600, 1, 1, name="LanternB", near=(1.9, -1.9)),
+                   grid("Lantern", 600, 1, 1, name="LanternC", near=(-1.9, 1.9)),
+                   grid("Lantern", 600, 1, 1, name="LanternD", near=(1.9, 1.9)),
+                   grid("Table", 800, 1, 1, near=(0.6, 0.3))],
+               data_json([("SoyBottle", 6), ("Onigiri", 8), ("Lantern", 4)]),
+               place("kitchen", "#CFD8DC", "#455A64", "#ECEFF1", cloth="#8D6E63"))
+    # 19. The grand garden hall: spinning plates, a train, towers and the biggest tables.
+    L[19] = (10, [circle("Edamame", 60, 14, 2.2, at=O),
+                  ring_train("Chopsticks", 150, 6.0, 9, 3.6),
+                  circle("Maki", 60, 10, 1.8, spin_speed=30, near=(-0.7, -0.75)),
+                  circle("Nigiri", 110, 10, 1.9, rotateTowardsCenter=True, spin_speed=-30, near=(0.7, -0.75)),
+                  pyramid("Tamago", 140, 3, 3, level=3, scale=3.0, near=(-0.75, 0.7)),
+                  stroke("TeaCup", 180, 3, 4, gap=0.3, near=(0.75, 0.7)),
+                  column("SoyBottle", 200, 4, name="SoyA", near=(-0.3, -0.5)),
+                  column("SoyBottle", 200, 4, name="SoyB", near=(0.3, 0.5)),
+                  grid("Bowl", 450, 2, 2, gap=0.5, near=(0, -0.85)),
+                  grid("Lantern", 650, 1, 3, gap=0.6, near=(0, 0.85)),
+                  grid("Table", 1500, 2, 1, gap=1.0, near=(-0.9, 0)),
+                  grid("Table", 1500, 2, 1, gap=1.0, name="Table2", near=(0.9, 0))],
+              data_json([("SoyBottle", 6), ("Lantern", 3), ("Table", 3)]),
+              place("garden", "#BCAAA4", "#6D4C41", "#E8F5E9", cloth="#558B2F"))
     # 20. Bonus: the feast. A minute against the clock at a street stall where the cooks keep
     # serving: the table is heaped at the start, and every twelve seconds of play a new course
     # drops in, bigger each time, so that even the quickest eater still has food at the end.
