@@ -137,10 +137,11 @@ def shop_panel():
                children=[node("Caption", stretch(), label("SKINS", 52, outline=C["goldDark"], width=4))])
     content = node("Content", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                                "anchoredPosition": [0, 0], "sizeDelta": [0, 600]},
-                   # Four cells fit the grid on the narrowest screen in UI units (a 19.5:9 phone:
-                   # 886 wide, the grid 826): 4 x 190 + 3 x 14 + 20.
+                   # As many columns as fit: four on a 16:9 or 19.5:9 phone (886 UI units wide,
+                   # the grid 826: 4 x 190 + 3 x 14 + 20), three on a narrower one, all eight skins
+                   # in one row in landscape.
                    {"type": "GridLayoutGroup", "cellSize": [190, 240], "spacing": [14, 16],
-                    "padding": [10, 10, 14, 20], "constraintCount": 4, "fitHeight": True})
+                    "padding": [10, 10, 14, 20], "constraintCount": 0, "fitHeight": True})
     grid_area = node("Grid", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 1],
                               "anchoredPosition": [0, -1270], "sizeDelta": [-60, -1300]},
                      {"type": "Image", "color": "#00000026", "shape": "RoundedRect", "cornerRadius": 50,
