@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dataDir);
     Engine::RuntimeSettings settings;
     settings.headless = true;
+    settings.uiPagePixels = false;  // as a --headless run: nothing draws the UI pages
     settings.seed = seed;
     settings.dataPath = dataDir.string();
     settings.loadSliceMs = Slurp::App::SpreadLoadSliceMs;

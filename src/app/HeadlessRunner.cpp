@@ -27,6 +27,8 @@ Engine::RuntimeSettings SettingsFrom(const AppOptions& o, bool headless) {
     Engine::RuntimeSettings s;
     s.headless = headless;
     if (!headless && o.screenshot.empty()) s.loadSliceMs = SpreadLoadSliceMs;
+    // A --headless run draws nothing: its UI pages need no pixels.
+    if (headless && o.screenshot.empty()) s.uiPagePixels = false;
     s.dataPath = o.dataDir;
     if (o.debug) s.debugBuild = true;
     s.assetsPath = FindAssets().found;

@@ -278,8 +278,9 @@ bool WindowedLoop::Frame() {
     if (_bot) _bot->Tick();
     const double played = Engine::Time::TimeSinceStart();
     _rt->Step(_options.screenshot.empty() ? dt : 1.0f / 60.0f);
-    _work.Add(std::chrono::duration<double, std::milli>(Clock::now() - now).count(), renderer.Stats().cpuMilliseconds,
-              Engine::Time::TimeSinceStart() - played);
+    // A held step (a spread build under way) draws nothing: the renderer's time is the last draw's.
+    _work.Add(std::chrono::duration<double, std::milli>(Clock::now() - now).count(),
+              _rt->LastStepHeld() ? 0.0 : renderer.Stats().cpuMilliseconds, Engine::Time::TimeSinceStart() - played);
     bool lastFrame = _frames >= 0 && _frame + 1 == _frames;
     if (lastFrame && !_options.screenshot.empty() && !WriteScreenshot(_options.screenshot)) _exitCode = 1;
     // A held frame (a scene build going on behind the loading screen) drew nothing: the

@@ -57,6 +57,9 @@ struct RuntimeSettings {
     // Work per held frame of a spread scene build, ms; 0 builds every scene in the frame it
     // loads (fixed-step runs that count frames keep their frames' meaning).
     float loadSliceMs = 0;
+    // False: the UI pages (glyphs, packed pictures) keep their layout but no pixels, for runs
+    // where nothing draws them (headless play without pictures, the bot benchmark).
+    bool uiPagePixels = true;
     // Developer tools (debug screen, debug keys): on in Debug builds, off in every other build
     // type unless the runner asks for them (--debug).
     bool debugBuild = DeveloperBuild();

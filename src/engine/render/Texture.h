@@ -42,7 +42,8 @@ public:
           _format(other._format),
           _width(other._width),
           _height(other._height),
-          _pixels(other.Pixels()) {}
+          _pixels(other.Pixels()),
+          _sizeOnly(other._sizeOnly) {}
     Texture& operator=(const Texture&) = delete;
 
     // The render target this is, or null (asked per draw instead of a cast).
@@ -78,7 +79,8 @@ public:
         _format = format;
         _width = width;
         _height = height;
-        _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * BytesPerPixel(), 0);
+        if (_sizeOnly) _pixels.clear();
+        else _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * BytesPerPixel(), 0);
         ++_version;
         MarkRows(0, height);
     }
@@ -89,14 +91,14 @@ public:
         if (height <= _height) return;
         Own();
         _height = height;
-        _pixels.resize(static_cast<size_t>(_width) * static_cast<size_t>(height) * BytesPerPixel(), 0);
+        if (!_sizeOnly) _pixels.resize(static_cast<size_t>(_width) * static_cast<size_t>(height) * BytesPerPixel(), 0);
         ++_version;
         MarkRows(0, height);
     }
     // Reserves room for a height the texture may grow to. Memory the rows do not use yet is
     // address space only: the system gives it pages when they are first written.
     void Reserve(int height) {
-        _pixels.reserve(static_cast<size_t>(_width) * static_cast<size_t>(height) * BytesPerPixel());
+        if (!_sizeOnly) _pixels.reserve(static_cast<size_t>(_width) * static_cast<size_t>(height) * BytesPerPixel());
     }
     // Where the pixels can be decoded again from (a file); `decode` fills the Pixels() bytes
     // and returns false when the file no longer gives them.
@@ -110,6 +112,15 @@ public:
         _released = true;
     }
     bool PixelsReleased() const { return _released; }
+    // A size and versions but no pixels from now on (Pixels() stays empty, edits write
+    // nothing): for a UI page in a run without a renderer, where only its layout matters.
+    void KeepSizeOnly() {
+        _sizeOnly = true;
+        _decode = nullptr;
+        _released = false;
+        std::vector<uint8_t>().swap(_pixels);
+    }
+    bool SizeOnly() const { return _sizeOnly; }
     // A file's picture whose pixels went to the GPU or a UI page is a few bytes to keep, and
     // kept it is not decoded and copied again when the next scene draws it.
     bool KeepWhenUnused() const override { return _released; }
@@ -148,6 +159,7 @@ private:
     mutable std::vector<uint8_t> _pixels;
     std::function<bool(std::vector<uint8_t>&)> _decode;
     mutable bool _released = false;
+    bool _sizeOnly = false;
     uint32_t _version = 1;
     uint64_t _serial = NextSerial();
     mutable int _changedY0 = INT32_MAX, _changedY1 = 0;

@@ -11,8 +11,9 @@ namespace Engine {
 
 static constexpr int Gutter = 1;  // empty pixels around each block so linear filtering never bleeds
 
-UiAtlas::UiAtlas() : _texture(std::make_shared<Texture>(InitialSize, InitialSize, TextureFormat::Alpha8)) {
+UiAtlas::UiAtlas(bool pixels) : _texture(std::make_shared<Texture>(InitialSize, InitialSize, TextureFormat::Alpha8)), _pixels(pixels) {
     _texture->SetPath("UI atlas");
+    if (!_pixels) _texture->KeepSizeOnly();
     _texture->Reserve(MaxSize);
     _rounded = std::make_shared<Sprite>();
     _shadow = std::make_shared<Sprite>();
@@ -124,6 +125,7 @@ bool UiAtlas::Allocate(int w, int h, int& x, int& y) {
 
 void UiAtlas::WriteAlpha(int x, int y, int w, int h, const uint8_t* alpha) {
     auto& px = _texture->EditRows(y, y + h);
+    if (px.empty()) return;  // a page without pixels: the block's place is all it keeps
     int W = _texture->Width();
     for (int row = 0; row < h; ++row)
         std::memcpy(&px[static_cast<size_t>(y + row) * W + x], alpha + static_cast<size_t>(row) * w, static_cast<size_t>(w));
@@ -145,6 +147,7 @@ const Texture* UiAtlas::Packed(const Texture& picture, Vector4& uv) {
         if (!_pictures) {
             _pictures = std::make_shared<Texture>(InitialSize, InitialSize / 2);
             _pictures->SetPath("UI pictures");
+            if (!_pixels) _pictures->KeepSizeOnly();
             _pictures->Reserve(MaxSize);
         }
         PackedPicture p{picture.Serial(), 0, -1, -1};
@@ -174,8 +177,9 @@ const Texture* UiAtlas::Packed(const Texture& picture, Vector4& uv) {
 // linear filtering at its border reads what clamp-to-edge sampling of the picture would.
 void UiAtlas::WriteRgba(int x, int y, const Texture& picture) {
     const int w = picture.Width(), h = picture.Height(), W = _pictures->Width();
-    const uint8_t* src = picture.Pixels().data();
     auto& px = _pictures->EditRows(y - Gutter, y + h + Gutter);
+    if (px.empty()) return;  // a page without pixels
+    const uint8_t* src = picture.Pixels().data();
     for (int row = -Gutter; row < h + Gutter; ++row) {
         const int sr = std::clamp(row, 0, h - 1);
         uint8_t* dst = &px[(static_cast<size_t>(y + row) * W + x) * 4];

@@ -19,7 +19,12 @@
 
 namespace Engine {
 
-UiSystem::UiSystem() : _atlas(std::make_unique<UiAtlas>()) {}
+static bool PagesNeedPixels() {
+    const Runtime* rt = Runtime::Current();
+    return !rt || rt->Settings().uiPagePixels;
+}
+
+UiSystem::UiSystem() : _atlas(std::make_unique<UiAtlas>(PagesNeedPixels())) {}
 UiSystem::~UiSystem() = default;
 
 UiSystem* UiSystem::Current() {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include "UiTest.h"
 #include "engine/ui/CanvasGroup.h"
@@ -132,6 +134,48 @@ TEST(UiAtlasPictures, AFilePicturesPixelsAreReleasedOnceCopiedAndDecodeAgainForA
 // Each graphic's digest tells the renderer which parts of the UI to draw again: it must change
 // with anything that changes what the graphic draws, come back when the change is undone, and
 // stay for the graphics nothing happened to (theirs are not hashed again).
+// Without pixels (a run that draws nothing) the pages lay out glyphs and pictures exactly as
+// with them: the same draw list, page sizes and growth, only no bytes behind them.
+TEST_F(UiTest, PagesWithoutPixelsLayOutTheSameDrawList) {
+    auto icon = Picture(64, 32);
+    auto other = Picture(300, 300);
+    auto build = [&](bool pixels) {
+        Engine::RuntimeSettings settings = DefaultSettings();
+        settings.uiPagePixels = pixels;
+        RestartEngine(settings);
+        MakeCanvas();
+        Box("IconA", nullptr, {100, 50}, {-200, 0})->SetSprite(Sprite::FromTexture(icon));
+        Box("IconB", nullptr, {300, 300}, {200, 0})->SetSprite(Sprite::FromTexture(other));
+        // Enough sizes of text to grow the glyph page past its first height.
+        for (int i = 0; i < 24; ++i) {
+            auto* label = Rect("Label" + std::to_string(i), nullptr, {1000, 200}, {0, -800.0f + 70 * i})->gameObject()->AddComponent<Label>();
+            label->fontSize = 20 + 9 * i;
+            label->SetText("Grow the page 0123456789");
+        }
+        Step();
+        Ui().BuildDrawList();
+        const UiAtlas& atlas = Ui().Atlas();
+        EXPECT_EQ(atlas.GetTexture()->Pixels().empty(), !pixels);
+        EXPECT_EQ(atlas.PicturesTexture() && atlas.PicturesTexture()->Pixels().empty(), !pixels);
+        return std::make_tuple(Ui().DrawList().vertices, Ui().DrawList().indices, Ui().DrawList().commands.size(),
+                               atlas.GetTexture()->Height(), atlas.UsedHeight(), atlas.PicturesTexture()->Height(),
+                               atlas.Generation());
+    };
+    const auto with = build(true);
+    const auto without = build(false);
+    EXPECT_GT(std::get<3>(with), UiAtlas::InitialSize) << "the glyph page grew";
+    EXPECT_EQ(std::get<2>(with), std::get<2>(without));
+    EXPECT_EQ(std::get<3>(with), std::get<3>(without));
+    EXPECT_EQ(std::get<4>(with), std::get<4>(without));
+    EXPECT_EQ(std::get<5>(with), std::get<5>(without));
+    EXPECT_EQ(std::get<6>(with), std::get<6>(without));
+    ASSERT_EQ(std::get<0>(with).size(), std::get<0>(without).size());
+    EXPECT_TRUE(std::memcmp(std::get<0>(with).data(), std::get<0>(without).data(),
+                            std::get<0>(with).size() * sizeof(UiVertex)) == 0)
+        << "same positions, texture coordinates and colours";
+    EXPECT_EQ(std::get<1>(with), std::get<1>(without));
+}
+
 TEST_F(UiTest, AGraphicsDigestFollowsWhatItDrawsAndNothingElse) {
     MakeCanvas();
     auto* panel = Rect("Panel", nullptr, {600, 600});

@@ -26,7 +26,9 @@ public:
     static constexpr int ShapeSize = 128;  // the disc and shadow textures, pixels
     static constexpr int ShadowBlur = 40;  // pixels of falloff in the shadow shape
 
-    UiAtlas();
+    // `pixels` false: the pages keep their layout (blocks, sizes, generations) but no pixels,
+    // for runs where nothing draws them (no renderer).
+    explicit UiAtlas(bool pixels = true);
 
     const std::shared_ptr<Texture>& TexturePtr() const { return _texture; }
     const Texture* GetTexture() const { return _texture.get(); }
@@ -75,6 +77,7 @@ private:
     int _shelfX = 0, _shelfY = 0, _shelfH = 0;
     uint32_t _generation = 1;
     uint32_t _resets = 0;
+    bool _pixels = true;
     struct PackedPicture {
         uint64_t serial;
         uint32_t version;
