@@ -290,7 +290,8 @@ bool WindowedLoop::Frame() {
 #ifndef __EMSCRIPTEN__
     // In a page the browser paces the frames (and an unchanged frame leaves the canvas as it was).
     const bool idle = std::chrono::duration<double>(Clock::now() - _lastInput).count() > IdleAfterSeconds && !InPlay();
-    if (_options.screenshot.empty()) Pace(_next, idle, window);
+    // A held frame showed nothing new: the build goes on at once instead of waiting out a frame.
+    if (_options.screenshot.empty() && !_rt->LastStepHeld()) Pace(_next, idle, window);
 #endif
     return true;
 }
@@ -354,8 +355,20 @@ void PaceInPage() {
     emscripten_set_main_loop_timing(EM_TIMING_RAF, want);
 }
 
+// Steps held by a scene build draw nothing, so one animation frame runs as many of them as fit
+// in about 10 ms: the build is not slowed to one slice per display frame behind the loading
+// screen, and the page still answers between animation frames.
+bool PageSteps() {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (!g_pageLoop->Frame()) return false;
+        if (!g_pageLoop->Runtime().LastStepHeld()) return true;
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(10)) return true;
+    }
+}
+
 void PageFrame(void*) {
-    if (g_pageLoop->Frame()) {
+    if (PageSteps()) {
         g_milestones.AfterFrame();
         PaceInPage();
         return;
